@@ -1,0 +1,36 @@
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+set(MERIVANT_TEST_TMP ${CMAKE_BINARY_DIR}/testtmp)
+file(MAKE_DIRECTORY ${MERIVANT_TEST_TMP})
+
+# merivant_test_suite(<name> LIBS <libs...> SOURCES <files...> [LABELS <labels...>] [GUI])
+# One executable per library; every test case becomes a CTest test running in its own process,
+# whose main (tests/support) points HOME, XDG_* and TMPDIR at a fresh folder.
+function(merivant_test_suite name)
+  cmake_parse_arguments(T "GUI" "" "LIBS;SOURCES;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  if(T_GUI)
+    target_link_libraries(${name} PRIVATE test_support_gui)
+    set(leaks 0)
+  else()
+    target_link_libraries(${name} PRIVATE test_support)
+    set(leaks 1)
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
+  endif()
+  set(env
+    "QT_QPA_PLATFORM=offscreen"
+    "LC_ALL=C.UTF-8"
+    "TZ=UTC"
+    "MERIVANT_TEST_TMP=${MERIVANT_TEST_TMP}"
+    "MERIVANT_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    "ASAN_OPTIONS=detect_leaks=${leaks}:abort_on_error=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 120
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,126 @@
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace prueba {
+namespace {
+
+std::filesystem::path hogar;
+GrabadorMensajes grabadorMensajes;
+GrabadorProgreso grabadorProgreso;
+int contadorCarpetas = 0;
+
+void BorraHogar() {
+  std::error_code ec;
+  if (!hogar.empty() && std::getenv("MERIVANT_KEEP_TEST_HOME") == nullptr) std::filesystem::remove_all(hogar, ec);
+}
+
+class LimpiaEntrePruebas : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    grabadorMensajes.Limpia();
+    grabadorProgreso.llamadas.clear();
+  }
+};
+
+}  // namespace
+
+std::filesystem::path CarpetaHogar() { return hogar; }
+
+std::filesystem::path CarpetaNueva(const std::string& nombre) {
+  const auto ruta = hogar / "casos" / (nombre + "-" + std::to_string(++contadorCarpetas));
+  std::filesystem::create_directories(ruta);
+  return ruta;
+}
+
+void EscribeFichero(const std::filesystem::path& ruta, const std::string& contenido) {
+  if (ruta.has_parent_path()) std::filesystem::create_directories(ruta.parent_path());
+  std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
+  f << contenido;
+  if (!f) throw std::runtime_error("no se pudo escribir " + ruta.string());
+}
+
+std::string LeeFichero(const std::filesystem::path& ruta) {
+  std::ifstream f(ruta, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::filesystem::path RutaFixture(const std::string& nombre) {
+  const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
+  return std::filesystem::path(fuente ? fuente : ".") / "tests" / "fixtures" / nombre;
+}
+
+void GrabadorMensajes::MsgConIcono(QObject*, const std::string& texto, const std::string& titulo, int,
+                                   tk::TipoIcono icono, bool, bool) {
+  static const char* nombres[] = {"info", "error", "aviso", "pregunta"};
+  mensajes.push_back({texto, titulo, nombres[static_cast<int>(icono)], {}});
+}
+
+int GrabadorMensajes::MsgBotones(QObject*, const std::string& texto, const std::string& titulo, unsigned char,
+                                 const std::vector<tk::BotonMsg>& botones) {
+  mensajes.push_back({texto, titulo, "botones", botones});
+  if (respuestas.empty()) return tk::mrCancel;
+  const int r = respuestas.front();
+  respuestas.pop_front();
+  return r;
+}
+
+void GrabadorMensajes::ErrorFatal(const std::string& texto, const std::string& titulo) {
+  mensajes.push_back({texto, titulo, "fatal", {}});
+  throw ErrorFatalPrueba(texto);
+}
+
+int GrabadorMensajes::CursorEspera(bool) { return ++cursoresEspera; }
+void GrabadorMensajes::CursorNormal() { cursoresEspera = 0; }
+
+void GrabadorMensajes::Limpia() {
+  mensajes.clear();
+  respuestas.clear();
+  cursoresEspera = 0;
+}
+
+void GrabadorProgreso::MuestraProgreso(const std::string& nombre, const std::string&, const std::string& texto1,
+                                       const std::string& texto2, bool, bool, bool, int posicion, int, int) {
+  llamadas.push_back({"muestra", nombre, posicion, texto1, texto2});
+}
+void GrabadorProgreso::ActualizaProgreso(const std::string& nombre, int posicion, const std::string& texto1,
+                                         const std::string& texto2) {
+  llamadas.push_back({"actualiza", nombre, posicion, texto1, texto2});
+}
+void GrabadorProgreso::CierraProgreso(const std::string& nombre) { llamadas.push_back({"cierra", nombre, 0, "", ""}); }
+
+GrabadorMensajes& Mensajes() { return grabadorMensajes; }
+GrabadorProgreso& Progreso() { return grabadorProgreso; }
+
+void PreparaEntorno() {
+  const char* base = std::getenv("MERIVANT_TEST_TMP");
+  std::filesystem::path raiz = base ? base : std::filesystem::temp_directory_path();
+  std::filesystem::create_directories(raiz);
+  std::string plantilla = (raiz / "home-XXXXXX").string();
+  if (!mkdtemp(plantilla.data())) throw std::runtime_error("mkdtemp falló en " + raiz.string());
+  hogar = plantilla;
+  std::atexit(BorraHogar);
+
+  struct Var { const char* nombre; const char* sub; };
+  for (const Var v : {Var{"HOME", ""}, Var{"XDG_CONFIG_HOME", ".config"}, Var{"XDG_DATA_HOME", ".local/share"},
+                      Var{"XDG_CACHE_HOME", ".cache"}, Var{"XDG_RUNTIME_DIR", "run"}, Var{"TMPDIR", "tmp"}}) {
+    const auto ruta = hogar / v.sub;
+    std::filesystem::create_directories(ruta);
+    setenv(v.nombre, ruta.c_str(), 1);
+  }
+  std::filesystem::permissions(hogar / "run", std::filesystem::perms::owner_all);
+  if (!std::getenv("TZ")) setenv("TZ", "UTC", 1);
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+  tk::RegistraManejadorMensajes(&grabadorMensajes);
+  tk::RegistraManejadorProgreso(&grabadorProgreso);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new LimpiaEntrePruebas);
+}
+
+}  // namespace prueba

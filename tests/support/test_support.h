@@ -1,0 +1,80 @@
+#pragma once
+// Helpers shared by every test executable: the isolated home, the message and progress
+// recorders and fixture files.
+
+#include <deque>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "toolkit/core/messages.h"
+#include "toolkit/core/progress.h"
+
+namespace prueba {
+
+// The per-process folder that HOME, XDG_* and TMPDIR point into.
+std::filesystem::path CarpetaHogar();
+// A fresh, empty folder under the home for one test.
+std::filesystem::path CarpetaNueva(const std::string& nombre = "t");
+
+void EscribeFichero(const std::filesystem::path& ruta, const std::string& contenido);
+std::string LeeFichero(const std::filesystem::path& ruta);
+// tests/fixtures/<nombre> in the source tree.
+std::filesystem::path RutaFixture(const std::string& nombre);
+
+// Thrown by the recorder's ErrorFatal instead of ending the process.
+struct ErrorFatalPrueba : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct MensajeGrabado {
+  std::string texto;
+  std::string titulo;
+  std::string tipo;  // "info", "error", "aviso", "pregunta", "botones", "fatal"
+  std::vector<tk::BotonMsg> botones;
+};
+
+class GrabadorMensajes final : public tk::ManejadorMensajes {
+ public:
+  std::vector<MensajeGrabado> mensajes;
+  // Answers of MsgBotones/PreguntaSiNo in order; mrCancel once they run out.
+  std::deque<int> respuestas;
+  int cursoresEspera = 0;
+
+  void MsgConIcono(QObject*, const std::string& texto, const std::string& titulo, int, tk::TipoIcono icono, bool,
+                   bool) override;
+  int MsgBotones(QObject*, const std::string& texto, const std::string& titulo, unsigned char,
+                 const std::vector<tk::BotonMsg>& botones) override;
+  void ErrorFatal(const std::string& texto, const std::string& titulo) override;
+  int CursorEspera(bool) override;
+  void CursorNormal() override;
+  void Limpia();
+};
+
+struct LlamadaProgreso {
+  std::string operacion;  // "muestra", "actualiza", "cierra"
+  std::string nombre;
+  int posicion = 0;
+  std::string texto1;
+  std::string texto2;
+};
+
+class GrabadorProgreso final : public tk::ManejadorProgreso {
+ public:
+  std::vector<LlamadaProgreso> llamadas;
+  void MuestraProgreso(const std::string& nombre, const std::string& titulo, const std::string& texto1,
+                       const std::string& texto2, bool, bool, bool, int posicion, int, int) override;
+  void ActualizaProgreso(const std::string& nombre, int posicion, const std::string& texto1,
+                         const std::string& texto2) override;
+  void CierraProgreso(const std::string& nombre) override;
+};
+
+// The recorders registered by the test main, cleared before every test.
+GrabadorMensajes& Mensajes();
+GrabadorProgreso& Progreso();
+
+// Called by the test mains before anything else runs.
+void PreparaEntorno();
+
+}  // namespace prueba

@@ -1,0 +1,57 @@
+#include "toolkit/core/utf8.h"
+
+namespace tk::utf8 {
+
+std::size_t Longitud(std::string_view s) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < s.size(); i += LongitudCaracter(s, i)) ++n;
+  return n;
+}
+
+std::size_t OffsetDeCaracter(std::string_view s, std::size_t indice) {
+  std::size_t i = 0;
+  while (indice > 0 && i < s.size()) {
+    i += LongitudCaracter(s, i);
+    --indice;
+  }
+  return i;
+}
+
+long CodigoDe(std::string_view c) {
+  if (c.empty()) return -1;
+  const auto b0 = static_cast<unsigned char>(c[0]);
+  const std::size_t n = LongitudPorCabecera(b0);
+  if (n != c.size()) return -1;
+  if (n == 1) return b0 < 0x80 ? b0 : -1;
+  long codigo = b0 & (0x7F >> n);
+  for (std::size_t k = 1; k < n; ++k) {
+    const auto b = static_cast<unsigned char>(c[k]);
+    if ((b & 0xC0) != 0x80) return -1;
+    codigo = (codigo << 6) | (b & 0x3F);
+  }
+  static constexpr long minimos[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (codigo < minimos[n] || codigo > 0x10FFFF || (codigo >= 0xD800 && codigo <= 0xDFFF)) return -1;
+  return codigo;
+}
+
+std::string Codifica(char32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (c >> 18));
+    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
+}  // namespace tk::utf8
