@@ -2,12 +2,13 @@
 #include <cstdio>
 
 #include "app/module_init.h"
-#include "merivant_version.h"
 #include "toolkit/core/program.h"
+#include "toolkit/core/version_info.h"
 
 int main(int argc, char** argv) {
   QCoreApplication aplicacion(argc, argv);
   InicializaModulos();
-  std::printf("%s %s\n", tk::NombrePrograma().c_str(), MERIVANT_VERSION_TEXT);
+  // All four parts, untrimmed: "Merivant 1.0.0.0".
+  std::printf("%s %s\n", tk::NombrePrograma().c_str(), tk::AppVersionString(true, true, true, true, false).c_str());
   return 0;
 }

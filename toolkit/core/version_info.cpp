@@ -1,0 +1,43 @@
+#include "toolkit/core/version_info.h"
+
+#include "merivant_version.h"
+
+namespace tk {
+
+TAppVersionInfo::TAppVersionInfo(const void* modulo) : FModulo(modulo) { ReadVersion(); }
+
+TAppVersionInfo::TAppVersionInfo(std::int32_t major, std::int32_t minor, std::int32_t release,
+                                 std::int32_t build)
+    : FMajor(major), FMinor(minor), FRelease(release), FBuild(build) {}
+
+void TAppVersionInfo::ReadVersion() {
+  // "+ 0" reads a part the project version leaves out (an empty macro) as 0.
+  FMajor = MERIVANT_VERSION_MAJOR + 0;
+  FMinor = MERIVANT_VERSION_MINOR + 0;
+  FRelease = MERIVANT_VERSION_PATCH + 0;
+  FBuild = MERIVANT_VERSION_TWEAK + 0;
+}
+
+std::string TAppVersionInfo::Major() const { return std::to_string(FMajor); }
+std::string TAppVersionInfo::Minor() const { return std::to_string(FMinor); }
+std::string TAppVersionInfo::Release() const { return std::to_string(FRelease); }
+std::string TAppVersionInfo::Build() const { return std::to_string(FBuild); }
+
+std::string AppVersionString(const TAppVersionInfo& version, bool conMajor, bool conMinor, bool conRelease,
+                             bool conBuild, bool recorta) {
+  std::string texto;
+  if (conMajor) texto += version.Major();
+  if (conMinor) texto += "." + version.Minor();
+  if (conRelease) texto += "." + version.Release();
+  if (conBuild) texto += "." + version.Build();
+  if (recorta) {
+    while (texto.size() >= 2 && texto.compare(texto.size() - 2, 2, ".0") == 0) texto.resize(texto.size() - 2);
+  }
+  return texto;
+}
+
+std::string AppVersionString(bool conMajor, bool conMinor, bool conRelease, bool conBuild, bool recorta) {
+  return AppVersionString(TAppVersionInfo(), conMajor, conMinor, conRelease, conBuild, recorta);
+}
+
+}  // namespace tk
