@@ -4,15 +4,19 @@ find_package(GTest REQUIRED)
 set(MERIVANT_TEST_TMP ${CMAKE_BINARY_DIR}/testtmp)
 file(MAKE_DIRECTORY ${MERIVANT_TEST_TMP})
 
-# merivant_test_suite(<name> LIBS <libs...> SOURCES <files...> [LABELS <labels...>] [GUI])
+# merivant_test_suite(<name> LIBS <libs...> SOURCES <files...> [LABELS <labels...>] [GUI | GUIAPP])
 # One executable per library; every test case becomes a CTest test running in its own process,
-# whose main (tests/support) points HOME, XDG_* and TMPDIR at a fresh folder.
+# whose main (tests/support) points HOME, XDG_* and TMPDIR at a fresh folder. GUIAPP runs the
+# tests under a QGuiApplication (QtGui without widgets), GUI under a QApplication.
 function(merivant_test_suite name)
-  cmake_parse_arguments(T "GUI" "" "LIBS;SOURCES;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI;GUIAPP" "" "LIBS;SOURCES;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(T_GUI)
     target_link_libraries(${name} PRIVATE test_support_gui)
     set(leaks 0)
+  elseif(T_GUIAPP)
+    target_link_libraries(${name} PRIVATE test_support_img)
+    set(leaks 1)
   else()
     target_link_libraries(${name} PRIVATE test_support)
     set(leaks 1)
