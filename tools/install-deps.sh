@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools
+  ca-certificates
   fonts-liberation2 fonts-dejavu-core
 )
 test_packages=(
