@@ -54,6 +54,7 @@ class ServidorHttpFalso {
 
   std::vector<PeticionRecibida> peticiones;
   int conexiones = 0;
+  bool mantieneAbierta = false;  // after answering, keep the connection open as if more body followed
   QByteArray primerosBytes;  // what the first connection sent first
 
  private:
@@ -80,7 +81,7 @@ class ServidorHttpFalso {
         if (finCabeceras != std::string::npos) respuesta.resize(finCabeceras + 4);
       }
       s->write(respuesta.data(), static_cast<qint64>(respuesta.size()));
-      s->disconnectFromHost();
+      if (!mantieneAbierta) s->disconnectFromHost();
     }
   }
 

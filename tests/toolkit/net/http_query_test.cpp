@@ -169,6 +169,22 @@ TEST_F(ConsultaHttp, UsesTheSystemProxyConfiguration) {
   EXPECT_EQ(proxy.peticiones[0].ruta, destino);
 }
 
+// A server that ignores Range starts sending the whole file: the headers are all that is wanted,
+// so the wait ends at the first body bytes instead of the end of the transfer.
+TEST_F(ConsultaHttp, StopsWaitingOnceTheBodyStarts) {
+  ServidorHttpFalso servidor({"HTTP/1.1 200 OK\r\n" + kFecha + "Content-Length: 50000000\r\n\r\nMZ"});
+  servidor.mantieneAbierta = true;
+  tk::PeticionHttp peticion;
+  int estado = -1, error = -1;
+  ASSERT_TRUE(tk::HttpOpenAndSend(servidor.Direccion("/f"), "GET", "Range: bytes=0-0\r\n", peticion, estado, error));
+  EXPECT_EQ(estado, 200);
+  ASSERT_NE(peticion.Respuesta(), nullptr);
+  EXPECT_FALSE(peticion.Respuesta()->isFinished());
+  std::string valor;
+  EXPECT_TRUE(tk::HttpQueryHeader(peticion, "Last-Modified", valor));
+  EXPECT_EQ(valor, "Tue, 15 Nov 1994 08:12:31 GMT");
+}
+
 TEST_F(ConsultaHttp, ExtraHeaderLinesAreSentOrRejected) {
   struct Caso {
     const char* cabeceras;
