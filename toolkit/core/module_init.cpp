@@ -1,7 +1,11 @@
 #include "toolkit/core/module_init.h"
 
 #include "toolkit/core/process_format.h"
+#include "toolkit/core/text_utils.h"
 
 namespace tk {
-void InicializaToolkitCore() { IniciaFormatoProceso(); }
+void InicializaToolkitCore() {
+  IniciaFormatoProceso();
+  IniciaTablasCodificacion();
+}
 }  // namespace tk

@@ -1,6 +1,6 @@
 #pragma once
 
 namespace tk {
-// Start-up of the core toolkit: process separators from the system locale.
+// Start-up of the core toolkit: process separators from the system locale, scrambler tables.
 void InicializaToolkitCore();
 }  // namespace tk
