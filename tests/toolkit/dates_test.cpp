@@ -155,9 +155,9 @@ TEST(Fechas, Normalisation) {
   for (const Caso& c : casos) EXPECT_EQ(tk::NormalizaFechaHora(c.texto), c.esperado) << c.texto;
 }
 
-using Parser = RelojFijo;
+using ParserFechas = RelojFijo;
 
-TEST_F(Parser, DayFirstAndYearFirstDates) {
+TEST_F(ParserFechas, DayFirstAndYearFirstDates) {
   enum Lector { kFecha, kAMD, kFechaHora };
   struct Caso {
     Lector lector;
@@ -205,7 +205,7 @@ TEST_F(Parser, DayFirstAndYearFirstDates) {
   }
 }
 
-TEST_F(Parser, EntriesWithDefaults) {
+TEST_F(ParserFechas, EntriesWithDefaults) {
   struct Caso {
     const char* operacion;
     double obtenido;

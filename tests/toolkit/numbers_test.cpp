@@ -95,7 +95,7 @@ TEST(LeeMoneda, SymbolOnEitherSide) {
   }
 }
 
-TEST(NumberTexts, SeparatorGuessAndExtraction) {
+TEST(TextosNumero, SeparatorGuessAndExtraction) {
   struct Guess {
     const char* texto;
     bool punto;
@@ -120,7 +120,7 @@ TEST(NumberTexts, SeparatorGuessAndExtraction) {
   EXPECT_DOUBLE_EQ(tk::TextoAReal("1,25", 7, false, false), 1.25);
 }
 
-TEST(IntegerTexts, DigitsZerosAndDefaults) {
+TEST(TextosEntero, DigitsZerosAndDefaults) {
   struct Digitos {
     const char* texto;
     bool conMenos;
@@ -149,7 +149,7 @@ TEST(IntegerTexts, DigitsZerosAndDefaults) {
   EXPECT_EQ(tk::DosDigitos(-5), "0-5");
 }
 
-TEST(Limits, NanHandling) {
+TEST(LimitesReales, NanHandling) {
   const double nan = std::nan("");
   EXPECT_DOUBLE_EQ(tk::MinReal(nan, 1), 1);
   EXPECT_TRUE(std::isnan(tk::MinReal(1, nan)));
