@@ -621,7 +621,9 @@ bool TextoEnListas(std::string_view texto, const std::vector<std::string>& lista
                    const std::vector<std::string>& listaFalso, bool defecto) {
   const std::string clave = MayusculasSinAcentos(texto);
   const auto esta = [&](const std::vector<std::string>& lista) {
-    return std::any_of(lista.begin(), lista.end(), [&](const std::string& e) { return clave == Mayusculas(e); });
+    // Elements are folded like the text, so an accented word such as "Sí" can match.
+    return std::any_of(lista.begin(), lista.end(),
+                       [&](const std::string& e) { return clave == MayusculasSinAcentos(e); });
   };
   if (esta(listaCierto)) return true;
   if (esta(listaFalso)) return false;

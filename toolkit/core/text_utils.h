@@ -122,8 +122,8 @@ std::string TextoSegun(bool valor, std::string_view siCierto, std::string_view s
 // True for "1" "-1" "S" "SI" "CIERTO" ..., false for "" "0" "N" "NO" ..., else defecto;
 // case and accents ignored, blanks not trimmed.
 bool TextoABool(std::string_view texto, bool defecto);
-// MayusculasSinAcentos(texto) found in listaCierto (upper-cased): true; in listaFalso: false;
-// else defecto.
+// MayusculasSinAcentos(texto) equal to an element of listaCierto (folded the same way): true;
+// of listaFalso: false; else defecto.
 bool TextoEnListas(std::string_view texto, const std::vector<std::string>& listaCierto,
                    const std::vector<std::string>& listaFalso, bool defecto);
 
