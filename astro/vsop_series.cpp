@@ -1,0 +1,110 @@
+#include "astro/vsop_series.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace astro {
+
+namespace {
+
+struct TramoVSOP {
+  int inicio;
+  int cuenta;
+};
+
+#include "astro/data/vsop87a_trunc.inc"
+
+constexpr int kPrimerAstro = 3;   // Mercurio
+constexpr int kUltimoAstro = 11;  // Plutón, which has no series
+constexpr int kTierra = 5;
+
+constexpr std::array<std::string_view, 9> kNombresSeries = {"X0", "Y0", "Z0", "X1", "Y1",
+                                                            "Z1", "X2", "Y2", "Z2"};
+
+// Display names of the astro codes, for the error message.
+std::string NombreAstroPlano(int astro) {
+  static constexpr std::array<const char*, 33> kNombres = {
+      "Desconocido", "Sol",         "Luna",       "Mercurio",
+      "Venus",       "Tierra",      "Marte",      "Júpiter",
+      "Saturno",     "Urano",       "Neptuno",    "Plutón",
+      "Quirón",      "Lilith",      "Juno",       "Vesta",
+      "Ascendente",  "Medio Cielo", "Descendente", "Fondo de Cielo",
+      "Nodo Norte",  "Nodo Norte Verdadero", "Nodo Sur", "Nodo Sur Verdadero",
+      "Fortuna",     "Ceres",       "Eros",       "Nessus",
+      "Pallas",      "Pholus",      "Spica",      "Regulus",
+      "Algol"};
+  return astro >= 0 && astro < static_cast<int>(kNombres.size()) ? kNombres[astro] : kNombres[0];
+}
+
+void CompruebaAstro(int astro) {
+  if (astro < kPrimerAstro || astro > kUltimoAstro)
+    throw std::runtime_error("TablaVSOPAstro: no existen las tablas del astro " + NombreAstroPlano(astro));
+}
+
+// Index 0..8 of a series name compared upper-cased; -1 when it is none of the nine.
+int IndiceSerie(std::string_view serie) {
+  if (serie.size() != 2) return -1;
+  std::string mayus(serie);
+  for (char& c : mayus)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const auto it = std::find(kNombresSeries.begin(), kNombresSeries.end(), mayus);
+  return it == kNombresSeries.end() ? -1 : static_cast<int>(it - kNombresSeries.begin());
+}
+
+std::span<const TVSOPTerm> Tramo(int astro, int indice) {
+  const TramoVSOP& t = kTramosVSOP[astro - kPrimerAstro][indice];
+  return {kTablaTerminosVSOP + t.inicio, static_cast<size_t>(t.cuenta)};
+}
+
+}  // namespace
+
+std::span<const TVSOPTerm> SerieVSOPAstro(int astro, std::string_view serie) {
+  CompruebaAstro(astro);
+  const int indice = IndiceSerie(serie);
+  if (indice < 0 || astro == kUltimoAstro) return {};
+  return Tramo(astro, indice);
+}
+
+TMatrizVSOP TablaVSOPAstro(int astro, std::string_view serie) {
+  const auto vista = SerieVSOPAstro(astro, serie);
+  return TMatrizVSOP(vista.begin(), vista.end());
+}
+
+TSeriesVSOP SeriesVSOPAstro(int astro) {
+  CompruebaAstro(astro);
+  TSeriesVSOP series{};
+  if (astro == kUltimoAstro) return series;
+  for (int i = 0; i < 9; ++i) series[i] = Tramo(astro, i);
+  return series;
+}
+
+double SumaSerieVSOP(std::span<const TVSOPTerm> serie, int ultimo, double t) {
+  const int n = std::min<int>(ultimo + 1, static_cast<int>(serie.size()));
+  double suma = 0.0;
+  for (int i = 0; i < n; ++i) suma += serie[i].A * std::cos(serie[i].B + serie[i].C * t);
+  return suma;
+}
+
+void EvaluaSeriesVSOP(const TSeriesVSOP& series, double t, double& x, double& y, double& z) {
+  double c[3];
+  for (int k = 0; k < 3; ++k) {
+    const auto suma = [&](int potencia) {
+      const auto& s = series[potencia * 3 + k];
+      return SumaSerieVSOP(s, static_cast<int>(s.size()) - 1, t);
+    };
+    c[k] = suma(1) * t + suma(0) + suma(2) * t * t;
+  }
+  x = c[0];
+  y = c[1];
+  z = c[2];
+}
+
+void PosicionTierraVSOP(double jdtt, double& x, double& y, double& z) {
+  TSeriesVSOP series;
+  for (int i = 0; i < 9; ++i) series[i] = Tramo(kTierra, i);
+  EvaluaSeriesVSOP(series, MileniosDesdeJ2000(jdtt), x, y, z);
+}
+
+}  // namespace astro
