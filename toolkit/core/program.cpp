@@ -1,8 +1,11 @@
 #include "toolkit/core/program.h"
 
 #include <QCoreApplication>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
+
+#include "toolkit/core/version_info.h"
 
 namespace tk {
 namespace {
@@ -17,7 +20,9 @@ std::string RutaPrograma() {
   }
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.string();
+  if (!ec && !exe.empty()) return exe.string();
+  // glibc keeps argv[0] here.
+  return program_invocation_name ? std::string(program_invocation_name) : std::string();
 }
 
 std::string NombrePrograma() {
@@ -31,6 +36,10 @@ std::string CarpetaPrograma() {
   std::string carpeta = std::filesystem::path(RutaPrograma()).parent_path().string();
   if (carpeta.empty() || carpeta.back() != '/') carpeta += '/';
   return carpeta;
+}
+
+std::string VersionPrograma(bool conMajor, bool conMinor, bool conRelease, bool conBuild) {
+  return AppVersionString(conMajor, conMinor, conRelease, conBuild, false);
 }
 
 void FijaIdentidadPrograma(const std::string& nombre, const std::string& carpeta) {

@@ -1,0 +1,350 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <QLocale>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "tests/support/test_support.h"
+#include "toolkit/core/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets environment variables for one test and puts the old values back.
+class EntornoTemporal {
+ public:
+  void Fija(const char* nombre, std::optional<std::string> valor) {
+    if (!antes_.count(nombre)) {
+      const char* v = std::getenv(nombre);
+      antes_[nombre] = v ? std::optional<std::string>(v) : std::nullopt;
+    }
+    if (valor)
+      setenv(nombre, valor->c_str(), 1);
+    else
+      unsetenv(nombre);
+  }
+  ~EntornoTemporal() {
+    for (const auto& [nombre, valor] : antes_) {
+      if (valor)
+        setenv(nombre.c_str(), valor->c_str(), 1);
+      else
+        unsetenv(nombre.c_str());
+    }
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> antes_;
+};
+
+void FijaFechaModificacion(const fs::path& ruta, int anyo, int mes, int dia, int h, int m, int s) {
+  std::tm t{};
+  t.tm_year = anyo - 1900;
+  t.tm_mon = mes - 1;
+  t.tm_mday = dia;
+  t.tm_hour = h;
+  t.tm_min = m;
+  t.tm_sec = s;
+  const struct timespec tiempos[2] = {{timegm(&t), 0}, {timegm(&t), 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, ruta.c_str(), tiempos, 0), 0) << ruta;
+}
+
+fs::perms Permisos(const fs::path& p) { return fs::status(p).permissions() & fs::perms::mask; }
+
+TEST(FilePaths, PartsOfPathsAndFolders) {
+  struct Caso {
+    const char* que;
+    std::string obtenido;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      // The last "." may sit in a folder name.
+      {"QuitaExtension('/d/datos.old/carta')", tk::QuitaExtension("/d/datos.old/carta"), "/d/datos"},
+      {"QuitaExtension('a.b.txt')", tk::QuitaExtension("a.b.txt"), "a.b"},
+      {"QuitaExtension('informe')", tk::QuitaExtension("informe"), "informe"},
+      {"ExtensionFichero('informe',true,false)", tk::ExtensionFichero("informe", true, false), "."},
+      {"ExtensionFichero('foto.Png',false,true)", tk::ExtensionFichero("foto.Png", false, true), "PNG"},
+      {"ExtensionFichero('a.b.txt',true,false)", tk::ExtensionFichero("a.b.txt", true, false), ".txt"},
+      {"ExtensionFichero('x.ñu',false,true)", tk::ExtensionFichero("x.ñu", false, true), "ÑU"},
+      {"NombreFichero('a/b/c.txt','/')", tk::NombreFichero("a/b/c.txt", '/'), "c.txt"},
+      {"NombreFichero('a/b/c.txt')", tk::NombreFichero("a/b/c.txt"), "c.txt"},
+      {"NombreFichero('a/b/c.txt','|')", tk::NombreFichero("a/b/c.txt", '|'), "a/b/c.txt"},
+      {"NombreFichero('/a/b/')", tk::NombreFichero("/a/b/"), ""},
+      {"RutaFichero('/a/b/c.txt')", tk::RutaFichero("/a/b/c.txt"), "/a/b/"},
+      {"RutaFichero('c.txt')", tk::RutaFichero("c.txt"), ""},
+      {"CarpetaSuperior('/a/b/c/',2)", tk::CarpetaSuperior("/a/b/c/", 2), "/a/"},
+      {"CarpetaSuperior('/a/b/c/',0)", tk::CarpetaSuperior("/a/b/c/", 0), "/a/b/"},
+      {"CarpetaSuperior('/a/b/c.txt',1)", tk::CarpetaSuperior("/a/b/c.txt", 1), "/a/b/"},
+      {"CarpetaSuperior('/a/',1)", tk::CarpetaSuperior("/a/", 1), "/"},
+      {"CarpetaSuperior('/a/',5)", tk::CarpetaSuperior("/a/", 5), ""},
+      {"ExpandeVariables('%SystemRoot%/Fonts')", tk::ExpandeVariables("%SystemRoot%/Fonts"), "/Fonts"},
+      {"ExpandeVariables('%systemdrive%etc')", tk::ExpandeVariables("%systemdrive%etc"), "/etc"},
+      {"ExpandeVariables('a//b%X%')", tk::ExpandeVariables("a//b%X%"), "a/b%X%"},
+      {"CarpetaSistema", tk::CarpetaSistema(), "/"},
+      {"UnidadSistema", tk::UnidadSistema(), "/"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(c.obtenido, c.esperado) << c.que;
+}
+
+TEST(FilePaths, UserFoldersFollowXdgThenHome) {
+  struct Caso {
+    std::optional<std::string> xdgConfig, xdgData, home, tmpdir;
+    const char* config;
+    const char* datos;
+    const char* perfil;
+    const char* temporal;
+  };
+  const std::string t = prueba::CarpetaNueva("tmp").string();
+  const std::string tb = t + "/";
+  const Caso casos[] = {
+      {"/x/cfg", "/x/dat/", "/h", t, "/x/cfg/", "/x/dat/", "/h/", tb.c_str()},
+      {std::nullopt, std::nullopt, "/h/", tb, "/h/.config/", "/h/.local/share/", "/h/", tb.c_str()},
+      // Relative XDG paths are not valid and are ignored; a missing TMPDIR means /tmp.
+      {"rel", "", "/h", "/no/existe", "/h/.config/", "/h/.local/share/", "/h/", "/tmp/"},
+      {std::nullopt, std::nullopt, std::nullopt, std::nullopt, "", "", nullptr, "/tmp/"},
+  };
+  for (const Caso& c : casos) {
+    EntornoTemporal entorno;
+    entorno.Fija("XDG_CONFIG_HOME", c.xdgConfig);
+    entorno.Fija("XDG_DATA_HOME", c.xdgData);
+    entorno.Fija("HOME", c.home);
+    entorno.Fija("TMPDIR", c.tmpdir);
+    const std::string caso = "HOME=" + c.home.value_or("(unset)") + " XDG_CONFIG_HOME=" + c.xdgConfig.value_or("(unset)");
+    EXPECT_EQ(tk::CarpetaDatosAplicacion(), c.config) << caso;
+    EXPECT_EQ(tk::CarpetaDatosLocales(), c.datos) << caso;
+    if (c.perfil) {
+      EXPECT_EQ(tk::CarpetaPerfil(), c.perfil) << caso;
+      EXPECT_EQ(tk::ExpandeVariables("%USERPROFILE%/x"), std::string(c.perfil) + "x") << caso;
+    }
+    EXPECT_EQ(tk::CarpetaTemporal(), c.temporal) << caso;
+    EXPECT_EQ(tk::CarpetaTempUsuario(), c.temporal) << caso;
+  }
+}
+
+TEST(FileMasks, OnlyStarAndQuestionMarkAreWildcards) {
+  struct Caso {
+    const char* nombre;
+    const char* mascara;
+    bool esperado;
+  };
+  const Caso casos[] = {
+      {"[chartlist] 2025_03_14 153045.txt", "[chartlist] ????_??_?? ??????.txt", true},
+      // A glob would read "[chartlist]" as one character of that set and match these.
+      {"c 2025_03_14 153045.txt", "[chartlist] ????_??_?? ??????.txt", false},
+      {"l 2025_03_14 153045.txt", "[chartlist] ????_??_?? ??????.txt", false},
+      {"[chartlist] 2025_03_14 1530.txt", "[chartlist] ????_??_?? ??????.txt", false},
+      {"2025_03_14 [chartlist] 153045.txt", "????_??_?? [chartlist] ??????.txt", true},
+      {"Merivant.ES.PO", "*.po", true},
+      {"Merivant.es.pot", "*.po", false},
+      {"año.txt", "a?o.txt", true},  // "?" is one character, not one byte
+      {"ÑU.txt", "ñu.txt", false},   // case is ignored for ASCII letters only
+      {"ab", "a?b", false},
+      {"", "*", true},
+      {"README", "*.*", true},
+      {"abcbc", "a*bc", true},
+      {"abcbd", "a*bc", false},
+      {"a.b.c", "*.c", true},
+      {"abc", "abc*", true},
+      {"abc", "ab", false},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(tk::CoincideMascara(c.nombre, c.mascara), c.esperado) << "'" << c.nombre << "' ~ '" << c.mascara << "'";
+}
+
+TEST(FileListing, RegularFilesSortedIgnoringCase) {
+  const fs::path d = prueba::CarpetaNueva("lista");
+  for (const char* n : {"b.txt", "A.txt", "c.TXT", "d.dat"}) prueba::EscribeFichero(d / n, "x");
+  fs::create_directories(d / "e.txt");  // a folder is never listed
+  const std::string mascara = d.string() + "/*.txt";
+
+  EXPECT_EQ(tk::ListaFicheros(mascara), (std::vector<std::string>{"A.txt", "b.txt", "c.TXT"}));
+  const std::string carpeta = d.string() + "/";
+  EXPECT_EQ(tk::ListaFicherosRuta(mascara),
+            (std::vector<std::string>{carpeta + "A.txt", carpeta + "b.txt", carpeta + "c.TXT"}));
+  EXPECT_TRUE(tk::ListaFicheros(d.string() + "/no-existe/*.txt").empty());
+}
+
+class CopiaFichero : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    d = prueba::CarpetaNueva("copia");
+    prueba::EscribeFichero(d / "a.txt", "uno");
+    prueba::EscribeFichero(d / "b.txt", "dos");
+    prueba::EscribeFichero(d / "c.txt", "tres");
+    prueba::EscribeFichero(d / "ro.txt", "cuatro");
+    fs::permissions(d / "ro.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_symlink(d / "a.txt", d / "enlace.txt");
+  }
+  std::string R(const std::string& nombre) const { return (d / nombre).string(); }
+  fs::path d;
+};
+
+TEST_F(CopiaFichero, RefusalsAndCopies) {
+  struct Caso {
+    const char* que;
+    std::string origen;
+    std::string destino;
+    bool noSobrescribir;
+    bool esperado;
+    const char* contenidoDestino;  // nullptr: no file there afterwards
+  };
+  const Caso casos[] = {
+      {"refuses to overwrite", R("a.txt"), R("b.txt"), true, false, "dos"},
+      {"overwrites", R("a.txt"), R("c.txt"), false, true, "uno"},
+      {"missing source", R("nada.txt"), R("n.txt"), false, false, nullptr},
+      {"same file through ./", R("a.txt"), d.string() + "/./a.txt", false, false, "uno"},
+      {"same file through a link", R("a.txt"), R("enlace.txt"), false, false, "uno"},
+      {"other letter case is another file", R("a.txt"), R("A.txt"), true, true, "uno"},
+      {"read-only target", R("a.txt"), R("ro.txt"), false, false, "cuatro"},
+      {"missing folders are created", R("a.txt"), R("x/y/z.txt"), true, true, "uno"},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(tk::CopiaFichero(c.origen, c.destino, c.noSobrescribir), c.esperado) << c.que;
+    if (c.contenidoDestino)
+      EXPECT_EQ(prueba::LeeFichero(c.destino), c.contenidoDestino) << c.que;
+    else
+      EXPECT_FALSE(fs::exists(c.destino)) << c.que;
+    EXPECT_EQ(prueba::LeeFichero(d / "a.txt"), "uno") << c.que;
+  }
+  // No temporary file is left behind.
+  for (const auto& e : fs::directory_iterator(d)) EXPECT_NE(e.path().filename().string().rfind(".", 0), 0u) << e.path();
+}
+
+TEST_F(CopiaFichero, CopyKeepsDateAndPermissions) {
+  fs::permissions(d / "a.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  FijaFechaModificacion(d / "a.txt", 2020, 5, 17, 10, 20, 30);
+  ASSERT_TRUE(tk::CopiaFichero(R("a.txt"), R("copia.txt"), true));
+  // 2020-05-17 is day 43968 after 1899-12-30 (Python datetime); TZ=UTC.
+  EXPECT_DOUBLE_EQ(tk::FechaFichero(R("copia.txt")), 43968 + 37230.0 / 86400);
+  EXPECT_EQ(Permisos(d / "copia.txt"), Permisos(d / "a.txt"));
+}
+
+TEST(FileDates, MissingFileHasNoDate) {
+  EXPECT_EQ(tk::FechaFichero("/no/existe.txt"), -999999.0);
+  EXPECT_EQ(tk::FechaFichero(prueba::CarpetaNueva("fecha").string()), -999999.0);  // a folder
+}
+
+TEST(FileCompare, SameNameTrueElseBytesCompared) {
+  const fs::path d = prueba::CarpetaNueva("iguales");
+  const std::string largo(5000, 'q');  // three blocks of 2048
+  std::string cambiadoAlFinal = largo;
+  cambiadoAlFinal.back() = 'r';
+  prueba::EscribeFichero(d / "a", largo);
+  prueba::EscribeFichero(d / "b", largo);
+  prueba::EscribeFichero(d / "c", cambiadoAlFinal);
+  prueba::EscribeFichero(d / "corto", "qqq");
+  const auto R = [&](const char* n) { return (d / n).string(); };
+  struct Caso {
+    std::string a, b;
+    bool esperado;
+  };
+  const Caso casos[] = {
+      {"/no/existe", "/no/existe", true},  // equal names: never opened
+      {R("a"), R("b"), true},
+      {R("a"), R("c"), false},
+      {R("a"), R("corto"), false},
+      {R("a"), "/no/existe", false},
+      {R("a"), d.string(), false},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(tk::FicherosIguales(c.a, c.b, false), c.esperado) << c.a << " vs " << c.b;
+    EXPECT_EQ(tk::FicherosIguales(c.a, c.b, true), c.esperado) << c.a << " vs " << c.b << " (responsive)";
+  }
+}
+
+TEST(FileDelete, TrueWhenNoFileIsLeft) {
+  const fs::path d = prueba::CarpetaNueva("borra");
+  prueba::EscribeFichero(d / "a.txt", "x");
+  fs::create_directories(d / "sub");
+  EXPECT_TRUE(tk::BorraFichero((d / "a.txt").string()));
+  EXPECT_FALSE(fs::exists(d / "a.txt"));
+  EXPECT_TRUE(tk::BorraFichero((d / "a.txt").string()));  // already gone
+  EXPECT_FALSE(tk::BorraFichero((d / "sub").string()));
+  EXPECT_TRUE(fs::is_directory(d / "sub"));
+}
+
+TEST(SafeWrite, ReplacesWholeFileKeepingModeAndLinks) {
+  const fs::path d = prueba::CarpetaNueva("seguro");
+  prueba::EscribeFichero(d / "real.ini", "viejo");
+  fs::permissions(d / "real.ini", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("real.ini", d / "enlace.ini");
+
+  ASSERT_TRUE(tk::EscribeFicheroSeguro((d / "enlace.ini").string(), "nuevo"));
+  EXPECT_TRUE(fs::is_symlink(d / "enlace.ini"));
+  EXPECT_EQ(prueba::LeeFichero(d / "real.ini"), "nuevo");
+  EXPECT_EQ(Permisos(d / "real.ini"), fs::perms::owner_read | fs::perms::owner_write);
+
+  fs::permissions(d / "real.ini", fs::perms::owner_read);
+  EXPECT_FALSE(tk::EscribeFicheroSeguro((d / "real.ini").string(), "otro"));
+  EXPECT_EQ(prueba::LeeFichero(d / "real.ini"), "nuevo");
+
+  EXPECT_FALSE(tk::EscribeFicheroSeguro((d / "no-existe" / "x.ini").string(), "x"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(d), fs::directory_iterator()), 2);  // no temporary left
+}
+
+TEST(DocumentOpener, FalseUntilTheWindowLayerRegistersOne) {
+  EXPECT_FALSE(tk::AbreDocumento("/tmp/x.pdf", 3));
+  EXPECT_FALSE(tk::AbreURL("https://example.org"));
+  std::vector<std::string> abiertos;
+  tk::RegistraAbridorDocumentos([&](const std::string& s) {
+    abiertos.push_back(s);
+    return true;
+  });
+  EXPECT_TRUE(tk::AbreDocumento("/tmp/x.pdf", 3));
+  EXPECT_TRUE(tk::AbreURL("https://example.org"));
+  tk::RegistraAbridorDocumentos({});
+  EXPECT_EQ(abiertos, (std::vector<std::string>{"/tmp/x.pdf", "https://example.org"}));
+}
+
+TEST(SystemLocale, LanguageAndCountryFromTheEnvironment) {
+  struct Caso {
+    std::optional<std::string> lcAll, lcMessages, lang;
+    const char* idioma;
+    const char* pais;
+    const char* idiomaNativo;
+    const char* paisNativo;
+  };
+  // Names as CLDR gives them through QLocale.
+  const Caso casos[] = {
+      {"es_ES.UTF-8", std::nullopt, std::nullopt, "Spanish", "ES", "español de España", "España"},
+      {"ca_ES.UTF-8@valencia", std::nullopt, std::nullopt, "Catalan", "ES", "català", "Espanya"},
+      {"fr_CA", std::nullopt, std::nullopt, "French", "CA", "français canadien", "Canada"},
+      {"en", std::nullopt, std::nullopt, "English", "US", "American English", "United States"},
+      // A pair Qt has no data for keeps the country the user named.
+      {"de_AR.UTF-8", std::nullopt, std::nullopt, "German", "AR", nullptr, nullptr},
+      {"", "fr_FR", "es_ES", "French", "FR", nullptr, nullptr},
+      {std::nullopt, std::nullopt, "es_MX.UTF-8", "Spanish", "MX", nullptr, nullptr},
+      {"C.UTF-8", std::nullopt, "es_ES", "", "", "", ""},
+      {"POSIX", std::nullopt, std::nullopt, "", "", "", ""},
+      {"español", std::nullopt, std::nullopt, "", "", "", ""},
+      {std::nullopt, std::nullopt, std::nullopt, "", "", "", ""},
+  };
+  for (const Caso& c : casos) {
+    EntornoTemporal entorno;
+    entorno.Fija("LC_ALL", c.lcAll);
+    entorno.Fija("LC_MESSAGES", c.lcMessages);
+    entorno.Fija("LANG", c.lang);
+    const std::string caso = "LC_ALL=" + c.lcAll.value_or("(unset)") + " LANG=" + c.lang.value_or("(unset)");
+    EXPECT_EQ(tk::IdiomaSistema(), c.idioma) << caso;
+    EXPECT_EQ(tk::PaisUsuario(), c.pais) << caso;
+    EXPECT_EQ(tk::InfoLocale(tk::TInfoLocale::CodigoPais), c.pais) << caso;
+    if (c.idiomaNativo) {
+      EXPECT_EQ(tk::InfoLocale(tk::TInfoLocale::IdiomaNativo), c.idiomaNativo) << caso;
+      EXPECT_EQ(tk::InfoLocale(tk::TInfoLocale::PaisNativo), c.paisNativo) << caso;
+    }
+  }
+}
+
+TEST(SystemLocale, TextsAreCutTo18Characters) {
+  EntornoTemporal entorno;
+  entorno.Fija("LC_ALL", "en_UM.UTF-8");
+  const std::string completo = QLocale::territoryToString(QLocale::UnitedStatesOutlyingIslands).toStdString();
+  ASSERT_GT(completo.size(), 18u);
+  EXPECT_EQ(tk::InfoLocale(tk::TInfoLocale::PaisIngles), completo.substr(0, 18));
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#pragma once
+// Files, folders and system information: the per-user, temporary and system folders
+// (XDG), parts of paths, listing with "*"/"?" masks, file dates, copying, comparing and
+// deleting files, whole-file reads and safe rewrites, and the system locale. Paths use "/"
+// and returned folders end in "/". Nothing here throws.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tk {
+
+// Folders.
+// $XDG_CONFIG_HOME, else $HOME/.config, with "/"; empty when neither is set.
+std::string CarpetaDatosAplicacion();
+// $XDG_DATA_HOME, else $HOME/.local/share, with "/"; empty when neither is set.
+std::string CarpetaDatosLocales();
+// The temporary folder ($TMPDIR when it exists, else /tmp) with "/".
+std::string CarpetaTemporal();
+std::string CarpetaTempUsuario();
+// $HOME (else the account's home) with "/"; empty when unknown.
+std::string CarpetaPerfil();
+// "/": Linux has no system folder or drive of its own.
+std::string CarpetaSistema();
+std::string UnidadSistema();
+// The folder n levels above: the trailing "/" dropped and the text cut after its last "/",
+// n times (n <= 1 once). Empty when no "/" is left.
+std::string CarpetaSuperior(std::string_view ruta, int n);
+// "%USERPROFILE%" and "%HOMEPATH%" -> CarpetaPerfil, "%SYSTEMROOT%" -> CarpetaSistema,
+// "%SYSTEMDRIVE%" -> UnidadSistema (any case, in that order); then each "//" becomes "/".
+std::string ExpandeVariables(std::string_view texto);
+
+// Parts of paths.
+// Up to and including the last "/"; empty when there is none.
+std::string RutaFichero(std::string_view ruta);
+// After the last `separador`; the whole text when there is none.
+std::string NombreFichero(std::string_view ruta, char separador = '/');
+// After the last "." of the whole text (empty when none); "." in front when conPunto (also
+// before an empty extension), upper-cased when mayusculas.
+std::string ExtensionFichero(std::string_view nombre, bool conPunto, bool mayusculas);
+// Before the last "." of the whole text, folders included ("/d/datos.old/carta" ->
+// "/d/datos"); unchanged when there is none.
+std::string QuitaExtension(std::string_view nombre);
+
+// Masks: "*" any run of characters, "?" exactly one character, every other character
+// itself ("[" and "]" too), letters compared ignoring ASCII case. "*.*" matches every name.
+bool CoincideMascara(std::string_view nombre, std::string_view mascara);
+
+// Names of the regular files matching the file part of `mascara` in its folder (the
+// current folder when it has none), sorted by ComparaCadenasSinCaso. Empty on any error.
+std::vector<std::string> ListaFicheros(std::string_view mascara);
+// The same, each name preceded by RutaFichero(mascara).
+std::vector<std::string> ListaFicherosRuta(std::string_view mascara);
+
+// Last-write local date-time of a file; kSinFecha (-999999) when it does not exist.
+double FechaFichero(const std::string& fichero);
+// Deletes a file (never a folder); true when no file is left at that path.
+bool BorraFichero(const std::string& fichero);
+// Copies origen to destino with its last-write date and permissions, creating destino's
+// folders. False when origen is missing, when noSobrescribir and destino exists, when both
+// name the same file, when an existing destino is read-only, or when the copy fails. The
+// copy is written beside destino and renamed over it, so a failure leaves destino as it was.
+bool CopiaFichero(const std::string& origen, const std::string& destino, bool noSobrescribir);
+// True at once for the same name; else both files are read and compared byte by byte
+// (false when either cannot be read or the sizes differ). With responsiva, pending events
+// are processed every 500 blocks of 2048 bytes.
+bool FicherosIguales(const std::string& a, const std::string& b, bool responsiva);
+
+// Whole-file text. LeeFicheroTexto is false when the file cannot be read.
+bool LeeFicheroTexto(const std::string& ruta, std::string& contenido);
+// False for a file without write permission (any user's write bit counts; root too): the
+// rule a rename over the file would otherwise bypass.
+bool FicheroSoloLectura(const std::string& ruta);
+// Replaces the file's content through a temporary file in its folder renamed over it
+// (a symbolic link is followed and its target rewritten). An existing file keeps its
+// permissions; a read-only one is refused. The folder must exist. No fsync.
+bool EscribeFicheroSeguro(const std::string& ruta, std::string_view contenido);
+
+// Opening with the desktop's program: the window layer registers the opener (paths and
+// URLs as given); without one both return false. `modo` is kept for callers and ignored.
+using AbridorDocumentos = std::function<bool(const std::string& documentoOUrl)>;
+void RegistraAbridorDocumentos(AbridorDocumentos abridor);
+bool AbreDocumento(const std::string& documento, int modo = 0);
+bool AbreURL(const std::string& direccion);
+
+// There is no registry: always empty.
+std::string LeeRegistro(const std::string& raiz, const std::string& clave, const std::string& nombre);
+
+// Locale of the system from LC_ALL, else LC_MESSAGES, else LANG ("es_ES.UTF-8@euro");
+// C and POSIX give nothing.
+enum class TInfoLocale {
+  IdiomaIngles,  // "Spanish"
+  IdiomaNativo,  // "español"
+  PaisIngles,    // "Spain"
+  PaisNativo,    // "España"
+  CodigoIdioma,  // ISO 639: "es"
+  CodigoPais,    // ISO 3166: "ES"
+};
+// At most 18 characters; empty when the locale gives nothing.
+std::string InfoLocale(TInfoLocale tipo);
+// English name of the system language ("Spanish"); empty when unknown.
+std::string IdiomaSistema();
+// Two-letter country code of the user's locale ("ES"); the language's main country when the
+// locale names none; empty when unknown.
+std::string PaisUsuario();
+
+}  // namespace tk
