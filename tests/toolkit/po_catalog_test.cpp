@@ -194,9 +194,12 @@ TEST(Traduce, UsesTheCatalogueInForceElseTheDefault) {
 // Every shipped catalogue must load and hold the same messages, translated in every
 // language but Spanish, whose texts are the ids themselves.
 TEST(ShippedCatalogues, LoadAndHoldTheSameMessages) {
+  // The source tree from the environment, else from this file's own path.
   const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
-  ASSERT_NE(fuente, nullptr);
-  const std::filesystem::path carpeta = std::filesystem::path(fuente) / "resources" / "languages";
+  const std::filesystem::path raiz =
+      fuente ? std::filesystem::path(fuente) : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+  const std::filesystem::path carpeta = raiz / "resources" / "languages";
+  ASSERT_TRUE(std::filesystem::is_directory(carpeta)) << carpeta;
   std::map<std::string, std::set<std::pair<std::string, std::string>>> mensajes;
   for (const char* idioma : {"es", "ca", "fr", "en"}) {
     const std::string ruta = (carpeta / (std::string("Merivant.") + idioma + ".po")).string();

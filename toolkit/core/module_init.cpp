@@ -1,5 +1,6 @@
 #include "toolkit/core/module_init.h"
 
+#include "toolkit/core/language.h"
 #include "toolkit/core/process_format.h"
 #include "toolkit/core/text_utils.h"
 
@@ -7,5 +8,6 @@ namespace tk {
 void InicializaToolkitCore() {
   IniciaFormatoProceso();
   IniciaTablasCodificacion();
+  InicializaIdioma();
 }
 }  // namespace tk
