@@ -1,0 +1,78 @@
+#pragma once
+// The settings file: an own INI reader/writer and the program's settings path.
+// Sections and keys match ignoring ASCII case; keys and values are trimmed when read and
+// a value is the text after the first "=". Comments, blank and unknown lines are kept as
+// they were when the file is rewritten. UTF-8 without BOM; CRLF or LF read, LF written.
+// Every write rereads the file, changes one value and replaces the file through a
+// temporary file in its folder; nothing is cached or held open.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tk {
+
+// Raised by CarpetaAppData (and so IniciaIni) when the settings folder is not available.
+class ErrorCarpetaIni : public std::runtime_error {
+ public:
+  explicit ErrorCarpetaIni(const std::string& mensaje) : std::runtime_error(mensaje) {}
+};
+
+// An INI text held as its lines.
+class IniFile {
+ public:
+  IniFile() = default;
+  explicit IniFile(std::string_view texto);
+
+  // The file's text: the kept lines joined by LF, with a final LF.
+  std::string Texto() const;
+
+  // Value of the first line of `clave` in the first section named `seccion`; false when absent.
+  bool LeeValor(std::string_view seccion, std::string_view clave, std::string& valor) const;
+  std::string Lee(std::string_view seccion, std::string_view clave, std::string_view defecto) const;
+  // Keys and values of the section's key lines in file order (sections of the same name
+  // taken together); two empty lists when the section is missing.
+  void LeeSeccion(std::string_view seccion, std::vector<std::string>& claves,
+                  std::vector<std::string>& valores) const;
+
+  // Sets the value: the existing line is rewritten (keeping the key's spelling), else the key
+  // goes after the section's last key line, else a new section is appended. False, with
+  // nothing changed, for a section or key that could not be read back (empty, holding a line
+  // break, "]" in a section, "=" in a key, a key starting with "[", ";" or "#") or a value
+  // holding a line break.
+  bool Escribe(std::string_view seccion, std::string_view clave, std::string_view valor);
+
+ private:
+  std::vector<std::string> lineas_;
+};
+
+// The per-user folder: CarpetaDatosAplicacion + "QuzSoft/" + NombreFicheroValido(nombre) + "/"
+// (nombre empty: the program name). A missing base folder is created; when there is none
+// (neither XDG_CONFIG_HOME nor HOME) or it cannot be made, ErrorCarpetaIni "No existe la
+// carpeta: " + base. With crear, the folder is created or ErrorCarpetaIni "No se puede crear
+// la carpeta: " + folder.
+std::string CarpetaAppData(const std::string& nombre, bool crear);
+// Stamps CarpetaAppData(nombre, true) + safe name + ".ini" and makes it the settings path
+// when the stamp is written. Exceptions of CarpetaAppData pass through.
+bool IniciaIni(const std::string& nombre);
+// Writes "Programa" = program name in "General" at `ruta`; on success `ruta` becomes the
+// settings path.
+bool RegistraProgramaIni(const std::string& ruta);
+// The settings path; when unset, CarpetaPrograma + NombrePrograma + ".ini" from now on.
+std::string RutaIni();
+// Forgets the settings path (tests).
+void ReiniciaRutaIni();
+
+// An empty ruta means RutaIni. EscribeIni is false when the file is read-only or cannot be
+// read or replaced. LeeIni gives `defecto` for a missing file, section or key and an empty
+// text when the file cannot be read; it never creates a file. LeeSeccionIni is true with two
+// empty lists for a missing file or section and false when the file cannot be read.
+bool EscribeIni(const std::string& seccion, const std::string& clave, const std::string& valor,
+                const std::string& ruta = {});
+std::string LeeIni(const std::string& seccion, const std::string& clave, const std::string& defecto,
+                   const std::string& ruta = {});
+bool LeeSeccionIni(const std::string& seccion, std::vector<std::string>& claves, std::vector<std::string>& valores,
+                   const std::string& ruta = {});
+
+}  // namespace tk
