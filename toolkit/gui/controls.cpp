@@ -1,6 +1,7 @@
 #include "toolkit/gui/controls.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,11 +32,19 @@ std::vector<QWidget*> HijosDirectos(const QWidget* control) {
   return r;
 }
 
+// A scroll area's viewport holds the user's content; its other helpers (scroll bars and
+// their containers) are Qt's own.
+bool EsVistaDeArea(const QWidget* control, const QWidget* hijo) {
+  const auto* area = qobject_cast<const QAbstractScrollArea*>(control);
+  return area && area->viewport() == hijo;
+}
+
 void AnadeLista(const QWidget* control, TListaControles& lista) {
   const std::vector<QWidget*> hijos = HijosDirectos(control);
   for (QWidget* w : hijos)
     if (!EsAyudanteQt(w)) lista.push_back(w);
-  for (QWidget* w : hijos) AnadeLista(w, lista);
+  for (QWidget* w : hijos)
+    if (!EsAyudanteQt(w) || EsVistaDeArea(control, w)) AnadeLista(w, lista);
 }
 
 QObject* BuscaNombre(const QObject* padre, const QString& nombre) {

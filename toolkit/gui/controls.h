@@ -24,9 +24,9 @@ QWidget* FormularioPadre(const QWidget* control);
 int EscalaPPI(const QWidget* form, int pixels);
 
 // First the control's child widgets in their order, then, for each child in the same order,
-// its own list appended. Other windows parented to the control are not listed; Qt's internal
-// helpers (named "qt_...", such as a scroll area's viewport) are left out of the list but
-// what they hold is listed.
+// its own list appended. Other windows parented to the control are not listed, nor Qt's
+// internal helpers (named "qt_...") with what they hold; only a scroll area's viewport is
+// looked through, so the area's content is listed.
 TListaControles ListaControlesHijos(const QWidget* control);
 
 // The first object below `ventana` (depth first, in child order) whose objectName equals
