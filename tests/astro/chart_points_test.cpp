@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -238,6 +239,37 @@ TEST_F(PuntosCarta, TextosTraducidos) {
   EXPECT_EQ(astro::NombreSigno(2), "Gemini");
   EXPECT_EQ(astro::NomConfigSigno(2), "Geminis");
   EXPECT_EQ(astro::TextoPosicionSigno(72.5, false, false), "Gemini 12º 30'");
+}
+
+// The shipped catalogues use the identifiers of the code.
+TEST_F(PuntosCarta, CatalogosEntreganLosTextos) {
+  const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
+  ASSERT_NE(fuente, nullptr);
+  struct Caso {
+    const char* idioma;
+    const char* solConArticulo;
+    const char* geminis;
+    const char* deAries;
+    const char* cuadratura;
+    const char* casa3;
+  };
+  const Caso casos[] = {
+      {"en", "the Sun", "Gemini", "of Aries", "Square", "H3"},
+      {"fr", "le Soleil", "Gémeaux", "du Bélier", "Carré", "M3"},
+      {"ca", "el Sol", "Bessons", "d'Àries", "Quadratura", "C3"},
+      {"es", "el Sol", "Géminis", "de Aries", "Cuadratura", "C3"},
+  };
+  for (const Caso& c : casos) {
+    auto catalogo = std::make_shared<tk::CatalogoPo>();
+    ASSERT_TRUE(catalogo->CargaFichero(std::string(fuente) + "/resources/languages/Merivant." + c.idioma + ".po"))
+        << c.idioma;
+    tk::FijaCatalogoActivo(catalogo);
+    EXPECT_EQ(astro::NombreAstro(astro::ptSol, true), c.solConArticulo) << c.idioma;
+    EXPECT_EQ(astro::NombreSigno(2), c.geminis) << c.idioma;
+    EXPECT_EQ(astro::TextoDeSigno(0), c.deAries) << c.idioma;
+    EXPECT_EQ(astro::NombreAspecto(4), c.cuadratura) << c.idioma;
+    EXPECT_EQ(astro::TextoAbrevCasa(3), c.casa3) << c.idioma;
+  }
 }
 
 TEST_F(PuntosCarta, DiferenciasDeLongitud) {
