@@ -66,7 +66,7 @@ std::string LeeCadena(std::string_view s, std::string& destino) {
       case 'x': {
         int valor = 0;
         int digitos = 0;
-        while (i < s.size() && digitos < 2 && ValorHex(s[i]) >= 0) valor = valor * 16 + ValorHex(s[i++]), ++digitos;
+        for (; i < s.size() && digitos < 2 && ValorHex(s[i]) >= 0; ++i, ++digitos) valor = valor * 16 + ValorHex(s[i]);
         if (digitos == 0) return "secuencia \\x sin cifras";
         destino += static_cast<char>(valor);
         break;
