@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "astro/angles.h"
 #include "toolkit/core/civil_days.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/messages.h"
@@ -161,15 +162,16 @@ bool LongitudTabulada(double fechaHoraUTC, int astro, double& lon) {
     double b = serie.Valores[static_cast<size_t>(intervalo.k + 1)];
     if (a - b > 180) b += 360;  // forward through 0°
     if (b - a > 180) a += 360;  // backward through 0° (retrograde, the true node)
-    double l = (b * tk::DiferenciaDias(fechaHoraUTC, intervalo.t0) + a * tk::DiferenciaDias(intervalo.t1, fechaHoraUTC)) /
-               tk::DiferenciaDias(intervalo.t1, intervalo.t0);
-    l -= std::trunc(l / 360) * 360;
-    if (l < 0) l += 360;
-    if (l >= 360) l -= 360;  // -1e-15 + 360 rounds to 360
-    lon = l;
+    lon = ReduceGrados((b * tk::DiferenciaDias(fechaHoraUTC, intervalo.t0) +
+                        a * tk::DiferenciaDias(intervalo.t1, fechaHoraUTC)) /
+                       tk::DiferenciaDias(intervalo.t1, intervalo.t0));
     return true;
   }
   return false;
+}
+
+bool LongitudTabulada(const TFechaJuliana& F, int astro, double& lon) {
+  return LongitudTabulada(F.FechaHora, astro, lon);
 }
 
 }  // namespace astro

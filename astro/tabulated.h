@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "astro/time_scales.h"
+
 namespace astro {
 
 // One row of the index. Value k is the longitude at 1 January 00:00 UTC of AnyoDesde plus
@@ -30,5 +32,7 @@ const std::vector<TSerieTabulada>& SeriesTabuladas();
 // the first row of its code that covers the moment's calendar year. False when no row covers it,
 // or when the row's values stop before the moment.
 bool LongitudTabulada(double fechaHoraUTC, int astro, double& lon);
+// The same at F.FechaHora; the Julian days of F are not used.
+bool LongitudTabulada(const TFechaJuliana& F, int astro, double& lon);
 
 }  // namespace astro

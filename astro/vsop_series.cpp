@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <string>
+
+#include "astro/astro_error.h"
+#include "astro/chart_points.h"
 
 namespace astro {
 
@@ -16,31 +18,16 @@ struct TramoVSOP {
 
 #include "astro/data/vsop87a_trunc.inc"
 
-constexpr int kPrimerAstro = 3;   // Mercurio
-constexpr int kUltimoAstro = 11;  // Plutón, which has no series
-constexpr int kTierra = 5;
+// Codes with tables: ptMercurio .. ptPluton, the last with no series.
+constexpr int kPrimerAstro = ptMercurio;
+constexpr int kAstroSinSeries = ptPluton;
 
 constexpr std::array<std::string_view, 9> kNombresSeries = {"X0", "Y0", "Z0", "X1", "Y1",
                                                             "Z1", "X2", "Y2", "Z2"};
 
-// Display names of the astro codes, for the error message.
-std::string NombreAstroPlano(int astro) {
-  static constexpr std::array<const char*, 33> kNombres = {
-      "Desconocido", "Sol",         "Luna",       "Mercurio",
-      "Venus",       "Tierra",      "Marte",      "Júpiter",
-      "Saturno",     "Urano",       "Neptuno",    "Plutón",
-      "Quirón",      "Lilith",      "Juno",       "Vesta",
-      "Ascendente",  "Medio Cielo", "Descendente", "Fondo de Cielo",
-      "Nodo Norte",  "Nodo Norte Verdadero", "Nodo Sur", "Nodo Sur Verdadero",
-      "Fortuna",     "Ceres",       "Eros",       "Nessus",
-      "Pallas",      "Pholus",      "Spica",      "Regulus",
-      "Algol"};
-  return astro >= 0 && astro < static_cast<int>(kNombres.size()) ? kNombres[astro] : kNombres[0];
-}
-
 void CompruebaAstro(int astro) {
-  if (astro < kPrimerAstro || astro > kUltimoAstro)
-    throw std::runtime_error("TablaVSOPAstro: no existen las tablas del astro " + NombreAstroPlano(astro));
+  if (astro < kPrimerAstro || astro > kAstroSinSeries)
+    throw ErrorAstro("TablaVSOPAstro: no existen las tablas del astro " + NombreAstro(astro));
 }
 
 // Index 0..8 of a series name compared upper-cased; -1 when it is none of the nine.
@@ -63,7 +50,7 @@ std::span<const TVSOPTerm> Tramo(int astro, int indice) {
 std::span<const TVSOPTerm> SerieVSOPAstro(int astro, std::string_view serie) {
   CompruebaAstro(astro);
   const int indice = IndiceSerie(serie);
-  if (indice < 0 || astro == kUltimoAstro) return {};
+  if (indice < 0 || astro == kAstroSinSeries) return {};
   return Tramo(astro, indice);
 }
 
@@ -75,7 +62,7 @@ TMatrizVSOP TablaVSOPAstro(int astro, std::string_view serie) {
 TSeriesVSOP SeriesVSOPAstro(int astro) {
   CompruebaAstro(astro);
   TSeriesVSOP series{};
-  if (astro == kUltimoAstro) return series;
+  if (astro == kAstroSinSeries) return series;
   for (int i = 0; i < 9; ++i) series[i] = Tramo(astro, i);
   return series;
 }
@@ -103,8 +90,12 @@ void EvaluaSeriesVSOP(const TSeriesVSOP& series, double t, double& x, double& y,
 
 void PosicionTierraVSOP(double jdtt, double& x, double& y, double& z) {
   TSeriesVSOP series;
-  for (int i = 0; i < 9; ++i) series[i] = Tramo(kTierra, i);
+  for (int i = 0; i < 9; ++i) series[i] = Tramo(ptTierra, i);
   EvaluaSeriesVSOP(series, MileniosDesdeJ2000(jdtt), x, y, z);
+}
+
+void PosicionTierraVSOP(const TFechaJuliana& F, double& x, double& y, double& z) {
+  PosicionTierraVSOP(F.JDTT, x, y, z);
 }
 
 }  // namespace astro

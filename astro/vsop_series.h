@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "astro/time_scales.h"
+
 namespace astro {
 
 // One term of a series: A cos(B + C t).
@@ -27,9 +29,8 @@ using TMatrizVSOP = std::vector<TVSOPTerm>;
 using TSeriesVSOP = std::array<std::span<const TVSOPTerm>, 9>;
 
 // A copy of one series of a body. The name is compared upper-cased ("x0" is "X0"); a name that
-// is none of the nine, and every series of code 11, give an empty array. Throws
-// std::runtime_error "TablaVSOPAstro: no existen las tablas del astro <name>" for a code
-// outside 3..11.
+// is none of the nine, and every series of code 11, give an empty array. Throws ErrorAstro
+// "TablaVSOPAstro: no existen las tablas del astro " + NombreAstro(code) for a code outside 3..11.
 TMatrizVSOP TablaVSOPAstro(int astro, std::string_view serie);
 // The same series as a view of the compiled data (no copy); same rules and failure.
 std::span<const TVSOPTerm> SerieVSOPAstro(int astro, std::string_view serie);
@@ -45,7 +46,9 @@ double SumaSerieVSOP(std::span<const TVSOPTerm> serie, int ultimo, double t);
 // Heliocentric X, Y, Z (AU) of one body: for each coordinate S1 t + S0 + S2 t², Sk being the
 // sum of its series of power k.
 void EvaluaSeriesVSOP(const TSeriesVSOP& series, double t, double& x, double& y, double& z);
-// The Earth's heliocentric X, Y, Z (AU) at a Julian day in TT, from its series read in place.
+// The Earth's heliocentric X, Y, Z (AU) at a Julian day in TT (F.JDTT), from its series read in
+// place.
 void PosicionTierraVSOP(double jdtt, double& x, double& y, double& z);
+void PosicionTierraVSOP(const TFechaJuliana& F, double& x, double& y, double& z);
 
 }  // namespace astro

@@ -106,6 +106,17 @@ TEST(LongitudTabulada, ValorDeRejillaExacto) {
   EXPECT_EQ(lon, 123.45678);
 }
 
+TEST(LongitudTabulada, IndexadaPorFechaHoraUTCNoPorDiaJuliano) {
+  astro::CreaTablasLongitudesDesde({Fila(2, 2000, 2000, 1, Rampa(367))});
+  astro::TFechaJuliana F;
+  F.FechaHora = Momento(2000, 3, 1, 12, 0);  // day 60.5 of 2000
+  F.JDUT = 2451544.5;                        // 2000-01-01 0h: must not be used
+  F.JDTT = 2451544.5;
+  double lon = 0;
+  ASSERT_TRUE(astro::LongitudTabulada(F, 2, lon));
+  EXPECT_NEAR(lon, 60.5, 1e-9);
+}
+
 TEST(LongitudTabulada, FueraDeLosAnyosPosibles) {
   astro::CreaTablasLongitudesDesde({Fila(2, 1900, 1900, 1, Rampa(366))});
   double lon = 7;

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "astro/astro_error.h"
+
 #include <array>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -68,10 +69,10 @@ TEST(TablaVSOPAstro, CodigoSinTablasLanzaConElNombre) {
     try {
       astro::TablaVSOPAstro(c.astro, "X0");
       ADD_FAILURE() << c.astro << ": no exception";
-    } catch (const std::runtime_error& e) {
+    } catch (const astro::ErrorAstro& e) {
       EXPECT_EQ(std::string(e.what()), c.mensaje) << c.astro;
     }
-    EXPECT_THROW(astro::SeriesVSOPAstro(c.astro), std::runtime_error) << c.astro;
+    EXPECT_THROW(astro::SeriesVSOPAstro(c.astro), astro::ErrorAstro) << c.astro;
   }
 }
 
@@ -135,10 +136,14 @@ TEST(PosicionTierraVSOP, ValoresDeReferencia) {
   }};
   for (const auto& c : casos) {
     double x = 0, y = 0, z = 0;
-    if (c.astro == 5)
-      astro::PosicionTierraVSOP(c.jdtt, x, y, z);
-    else
+    if (c.astro == 5) {
+      astro::TFechaJuliana F;
+      F.JDTT = c.jdtt;
+      F.JDUT = c.jdtt - 1.0;  // only JDTT may count
+      astro::PosicionTierraVSOP(F, x, y, z);
+    } else {
       astro::EvaluaSeriesVSOP(astro::SeriesVSOPAstro(c.astro), astro::MileniosDesdeJ2000(c.jdtt), x, y, z);
+    }
     const std::string donde = std::string(c.fuente) + " astro " + std::to_string(c.astro) + " JD " + std::to_string(c.jdtt);
     EXPECT_NEAR(x, c.x, c.tolerancia) << donde;
     EXPECT_NEAR(y, c.y, c.tolerancia) << donde;
