@@ -318,6 +318,7 @@ TEST(SystemLocale, LanguageAndCountryFromTheEnvironment) {
       {"de_AR.UTF-8", std::nullopt, std::nullopt, "German", "AR", nullptr, nullptr},
       {"", "fr_FR", "es_ES", "French", "FR", nullptr, nullptr},
       {std::nullopt, std::nullopt, "es_MX.UTF-8", "Spanish", "MX", nullptr, nullptr},
+      {"es_419.UTF-8", std::nullopt, std::nullopt, "Spanish", "", nullptr, nullptr},  // a region, no country
       {"C.UTF-8", std::nullopt, "es_ES", "", "", "", ""},
       {"POSIX", std::nullopt, std::nullopt, "", "", "", ""},
       {"español", std::nullopt, std::nullopt, "", "", "", ""},

@@ -161,7 +161,7 @@ bool ReemplazaConTemporal(const std::string& destino, F&& rellena) {
   return bien;
 }
 
-// Abridor registered by the window layer.
+// The opener registered by the window layer.
 AbridorDocumentos& Abridor() {
   static AbridorDocumentos abridor;
   return abridor;
@@ -192,12 +192,16 @@ LocaleSistema LeeLocaleSistema() {
   const std::string idioma = nombre.substr(0, barra);
   const std::string pais = barra == std::string::npos ? std::string() : nombre.substr(barra + 1);
   if (idioma.size() < 2 || idioma.size() > 3 || !SoloLetrasASCII(idioma)) return r;
-  if (!pais.empty() && (pais.size() != 2 || !SoloLetrasASCII(pais))) return r;
-  r.locale = QLocale(QString::fromStdString(pais.empty() ? idioma : idioma + "_" + pais));
+  // A region that is no country ("es_419") leaves the country unknown.
+  const bool conPais = pais.size() == 2 && SoloLetrasASCII(pais);
+  r.locale = QLocale(QString::fromStdString(conPais ? idioma + "_" + pais : idioma));
   if (r.locale.language() == QLocale::C || r.locale.language() == QLocale::AnyLanguage) return r;
   // Qt substitutes the language's main country for a pair it does not know; the user's own
   // country is the one named.
-  r.pais = pais.empty() ? r.locale.territory() : QLocale::codeToTerritory(QString::fromStdString(pais));
+  if (conPais)
+    r.pais = QLocale::codeToTerritory(QString::fromStdString(pais));
+  else if (pais.empty())
+    r.pais = r.locale.territory();
   r.valido = true;
   return r;
 }
