@@ -1,11 +1,10 @@
 #include "data/core/text_table.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "data/core/errors.h"
+#include "toolkit/core/files.h"
 #include "toolkit/core/messages.h"
 #include "toolkit/core/text_utils.h"
 
@@ -87,9 +86,8 @@ tVariantQuz CeldaDeTexto(std::string_view texto, const tDefCampoBD& campo) {
   return v;
 }
 
-std::string NombreBase(const std::string& fichero) {
-  return std::filesystem::path(fichero).stem().string();
-}
+// "chartlist" for "/datos/chartlist.txt".
+std::string NombreBase(const std::string& fichero) { return tk::QuitaExtension(tk::NombreFichero(fichero)); }
 
 // Line 1 of the file, without its line end; false when the file cannot be opened.
 bool LeePrimeraLinea(const std::string& fichero, std::string& linea) {
@@ -99,13 +97,6 @@ bool LeePrimeraLinea(const std::string& fichero, std::string& linea) {
   std::getline(f, linea, '\n');
   const std::size_t cr = linea.find('\r');
   if (cr != std::string::npos) linea.resize(cr);
-  return !f.bad();
-}
-
-bool LeeContenido(const std::string& fichero, std::string& contenido) {
-  std::ifstream f(fichero, std::ios::binary);
-  if (!f) return false;
-  contenido.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
   return !f.bad();
 }
 
@@ -210,7 +201,7 @@ bool LeeTablaTexto(tTablaRAM& tabla) { return LeeTablaTexto(tabla, tabla.Fichero
 
 bool LeeTablaTexto(tTablaRAM& tabla, const std::string& fichero) {
   std::string contenido;
-  if (!LeeContenido(fichero, contenido)) return false;
+  if (!tk::LeeFicheroTexto(fichero, contenido)) return false;
   std::vector<tRegistroBD> registros = LeeRegistrosTexto(contenido, tabla.Campos);
   tabla.VaciaRegistros();
   tabla.Registros = std::move(registros);
