@@ -13,28 +13,19 @@ function(merivant_test_suite name)
   add_executable(${name} ${T_SOURCES})
   if(T_GUI)
     target_link_libraries(${name} PRIVATE test_support_gui)
-    set(leaks 0)
   elseif(T_GUIAPP)
     target_link_libraries(${name} PRIVATE test_support_img)
-    set(leaks 1)
   else()
     target_link_libraries(${name} PRIVATE test_support)
-    set(leaks 1)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
-  set(env
-    "QT_QPA_PLATFORM=offscreen"
-    "LC_ALL=C.UTF-8"
-    "TZ=UTC"
-    "MERIVANT_TEST_TMP=${MERIVANT_TEST_TMP}"
-    "MERIVANT_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-    "ASAN_OPTIONS=detect_leaks=${leaks}:abort_on_error=0"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  # The environment (offscreen, C.UTF-8, TZ=UTC, the private home) and the sanitizer
+  # options are set by the test mains themselves (tests/support).
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT 300)
+    PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300)
 endfunction()

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -99,8 +100,16 @@ GrabadorMensajes& Mensajes() { return grabadorMensajes; }
 GrabadorProgreso& Progreso() { return grabadorProgreso; }
 
 void PreparaEntorno() {
-  const char* base = std::getenv("MERIVANT_TEST_TMP");
-  std::filesystem::path raiz = base ? base : std::filesystem::temp_directory_path();
+  // Fixed here rather than through CTest properties, so running a test binary by hand gives
+  // the same environment as ctest does.
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("LC_ALL", "C.UTF-8", 1);
+  setenv("TZ", "UTC", 1);
+  tzset();
+  setenv("MERIVANT_SOURCE_DIR", MERIVANT_SOURCE_DIR_DEFECTO, 0);
+  setenv("MERIVANT_TEST_TMP", MERIVANT_TEST_TMP_DEFECTO, 0);
+
+  std::filesystem::path raiz = std::getenv("MERIVANT_TEST_TMP");
   std::filesystem::create_directories(raiz);
   std::string plantilla = (raiz / "home-XXXXXX").string();
   if (!mkdtemp(plantilla.data())) throw std::runtime_error("mkdtemp falló en " + raiz.string());
@@ -115,8 +124,6 @@ void PreparaEntorno() {
     setenv(v.nombre, ruta.c_str(), 1);
   }
   std::filesystem::permissions(hogar / "run", std::filesystem::perms::owner_all);
-  if (!std::getenv("TZ")) setenv("TZ", "UTC", 1);
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
   tk::RegistraManejadorMensajes(&grabadorMensajes);
   tk::RegistraManejadorProgreso(&grabadorProgreso);
