@@ -1,0 +1,47 @@
+#pragma once
+// Qt's side of the interface language: a translator over the catalogue in force, and the
+// re-labelling of every existing window when AplicaIdioma applies another catalogue.
+//
+// A window that sets its texts from code derives from TFormTraducible<QWidget, QDialog, ...>,
+// sets them in TraduceTextos() with QCoreApplication::translate(<its class name>, "<Spanish
+// text>") and calls TraduceTextos() once at the end of its constructor.
+
+#include <QEvent>
+#include <QTranslator>
+
+namespace tk {
+
+// Looks up (context, Spanish source text) in the catalogue in force (CatalogoActivo); an
+// empty answer, so the source text, when it has no translation.
+class TTraductorPo : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
+                    int n = -1) const override;
+  // Never empty: it follows whatever catalogue is in force.
+  bool isEmpty() const override { return false; }
+};
+
+// Installs the translator in the application and listens to language changes: after each
+// successful AplicaIdioma every existing window receives QEvent::LanguageChange before
+// AplicaIdioma returns. Needs a QApplication; a second call does nothing.
+void InstalaTraductor();
+// Removes both (tests).
+void QuitaTraductor();
+
+template <class Base>
+class TFormTraducible : public Base {
+ public:
+  using Base::Base;
+
+ protected:
+  // Sets every text the window shows from code.
+  virtual void TraduceTextos() = 0;
+
+  void changeEvent(QEvent* evento) override {
+    if (evento->type() == QEvent::LanguageChange) TraduceTextos();
+    Base::changeEvent(evento);
+  }
+};
+
+}  // namespace tk
