@@ -41,7 +41,10 @@ int tDoc::CheckPage() {
 
 tPage& tDoc::Page() { return *Pages[static_cast<std::size_t>(CheckPage())]; }
 
-void tDoc::SetCurrentPage(int N) { FCurrentPage = std::clamp(N, -1, PageCount() - 1); }
+void tDoc::SetCurrentPage(int N) {
+  FlushRuns();
+  FCurrentPage = std::clamp(N, -1, PageCount() - 1);
+}
 
 float tDoc::LineStart(int Alignment) {
   const tPage& p = *Pages[static_cast<std::size_t>(FCurrentPage)];
@@ -53,6 +56,8 @@ float tDoc::LineStart(int Alignment) {
 }
 
 int tDoc::NewPage() {
+  // Pending runs belong on the page they were written for; without a current page they wait.
+  if (FCurrentPage >= 0) FlushRuns();
   const tPage* previa = FCurrentPage >= 0 ? Pages[static_cast<std::size_t>(FCurrentPage)].get() : nullptr;
   const int destino = std::max(NewPageMode == tnpForbidden ? FCurrentPage : FCurrentPage + 1, 0);
   std::unique_ptr<tPage> nueva;

@@ -92,6 +92,83 @@ class tDoc {
   float UsableWidth();
   float UsableHeight();
 
+  // Measuring (cm). An empty FontName means the current font, a negative Size the current
+  // size; the style is Style when UseStyle, else the current one.
+  double TextWidth(const std::string& Text, const std::string& FontName = "", float Size = -1,
+                   bool UseStyle = false, tFontStyles Style = 0);
+  // Line height of the font, or its cap height (0.78 x ascent) when CapHeight.
+  double FontHeight(const std::string& FontName = "", float Size = -1, bool CapHeight = false);
+  // Line height of the current font x LineSpacing.
+  double LineHeight();
+
+  // Cursor of the current page (each makes sure a page exists). Every move places the
+  // pending runs first, then starts a new page when Y passes the body bottom (unless
+  // NewPageMode is tnpForbidden; MoveTo also not while NoBreak).
+  float GetPosX() { return PosX(); }
+  float GetPosY() { return PosY(); }
+  void MoveTo(float X, float Y);
+  void SetPosX(float X);
+  void SetPosY(float Y);
+  void MoveDown(float D);
+  void MoveRight(float D);
+  // X to the line start of the current alignment.
+  void ResetPosX();
+  // Y to the body top (the header line); X to the line start of Alignment, unchanged for 0.
+  // Both clear NoBreak.
+  void GoToTop(int Alignment);
+  void GoToHeader(int Alignment);
+  // Count times: down by LineHeight, X to the line start, then the page-break rule.
+  void NewLine(int Count = 1);
+
+  // Text flow. The run lists are merged in place (MergeRuns) and laid out from copies.
+  void WriteText(const std::string& Text);
+  // WriteText when Text is not empty, then NewLine(1).
+  void WriteLn(const std::string& Text = "");
+  // A paragraph without (WriteRuns) or with (WriteRunsLn) a final line break; the last line
+  // of a justified paragraph without one stays in PendingRuns for the next write.
+  void WriteRuns(tTextMultiFormat& Runs);
+  void WriteRunsLn(tTextMultiFormat& Runs);
+  // Centred on the body (right-aligned at the body's right edge) for this call only.
+  void WriteCentred(const std::string& Text);
+  void WriteRight(const std::string& Text);
+  void WriteRunsCentred(tTextMultiFormat& Runs);
+  void WriteRunsRight(tTextMultiFormat& Runs);
+  void WriteTextAt(const std::string& Text, float X, float Y);
+  // Centred horizontally on X and vertically on Y; the cursor goes back to Y.
+  void WriteCentredAt(const std::string& Text, float X, float Y);
+  // One unwrapped item of width Width per line of Text, each below the other at the same X;
+  // a text ending in CRLF moves down once more. No page break.
+  void WriteMultiLine(const std::string& Text, float Width);
+  // Places one run at the cursor on a line of LineHeight with that Descent (negative values:
+  // the run's own width, height and descent) and moves X past it. Raises
+  // "[tDoc]: encontrado CRLF al imprimir cadena simple" for a text with CRLF and
+  // "[tDoc.WriteSimpleOneLine]: tipo de elemento desconocido" for another kind of run.
+  void WriteSimpleOneLine(const tTextElement& Run, float Width = -1, float LineHeight = -1, float Descent = -1);
+  // Places PendingRuns left to right from the cursor with natural widths and clears them.
+  void FlushRuns();
+
+  // Tabs, cells and grids (tabs_cells.cpp).
+  // Count times to the first tab stop right of X (a line break when past the right
+  // margin); then writes Text when not empty.
+  void WriteTab(int Count = 1, const std::string& Text = "");
+  // Writes into the column from the first stop right of X to the next stop, Inset cm inside
+  // it, cut to fit when Truncate; without such a column, at the cursor.
+  void WriteCellLeft(const std::string& Text, float Inset, bool Truncate);
+  void WriteCellRight(const std::string& Text, float Inset, bool Truncate);
+  void WriteCellCentre(const std::string& Text, float Inset, bool Truncate);
+  void WriteRunsCellCentre(tTextMultiFormat& Runs, float Inset, bool Truncate);
+  // Rows x Cols cells from (X, Y): optional fill, horizontal and vertical lines; column i is
+  // Widths[i] wide, the last width repeating. The cursor is restored.
+  void DrawGridAt(float X, float Y, int Rows, int Cols, float RowHeight, const std::vector<float>& Widths,
+                  int FillColor, bool HLines, bool VLines);
+
+  // Keep-together: a block that reaches past the body bottom moves whole to the next page
+  // (once). EndKeepTogether returns whether it moved, and then deletes the current page when
+  // DiscardIfMoved was asked.
+  void BeginKeepTogether(bool DiscardIfMoved);
+  bool EndKeepTogether();
+  bool InKeepTogether() const { return InKeep; }
+
   // Settings.
   // Name replaces the font when not empty, Size when above 0; Style always.
   void SetFont(const std::string& Name, float Size, tFontStyles Style);
@@ -153,6 +230,26 @@ class tDoc {
  private:
   // X of a line start on the current page for an alignment code.
   float LineStart(int Alignment);
+  // The page-break rule after a cursor move.
+  void ReglaSaltoPagina();
+  // Clones of a block onto the current page as header or footer items, shifted so the
+  // block starts at the cursor; the cursor goes below them.
+  void PegaBloque(const tItemBlock& Bloque, bool Cabecera);
+
+  // Paragraph layout (text_layout.cpp).
+  void EscribeParrafo(tTextMultiFormat& Runs, bool FinalBreak);
+  void EscribeAlineado(tTextMultiFormat& Runs, int Alineacion);
+  // Width left for a line from the cursor under the current alignment, and the width of a
+  // whole line.
+  double AnchoDisponible();
+  double AnchoLineaCompleta();
+  // Lays one line of runs on a shared baseline; Ancho > 0 justifies it to that width.
+  void ColocaLinea(const tTextMultiFormat& Linea, double Ancho);
+  void ColocaRun(const tTextElement& Run, double Ancho, double AltoLinea, double Descenso);
+  // Line feed after a line: down by its tallest run (the font's line height when empty).
+  void AvanzaLinea(const tTextMultiFormat& Linea);
+  // The text of a cell as an item written with the given alignment (tabs_cells.cpp).
+  void EscribeCelda(const std::string* Texto, tTextMultiFormat* Runs, int Alineacion, float Inset, bool Truncate);
 
   int FCurrentPage = -1;
 };

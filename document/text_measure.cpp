@@ -2,6 +2,9 @@
 
 #include <QFontMetricsF>
 #include <QString>
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "toolkit/img/hex_images.h"
 
@@ -14,14 +17,53 @@ struct CacheMetricas {
   MetricasFuente metricas;
 };
 
-}  // namespace
+// The 4096-point metrics of the last face and style measured: building them is the costly
+// part of a measurement, and layout measures one run's font many times in a row.
+struct CacheFuente {
+  std::string nombre;
+  int estilo = -1;
+  std::unique_ptr<QFontMetricsF> metricas;
+};
 
-const QImage& SuperficieMedida() {
-  static const QImage superficie = tk::NuevaImagenARGB32(1, 1);
+QImage& Superficie() {
+  static QImage superficie = tk::NuevaImagenARGB32(1, 1);  // 96 dpi
   return superficie;
 }
 
-double CmPorPixelMedida() { return 2.54 / SuperficieMedida().logicalDpiX(); }
+CacheMetricas& CacheAltura() {
+  static CacheMetricas cache;
+  return cache;
+}
+
+CacheFuente& CacheUltimaFuente() {
+  static CacheFuente cache;
+  return cache;
+}
+
+const QFontMetricsF& Metricas4096(const std::string& nombre, tFontStyles estilo) {
+  CacheFuente& c = CacheUltimaFuente();
+  if (!c.metricas || c.nombre != nombre || c.estilo != estilo) {
+    c.metricas = std::make_unique<QFontMetricsF>(FuenteDoc(nombre, kPuntosMedida, estilo), &Superficie());
+    c.nombre = nombre;
+    c.estilo = estilo;
+  }
+  return *c.metricas;
+}
+
+}  // namespace
+
+const QImage& SuperficieMedida() { return Superficie(); }
+
+// The whole pixels per inch that the font metrics use for the point-to-pixel conversion.
+double CmPorPixelMedida() { return 2.54 / Superficie().logicalDpiX(); }
+
+void FijaPPIMedida(int ppi) {
+  const int puntosPorMetro = static_cast<int>(std::lround(std::max(ppi, 1) / 0.0254));
+  Superficie().setDotsPerMeterX(puntosPorMetro);
+  Superficie().setDotsPerMeterY(puntosPorMetro);
+  CacheAltura() = CacheMetricas{};
+  CacheUltimaFuente().metricas.reset();
+}
 
 QFont FuenteDoc(const std::string& nombre, double puntos, tFontStyles estilo) {
   QFont f(QString::fromStdString(nombre));
@@ -37,15 +79,15 @@ QFont FuenteDoc(const std::string& nombre, double puntos, tFontStyles estilo) {
 
 double AnchoTexto(std::string_view texto, const std::string& nombre, double puntos, tFontStyles estilo) {
   if (texto.empty()) return 0.0;
-  const QFontMetricsF m(FuenteDoc(nombre, kPuntosMedida, estilo), &SuperficieMedida());
+  const QFontMetricsF& m = Metricas4096(nombre, estilo);
   const double px = m.horizontalAdvance(QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())));
   return CmPorPixelMedida() * px * puntos / kPuntosMedida;
 }
 
 MetricasFuente MetricasDeFuente(const std::string& nombre, double puntos) {
-  static CacheMetricas cache;
+  CacheMetricas& cache = CacheAltura();
   if (cache.nombre != nombre || cache.puntos != puntos) {
-    const QFontMetricsF m(FuenteDoc(nombre, kPuntosMedida, 0), &SuperficieMedida());
+    const QFontMetricsF& m = Metricas4096(nombre, 0);
     const double escala = CmPorPixelMedida() * puntos / kPuntosMedida;
     cache.nombre = nombre;
     cache.puntos = puntos;

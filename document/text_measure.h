@@ -1,6 +1,7 @@
 #pragma once
-// Device-independent text measuring: fonts are measured at 4096 points on one hidden 96-dpi
-// surface (no kerning, no hinting) and the result is scaled to the asked size. Results in cm.
+// Device-independent text measuring: fonts are measured at 4096 points on one hidden surface
+// (96 dpi unless changed; no kerning, no hinting) and the result is scaled to the asked size,
+// so widths do not depend on any output device. Results in cm.
 
 #include <QFont>
 #include <QImage>
@@ -17,6 +18,9 @@ inline constexpr double kPuntosMedida = 4096.0;
 const QImage& SuperficieMedida();
 // cm per pixel of the measuring surface (2.54 / its pixels per inch).
 double CmPorPixelMedida();
+// Rebuilds the measuring surface at `ppi` pixels per inch (at least 1) and drops the caches.
+// Only tests change it: results in cm stay the same.
+void FijaPPIMedida(int ppi);
 
 // A font as the engine draws and measures it: name, size in points, style bits; kerning off,
 // no hinting.
@@ -26,7 +30,7 @@ QFont FuenteDoc(const std::string& nombre, double puntos, tFontStyles estilo);
 double AnchoTexto(std::string_view texto, const std::string& nombre, double puntos, tFontStyles estilo);
 
 struct MetricasFuente {
-  double alturaLinea = 0;  // full cell height of "H"
+  double alturaLinea = 0;  // full cell height of "H" (ascent + descent)
   double alturaMayus = 0;  // cap height: 0.78 x ascent
   double ascenso = 0;
   double descenso = 0;

@@ -2,6 +2,9 @@
 //
 //   docdemo --bullets <out.png>   every built-in bullet picture on an 8 x 4 grid, numbered,
 //                                 the second row of each cell tinted with navy
+//   docdemo --paragraphs          lays out paragraphs in every alignment, with mixed fonts, an
+//                                 inline picture and a page break, and lists the items
+//                                 (page, kind, box in cm, font, caption)
 
 #include <QGuiApplication>
 #include <QImage>
@@ -10,6 +13,7 @@
 #include <cstring>
 
 #include "document/bullets.h"
+#include "document/doc.h"
 #include "toolkit/img/hex_images.h"
 #include "toolkit/img/qt_colors.h"
 
@@ -38,11 +42,85 @@ int Vinetas(const char* salida) {
   return 0;
 }
 
+const char* NombreTipo(doc::tItemType t) {
+  switch (t) {
+    case doc::itLine: return "line";
+    case doc::itText: return "text";
+    case doc::itRectangle: return "rect";
+    case doc::itCircle: return "circle";
+    case doc::itImage: return "image";
+    case doc::itArcDouble: return "arc";
+    default: return "other";
+  }
+}
+
+void ListaItems(doc::tDoc& d) {
+  d.FlushRuns();
+  for (int p = 0; p < d.PageCount(); ++p) {
+    const doc::tPage& pagina = *d.Pages[static_cast<std::size_t>(p)];
+    std::printf("page %d  %.2f x %.2f cm, body %.3f .. %.3f\n", p, pagina.Width, pagina.Height, pagina.BodyTop,
+                pagina.BodyBottom);
+    for (const auto& it : pagina.Items) {
+      std::printf("  %-6s x %7.3f  y %7.3f  w %7.3f  h %7.3f", NombreTipo(it->ItemType), it->Left, it->Top, it->Width,
+                  it->Height);
+      if (it->ItemType == doc::itText) {
+        std::printf("  %s %.1f%s align %d  \"%s\"", it->FontName.c_str(), it->FontSize,
+                    (it->FontStyle & doc::fsBold) ? " bold" : "", it->Alignment, it->Caption.c_str());
+      } else if (it->ItemType == doc::itRectangle) {
+        std::printf("  fill %06X", static_cast<unsigned>(it->FillColor));
+      }
+      std::printf("\n");
+    }
+  }
+}
+
+doc::tTextElement& Run(doc::tTextMultiFormat& l, const std::string& texto, float puntos, doc::tFontStyles estilo) {
+  doc::tTextElement& r = l.Add();
+  r.Text = texto;
+  r.FontFormat.FontName = "Arial";
+  r.FontFormat.FontSize = puntos;
+  r.FontFormat.FontStyle = estilo;
+  return r;
+}
+
+int Parrafos() {
+  const std::string texto =
+      "La carta natal muestra la posición de los planetas en el momento del nacimiento, vista desde el lugar "
+      "donde ocurrió; cada planeta se sitúa en un signo y en una casa, y los aspectos entre ellos (conjunción, "
+      "oposición, trígono, cuadratura) dan el tono de la lectura.";
+  doc::tDoc d("paragraphs");
+  d.SetFont("Arial", 11, 0);
+  d.PrintSettings.Alignment = 4;
+  d.WriteLn(texto);
+  d.NewLine();
+  d.PrintSettings.Alignment = 1;
+  d.WriteLn(texto);
+  d.NewLine();
+  d.WriteRight("alineado a la derecha");
+  d.NewLine();
+  d.WriteCentred("centrado");
+  d.NewLine(2);
+  d.PrintSettings.Alignment = 4;
+  doc::tTextMultiFormat l;
+  Run(l, "Mezcla de fuentes: ", 11, doc::fsBold);
+  Run(l, "un texto normal con un dibujo ", 11, 0);
+  doc::tTextElement* img = l.AddImage(doc::GetBulletImage(doc::btCircleFill, 0x800000), 0.45f, 0.85f);
+  img->Centred = true;
+  Run(l, " en medio y un tamaño mayor ", 16, 0);
+  Run(l, "antes de volver al tamaño de siempre para acabar el párrafo.", 11, 0);
+  d.WriteRunsLn(l);
+  d.MoveTo(d.LeftMargin(), d.Page().BodyBottom - 0.6f);
+  d.WriteLn(texto);
+  ListaItems(d);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "--bullets") == 0) return Vinetas(argv[2]);
-  std::fprintf(stderr, "usage: docdemo --bullets <out.png>\n");
+  if (argc == 2 && std::strcmp(argv[1], "--paragraphs") == 0) return Parrafos();
+  std::fprintf(stderr, "usage: docdemo --bullets <out.png> | --paragraphs\n");
   return 2;
 }

@@ -1,0 +1,564 @@
+// Text measuring through the document, the text cursor and the flowing layout of run lists:
+// line fitting, alignment, justification and the pending last line of a justified paragraph.
+
+#include "document/text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/bullets.h"
+#include "document/doc.h"
+#include "document/doc_error.h"
+#include "document/text_measure.h"
+#include "toolkit/core/text_utils.h"
+#include "toolkit/core/utf8.h"
+
+namespace doc {
+namespace {
+
+bool ContinuaPalabra(std::string_view c) {
+  if (c == "’") return true;
+  const std::string plegado = tk::MayusculasSinAcentos(tk::QuitaCedillaEnye(c));
+  const unsigned char b = plegado.empty() ? 0 : static_cast<unsigned char>(plegado[0]);
+  return b == '\'' || b == '_' || (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z');
+}
+
+bool AbrePieza(std::string_view c) { return c == "(" || c == "[" || c == "{" || c == "¿" || c == "¡"; }
+
+std::string SinEspaciosIniciales(std::string t) {
+  t.erase(0, t.find_first_not_of(' ') == std::string::npos ? t.size() : t.find_first_not_of(' '));
+  return t;
+}
+
+std::string SinEspaciosFinales(std::string t) {
+  const std::size_t fin = t.find_last_not_of(' ');
+  t.erase(fin == std::string::npos ? 0 : fin + 1);
+  return t;
+}
+
+std::string SinEspacios(const std::string& t) { return SinEspaciosFinales(SinEspaciosIniciales(t)); }
+
+int CuentaEspacios(const std::string& t) { return static_cast<int>(std::count(t.begin(), t.end(), ' ')); }
+
+bool HayRunNoVacio(const tTextMultiFormat& l) {
+  return std::any_of(l.Runs.begin(), l.Runs.end(), [](const auto& r) { return !r->IsEmpty(); });
+}
+
+// Which spaces a piece loses, by alignment: left and justified lose leading spaces on wrapped
+// lines and trailing ones at a final break; right the mirror; centre none. Leading spaces go
+// only from the piece that opens a line, so words of two runs never run together.
+struct Recorte {
+  int alineacion = 4;
+  bool primeraLinea = true;
+  bool finalBreak = false;
+  bool abreLinea = true;
+
+  std::string Aplica(std::string pieza, bool conFinales) const {
+    if (alineacion == 3) return pieza;
+    const bool derecha = alineacion == 2;
+    const bool iniciales = abreLinea && (derecha ? finalBreak : !primeraLinea);
+    const bool finales = conFinales && (derecha ? !primeraLinea : finalBreak);
+    if (iniciales) pieza = SinEspaciosIniciales(std::move(pieza));
+    if (finales) pieza = SinEspaciosFinales(std::move(pieza));
+    return pieza;
+  }
+};
+
+// The piece of `pendiente` (in the font of `f`) that fits in R, removed from `pendiente`;
+// empty when nothing fits and the text waits for the next line.
+std::string AjustaPieza(std::string& pendiente, double R, const tFontFormat& f, bool wideEnough, bool ultimo,
+                        const Recorte& recorte) {
+  const auto ancho = [&f](std::string_view t) { return AnchoTexto(t, f.FontName, f.FontSize, f.FontStyle); };
+  if (ancho(pendiente) <= R) {
+    std::string pieza = std::move(pendiente);
+    pendiente.clear();
+    return recorte.Aplica(std::move(pieza), ultimo);
+  }
+  const std::vector<std::string> palabras = DivideEnPalabras(pendiente);
+  const auto anchoRecortado = [&](const std::string& t) { return ancho(SinEspacios(t)); };
+  std::string encaja;
+  if (palabras.size() >= 2) {
+    // Start from the estimate of how many words fit, then correct one word at a time.
+    const double porPalabra = static_cast<double>(tk::utf8::Longitud(pendiente)) / palabras.size();
+    const double diez = ancho("abcdefghij");
+    const double caben = diez > 0 ? 10.0 * R / diez : 0.0;
+    const double estimadas = std::trunc(caben / porPalabra);
+    std::size_t n = estimadas > 0 ? std::min(static_cast<std::size_t>(estimadas), palabras.size() - 1) : 0;
+    for (std::size_t i = 0; i < n; ++i) encaja += palabras[i];
+    if (anchoRecortado(encaja) <= R) {
+      while (n < palabras.size() && anchoRecortado(encaja + palabras[n]) <= R) encaja += palabras[n++];
+    } else {
+      while (n > 0 && anchoRecortado(encaja) > R) encaja.resize(encaja.size() - palabras[--n].size());
+    }
+  }
+  if (!encaja.empty()) {
+    pendiente.erase(0, encaja.size());
+    return recorte.Aplica(std::move(encaja), true);
+  }
+  if (!wideEnough || ancho(palabras[0]) <= R) return "";
+  // Not even the first word fits: cut it by characters.
+  const std::string& palabra = palabras[0];
+  std::size_t corte = 0;
+  for (std::size_t i = 0; i < palabra.size();) {
+    const std::size_t siguiente = i + tk::utf8::LongitudCaracter(palabra, i);
+    if (ancho(std::string_view(palabra).substr(0, siguiente)) > R) break;
+    corte = i = siguiente;
+  }
+  std::string pieza = pendiente.substr(0, corte);
+  pendiente.erase(0, corte);
+  return recorte.Aplica(std::move(pieza), false);
+}
+
+}  // namespace
+
+std::vector<std::string> DivideEnPalabras(std::string_view texto) {
+  std::vector<std::string> piezas;
+  std::string actual;
+  tk::utf8::ParaCadaCaracter(texto, [&](std::string_view c) {
+    if (actual.empty() || ContinuaPalabra(c)) {
+      actual += c;
+    } else if (AbrePieza(c)) {
+      piezas.push_back(std::move(actual));
+      actual = std::string(c);
+    } else {
+      actual += c;
+      piezas.push_back(std::move(actual));
+      actual.clear();
+    }
+  });
+  if (!actual.empty() || piezas.empty()) piezas.push_back(std::move(actual));
+  return piezas;
+}
+
+double tDoc::TextWidth(const std::string& Text, const std::string& FontName, float Size, bool UseStyle,
+                       tFontStyles Style) {
+  return AnchoTexto(Text, FontName.empty() ? PrintSettings.FontName : FontName, Size < 0 ? PrintSettings.FontSize : Size,
+                    UseStyle ? Style : PrintSettings.FontStyle);
+}
+
+double tDoc::FontHeight(const std::string& FontName, float Size, bool CapHeight) {
+  tFontFormat f;
+  f.FontName = FontName.empty() ? PrintSettings.FontName : FontName;
+  f.FontSize = Size < 0 ? PrintSettings.FontSize : Size;
+  return f.FontHeight(CapHeight);
+}
+
+double tDoc::LineHeight() { return FontHeight() * PrintSettings.LineSpacing; }
+
+void tDoc::ReglaSaltoPagina() {
+  const tPage& p = Page();
+  if (p.PosY > p.BodyBottom && NewPageMode != tnpForbidden) NewPage();
+}
+
+void tDoc::MoveTo(float X, float Y) {
+  FlushRuns();
+  tPage& p = Page();
+  p.PosX = X;
+  p.PosY = Y;
+  if (!NoBreak) ReglaSaltoPagina();
+}
+
+void tDoc::SetPosX(float X) { MoveTo(X, GetPosY()); }
+
+void tDoc::SetPosY(float Y) { MoveTo(GetPosX(), Y); }
+
+void tDoc::MoveDown(float D) {
+  FlushRuns();
+  SetPosY(GetPosY() + D);
+}
+
+void tDoc::MoveRight(float D) {
+  FlushRuns();
+  SetPosX(GetPosX() + D);
+}
+
+void tDoc::ResetPosX() {
+  FlushRuns();
+  CheckPage();
+  Page().PosX = LineStart(PrintSettings.Alignment);
+}
+
+void tDoc::GoToTop(int Alignment) {
+  FlushRuns();
+  NoBreak = false;
+  tPage& p = Page();
+  p.PosY = p.BodyTop;
+  if (Alignment != 0) p.PosX = LineStart(Alignment);
+}
+
+void tDoc::GoToHeader(int Alignment) {
+  FlushRuns();
+  NoBreak = false;
+  tPage& p = Page();
+  p.PosY = p.Header;
+  if (Alignment != 0) p.PosX = LineStart(Alignment);
+}
+
+void tDoc::NewLine(int Count) {
+  FlushRuns();
+  for (int i = 0; i < Count; ++i) {
+    const double salto = LineHeight();
+    Page().PosY += static_cast<float>(salto);
+    ResetPosX();
+    ReglaSaltoPagina();
+  }
+}
+
+void tDoc::WriteText(const std::string& Text) {
+  tTextMultiFormat runs;
+  tTextElement& run = runs.Add();
+  run.Text = Text;
+  run.FontFormat = GetFontFormat();
+  WriteRuns(runs);
+}
+
+void tDoc::WriteLn(const std::string& Text) {
+  if (!Text.empty()) WriteText(Text);
+  NewLine(1);
+}
+
+void tDoc::WriteRuns(tTextMultiFormat& Runs) { EscribeParrafo(Runs, false); }
+
+void tDoc::WriteRunsLn(tTextMultiFormat& Runs) { EscribeParrafo(Runs, true); }
+
+void tDoc::EscribeAlineado(tTextMultiFormat& Runs, int Alineacion) {
+  FlushRuns();
+  const AlineacionTemporal alineacion(PrintSettings, Alineacion);
+  ResetPosX();
+  EscribeParrafo(Runs, false);
+}
+
+void tDoc::WriteCentred(const std::string& Text) {
+  tTextMultiFormat runs;
+  tTextElement& run = runs.Add();
+  run.Text = Text;
+  run.FontFormat = GetFontFormat();
+  EscribeAlineado(runs, 3);
+}
+
+void tDoc::WriteRight(const std::string& Text) {
+  tTextMultiFormat runs;
+  tTextElement& run = runs.Add();
+  run.Text = Text;
+  run.FontFormat = GetFontFormat();
+  EscribeAlineado(runs, 2);
+}
+
+void tDoc::WriteRunsCentred(tTextMultiFormat& Runs) { EscribeAlineado(Runs, 3); }
+
+void tDoc::WriteRunsRight(tTextMultiFormat& Runs) { EscribeAlineado(Runs, 2); }
+
+void tDoc::WriteTextAt(const std::string& Text, float X, float Y) {
+  MoveTo(X, Y);
+  WriteText(Text);
+}
+
+void tDoc::WriteCentredAt(const std::string& Text, float X, float Y) {
+  PushSettings();
+  PrintSettings.Alignment = 3;
+  WriteTextAt(Text, X, Y - static_cast<float>(LineHeight() / 2));
+  PopSettings();
+  SetPosY(Y);
+}
+
+void tDoc::WriteMultiLine(const std::string& Text, float Width_) {
+  FlushRuns();
+  const std::vector<std::string> lineas = tk::DivideLineas(Text);
+  const float x0 = GetPosX();
+  const auto Baja = [&] {
+    tPage& p = Page();
+    p.PosX = x0;
+    p.PosY += static_cast<float>(FontHeight());
+  };
+  for (std::size_t i = 0; i < lineas.size(); ++i) {
+    if (i > 0) Baja();
+    tTextElement run;
+    run.Text = lineas[i];
+    run.FontFormat = GetFontFormat();
+    ColocaRun(run, Width_, -1, -1);
+  }
+  if (Text.size() >= 2 && Text.compare(Text.size() - 2, 2, "\r\n") == 0) Baja();
+}
+
+void tDoc::WriteSimpleOneLine(const tTextElement& Run, float Width_, float LineHeight_, float Descent_) {
+  FlushRuns();
+  ColocaRun(Run, Width_, LineHeight_, Descent_);
+}
+
+void tDoc::FlushRuns() {
+  if (PendingRuns.Count() == 0) return;
+  const tTextMultiFormat linea = std::move(PendingRuns);
+  PendingRuns.Clear();
+  CheckPage();
+  const AlineacionTemporal izquierda(PrintSettings, 1);
+  ColocaLinea(linea, -1);
+}
+
+double tDoc::AnchoDisponible() {
+  const tPage& p = Page();
+  switch (PrintSettings.Alignment) {
+    case 2:
+      return p.PosX - p.LeftMargin - p.LeftIndent;
+    case 3:
+      return AnchoLineaCompleta();
+    default:
+      return p.Width - p.RightMargin - p.RightIndent - p.PosX;
+  }
+}
+
+double tDoc::AnchoLineaCompleta() {
+  const tPage& p = Page();
+  return p.Width - p.LeftMargin - p.RightMargin - p.LeftIndent - p.RightIndent;
+}
+
+void tDoc::ColocaRun(const tTextElement& Run, double Ancho, double AltoLinea, double Descenso) {
+  if (Run.Kind == 0) {
+    if (Run.Text.find("\r\n") != std::string::npos) throw ErrorDoc("[tDoc]: encontrado CRLF al imprimir cadena simple");
+    if (Run.Text.empty()) return;
+  } else if (Run.Kind != 1) {
+    throw ErrorDoc("[tDoc.WriteSimpleOneLine]: tipo de elemento desconocido");
+  } else if (Run.IsEmpty()) {
+    return;
+  }
+  CheckPage();
+  const bool natural = Ancho < 0;
+  const double ancho = natural ? Run.Width() : Ancho;
+  const double altoRun = Run.Height();
+  const double descensoRun = Run.Descent();
+  const double alto = AltoLinea < 0 ? altoRun : AltoLinea;
+  const double descenso = Descenso < 0 ? descensoRun : Descenso;
+  const int alineacion = PrintSettings.Alignment;
+  float top = static_cast<float>(Page().PosY + alto - altoRun + descensoRun - descenso);
+  float left = 0;
+  {
+    tPage& p = Page();
+    if (alineacion == 2) {
+      p.PosX -= static_cast<float>(ancho);
+      left = p.PosX;
+    } else if (alineacion == 3) {
+      left = static_cast<float>(p.PosX - ancho / 2);
+      p.PosX += static_cast<float>(ancho / 2);
+    } else {
+      left = p.PosX;
+      p.PosX += static_cast<float>(ancho);
+    }
+  }
+  if (Run.Kind == 0) {
+    tPage& p = Page();
+    tItem& t = p.Item(p.AddItem(itText, left, top));
+    t.Caption = Run.Text;
+    t.Width = static_cast<float>(ancho);
+    t.Height = static_cast<float>(altoRun);
+    t.FontName = Run.FontFormat.FontName;
+    t.FontSize = Run.FontFormat.FontSize;
+    t.FontStyle = Run.FontFormat.FontStyle;
+    t.Color = Run.FontFormat.Color;
+    t.FillColor = Run.FontFormat.BackColor;
+    t.Rotation = 0;
+    t.Alignment = (alineacion == 4 && natural) ? 1 : alineacion;
+    return;
+  }
+  const int i = AddImage(Run.Image.Picture, Run.Image.Width, Run.Image.Height);
+  if (i < 0) return;
+  tItem& img = Page().Item(i);
+  img.Left = left;
+  img.Top = top;
+  if (Run.Centred) {
+    const double altoFuente = Run.HasOwnFont() ? Run.FontFormat.FontHeight(false) : FontHeight();
+    img.Top += static_cast<float>((altoFuente - Run.Image.Height) / 2);
+  }
+  img.Top += Run.VOffset;
+}
+
+void tDoc::ColocaLinea(const tTextMultiFormat& Linea, double Ancho) {
+  double alto = 0, descenso = 0;
+  for (const auto& run : Linea.Runs) {
+    alto = std::max(alto, run->Height());
+    descenso = std::max(descenso, run->Descent());
+  }
+  const int alineacion = PrintSettings.Alignment;
+  if (alineacion == 4 && Ancho > 0) {
+    std::vector<double> naturales, espacios;
+    double T = 0, S = 0;
+    for (const auto& run : Linea.Runs) {
+      naturales.push_back(run->Width());
+      espacios.push_back(run->Kind == 0 ? CuentaEspacios(run->Text) *
+                                              AnchoTexto(" ", run->FontFormat.FontName, run->FontFormat.FontSize,
+                                                         run->FontFormat.FontStyle)
+                                        : 0.0);
+      T += naturales.back();
+      S += espacios.back();
+    }
+    if (T < 0.0001) return;
+    const double ratio = S >= 0.01 ? (Ancho - T) / S : 0.0;
+    for (std::size_t i = 0; i < Linea.Runs.size(); ++i) {
+      ColocaRun(*Linea.Runs[i], naturales[i] + espacios[i] * ratio, alto, descenso);
+    }
+    return;
+  }
+  if (alineacion == 2) {
+    for (auto it = Linea.Runs.rbegin(); it != Linea.Runs.rend(); ++it) ColocaRun(**it, -1, alto, descenso);
+    return;
+  }
+  if (alineacion == 3) {
+    double T = 0;
+    for (const auto& run : Linea.Runs) T += run->Width();
+    SetPosX(static_cast<float>(GetPosX() - T / 2));
+    const AlineacionTemporal izquierda(PrintSettings, 1);
+    for (const auto& run : Linea.Runs) ColocaRun(*run, -1, alto, descenso);
+    return;
+  }
+  for (const auto& run : Linea.Runs) ColocaRun(*run, -1, alto, descenso);
+}
+
+void tDoc::AvanzaLinea(const tTextMultiFormat& Linea) {
+  double alto = 0;
+  for (const auto& run : Linea.Runs) alto = std::max(alto, run->Height());
+  if (Linea.Count() == 0) alto = FontHeight();
+  SetPosY(static_cast<float>(GetPosY() + alto));
+  ResetPosX();
+}
+
+void tDoc::EscribeParrafo(tTextMultiFormat& Runs, bool FinalBreak) {
+  CheckPage();
+  Runs.MergeRuns();
+  tTextMultiFormat trabajo = std::move(PendingRuns);
+  PendingRuns.Clear();
+  trabajo.AddCopy(Runs);
+  if (!HayRunNoVacio(trabajo)) {
+    if (FinalBreak) AvanzaLinea(tTextMultiFormat{});
+    return;
+  }
+
+  // A line break inside a text: the part before it ends a line, the rest goes on.
+  for (int i = 0; i < trabajo.Count(); ++i) {
+    const tTextElement& run = trabajo.GetItem(i);
+    const std::size_t lf = run.Kind == 0 ? run.Text.find('\n') : std::string::npos;
+    if (lf == std::string::npos) continue;
+    const std::size_t finAntes = (lf > 0 && run.Text[lf - 1] == '\r') ? lf - 1 : lf;
+    tTextMultiFormat antes, despues;
+    for (int j = 0; j <= i; ++j) antes.AddCopy(trabajo.GetItem(j));
+    antes.GetItem(i).Text = run.Text.substr(0, finAntes);
+    for (int j = i; j < trabajo.Count(); ++j) despues.AddCopy(trabajo.GetItem(j));
+    despues.GetItem(0).Text = run.Text.substr(lf + 1);
+    EscribeParrafo(antes, true);
+    EscribeParrafo(despues, FinalBreak);
+    return;
+  }
+
+  if (PrintSettings.Bullet != btNone) {
+    double lado = trabajo.GetItem(0).Height();
+    if (lado <= 0) lado = FontHeight();
+    tTextMultiFormat vineta;
+    const tTextElement* imagen =
+        vineta.AddImage(GetBulletImage(PrintSettings.Bullet, PrintSettings.Color), static_cast<float>(FontHeight()), 1.0f);
+    if (imagen) ColocaRun(*imagen, lado, lado, -1);
+  }
+
+  const int alineacion = PrintSettings.Alignment;
+  const int n = trabajo.Count();
+  bool primeraLinea = true;
+  double disponible = AnchoDisponible();
+  double resto = disponible;
+  tTextMultiFormat linea;
+  std::string pendiente;
+  bool hayPendiente = false;
+  bool repite = false;  // the current run is tried again on the next line
+  int i = -1;
+  for (;;) {
+    if (!hayPendiente && !repite) {
+      do {
+        ++i;
+      } while (i < n && trabajo.GetItem(i).IsEmpty());
+      if (i >= n) break;
+    }
+    repite = false;
+    tTextElement& run = trabajo.GetItem(i);
+    const double completa = AnchoLineaCompleta();
+    // A line that starts at its line start: nothing better can come on the next line.
+    const bool lineaEntera = disponible >= completa - 1e-4;
+    bool aceptado = false;
+    double anadido = 0;
+    if (run.Kind == 0) {
+      // Against the whole line, so a write that starts in the middle of a line measures how
+      // much of the line is used, as a paragraph's own lines do.
+      const double base = lineaEntera ? disponible : completa;
+      const bool wideEnough = base > 0.1 && resto / base > 0.4;
+      if (!hayPendiente) pendiente = run.Text;
+      const Recorte recorte{alineacion, primeraLinea, FinalBreak, linea.Count() == 0};
+      std::string pieza = AjustaPieza(pendiente, resto, run.FontFormat, wideEnough, i == n - 1, recorte);
+      if (pieza.empty() && linea.Count() == 0 && lineaEntera && !pendiente.empty()) {
+        // Narrower than one character: the line still takes one, so the layout goes on.
+        const std::size_t largo = tk::utf8::LongitudCaracter(pendiente, 0);
+        pieza = pendiente.substr(0, largo);
+        pendiente.erase(0, largo);
+      }
+      if (!pieza.empty()) {
+        tTextElement& copia = linea.AddCopy(run);
+        copia.Text = std::move(pieza);
+        anadido = copia.Width();
+      }
+      aceptado = pendiente.empty();
+      hayPendiente = !aceptado;
+    } else {
+      if (run.Image.Width < 0 && run.Image.Height < 0) run.Image.SetDims(-1, static_cast<float>(FontHeight("", -1, true)));
+      if (!run.HasOwnFont()) {
+        const tTextElement* fuente = nullptr;
+        for (int j = i - 1; j >= 0 && !fuente; --j) {
+          if (trabajo.GetItem(j).Kind == 0) fuente = &trabajo.GetItem(j);
+        }
+        for (int j = i + 1; j < n && !fuente; ++j) {
+          if (trabajo.GetItem(j).Kind == 0) fuente = &trabajo.GetItem(j);
+        }
+        run.FontFormat.FontName = fuente ? fuente->FontFormat.FontName : PrintSettings.FontName;
+        run.FontFormat.FontSize = fuente ? fuente->FontFormat.FontSize : PrintSettings.FontSize;
+      }
+      if (resto >= run.Image.Width) {
+        linea.AddCopy(run);
+        anadido = run.Image.Width;
+        aceptado = true;
+      }
+    }
+    if (aceptado) {
+      resto -= anadido;
+      continue;
+    }
+
+    // The line is full.
+    const bool estabaVacia = linea.Count() == 0;
+    if (NewPageMode != tnpForbidden && !NoBreak) {
+      const tPage& p = Page();
+      const bool sale = std::any_of(linea.Runs.begin(), linea.Runs.end(),
+                                    [&](const auto& r) { return p.PosY + r->Height() > p.BodyBottom; });
+      if (sale) NewPage();
+    }
+    if (!estabaVacia) {
+      if (alineacion == 4) {
+        tTextElement& primero = linea.GetItem(0);
+        if (primero.Kind == 0 && !primeraLinea) primero.Text = SinEspaciosIniciales(primero.Text);
+        tTextElement& ultimo = linea.GetItem(linea.Count() - 1);
+        if (ultimo.Kind == 0) ultimo.Text = SinEspaciosFinales(ultimo.Text);
+        ColocaLinea(linea, disponible);
+      } else {
+        ColocaLinea(linea, -1);
+      }
+    }
+    AvanzaLinea(linea);
+    linea.Clear();
+    primeraLinea = false;
+    disponible = AnchoDisponible();
+    resto = disponible;
+    // A picture waits for the next line, unless it did not fit even on a whole empty line.
+    if (run.Kind == 1) repite = !(estabaVacia && lineaEntera);
+  }
+
+  if (linea.Count() == 0) return;
+  if (!FinalBreak && alineacion == 4) {
+    PendingRuns = std::move(linea);
+    return;
+  }
+  ColocaLinea(linea, -1);
+  if (FinalBreak) AvanzaLinea(linea);
+}
+
+}  // namespace doc

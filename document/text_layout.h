@@ -1,0 +1,35 @@
+#pragma once
+// Helpers of the paragraph layout of tDoc (text_layout.cpp): word pieces and the temporary
+// alignment of a write.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/print_settings.h"
+
+namespace doc {
+
+// Cuts a text into the pieces that line fitting moves as a whole; joined they give the text
+// back. The first character always belongs to its piece; after it, letters (folded: Ç, Ñ and
+// accents to plain upper case), digits, apostrophes, "’" and "_" continue the piece, "(",
+// "[", "{", "¿" and "¡" start the next one, and any other character ends the piece after
+// itself. An empty text gives one empty piece.
+std::vector<std::string> DivideEnPalabras(std::string_view texto);
+
+// Sets an alignment for one write and puts the previous one back when it ends.
+class AlineacionTemporal {
+ public:
+  AlineacionTemporal(tPrintSettings& ajustes, int alineacion) : ajustes_(ajustes), previa_(ajustes.Alignment) {
+    ajustes_.Alignment = alineacion;
+  }
+  ~AlineacionTemporal() { ajustes_.Alignment = previa_; }
+  AlineacionTemporal(const AlineacionTemporal&) = delete;
+  AlineacionTemporal& operator=(const AlineacionTemporal&) = delete;
+
+ private:
+  tPrintSettings& ajustes_;
+  int previa_;
+};
+
+}  // namespace doc
