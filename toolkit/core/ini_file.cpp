@@ -245,4 +245,23 @@ bool LeeSeccionIni(const std::string& seccion, std::vector<std::string>& claves,
   }
 }
 
+bool CargaFicheroIni(const std::string& ruta, IniFile& ini) {
+  try {
+    IniFile leido;
+    if (ruta.empty() || LeeFicheroIni(ruta, leido) == Lectura::Error) return false;
+    ini = std::move(leido);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool GuardaFicheroIni(const std::string& ruta, const IniFile& ini) {
+  try {
+    return !ruta.empty() && !FicheroSoloLectura(ruta) && EscribeFicheroSeguro(ruta, ini.Texto());
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace tk

@@ -75,4 +75,10 @@ std::string LeeIni(const std::string& seccion, const std::string& clave, const s
 bool LeeSeccionIni(const std::string& seccion, std::vector<std::string>& claves, std::vector<std::string>& valores,
                    const std::string& ruta = {});
 
+// For callers that read or write many keys at once (window placement): the file read whole
+// (a missing file reads as empty; false when it cannot be read), and written back whole
+// through a temporary file (false for a read-only file or a failed write).
+bool CargaFicheroIni(const std::string& ruta, IniFile& ini);
+bool GuardaFicheroIni(const std::string& ruta, const IniFile& ini);
+
 }  // namespace tk

@@ -3,11 +3,8 @@
 #include <QApplication>
 #include <QWidget>
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
-#include "toolkit/core/files.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/gui/monitors.h"
 
@@ -28,23 +25,6 @@ int LeeEntero(const IniFile& ini, const std::string& clave, int defecto) {
 bool LeeBool(const IniFile& ini, const std::string& clave, bool defecto) {
   return LeeEntero(ini, clave, defecto ? 1 : 0) != 0;
 }
-
-// The settings file read whole for a group of keys and written back once.
-bool AbreIni(const std::string& ruta, IniFile& ini) {
-  std::error_code ec;
-  if (!std::filesystem::exists(ruta, ec)) {
-    if (ec) return false;
-    ini = IniFile();
-    return true;
-  }
-  std::string texto;
-  if (!LeeFicheroTexto(ruta, texto)) return false;
-  ini = IniFile(texto);
-  return true;
-}
-
-// A read-only file is refused, as a write in place would be.
-bool GuardaIni(const std::string& ruta, const IniFile& ini) { return EscribeFicheroSeguro(ruta, ini.Texto()); }
 
 bool VentanaGuardable(const QWidget* w) {
   const Qt::WindowType tipo = w->windowType();
@@ -185,9 +165,9 @@ bool GuardaPosForm(const QWidget* form, const std::string& ruta) {
   try {
     const std::string r = ruta.empty() ? RutaIni() : ruta;
     IniFile ini;
-    if (!AbreIni(r, ini)) return false;
+    if (!CargaFicheroIni(r, ini)) return false;
     CapturaPosForm(form, ini);
-    return GuardaIni(r, ini);
+    return GuardaFicheroIni(r, ini);
   } catch (...) {
     return false;
   }
@@ -197,7 +177,7 @@ bool GuardaPosTodosForms(const std::string& ruta) {
   try {
     const std::string r = ruta.empty() ? RutaIni() : ruta;
     IniFile ini;
-    if (!AbreIni(r, ini)) return false;
+    if (!CargaFicheroIni(r, ini)) return false;
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
       QWidgetList ventanas = QApplication::topLevelWidgets();
       // Qt keeps no creation order; by name the file comes out the same at every run.
@@ -207,7 +187,7 @@ bool GuardaPosTodosForms(const std::string& ruta) {
       for (const QWidget* w : ventanas)
         if (VentanaGuardable(w)) CapturaPosForm(w, ini);
     }
-    return GuardaIni(r, ini);
+    return GuardaFicheroIni(r, ini);
   } catch (...) {
     return false;
   }
@@ -217,7 +197,7 @@ bool RestauraPosForm(QWidget* form, const std::string& ruta) {
   if (!form) return false;
   try {
     IniFile ini;
-    if (!AbreIni(ruta.empty() ? RutaIni() : ruta, ini)) return false;
+    if (!CargaFicheroIni(ruta.empty() ? RutaIni() : ruta, ini)) return false;
     tPosForm p;
     p.Name = form->objectName().toStdString();
     if (!LeePosForm(p, ini)) return false;
