@@ -18,6 +18,9 @@ class QPainter;
 
 namespace doc {
 
+class SalidaPagina;
+class tImpresoraDoc;
+
 inline constexpr int kImgCacheSlots = 200;
 inline constexpr float kA4Width = 21.0f;
 inline constexpr float kA4Height = 29.7f;
@@ -202,6 +205,24 @@ class tDoc {
   int AddImageFit(const QImage& Picture, float& Width, float& Height);
   int AddImage(const QImage& Picture, float Width, float Height);
 
+  // Rendering (renderer.cpp).
+  // Draws page PageIndex (ignored out of range) on Bitmap in screen mode: fitted and centred
+  // at zoom 1, grown from its top-left by other zooms, moved by the offsets (pixels); with
+  // Background on a white page with a 1-pixel black frame.
+  void DrawPage(QImage& Bitmap, int PageIndex, float Zoom, int OffsetX, int OffsetY, bool Background);
+  // A new white Width x Height bitmap with the page drawn at zoom 1; null out of range.
+  QImage RenderPageToBitmap(int PageIndex, int Width, int Height);
+  // Draws Bitmap at (X, Y) on canvas; with Frame, a 1-pixel black frame on its outer pixels.
+  void CopyPageBitmap(QPainter& canvas, const QImage& Bitmap, int X, int Y, bool Frame);
+  // Sets Canvas and CmPerPixel (2.54 / the pixels per inch of its device).
+  void SetCanvas(QPainter* canvas);
+  // Draws page PageIndex on the output of RenderMode (screen: Canvas over TargetBitmap;
+  // printer: Canvas over Printer, Turned for a landscape page on portrait paper). Fit < 0 fits
+  // the page, else it is the device units per cm. False when the page could not be drawn; a
+  // failure while drawing is shown through the message seam and aborts a print job.
+  bool RenderPage(int PageIndex, bool Turned, bool Background, double Fit = -1);
+  void DrawItem(int PageIndex, int ItemIndex, bool Turned);
+
   // Published state.
   std::string Title;
   std::vector<std::unique_ptr<tPage>> Pages;
@@ -220,6 +241,8 @@ class tDoc {
   QPainter* Canvas = nullptr;      // not owned
   double CmPerPixel = 2.54 / 96.0;
   tRenderMode RenderMode = rmScreen;
+  tImpresoraDoc* Printer = nullptr;  // printer mode, not owned
+  SalidaPagina* Salida = nullptr;    // the output of the page being drawn
 
   bool NoBreak = false;
   int UserOffsetX = 0, UserOffsetY = 0, OriginX = 0, OriginY = 0, CVwidth = 0, CVheight = 0;
