@@ -2,8 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <filesystem>
 #include <limits>
 #include <mutex>
+
+#include "data/core/errors.h"
+#include "data/core/ram_table.h"
+#include "toolkit/core/program.h"
+#include "toolkit/core/text_utils.h"
 
 namespace astro {
 
@@ -23,9 +30,45 @@ std::mutex& CerrojoTabla() {
   return m;
 }
 
-std::shared_ptr<const TTablaEOPDias>& TablaActual() {
-  static std::shared_ptr<const TTablaEOPDias> tabla;
-  return tabla;
+struct EstadoEOP {
+  std::unique_ptr<bd::tTablaRAM> tabla;
+  bool tablaLeida = false;
+  std::shared_ptr<const TTablaEOPDias> dias;
+  bool diasListos = false;
+};
+
+EstadoEOP& Estado() {
+  static EstadoEOP estado;
+  return estado;
+}
+
+// The table of a file; null when it is not there or the table layer refuses it.
+std::unique_ptr<bd::tTablaRAM> LeeTabla(const std::string& ruta) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(ruta, ec)) return nullptr;
+  try {
+    return std::make_unique<bd::tTablaRAM>("eopc04", ruta, "", bd::bdTexto, true, false);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+int IndiceCampo(const bd::tTablaRAM& tabla, const char* nombre) {
+  for (std::size_t i = 0; i < tabla.Campos.size(); ++i) {
+    if (tk::TextosIguales(tabla.Campos[i].NombreCampo, nombre, tk::kOpcSinCaso)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// Under the lock.
+bd::tTablaRAM* TablaEOPBloqueada(bool recargar) {
+  EstadoEOP& e = Estado();
+  if (recargar || !e.tablaLeida) {
+    e.tabla = LeeTabla(RutaTablaEOP());
+    e.tablaLeida = true;
+    e.diasListos = false;
+  }
+  return e.tabla.get();
 }
 
 }  // namespace
@@ -59,14 +102,61 @@ bool TTablaEOPDias::Valor(int64_t dia, double& segundos) const {
   return true;
 }
 
+std::string RutaTablaEOP() { return tk::CarpetaPrograma() + "tablas/eopc04.txt"; }
+
+bd::tTablaRAM* TablaEOP(bool recargar) {
+  std::lock_guard<std::mutex> bloqueo(CerrojoTabla());
+  return TablaEOPBloqueada(recargar);
+}
+
+std::vector<TFilaEOP> FilasTablaEOP(const bd::tTablaRAM& tabla) {
+  std::vector<TFilaEOP> filas;
+  const int fecha = IndiceCampo(tabla, "Fecha");
+  const int valor = IndiceCampo(tabla, "Valor");
+  if (fecha < 0 || valor < 0) return filas;
+  filas.reserve(tabla.Registros.size());
+  for (const bd::tRegistroBD& r : tabla.Registros) {
+    if (static_cast<std::size_t>(std::max(fecha, valor)) >= r.Celdas.size()) continue;
+    // A cell that is no date or no number leaves its row out; the day then borrows its
+    // neighbour's value.
+    try {
+      filas.push_back({r.Celdas[static_cast<std::size_t>(fecha)].ComoFechaHora(),
+                       r.Celdas[static_cast<std::size_t>(valor)].ComoRealDef(std::nan(""))});
+    } catch (const bd::EQuz&) {
+    }
+  }
+  return filas;
+}
+
+std::shared_ptr<const TTablaEOPDias> CargaTablaEOPDias(const std::string& ruta) {
+  const std::unique_ptr<bd::tTablaRAM> tabla = LeeTabla(ruta);
+  if (!tabla) return nullptr;
+  return std::make_shared<TTablaEOPDias>(FilasTablaEOP(*tabla));
+}
+
 std::shared_ptr<const TTablaEOPDias> TablaEOPDias() {
   std::lock_guard<std::mutex> bloqueo(CerrojoTabla());
-  return TablaActual();
+  EstadoEOP& e = Estado();
+  if (!e.diasListos) {
+    const bd::tTablaRAM* tabla = TablaEOPBloqueada(false);
+    e.dias = tabla ? std::make_shared<TTablaEOPDias>(FilasTablaEOP(*tabla)) : nullptr;
+    e.diasListos = true;
+  }
+  return e.dias;
 }
 
 void FijaTablaEOPDias(std::shared_ptr<const TTablaEOPDias> tabla) {
   std::lock_guard<std::mutex> bloqueo(CerrojoTabla());
-  TablaActual() = std::move(tabla);
+  EstadoEOP& e = Estado();
+  if (tabla) {
+    e.dias = std::move(tabla);
+    e.diasListos = true;
+  } else {
+    e.dias = nullptr;
+    e.diasListos = false;
+    e.tablaLeida = false;
+    e.tabla.reset();
+  }
 }
 
 }  // namespace astro

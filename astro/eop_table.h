@@ -4,7 +4,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
+
+namespace bd {
+class tTablaRAM;
+}
 
 namespace astro {
 
@@ -32,11 +37,21 @@ class TTablaEOPDias {
   std::size_t filas_ = 0;
 };
 
-// The table CorreccionEOP reads. Null until one is installed (or, once the file loader is in
-// place, until the first use loads "tablas/eopc04.txt"); a missing file gives no table and
-// therefore no correction, without any message.
+// "tablas/eopc04.txt" in the program folder.
+std::string RutaTablaEOP();
+// The text table "eopc04.txt" (columns "Fecha", "Valor"), loaded on the first call and again
+// when recargar; null, without any message, when the file is missing or does not load.
+bd::tTablaRAM* TablaEOP(bool recargar = false);
+// The rows of a loaded table: its "Fecha" and "Valor" cells; empty when a column is missing.
+std::vector<TFilaEOP> FilasTablaEOP(const bd::tTablaRAM& tabla);
+// A day table from a text-table file; null when the file is missing or does not load.
+std::shared_ptr<const TTablaEOPDias> CargaTablaEOPDias(const std::string& ruta);
+
+// The day table CorreccionEOP reads: on first use, the rows of TablaEOP(); null when there is
+// none, and then no moment gets a correction.
 std::shared_ptr<const TTablaEOPDias> TablaEOPDias();
-// Installs a table for every later lookup; null forgets it.
+// Installs a table for every later lookup (an empty one: no correction anywhere); null
+// forgets it, so the next lookup loads TablaEOP() again.
 void FijaTablaEOPDias(std::shared_ptr<const TTablaEOPDias> tabla);
 
 }  // namespace astro

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "astro/time_scales.h"
+#include "data/core/ram_table.h"
+#include "tests/support/test_support.h"
+#include "toolkit/core/program.h"
 
 namespace {
 
@@ -22,8 +28,26 @@ std::vector<astro::TFilaEOP> FilasSaltoDe2016() {
 
 class TablaEOP : public ::testing::Test {
  protected:
-  void TearDown() override { astro::FijaTablaEOPDias(nullptr); }
+  void TearDown() override {
+    tk::FijaIdentidadPrograma("", "");
+    astro::FijaTablaEOPDias(nullptr);
+  }
+  // A program folder whose "tablas" holds the given eopc04.txt (none when empty).
+  std::filesystem::path CarpetaConTabla(const std::string& contenido) {
+    const std::filesystem::path carpeta = prueba::CarpetaNueva("programa");
+    if (!contenido.empty()) prueba::EscribeFichero(carpeta / "tablas" / "eopc04.txt", contenido);
+    tk::FijaIdentidadPrograma("Merivant", carpeta.string() + "/");
+    astro::FijaTablaEOPDias(nullptr);
+    return carpeta;
+  }
 };
+
+// The text-table form of the shipped file: decimal comma, CR LF.
+constexpr const char* kFicheroSalto2016 =
+    "Fecha(*date)\tValor(real)\r\n"
+    "2016/12/30\t-0,4069175\r\n"
+    "2016/12/31\t-0,4077492\r\n"
+    "2017/01/01\t0,5912977\r\n";
 
 // The value ramps linearly through the leap second during 2016-12-31; the table's last day
 // keeps its value; the day before the first borrows the first row; earlier days get none.
@@ -45,7 +69,7 @@ TEST_F(TablaEOP, InterpolaPorLaHoraDelDia) {
       {"2017-01-02 12:00, after the table", k20170101 + 1.5, false, 0},
       {"2016-12-29 12:00, the day before", k20161230 - 0.5, true, -0.4069175},
       {"2016-12-28 12:00, before the table", k20161230 - 1.5, false, 0},
-      {"1962-01-01", 22646, false, 0},
+      {"1961-12-30", 22645, false, 0},
   };
   for (const Caso& c : casos) {
     double s = 99;
@@ -91,7 +115,7 @@ TEST_F(TablaEOP, FilasDeLaTabla) {
 }
 
 TEST_F(TablaEOP, CorrigeElDiaJulianoUT1) {
-  astro::FijaTablaEOPDias(nullptr);
+  astro::FijaTablaEOPDias(std::make_shared<astro::TTablaEOPDias>());
   const double utc = k20161231 + 0.5;
   double s = 1;
   EXPECT_FALSE(astro::CorreccionEOP(utc, s)) << "no table: no correction";
@@ -103,6 +127,58 @@ TEST_F(TablaEOP, CorrigeElDiaJulianoUT1) {
   const astro::TFechaJuliana F = astro::CalculaFechaJuliana(utc);
   EXPECT_NEAR((F.JDUT - jdUTC) * 86400, (-0.4077492 + 0.5912977) / 2, 1e-4) << "a double JD resolves about 40 microseconds";
   EXPECT_DOUBLE_EQ(F.JDTT, F.JDUT + F.DeltaT);
+}
+
+// The first lookup loads "tablas/eopc04.txt" from the program folder.
+TEST_F(TablaEOP, CargaElFicheroDeLaCarpetaDelPrograma) {
+  const std::filesystem::path carpeta = CarpetaConTabla(kFicheroSalto2016);
+  double s = 0;
+  EXPECT_TRUE(astro::CorreccionEOP(k20161231 + 0.5, s));
+  EXPECT_NEAR(s, (-0.4077492 + 0.5912977) / 2, 1e-12);
+  ASSERT_NE(astro::TablaEOP(), nullptr);
+  EXPECT_EQ(astro::TablaEOP()->NumRegistros(), 3);
+  EXPECT_EQ(astro::RutaTablaEOP(), carpeta.string() + "/tablas/eopc04.txt");
+
+  // A reload reads the file again and the lookups follow it.
+  prueba::EscribeFichero(carpeta / "tablas" / "eopc04.txt", "Fecha(*date)\tValor(real)\r\n2016/12/31\t0,5\r\n");
+  ASSERT_NE(astro::TablaEOP(true), nullptr);
+  EXPECT_TRUE(astro::CorreccionEOP(k20161231 + 0.5, s));
+  EXPECT_DOUBLE_EQ(s, 0.5);
+  EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
+}
+
+TEST_F(TablaEOP, SinFicheroNoHayCorreccionNiMensaje) {
+  CarpetaConTabla("");
+  double s = 1;
+  EXPECT_FALSE(astro::CorreccionEOP(k20161231 + 0.5, s));
+  EXPECT_EQ(s, 0);
+  EXPECT_EQ(astro::TablaEOP(), nullptr);
+  EXPECT_EQ(astro::CargaTablaEOPDias(astro::RutaTablaEOP()), nullptr);
+  EXPECT_DOUBLE_EQ(astro::CalculaFechaJuliana(k20161231 + 0.5).JDUT, 2457754.0);
+  EXPECT_TRUE(prueba::Mensajes().mensajes.empty()) << prueba::Mensajes().mensajes.front().texto;
+}
+
+// Values of the shipped IERS 14 C04 table (tools/gen_eopc04.py).
+TEST_F(TablaEOP, TablaDistribuida) {
+  const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
+  ASSERT_NE(fuente, nullptr);
+  const auto tabla = astro::CargaTablaEOPDias(std::string(fuente) + "/resources/tablas/eopc04.txt");
+  ASSERT_NE(tabla, nullptr);
+  EXPECT_EQ(tabla->Filas(), 22248u);
+  struct Caso {
+    const char* fecha;
+    double dia;
+    double valor;
+  };
+  const Caso casos[] = {{"1962-01-01", 22647, 0.0326338}, {"1972-01-01", 26299, -0.0454859},
+                        {"2000-01-01", 36526, 0.3553880}, {"2017-01-01", k20170101, 0.5912977}};
+  for (const Caso& c : casos) {
+    double v = 0;
+    EXPECT_TRUE(tabla->Valor(static_cast<int64_t>(c.dia), v)) << c.fecha;
+    EXPECT_DOUBLE_EQ(v, c.valor) << c.fecha;
+  }
+  double v = 0;
+  EXPECT_FALSE(tabla->Valor(22646, v)) << "1961-12-31";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <random>
 
 #include "astro/eop_table.h"
@@ -16,10 +17,10 @@ constexpr double kPi = 3.14159265358979323846;
 
 double Fecha(int anyo, int mes, int dia, double hora = 0) { return tk::CreaFecha(dia, mes, anyo, 0) + hora / 24; }
 
-// Moments without any UT1 - UTC correction.
+// Moments without any UT1 - UTC correction: an empty table is installed.
 class EscalasTiempo : public ::testing::Test {
  protected:
-  void SetUp() override { astro::FijaTablaEOPDias(nullptr); }
+  void SetUp() override { astro::FijaTablaEOPDias(std::make_shared<astro::TTablaEOPDias>()); }
   void TearDown() override { astro::FijaTablaEOPDias(nullptr); }
 };
 
