@@ -9,6 +9,13 @@ const std::vector<TComando>& Comandos() {
        "  astro-diag tz --zone IANA --transitions --from YEAR --to YEAR [--no-builtin]\n"
        "      T is YYYY-MM-DDThh:mm[:ss[.fff]] (--utc also takes jd:<JDUTC>). Without --lat/--lon the\n"
        "      built-in Spanish rules use Madrid, or Santa Cruz de Tenerife for Atlantic/Canary.\n"},
+      {"jd", ComandoJd,
+       "  astro-diag jd --utc T [--eop on|off] [--tablas DIR] [--json]\n"
+       "      Julian days in UTC, UT1 and TT, UT1-UTC, Delta-T, sidereal times in [0, 360),\n"
+       "      obliquity and nutation. --tablas defaults to <exe dir>/tablas.\n"},
+      {"deltat", ComandoDeltat,
+       "  astro-diag deltat --year Y [--month M] [--json]\n"
+       "      Delta-T in seconds of month M (default 1) of year Y.\n"},
   };
   return comandos;
 }

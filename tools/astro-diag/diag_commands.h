@@ -16,5 +16,7 @@ struct TComando {
 const std::vector<TComando>& Comandos();
 
 int ComandoTz(const std::vector<std::string>& args);
+int ComandoJd(const std::vector<std::string>& args);
+int ComandoDeltat(const std::vector<std::string>& args);
 
 }  // namespace diag
