@@ -58,9 +58,9 @@ float tDoc::LineStart(int Alignment) {
 int tDoc::NewPage() {
   // Pending runs belong on the page they were written for; without a current page they wait.
   if (FCurrentPage >= 0) FlushRuns();
-  const tPage* previa = FCurrentPage >= 0 ? Pages[static_cast<std::size_t>(FCurrentPage)].get() : nullptr;
+  tPage* previa = FCurrentPage >= 0 ? Pages[static_cast<std::size_t>(FCurrentPage)].get() : nullptr;
+  const float yPrevia = previa ? previa->PosY : 0;
   const int destino = std::max(NewPageMode == tnpForbidden ? FCurrentPage : FCurrentPage + 1, 0);
-  std::unique_ptr<tPage> nueva;
   if (NewPageMode == tnpInsert) {
     Pages.insert(Pages.begin() + destino, std::make_unique<tPage>(kA4Width, kA4Height));
   } else if (destino == PageCount()) {
@@ -70,7 +70,8 @@ int tDoc::NewPage() {
   }
   FCurrentPage = destino;
   tPage& p = *Pages[static_cast<std::size_t>(destino)];
-  if (previa && previa != &p) {
+  if (previa == &p) previa = nullptr;  // forbidden: the same page again
+  if (previa) {
     p.Width = previa->Width;
     p.Height = previa->Height;
     p.LeftMargin = previa->LeftMargin;
@@ -85,9 +86,82 @@ int tDoc::NewPage() {
     p.BodyBottom = previa->BodyBottom;
   }
   p.FixedBody = FixedBody;
-  p.PosY = p.BodyTop;
-  if (PrintSettings.Alignment != 0) p.PosX = LineStart(PrintSettings.Alignment);
+
+  if (!HeaderBlock.Items.empty()) {
+    GoToHeader(1);
+    PegaBloque(HeaderBlock, true);
+  }
+  GoToTop(PrintSettings.Alignment);
+  if (!PageTopBlock.Items.empty()) {
+    GoToTop(1);
+    PegaBloque(PageTopBlock, true);
+  }
+
+  // A keep-together block being recorded moves whole from the previous page to this one.
+  if (KeepBlock.StartIndex >= 0) {
+    KeepMoved = true;
+    const std::size_t desde = static_cast<std::size_t>(KeepBlock.StartIndex);
+    if (previa && desde < previa->Items.size()) {
+      const float d = previa->Items[desde]->Top - p.PosY;
+      for (std::size_t i = desde; i < previa->Items.size(); ++i) {
+        previa->Items[i]->Top -= d;
+        p.Items.push_back(std::move(previa->Items[i]));
+      }
+      previa->Items.resize(desde);
+      p.PosY = yPrevia - d;
+    }
+    KeepBlock.StartIndex = -1;
+  }
+
+  if (!FooterBlock.Items.empty()) {
+    const float x = p.PosX, y = p.PosY;
+    PegaBloque(FooterBlock, false);
+    p.PosX = x;
+    p.PosY = y;
+  }
   return FCurrentPage;
+}
+
+void tDoc::PegaBloque(const tItemBlock& Bloque, bool Cabecera) {
+  tPage& p = Page();
+  const float d = Bloque.StartY - p.PosY;
+  for (const auto& clon : Bloque.Items) {
+    tItem& item = p.Item(p.AddItem(clon->ItemType, clon->Left, clon->Top));
+    item.Assign(*clon);
+    item.Top -= d;
+    if (Cabecera) {
+      item.IsHeader = true;
+    } else {
+      item.IsFooter = true;
+    }
+  }
+  if (Cabecera) {
+    p.CalcBodyTop();
+  } else {
+    p.CalcBodyBottom();
+  }
+  p.PosY = Bloque.EndY - d;
+  p.PosX = LineStart(PrintSettings.Alignment);
+}
+
+void tDoc::BeginKeepTogether(bool DiscardIfMoved) {
+  FlushRuns();
+  tPage& p = Page();
+  InKeep = true;
+  KeepDiscard = DiscardIfMoved;
+  KeepMoved = false;
+  KeepBlock.Clear();
+  KeepBlock.StartY = p.PosY;
+  KeepBlock.StartIndex = static_cast<int>(p.Items.size());
+}
+
+bool tDoc::EndKeepTogether() {
+  FlushRuns();
+  if (KeepBlock.StartIndex >= 0 && CurrentPage() >= 0) KeepBlock.EndY = Page().PosY;
+  KeepBlock.StartIndex = -1;
+  InKeep = false;
+  if (KeepMoved && KeepDiscard) DeletePage();
+  return KeepMoved;
 }
 
 int tDoc::DeletePage() {

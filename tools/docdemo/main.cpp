@@ -5,6 +5,10 @@
 //   docdemo --paragraphs          lays out paragraphs in every alignment, with mixed fonts, an
 //                                 inline picture and a page break, and lists the items
 //                                 (page, kind, box in cm, font, caption)
+//   docdemo --table               a 4-column ruled table with left, centred and right cells,
+//                                 then a keep-together block that reaches past the end of
+//                                 page 0 and moves whole to page 1; lists the items until the
+//                                 page renderer can draw them
 
 #include <QGuiApplication>
 #include <QImage>
@@ -115,12 +119,68 @@ int Parrafos() {
   return 0;
 }
 
+// One row of cells from the first column: the cursor just left of stop 0.
+void Fila(doc::tDoc& d, const char* nombre, const char* signo, const char* grados, const char* puntos, bool negrita) {
+  d.SetFont("", -1, negrita ? doc::fsBold : 0);
+  d.SetPosX(d.PrintSettings.Tabulators.GetItem(0) - 0.01f);
+  d.WriteCellLeft(nombre, 0.1f, true);
+  d.WriteCellCentre(signo, 0.1f, true);
+  d.WriteCellRight(grados, 0.1f, true);
+  d.WriteCellRight(puntos, 0.1f, true);
+  d.NewLine();
+}
+
+const std::vector<float> kAnchos = {4.0f, 4.0f, 3.0f, 2.5f};
+
+// A title and a table of `filas` rows under a header row. The grid goes under the text when
+// `rejilla`; a grid must lie inside the body, since its lines are placed by cursor moves.
+void Tabla(doc::tDoc& d, const char* titulo, int filas, bool rejilla) {
+  static const char* const kFilas[][4] = {
+      {"Sol", "Aries", "12° 04'", "+5"},      {"Luna", "Cáncer", "3° 51'", "+4"},
+      {"Mercurio", "Piscis", "27° 30'", "-2"}, {"Venus", "Tauro", "8° 12'", "+5"},
+      {"Marte", "Capricornio", "19° 45'", "+4"}, {"Júpiter", "Sagitario", "1° 02'", "+5"},
+      {"Saturno", "Acuario", "22° 18'", "+5"},
+  };
+  d.SetTabsByWidths(d.LeftMargin(), kAnchos);
+  d.SetFont("Arial", 14, doc::fsBold);
+  d.WriteLn(titulo);
+  d.SetFont("Arial", 10, 0);
+  const float alto = static_cast<float>(d.LineHeight());
+  if (rejilla) {
+    d.DrawGridAt(d.LeftMargin(), d.PosY(), filas + 1, 4, alto, kAnchos, 0xE0E0E0, false, false);
+    d.DrawGridAt(d.LeftMargin(), d.PosY(), filas + 1, 4, alto, kAnchos, tk::clNone, true, true);
+  }
+  Fila(d, "Cuerpo", "Signo", "Grados", "Puntos", true);
+  for (int i = 0; i < filas; ++i) {
+    const auto& f = kFilas[i % 7];
+    Fila(d, f[0], f[1], f[2], f[3], false);
+  }
+}
+
+int Tablas() {
+  doc::tDoc d("table");
+  Tabla(d, "Posiciones", 7, true);
+  d.NewLine();
+  // A block that starts 2 cm above the body bottom and needs about 3 cm.
+  d.MoveTo(d.LeftMargin(), d.Page().BodyBottom - 2.0f);
+  d.BeginKeepTogether(false);
+  Tabla(d, "Dignidades (bloque que no se parte)", 6, false);
+  const bool movido = d.EndKeepTogether();
+  const float alto = static_cast<float>(d.LineHeight());
+  d.DrawGridAt(d.LeftMargin(), d.PosY() - 7 * alto, 7, 4, alto, kAnchos, tk::clNone, true, true);
+  d.PrintSettings.Alignment = 1;
+  d.WriteLn(movido ? "El bloque pasó entero a la página siguiente." : "El bloque cabía en la página.");
+  ListaItems(d);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "--bullets") == 0) return Vinetas(argv[2]);
   if (argc == 2 && std::strcmp(argv[1], "--paragraphs") == 0) return Parrafos();
-  std::fprintf(stderr, "usage: docdemo --bullets <out.png> | --paragraphs\n");
+  if (argc == 2 && std::strcmp(argv[1], "--table") == 0) return Tablas();
+  std::fprintf(stderr, "usage: docdemo --bullets <out.png> | --paragraphs | --table\n");
   return 2;
 }

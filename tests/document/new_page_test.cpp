@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/doc.h"
+
+namespace {
+
+bool HayFuentes() { return QFontDatabase::families().contains("Liberation Mono"); }
+
+#define REQUIERE_FUENTES() \
+  if (!HayFuentes()) GTEST_SKIP() << "fonts-liberation2 is not installed"
+
+std::vector<std::string> Captions(const doc::tPage& p) {
+  std::vector<std::string> r;
+  for (const auto& it : p.Items) {
+    if (it->ItemType == doc::itText) r.push_back(it->Caption);
+  }
+  return r;
+}
+
+// Liberation Mono 10 pt, left-aligned, with the cursor `lineas` lines above the body bottom.
+std::unique_ptr<doc::tDoc> DocCercaDelFinal(double lineas) {
+  auto d = std::make_unique<doc::tDoc>();
+  d->SetFont("Liberation Mono", 10, 0);
+  d->PrintSettings.Alignment = 1;
+  d->MoveTo(d->LeftMargin(), static_cast<float>(d->Page().BodyBottom - lineas * d->FontHeight()));
+  return d;
+}
+
+TEST(NewPage, FlowingTextKeepsThePageSetUp) {
+  REQUIERE_FUENTES();
+  doc::tDoc d;
+  d.SetOrientation(doc::poLandscape);
+  d.SetLeftMargin(2.5f);
+  d.SetRightMargin(3.0f);
+  d.SetLeftIndent(0.5f);
+  d.SetTopMargin(2.0f);
+  d.SetBottomMargin(2.0f);
+  d.SetFont("Liberation Mono", 10, 0);
+  for (int i = 0; i < 60; ++i) d.WriteLn("linea " + std::to_string(i));
+  ASSERT_GE(d.PageCount(), 2);
+  const doc::tPage& p = *d.Pages[1];
+  struct Caso { const char* que; float got, esperado; };
+  const Caso casos[] = {
+      {"Width", p.Width, 29.7f},       {"Height", p.Height, 21.0f},     {"LeftMargin", p.LeftMargin, 2.5f},
+      {"RightMargin", p.RightMargin, 3.0f}, {"LeftIndent", p.LeftIndent, 0.5f}, {"BodyTop", p.BodyTop, 2.0f},
+      {"BodyBottom", p.BodyBottom, 19.0f},
+  };
+  for (const Caso& c : casos) EXPECT_FLOAT_EQ(c.got, c.esperado) << c.que;
+  EXPECT_FLOAT_EQ(p.Items.front()->Top, 2.0f) << "text goes on at the body top";
+  EXPECT_FLOAT_EQ(p.Items.front()->Left, 3.0f) << "at margin + indent";
+  for (const auto& it : d.Pages[0]->Items) EXPECT_LE(it->Top, 19.0f) << it->Caption << " starts below the body";
+}
+
+TEST(NewPage, HeaderPageTopAndFooterBlocksArePasted) {
+  doc::tDoc d;
+  d.CheckPage();
+  const auto Bloque = [](doc::tItemBlock& b, float startY, float endY, float top) {
+    b.StartY = startY;
+    b.EndY = endY;
+    auto item = std::make_unique<doc::tItem>(doc::itRectangle, 1.0f, top);
+    b.Items.push_back(std::move(item));
+  };
+  Bloque(d.HeaderBlock, 5.0f, 5.5f, 5.1f);    // 0.1 below its start
+  Bloque(d.PageTopBlock, 10.0f, 11.0f, 10.0f);
+  Bloque(d.FooterBlock, 20.0f, 21.0f, 20.5f);
+  d.PrintSettings.Alignment = 2;
+  d.NewPage();
+  const doc::tPage& p = d.Page();
+  ASSERT_EQ(p.Items.size(), 3u);
+  EXPECT_FLOAT_EQ(p.Items[0]->Top, 1.1f) << "header block moved to the header line";
+  EXPECT_TRUE(p.Items[0]->IsHeader);
+  EXPECT_FLOAT_EQ(p.Items[1]->Top, 3.0f) << "page-top block at the body top";
+  EXPECT_TRUE(p.Items[1]->IsHeader);
+  EXPECT_FLOAT_EQ(p.Items[2]->Top, 4.5f) << "footer block pasted at the cursor after the page top";
+  EXPECT_TRUE(p.Items[2]->IsFooter);
+  EXPECT_FLOAT_EQ(p.PosY, 4.0f) << "below the page-top block; the footer does not move the cursor";
+  EXPECT_FLOAT_EQ(p.PosX, 19.4f) << "line start of the current alignment";
+  EXPECT_FLOAT_EQ(p.BodyTop, 3.0f) << "a fixed body stays at the margins";
+}
+
+TEST(KeepTogether, BlockStraddlingTheBottomMovesWhole) {
+  REQUIERE_FUENTES();
+  auto d = DocCercaDelFinal(2.5);
+  d->WriteLn("antes");
+  d->BeginKeepTogether(false);
+  EXPECT_TRUE(d->InKeepTogether());
+  for (const char* t : {"uno", "dos", "tres"}) d->WriteLn(t);
+  d->AddRectangle(5.0f, d->PosY(), 1.0f, 0.2f, tk::clNone);
+  const float finBloque = d->PosY();
+  EXPECT_TRUE(d->EndKeepTogether());
+  EXPECT_FALSE(d->InKeepTogether());
+  ASSERT_EQ(d->PageCount(), 2);
+  EXPECT_EQ(Captions(*d->Pages[0]), std::vector<std::string>{"antes"});
+  const doc::tPage& p = *d->Pages[1];
+  EXPECT_EQ(Captions(p), (std::vector<std::string>{"uno", "dos", "tres"})) << "order kept";
+  ASSERT_EQ(p.Items.size(), 4u);
+  EXPECT_FLOAT_EQ(p.Items[0]->Top, 3.0f) << "the block starts at the body top";
+  const float h = static_cast<float>(d->FontHeight());
+  EXPECT_NEAR(p.Items[1]->Top, 3.0f + h, 1e-5);
+  EXPECT_NEAR(p.Items[3]->Top, 3.0f + 3 * h, 1e-5) << "the rectangle moves with the text";
+  EXPECT_NEAR(d->PosY(), 3.0f + 3 * h, 1e-5) << "the cursor goes on below the block";
+  EXPECT_GT(finBloque, 3.0f);
+
+  auto e = DocCercaDelFinal(5.5);
+  e->BeginKeepTogether(false);
+  e->WriteLn("uno");
+  e->WriteLn("dos");
+  EXPECT_FALSE(e->EndKeepTogether()) << "a block that fits stays";
+  EXPECT_EQ(e->PageCount(), 1);
+}
+
+TEST(KeepTogether, LongBlockMovesOnceAndDiscardDeletesThePage) {
+  REQUIERE_FUENTES();
+  auto d = DocCercaDelFinal(2.5);
+  d->BeginKeepTogether(false);
+  for (int i = 0; i < 100; ++i) d->WriteLn("l" + std::to_string(i));
+  EXPECT_TRUE(d->EndKeepTogether());
+  ASSERT_GE(d->PageCount(), 3);
+  EXPECT_TRUE(Captions(*d->Pages[0]).empty()) << "the start of the block moved";
+  EXPECT_EQ(Captions(*d->Pages[1]).front(), "l0");
+  EXPECT_EQ(Captions(*d->Pages[2]).front(), "l" + std::to_string(Captions(*d->Pages[1]).size()))
+      << "then the block flows on";
+
+  auto e = DocCercaDelFinal(1.5);
+  e->WriteLn("antes");
+  e->BeginKeepTogether(true);
+  e->WriteLn("uno");
+  e->WriteLn("dos");
+  EXPECT_TRUE(e->EndKeepTogether());
+  EXPECT_EQ(e->PageCount(), 1) << "moved and DiscardIfMoved: the new page is deleted";
+  EXPECT_EQ(Captions(*e->Pages[0]), std::vector<std::string>{"antes"});
+  EXPECT_FLOAT_EQ(e->PosY(), e->Pages[0]->Items[0]->Top + e->Pages[0]->Items[0]->Height);
+
+  // Forbidden: the page starts again at its own top and nothing moves onto itself.
+  auto f = DocCercaDelFinal(1.5);
+  f->NewPageMode = doc::tnpForbidden;
+  f->BeginKeepTogether(false);
+  f->WriteLn("uno");
+  f->NewPage();
+  f->WriteLn("dos");
+  f->EndKeepTogether();
+  const doc::tPage& p = *f->Pages[0];
+  ASSERT_EQ(p.Items.size(), 2u);
+  EXPECT_GT(p.Items[0]->Top, 20.0f) << "uno stays where it was written";
+  EXPECT_FLOAT_EQ(p.Items[1]->Top, 3.0f);
+}
+
+}  // namespace
