@@ -6,6 +6,8 @@
 #include "app/module_init.h"
 #include "toolkit/core/ini_file.h"
 #include "toolkit/core/single_instance.h"
+#include "document/default_font.h"
+#include "toolkit/gui/desktop_open.h"
 #include "toolkit/gui/translator.h"
 #include "toolkit/gui/window_positions.h"
 #include "toolkit/img/qt_colors.h"
@@ -19,7 +21,11 @@ bool PreparaArranque() {
 }
 
 int EjecutaVentanaPrincipal(const std::function<void(QWidget*)>& alMostrar) {
+  // Start-up that needs the application object: palette colours, the desktop opener and
+  // the document engine's measuring surface.
   tk::RegistraResolvedorPaleta();
+  tk::RegistraAbridorEscritorio();
+  doc::InicializaDocumento();
   tk::InstalaTraductor();
   QCoreApplication::processEvents();
   TFormMenuFuerzas principal;
