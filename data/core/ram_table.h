@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/core/connection.h"
@@ -63,6 +65,10 @@ struct tClavePrimaria {
 // Says in which file a row belongs: (out file name, row).
 using tFicheroDeRegistro = std::function<void(std::string& fichero, std::int32_t fila)>;
 
+// Index of the field called `nombre` in a list sorted by name with ComparaColacionSinCaso
+// (case and accents ignored), by bisection; -1 when absent.
+std::int32_t IndiceCampoLista(const tListaCamposBD& campos, std::string_view nombre);
+
 class tTablaRAM {
  public:
   // Inicializa: reads the structure at once (a missing text-table file or key ends the
@@ -98,6 +104,117 @@ class tTablaRAM {
   std::int32_t NumRegistros() const;
   bool RegistroValido(std::int32_t fila) const;
   bool CampoValido(std::int32_t campo) const;
+
+  // Fields by name, ignoring case; -1 when absent, after the error box "No se ha encontrado
+  // el campo [f] de la tabla [t]" when muestraError. Every by-name operation shows it.
+  std::int32_t IndiceCampo(std::string_view nombre, bool muestraError = true) const;
+
+  // Index checks. The text is that of the last failing check, in the order row below 0,
+  // field below 0, row past the end, field past the end ("Índice de registro [n] menor de
+  // cero accediendo a T" and the like, T the table name upper-cased).
+  bool RegistroValidoMsg(std::int32_t fila, std::string& mensaje) const;
+  bool CeldaValidaMsg(std::int32_t fila, std::int32_t campo, std::string& mensaje) const;
+  bool CeldaValida(std::int32_t fila, std::int32_t campo) const;
+  // Raises EQuz with the index error.
+  void CompruebaCelda(std::int32_t fila, std::int32_t campo) const;
+
+  // Row searches: a row index or -1. An indexed field is searched by bisection in its order
+  // (the first equal row met); any other from the last row down (the last equal row in
+  // table order). Ignoring case counts for vtqStr fields only. -1 for a table without
+  // rows; a bad field index raises the index error.
+  std::int32_t BuscaRegistroIdx(std::int32_t campo, const tVariantQuz& valor, bool sinCaso) const;
+  std::int32_t BuscaRegistro(std::string_view campo, const tVariantQuz& valor, bool sinCaso) const;
+  // Without an order the cells are compared through ValorIntIdx, which raises for a cell
+  // that is not a number.
+  std::int32_t BuscaRegistroIntIdx(std::int32_t campo, std::int32_t valor) const;
+  std::int32_t BuscaRegistroInt(std::string_view campo, std::int32_t valor) const;
+  std::int32_t BuscaRegistroStrIdx(std::int32_t campo, std::string_view valor, bool sinCaso) const;
+  std::int32_t BuscaRegistroStr(std::string_view campo, std::string_view valor, bool sinCaso) const;
+  // The only row whose key cells equal the values; -1 for an empty key or no row. Raises
+  // when the number of values differs from the key's or when several rows match.
+  std::int32_t BuscaClave(const tClavePrimaria& clave) const;
+  // The rows whose cell satisfies `operador` ("=", "<", ">", "<=", ">=", "<>", or "c" for
+  // contains) against the value, sorted by the field. Empty for a bad field or operator.
+  void ListaRegistrosIdx(tk::tListaEnteros& filas, std::int32_t campo, const tVariantQuz& valor,
+                         std::string_view operador, bool sinCaso) const;
+
+  // Cell values. The by-name getters look the field up first (box when absent), so a
+  // missing name then fails the index check, or gives the default.
+  // A copy of the cell; raises the index error.
+  tVariantQuz Valor(std::int32_t fila, std::int32_t campo) const;
+  // A copy of the cell, or the default when an index is out of range.
+  tVariantQuz ValorDef(std::int32_t fila, std::int32_t campo, const tVariantQuz& defecto) const;
+  // Strict conversions: raise the index error or the conversion error.
+  std::int32_t ValorIntIdx(std::int32_t fila, std::int32_t campo) const;
+  std::int32_t ValorInt(std::int32_t fila, std::string_view campo) const;
+  double ValorRealIdx(std::int32_t fila, std::int32_t campo) const;
+  double ValorReal(std::int32_t fila, std::string_view campo) const;
+  double ValorFechaHoraIdx(std::int32_t fila, std::int32_t campo) const;
+  double ValorFechaHora(std::int32_t fila, std::string_view campo) const;
+  // The default for a bad index and for a cell that does not convert.
+  std::int32_t ValorIntDefIdx(std::int32_t fila, std::int32_t campo, std::int32_t defecto) const;
+  std::int32_t ValorIntDef(std::int32_t fila, std::string_view campo, std::int32_t defecto) const;
+  double ValorRealDefIdx(std::int32_t fila, std::int32_t campo, double defecto) const;
+  double ValorRealDef(std::int32_t fila, std::string_view campo, double defecto) const;
+  bool ValorBoolDefIdx(std::int32_t fila, std::int32_t campo, bool defecto) const;
+  bool ValorBoolDef(std::int32_t fila, std::string_view campo, bool defecto) const;
+  // Display text: TextoVariant for a vtqStr field, else FormateaValorCampo with the field's
+  // Formato. Raises the index error.
+  std::string ValorStrIdx(std::int32_t fila, std::int32_t campo) const;
+  std::string ValorStr(std::int32_t fila, std::string_view campo) const;
+  // The display text, or the default for a bad index.
+  std::string ValorStrDefIdx(std::int32_t fila, std::int32_t campo, const std::string& defecto) const;
+  // A new copy of a blob cell's bytes; null for a null cell or no or empty bytes. Raises the
+  // index error, and "El campo [f] de la tabla [t] no es un Stream" for a cell of another kind.
+  tBlobQuz ValorStream(std::int32_t fila, std::int32_t campo) const;
+
+  // The distinct texts of a vtqStr field, sorted ignoring case, a text equal to an earlier
+  // one ignoring case dropped; nothing for another type or a bad index.
+  std::optional<std::vector<std::string>> ListaValoresCampoIdx(std::int32_t campo) const;
+  std::optional<std::vector<std::string>> ListaValoresCampo(std::string_view campo) const;
+  // The row's key cells in key order; empty for a bad row.
+  void ClaveRegistro(std::int32_t fila, tClavePrimaria& clave) const;
+
+  // Edits. Names and values travel as parallel lists; each value is converted to its
+  // field's type. With aDisco the storage is written too and memory follows it: a failed
+  // write leaves the table as it was. Raise EQuz for bad lists, names and conversions
+  // before anything changes.
+  // The new row (the last), or -1 when the storage write failed (warning box "Error
+  // insertando registro en la tabla [t]"). Fields not named get empty non-null values.
+  std::int32_t InsertaRegistro(const std::vector<std::string>& nombres, const tVariantQuzList& valores,
+                               bool aDisco);
+  std::int32_t InsertaRegistroConexion(const tConexionBD& conexion, const std::vector<std::string>& nombres,
+                                       const tVariantQuzList& valores, bool aDisco);
+  // The row, or for a text table written to disk the row's position among the file's data
+  // lines; -1 when the storage write failed, with the cells as they were.
+  std::int32_t ModificaRegistro(std::int32_t fila, const std::vector<std::string>& nombres,
+                                const tVariantQuzList& valores, bool aDisco);
+  std::int32_t ModificaRegistroConexion(const tConexionBD& conexion, std::int32_t fila,
+                                        const std::vector<std::string>& nombres, const tVariantQuzList& valores,
+                                        bool aDisco);
+  // False, after an error box, for a bad row or when the storage could not delete it; the
+  // table is unchanged then.
+  bool BorraRegistro(std::int32_t fila, bool deDisco);
+  // A new copy of the bytes into a blob cell (null bytes make it null). Raises the index
+  // error and "El campo [f] de la tabla [t] no es tipo blob al guardar un Stream".
+  bool AsignaValorStream(std::int32_t fila, std::int32_t campo, const tBlobQuz& bytes, bool aDisco);
+  bool AsignaValorStreamConexion(const tConexionBD& conexion, std::int32_t fila, std::int32_t campo,
+                                 const tBlobQuz& bytes, bool aDisco);
+
+  // Storage steps of the edits.
+  bool InsertaRegistroDisco(const tConexionBD& conexion, std::int32_t fila, const std::string& fichero);
+  // False, after the index error box, for a bad row.
+  bool BorraRegistroDisco(std::int32_t fila, const std::string& fichero);
+  bool MueveRegistroAFichero(std::int32_t fila, const std::string& nuevoFichero);
+  bool GuardaBlobSQL(const tConexionBD& conexion, std::int32_t fila, std::int32_t campo, const tBlobQuz& bytes);
+
+  // Records affected by one statement on a fresh connection to the file (Ficheros[0] when
+  // empty); UltimoCambio becomes now. bdNinguna runs nothing; storages without SQL raise
+  // "Tipo de base de datos desconocido".
+  std::int32_t EjecutaSQL(const std::string& sentencia, const std::string& fichero);
+  // The WHERE condition of the row's key: "[f]=literal", several parts each in parentheses
+  // joined by " and "; empty for a bad row.
+  std::string ClaveSQL(std::int32_t fila) const;
 
   // Files.
   const std::string& Fichero() const;
@@ -156,5 +273,15 @@ class tTablaRAM {
   // Compares two rows by the fields of a secondary index, one after another.
   std::function<int(std::int32_t, std::int32_t)> ComparadorIndice(const tIndiceBD& indice) const;
 };
+
+// The display text of a value with a field's format laid over FormatosBD: for vtqBool the
+// format's first and second lines are the true and false texts, for the date kinds it is
+// both the date and the time format; an empty format changes nothing. Null gives "".
+std::string FormateaValorCampo(const tVariantQuz& valor, std::string_view formato);
+
+// A value as a literal of the storage's SQL: bdTexto the canonical text, bdNinguna "";
+// storages without SQL in this build and unknown types raise "Tipo de base de datos
+// desconocido". With codificaTextos a text literal is scrambled (CodificaTexto).
+std::string LiteralValorBD(tTipoConexion tipo, const tVariantQuz& valor, bool codificaTextos);
 
 }  // namespace bd

@@ -5,6 +5,8 @@
 
 #include "data/core/errors.h"
 #include "toolkit/core/files.h"
+#include "toolkit/core/format_patterns.h"
+#include "toolkit/core/numbers.h"
 #include "toolkit/core/messages.h"
 #include "toolkit/core/text_utils.h"
 
@@ -86,6 +88,46 @@ tVariantQuz CeldaDeTexto(std::string_view texto, const tDefCampoBD& campo) {
   return v;
 }
 
+// Split at every TAB, empty cells kept, so a line joined again keeps its bytes.
+std::vector<std::string> DivideEnTabs(std::string_view linea) {
+  std::vector<std::string> celdas;
+  std::size_t inicio = 0;
+  for (;;) {
+    const std::size_t tab = linea.find('\t', inicio);
+    celdas.emplace_back(linea.substr(inicio, tab == std::string_view::npos ? std::string_view::npos : tab - inicio));
+    if (tab == std::string_view::npos) return celdas;
+    inicio = tab + 1;
+  }
+}
+
+std::string UneConTabs(const std::vector<std::string>& celdas) {
+  std::string linea;
+  for (std::size_t i = 0; i < celdas.size(); ++i) {
+    if (i > 0) linea += '\t';
+    linea += celdas[i];
+  }
+  return linea;
+}
+
+// The lines of a table file; raises when the file cannot be read.
+std::vector<std::string> LeeLineasFichero(const std::string& fichero) {
+  std::string contenido;
+  if (!tk::LeeFicheroTexto(fichero, contenido)) throw EQuz("No se ha podido abrir el fichero:\r\n" + fichero);
+  std::vector<std::string> lineas;
+  for (const std::string_view l : DivideLineasTabla(contenido)) lineas.emplace_back(l);
+  return lineas;
+}
+
+// Every line with CR LF, through a temporary file renamed over the old one.
+bool GuardaLineasFichero(const std::string& fichero, const std::vector<std::string>& lineas) {
+  std::string contenido;
+  for (const std::string& l : lineas) {
+    contenido += l;
+    contenido += "\r\n";
+  }
+  return tk::EscribeFicheroSeguro(fichero, contenido);
+}
+
 // "chartlist" for "/datos/chartlist.txt".
 std::string NombreBase(const std::string& fichero) { return tk::QuitaExtension(tk::NombreFichero(fichero)); }
 
@@ -140,13 +182,10 @@ tCabeceraTexto AnalizaCabeceraTexto(std::string_view lineaCabecera) {
     cabecera.Campos.insert(pos, std::move(campo));
   }
   for (const std::string& nombre : nombresClave) {
-    for (std::size_t i = 0; i < cabecera.Campos.size(); ++i) {
-      if (tk::ComparaColacionSinCaso(cabecera.Campos[i].NombreCampo, nombre) != 0) continue;
-      const auto indice = static_cast<std::int32_t>(i);
-      if (std::find(cabecera.CamposClave.begin(), cabecera.CamposClave.end(), indice) == cabecera.CamposClave.end())
-        cabecera.CamposClave.push_back(indice);
-      break;
-    }
+    const std::int32_t indice = IndiceCampoLista(cabecera.Campos, nombre);
+    if (indice >= 0 &&
+        std::find(cabecera.CamposClave.begin(), cabecera.CamposClave.end(), indice) == cabecera.CamposClave.end())
+      cabecera.CamposClave.push_back(indice);
   }
   return cabecera;
 }
@@ -206,6 +245,182 @@ bool LeeTablaTexto(tTablaRAM& tabla, const std::string& fichero) {
   tabla.VaciaRegistros();
   tabla.Registros = std::move(registros);
   return true;
+}
+
+bool AnyadeRegistroTexto(const tTablaRAM& tabla, std::int32_t fila) {
+  if (!tabla.RegistroValido(fila) || !ExisteFicheroBD(tabla.Fichero())) return false;
+  try {
+    const tRegistroBD& registro = tabla.Registros[fila];
+    std::vector<std::string> celdas(tabla.Campos.size());
+    for (std::size_t f = 0; f < tabla.Campos.size(); ++f) {
+      const tDefCampoBD& campo = tabla.Campos[f];
+      if (campo.Ordinal < 0) continue;
+      if (static_cast<std::size_t>(campo.Ordinal) >= celdas.size()) celdas.resize(campo.Ordinal + 1);
+      celdas[campo.Ordinal] = ValorATextoTab(registro.Celdas[f], campo.TipoCampo, campo.Escapado);
+    }
+    std::string contenido;
+    if (!tk::LeeFicheroTexto(tabla.Fichero(), contenido)) return false;
+    // A last line without its line end would be joined to the new one.
+    if (!contenido.empty() && contenido.back() != '\n' && contenido.back() != '\r') contenido += "\r\n";
+    contenido += UneConTabs(celdas);
+    contenido += "\r\n";
+    return tk::EscribeFicheroSeguro(tabla.Fichero(), contenido);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::int32_t ModificaRegistroTexto(const tTablaRAM& tabla, std::int32_t fila, const std::vector<std::string>& nombres,
+                                   const tVariantQuzList& valores) {
+  if (!tabla.RegistroValido(fila)) return -1;
+  return ModificaRegistroTexto(tabla, fila, nombres, valores, ClaveRegistroTexto(tabla, fila));
+}
+
+std::int32_t ModificaRegistroTexto(const tTablaRAM& tabla, std::int32_t, const std::vector<std::string>& nombres,
+                                   const tVariantQuzList& valores, const tIDtxtReg& localizador) {
+  const std::string& fichero = tabla.Fichero();
+  if (!ExisteFicheroBD(fichero) || nombres.size() != valores.Valores.size()) return -1;
+  std::vector<std::string> lineas = LeeLineasFichero(fichero);
+  const std::int32_t linea = BuscaLineaTexto(lineas, localizador);
+  if (linea < 0) return -1;
+  std::vector<std::string> celdas = DivideEnTabs(lineas[linea]);
+  if (celdas.size() < tabla.Campos.size()) celdas.resize(tabla.Campos.size());
+  for (std::size_t i = 0; i < nombres.size(); ++i) {
+    const std::int32_t f = tabla.IndiceCampo(nombres[i], true);
+    if (f < 0) throw EQuz("No se encuentra el campo " + tk::Mayusculas(nombres[i]) + ".");
+    const tDefCampoBD& campo = tabla.Campos[f];
+    if (campo.Ordinal < 0) continue;
+    if (static_cast<std::size_t>(campo.Ordinal) >= celdas.size()) celdas.resize(campo.Ordinal + 1);
+    celdas[campo.Ordinal] = ValorATextoTab(valores.Valores[i], campo.TipoCampo, campo.Escapado);
+  }
+  lineas[linea] = UneConTabs(celdas);
+  if (!GuardaLineasFichero(fichero, lineas)) return -1;
+  return linea - 1;
+}
+
+bool BorraRegistroTexto(const tTablaRAM& tabla, std::int32_t fila) {
+  const std::string& fichero = tabla.Fichero();
+  if (!tabla.RegistroValido(fila) || !ExisteFicheroBD(fichero)) return false;
+  std::vector<std::string> lineas = LeeLineasFichero(fichero);
+  const std::int32_t linea = BuscaLineaTexto(lineas, ClaveRegistroTexto(tabla, fila));
+  if (linea < 0) return false;
+  lineas.erase(lineas.begin() + linea);
+  return GuardaLineasFichero(fichero, lineas);
+}
+
+tIDtxtReg ClaveRegistroTexto(const tTablaRAM& tabla, std::int32_t fila) {
+  tIDtxtReg localizador;
+  localizador.Linea = fila;
+  if (!tabla.RegistroValido(fila)) return localizador;
+  for (const std::int32_t k : tabla.CamposClave) {
+    const tDefCampoBD& campo = tabla.Campos[k];
+    tVariantQuz valor = tabla.Registros[fila].Celdas[k];
+    // Rows read from a file hold date-times and times as dates; the line is parsed by the
+    // field's own type.
+    if (valor.Tipo != campo.TipoCampo && campo.TipoCampo != vtqNull && campo.TipoCampo != vtqBlob)
+      valor.CambiaTipo(campo.TipoCampo);
+    localizador.OrdinalesClave.push_back(campo.Ordinal);
+    localizador.ValoresClave.push_back(std::move(valor));
+    localizador.EscapadosClave.push_back(campo.Escapado);
+  }
+  return localizador;
+}
+
+std::int32_t BuscaLineaTexto(const std::vector<std::string>& lineas, const tIDtxtReg& localizador) {
+  const auto n = static_cast<std::int32_t>(lineas.size());
+  if (n == 0) return -1;
+  std::int32_t r = localizador.Linea;
+  if (r < 1) r = 1;
+  if (r >= n) r = n - 1;
+  std::int32_t s = r + 1;
+  while (r >= 1 || s < n) {
+    if (r >= 1 && LineaCoincideClave(lineas[r], localizador)) return r;
+    if (s < n && LineaCoincideClave(lineas[s], localizador)) return s;
+    --r;
+    ++s;
+  }
+  return -1;
+}
+
+bool LineaCoincideClave(std::string_view linea, const tIDtxtReg& localizador) {
+  if (localizador.OrdinalesClave.empty()) return true;
+  const std::vector<std::string> celdas = DivideEnTabs(linea);
+  for (std::size_t i = 0; i < localizador.OrdinalesClave.size() && i < localizador.ValoresClave.size(); ++i) {
+    const std::int32_t p = localizador.OrdinalesClave[i];
+    if (p < 0 || static_cast<std::size_t>(p) >= celdas.size()) return false;
+    const tVariantQuz& clave = localizador.ValoresClave[i];
+    const bool esTexto = clave.Tipo == vtqStr || clave.Tipo == vtqMemo;
+    const bool escapado = i < localizador.EscapadosClave.size() && localizador.EscapadosClave[i];
+    tVariantQuz buscado = clave;
+    tVariantQuz celda;
+    if (esTexto && escapado) {
+      celda = TextoAVariant(DecodificaTextoTab(celdas[p]), clave.Tipo);
+    } else {
+      celda = TextoAVariant(celdas[p], clave.Tipo);
+      // The file holds the text as the writer left it.
+      if (esTexto) buscado.Texto = LimpiaTexto(clave.Texto, false, false);
+    }
+    if (!celda.Igual(buscado)) return false;
+  }
+  return true;
+}
+
+std::string ValorATextoTab(const tVariantQuz& valor, bool escapado) {
+  if (valor.Nulo) return "";
+  switch (valor.Tipo) {
+    case vtqBool:
+      return valor.Entero != 0 ? "1" : "0";
+    case vtqInt:
+      return std::to_string(valor.Entero);
+    case vtqStr:
+    case vtqMemo:
+      return escapado ? CodificaTextoTab(valor.Texto, false) : LimpiaTexto(valor.Texto, false, false);
+    case vtqReal:
+      return RealATextoTab(valor.Doble, "0.##########");
+    case vtqCurr:
+      return RealATextoTab(valor.Doble, "0.00");
+    // Fixed separators, whatever the locale, so any reader parses them back.
+    case vtqDateTime:
+      return tk::FormateaFechaHora(valor.Doble, "yyyy/mm/dd hh:nn:ss", '/', ':');
+    case vtqDate:
+      return tk::FormateaFechaHora(valor.Doble, "yyyy/mm/dd", '/', ':');
+    case vtqTime:
+      return tk::FormateaFechaHora(valor.Doble, "hh:nn:ss", '/', ':');
+    default:
+      return "";
+  }
+}
+
+std::string ValorATextoTab(const tVariantQuz& valor, tVarTypeQuz tipo, bool escapado) {
+  if (tipo == vtqNull || tipo == vtqBlob || valor.Nulo) return "";
+  if (valor.Tipo == tipo) return ValorATextoTab(valor, escapado);
+  tVariantQuz convertido = valor;
+  convertido.CambiaTipo(tipo);
+  return ValorATextoTab(convertido, escapado);
+}
+
+std::string RealATextoTab(double numero, std::string_view formato) {
+  return tk::FormateaRealSep(numero, formato, ',', '.');
+}
+
+std::string LimpiaTexto(std::string_view texto, bool recortar, bool unBlanco) {
+  std::string r;
+  r.reserve(texto.size());
+  for (std::size_t i = 0; i < texto.size(); ++i) {
+    const char c = texto[i];
+    if (c == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+    // A lone CR goes too: the reader takes it for a line end.
+    r += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
+  }
+  if (recortar) r = tk::Recorta(r);
+  if (unBlanco) {
+    std::string u;
+    u.reserve(r.size());
+    for (const char c : r)
+      if (c != ' ' || u.empty() || u.back() != ' ') u += c;
+    r = std::move(u);
+  }
+  return r;
 }
 
 std::string CodificaTextoTab(std::string_view texto, bool recortar) {

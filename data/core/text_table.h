@@ -57,6 +57,60 @@ void LeeCabeceraTexto(const std::string& fichero, std::unique_ptr<tTablaRAM>& ta
 bool LeeTablaTexto(tTablaRAM& tabla);
 bool LeeTablaTexto(tTablaRAM& tabla, const std::string& fichero);
 
+// Where a row is expected in its file and the key cells that identify its line.
+struct tIDtxtReg {
+  // The row's index in the table; row k is normally on line k + 1.
+  std::int32_t Linea = 0;
+  // Column position of each key field, in key order.
+  std::vector<std::int32_t> OrdinalesClave;
+  // The row's key cells, as values of their fields' types.
+  std::vector<tVariantQuz> ValoresClave;
+  // Whether each key column is stored with escapes.
+  std::vector<bool> EscapadosClave;
+};
+
+// Row writers. Each reads and rewrites the whole file through a temporary file in its
+// folder renamed over it, so a failure leaves the file as it was; lines are written with
+// CR LF.
+// Appends the row's line (after a CR LF when the file does not end in a line end). False,
+// without a message, for a bad row, a missing file or any failure while writing.
+bool AnyadeRegistroTexto(const tTablaRAM& tabla, std::int32_t fila);
+// Rewrites the named cells of the row's line, the others keep their text. The line is
+// found by the row's key as it is in memory, or by the locator taken before a change of
+// the key. The line number minus one, or -1 for a missing file, no line found or a failed
+// save. Raises "No se encuentra el campo NAME." after the field box for a name not in the
+// table, the conversion error for a value that does not fit its field, and
+// "No se ha podido abrir el fichero:" CR LF + file when the file cannot be read.
+std::int32_t ModificaRegistroTexto(const tTablaRAM& tabla, std::int32_t fila, const std::vector<std::string>& nombres,
+                                   const tVariantQuzList& valores);
+std::int32_t ModificaRegistroTexto(const tTablaRAM& tabla, std::int32_t fila, const std::vector<std::string>& nombres,
+                                   const tVariantQuzList& valores, const tIDtxtReg& localizador);
+// Removes the row's line; false for a missing file, no line found or a failed save.
+bool BorraRegistroTexto(const tTablaRAM& tabla, std::int32_t fila);
+
+// The locator of a row from its current key cells.
+tIDtxtReg ClaveRegistroTexto(const tTablaRAM& tabla, std::int32_t fila);
+// The line (1 or more; line 0, the header, is never taken) whose key cells match, probing
+// outwards from the expected line; -1 when none.
+std::int32_t BuscaLineaTexto(const std::vector<std::string>& lineas, const tIDtxtReg& localizador);
+// Every key cell of the line, parsed by the key value's type, equals the key value; a line
+// without a cell at a key position does not match, a key without fields matches any line.
+bool LineaCoincideClave(std::string_view linea, const tIDtxtReg& localizador);
+
+// The cell text of a value by its tag: "" for null and blobs, "1"/"0", plain integers,
+// reals "0.##########" and currency "0.00" with a decimal comma, "YYYY/MM/DD hh:nn:ss",
+// "YYYY/MM/DD" and "hh:nn:ss" with these separators always; texts escaped for an escaped
+// column, else with TAB, CR and LF turned into blanks (LimpiaTexto) so the row stays one line.
+std::string ValorATextoTab(const tVariantQuz& valor, bool escapado);
+// The cell text of a value written to a column of type `tipo`: converted to that type
+// first (raises the conversion error); "" for vtqNull and vtqBlob columns.
+std::string ValorATextoTab(const tVariantQuz& valor, tVarTypeQuz tipo, bool escapado);
+// The number by a format with "," as decimal and "." as thousands separator.
+std::string RealATextoTab(double numero, std::string_view formato);
+// TAB, CR LF, LF and a lone CR each become one blank; then, when asked, the text is trimmed
+// and runs of blanks become one.
+std::string LimpiaTexto(std::string_view texto, bool recortar, bool unBlanco);
+
 // Escapes of "!" columns: "\" -> "\\", TAB -> "\t", CR -> "\c", LF -> "\l", other bytes
 // below 32 dropped; with `recortar` the text is trimmed first.
 std::string CodificaTextoTab(std::string_view texto, bool recortar);
