@@ -12,6 +12,7 @@ packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   tzdata xvfb xauth
+  python3
 )
 
 wanted=("${packages[@]}")

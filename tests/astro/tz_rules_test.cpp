@@ -1,0 +1,507 @@
+#include "astro/tz_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+#include "toolkit/core/dates.h"
+#include "toolkit/core/program.h"
+
+namespace {
+
+using astro::TFechaHora;
+
+// A date-time from its fields, through linear days so dates before 1899-12-30 work.
+TFechaHora Momento(int anyo, int mes, int dia, int hora = 0, int minuto = 0, int segundo = 0) {
+  const double fecha = tk::CreaFecha(dia, mes, anyo, tk::kSinFecha);
+  return tk::LinearDaysToDateTime(tk::DateTimeToLinearDays(fecha) + (hora * 3600 + minuto * 60 + segundo) / 86400.0);
+}
+
+// "YYYY-MM-DDThh:mm:ss".
+TFechaHora MomentoISO(const std::string& t) {
+  return Momento(std::stoi(t.substr(0, 4)), std::stoi(t.substr(5, 2)), std::stoi(t.substr(8, 2)),
+                 std::stoi(t.substr(11, 2)), std::stoi(t.substr(14, 2)), std::stoi(t.substr(17, 2)));
+}
+
+std::string Fuente() {
+  const char* f = std::getenv("MERIVANT_SOURCE_DIR");
+  return f ? f : ".";
+}
+
+TEST(TzParsers, HoursAtMonthsWeekdaysAndYears) {
+  struct CasoHoras {
+    const char* texto;
+    double horas;
+  };
+  const CasoHoras horas[] = {{"-0:25:21", -0.4225}, {"2", 2},    {"0:30", 0.5}, {"1:30", 1.5},
+                             {"24", 24},            {"-1", -1},  {"", 0},       {"0:20", 1.0 / 3}};
+  for (const CasoHoras& c : horas) {
+    EXPECT_NEAR(astro::TzParseHours(c.texto), c.horas, 1e-12) << c.texto;
+  }
+
+  struct CasoAt {
+    const char* texto;
+    double horas;
+    char tipo;
+  };
+  const CasoAt ats[] = {{"1u", 1, 'u'},   {"2s", 2, 's'},     {"2:00", 2, 'w'}, {"24", 24, 'w'},
+                        {"3:30s", 3.5, 's'}, {"0g", 0, 'g'}, {"1z", 1, 'z'},   {"2w", 2, 'w'}};
+  for (const CasoAt& c : ats) {
+    double hora = -1;
+    char tipo = '?';
+    astro::TzParseAt(c.texto, hora, tipo);
+    EXPECT_NEAR(hora, c.horas / 24, 1e-12) << c.texto;
+    EXPECT_EQ(tipo, c.tipo) << c.texto;
+  }
+
+  struct CasoIndice {
+    const char* texto;
+    int mes;
+    int diaSemana;
+  };
+  const CasoIndice indices[] = {{"Ja", 1, -1},  {"F", 2, 5},   {"Mar", 3, -1}, {"Ap", 4, -1}, {"Au", 8, -1},
+                                {"S", 9, -1},   {"D", 12, -1}, {"Jan", -1, -1}, {"ja", -1, -1}, {"M", -1, 1},
+                                {"Tu", -1, 2},  {"Sa", -1, 6}, {"Su", -1, 7},  {"su", -1, -1}, {"", -1, -1}};
+  for (const CasoIndice& c : indices) {
+    EXPECT_EQ(astro::TzMonthIndex(c.texto), c.mes) << c.texto;
+    EXPECT_EQ(astro::TzWeekdayIndex(c.texto), c.diaSemana) << c.texto;
+  }
+
+  EXPECT_EQ(astro::TzParseFrom("1981"), 1981);
+  EXPECT_EQ(astro::TzParseFrom("x"), -99999);
+  EXPECT_EQ(astro::TzParseTo("o", 1981), 1981);
+  EXPECT_EQ(astro::TzParseTo("ma", 1981), 99999);
+  EXPECT_EQ(astro::TzParseTo("x", 1981), 0);
+  EXPECT_EQ(astro::TzParseTo("2010", 1981), 2010);
+}
+
+TEST(TzParsers, DaySpecsAndRuleDays) {
+  struct Caso {
+    const char* on;
+    int anyo;
+    int mes;
+    int tipo;
+    int dia;  // of `mes`; below 1 or above its length when it spills
+    const char* fecha;
+  };
+  const Caso casos[] = {
+      {"lastSu", 2024, 3, 1, 31, "2024-03-31 is a Sunday"},
+      {"Su>=8", 2024, 3, 2, 10, "2024-03-10, the second Sunday"},
+      {"Sa<=25", 2024, 3, 3, 23, "2024-03-23"},
+      {"31", 2024, 4, 0, 30, "day 31 clamped to April's 30"},
+      {"15", 2024, 5, 0, 15, "a fixed day"},
+      {"x", 2024, 5, 0, 1, "not a number: 1"},
+      {"F<=1", 2008, 4, 3, -3, "Friday 2008-03-28"},
+      {"Su>=31", 1953, 10, 2, 32, "Sunday 1953-11-01"},
+      {"Su>=29", 1968, 3, 2, 31, "Sunday 1968-03-31"},
+      {"lastTh", 2024, 2, 1, 29, "2024-02-29, leap year"},
+      {"lastXx", 2024, 2, 1, 29, "no weekday: the last day"},
+  };
+  for (const Caso& c : casos) {
+    const astro::TDiaReglaTz d = astro::TzParseDaySpec(c.on);
+    EXPECT_EQ(d.Tipo, c.tipo) << c.on;
+    EXPECT_EQ(astro::TzRuleDay(c.anyo, c.mes, d), c.dia) << c.on << " " << c.anyo << "-" << c.mes << " (" << c.fecha
+                                                          << ")";
+  }
+}
+
+// Zones and rules written for the cases they show; installed as the program's file.
+constexpr const char* kFicheroPrueba =
+    "# version prueba\n"
+    "# rules\n"
+    "R E 1981 ma - Mar lastSu 1u 1 S\n"
+    "R E 1981 ma - O lastSu 1u 0 -\n"
+    "R M 1990 o - May 15 24 1 D\n"
+    "R M 1990 o - S 1 0 0 -\n"
+    "R T 2000 ma - Ap 1 0 1 D\n"
+    "R T 2000 ma - O 1 0 0 -\n"
+    "Z X -0:25:21 - LMT 1880 Au 2\n"
+    "0 - GMT\n"
+    "\n"
+    "Z Y 0 - WET 1916 May 14 23\n"
+    "1 E CE%sT\n"
+    "Z Zm 2 M X%sT\n"
+    "Z Zt 1 T X%sT\n"
+    "Z Amount 7 0:20 +0720\n"
+    "Z Negative 1 -1 X\n"
+    "Z Test/Zurich 1 - CET\n"
+    "L Y Alias/Y\n"
+    "L Missing/Target Test/Zurich\n"
+    "something else that is ignored\n";
+
+class TzFichero : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    carpeta_ = prueba::CarpetaNueva("tz");
+    tk::FijaIdentidadPrograma("Merivant", carpeta_.string() + "/");
+    astro::TzReinicia();
+  }
+  void TearDown() override {
+    tk::FijaIdentidadPrograma("", "");
+    astro::TzReinicia();
+  }
+  void Instala(const std::string& contenido) { prueba::EscribeFichero(carpeta_ / "tablas" / "tzdata.zi.txt", contenido); }
+
+  std::filesystem::path carpeta_;
+};
+
+TEST_F(TzFichero, ParsesZonesRulesAndLinks) {
+  Instala(kFicheroPrueba);
+  ASSERT_TRUE(astro::TzEnsureLoaded());
+  const astro::TDatosTz& d = astro::TzData();
+  EXPECT_EQ(d.Version, "prueba");
+  EXPECT_EQ(d.Zonas.size(), 7u);
+  EXPECT_EQ(d.Reglas.size(), 6u);
+  ASSERT_EQ(d.Alias.size(), 2u);
+  EXPECT_EQ(d.Alias[0].Destino, "Y");
+  EXPECT_EQ(d.Alias[0].Nombre, "Alias/Y");
+
+  const astro::TReglaTz& r = d.Reglas[0];
+  EXPECT_EQ(r.Nombre, "E");
+  EXPECT_EQ(r.Desde, 1981);
+  EXPECT_EQ(r.Hasta, 99999);
+  EXPECT_EQ(r.Mes, 3);
+  EXPECT_EQ(r.Dia.Tipo, 1);
+  EXPECT_EQ(r.Dia.DiaSemana, 7);
+  EXPECT_EQ(r.TipoHora, 'u');
+  EXPECT_DOUBLE_EQ(r.Hora, 1.0 / 24);
+  EXPECT_DOUBLE_EQ(r.Ahorro, 1);
+  EXPECT_EQ(r.Letra, "S");
+  EXPECT_EQ(d.Reglas[2].Hasta, 1990);  // TO "o"
+
+  const astro::TZonaTz& x = d.Zonas[0];
+  ASSERT_EQ(x.Entradas.size(), 2u);
+  EXPECT_NEAR(x.Entradas[0].Offset, -0.4225, 1e-12);
+  EXPECT_EQ(x.Entradas[0].Reglas, "-");
+  EXPECT_EQ(x.Entradas[0].Formato, "LMT");
+  EXPECT_DOUBLE_EQ(x.Entradas[0].Hasta, Momento(1880, 8, 2));
+  EXPECT_EQ(x.Entradas[1].Hasta, 0);  // no UNTIL
+  const astro::TZonaTz& y = d.Zonas[1];
+  ASSERT_EQ(y.Entradas.size(), 2u);
+  EXPECT_DOUBLE_EQ(y.Entradas[0].Hasta, Momento(1916, 5, 14, 23));
+  EXPECT_EQ(y.Entradas[1].Reglas, "E");
+}
+
+// Each row: the offsets at a UTC instant, expected from the fixture's rules by hand.
+TEST_F(TzFichero, OffsetsAtUtcInstants) {
+  Instala(kFicheroPrueba);
+  struct Caso {
+    const char* zona;
+    TFechaHora utc;
+    double estandar;
+    double ahorro;
+    const char* porque;
+  };
+  const Caso casos[] = {
+      {"X", Momento(1870, 6, 1), -0.4225, 0, "LMT -0:25:21 before 1880 Au 2"},
+      {"X", Momento(1880, 8, 2, 0, 25, 20), -0.4225, 0, "UNTIL 00:00 local is 00:25:21 UTC"},
+      {"X", Momento(1880, 8, 2, 0, 25, 21), 0, 0, "GMT from then"},
+      {"Y", Momento(1910, 1, 1), 0, 0, "first entry until 1916"},
+      {"Y", Momento(1920, 1, 1), 1, 0, "second entry, rules E not yet started"},
+      {"Y", Momento(2024, 3, 31, 0, 59, 59), 1, 0, "lastSu March 1u: 01:00 UTC"},
+      {"Y", Momento(2024, 3, 31, 1, 0, 0), 1, 1, "= 02:00 local standard time"},
+      {"Y", Momento(2024, 10, 27, 0, 59, 59), 1, 1, "October lastSu 1u"},
+      {"Y", Momento(2024, 10, 27, 1, 0, 0), 1, 0, ""},
+      {"Zm", Momento(1990, 5, 15, 21, 59, 59), 2, 0, "AT 24 on May 15 is May 16 00:00 local"},
+      {"Zm", Momento(1990, 5, 15, 22, 0, 0), 2, 1, "= 22:00 UTC"},
+      {"Zm", Momento(1991, 6, 1), 2, 0, "TO o: only in 1990"},
+      {"Zt", Momento(2035, 7, 1), 1, 1, "TO ma: every later year"},
+      {"Zt", Momento(1999, 7, 1), 1, 0, "before FROM"},
+      {"Amount", Momento(1935, 1, 1), 7, 1.0 / 3, "RULES amount 0:20"},
+      {"Negative", Momento(2000, 1, 1), 1, -1, "RULES amount -1"},
+      {"x", Momento(1870, 6, 1), -0.4225, 0, "lower-case name"},
+      {"alias/y", Momento(2024, 7, 1), 1, 1, "link name -> target"},
+      {"Missing/Target", Momento(2024, 7, 1), 1, 0, "link target -> link name"},
+      {"test/zürich", Momento(2024, 7, 1), 1, 0, "accents ignored"},
+  };
+  for (const Caso& c : casos) {
+    double e = 99;
+    double a = 99;
+    std::string msg = "x";
+    EXPECT_TRUE(astro::BuscaOffsetsZonaUTC(c.zona, c.utc, 0, 0, e, a, msg)) << c.zona << " " << c.porque << ": " << msg;
+    EXPECT_NEAR(e, c.estandar, 1e-12) << c.zona << " " << c.porque;
+    EXPECT_NEAR(a, c.ahorro, 1e-12) << c.zona << " " << c.porque;
+    EXPECT_EQ(msg, "") << c.zona;
+  }
+}
+
+TEST_F(TzFichero, RuleTransitionAndSaveOnTheLocalClock) {
+  Instala(kFicheroPrueba);
+  ASSERT_TRUE(astro::TzEnsureLoaded());
+  const astro::TDatosTz& d = astro::TzData();
+  const astro::TReglaTz& primavera = d.Reglas[0];  // E Mar lastSu 1u
+  const astro::TReglaTz& mayo = d.Reglas[2];       // M 1990 May 15 24
+  struct Caso {
+    const char* que;
+    const astro::TReglaTz& regla;
+    TFechaHora local;
+    double estandar;
+    TFechaHora cambio;
+  };
+  const Caso casos[] = {
+      {"1u with standard offset 1: 02:00 local", primavera, Momento(2024, 6, 1), 1, Momento(2024, 3, 31, 2)},
+      {"before this year's: last year's, day recomputed", primavera, Momento(2024, 2, 1), 1, Momento(2023, 3, 26, 2)},
+      {"AT 24", mayo, Momento(1990, 6, 1), 2, Momento(1990, 5, 16)},
+      {"before FROM", mayo, Momento(1990, 5, 1), 2, tk::kSinFecha},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_DOUBLE_EQ(astro::TzRuleTransition(c.local, c.regla, c.estandar), c.cambio) << c.que;
+  }
+  EXPECT_EQ(astro::TzRuleSave("E", Momento(2024, 3, 31, 1, 59), 1), 0);
+  EXPECT_EQ(astro::TzRuleSave("E", Momento(2024, 3, 31, 2, 0), 1), 1);
+  EXPECT_EQ(astro::TzRuleSave("E", Momento(1975, 7, 1), 1), 0);
+  EXPECT_EQ(astro::TzRuleSave("nothing", Momento(2024, 7, 1), 1), 0);
+}
+
+// Spain and Argentina never reach the file unless the built-in rules are refused.
+TEST_F(TzFichero, BuiltInZonesComeFirst) {
+  Instala(kFicheroPrueba);
+  struct Caso {
+    const char* zona;
+    bool builtins;
+    bool encontrada;
+    astro::TFuenteZona fuente;
+  };
+  const Caso casos[] = {
+      {"America/Argentina/Cordoba", true, true, astro::TFuenteZona::Argentina},
+      {"america/argentina/cordoba", true, true, astro::TFuenteZona::Argentina},
+      {"Europe/Madrid", true, true, astro::TFuenteZona::Espanya},
+      {"ATLANTIC/CANARY", true, true, astro::TFuenteZona::Espanya},
+      {"America/Argentina/Cordoba", false, false, astro::TFuenteZona::TzData},
+      {"Europe/Madrid", false, false, astro::TFuenteZona::TzData},
+      {"Y", true, true, astro::TFuenteZona::TzData},
+  };
+  for (const Caso& c : casos) {
+    double e = 0;
+    double a = 0;
+    std::string msg;
+    astro::TFuenteZona fuente = astro::TFuenteZona::TzData;
+    EXPECT_EQ(astro::BuscaOffsetsZonaUTC(c.zona, Momento(2024, 1, 15), 40.4, -3.7, e, a, msg, c.builtins, fuente),
+              c.encontrada)
+        << c.zona << " builtins " << c.builtins;
+    if (c.encontrada) {
+      EXPECT_EQ(fuente, c.fuente) << c.zona;
+    }
+  }
+}
+
+TEST_F(TzFichero, MissingFileAndUnknownZone) {
+  double e = 5;
+  double a = 5;
+  std::string msg;
+  EXPECT_FALSE(astro::BuscaOffsetsZonaUTC("Y", Momento(2024, 1, 1), 0, 0, e, a, msg));
+  EXPECT_EQ(msg, "No se han podido cargar los datos de zonas horarias.");
+  EXPECT_EQ(e, 0);
+  EXPECT_EQ(a, 0);
+  EXPECT_FALSE(astro::TzLoaded());
+
+  // The load is tried again at the next question.
+  Instala(kFicheroPrueba);
+  EXPECT_TRUE(astro::BuscaOffsetsZonaUTC("Y", Momento(2024, 1, 1), 0, 0, e, a, msg));
+  EXPECT_EQ(msg, "");
+
+  EXPECT_FALSE(astro::BuscaOffsetsZonaUTC("Nowhere/City", Momento(2024, 1, 1), 0, 0, e, a, msg));
+  EXPECT_EQ(msg, "Nowhere/City: No se encuentra la zona horaria.");
+  EXPECT_EQ(e, 0);
+  EXPECT_EQ(a, 0);
+  EXPECT_FALSE(astro::BuscaOffsetsZona("Nowhere/City", Momento(2024, 1, 1), 0, 0, e, a, msg));
+  EXPECT_EQ(msg, "Nowhere/City: No se encuentra la zona horaria.");
+  const astro::THoraLocalResuelta r = astro::LocalAUTC("Nowhere/City", Momento(2024, 1, 1, 12), 0, 0);
+  EXPECT_FALSE(r.Valida);
+  EXPECT_DOUBLE_EQ(r.UTC, Momento(2024, 1, 1, 12));
+  EXPECT_EQ(r.Mensaje, "Nowhere/City: No se encuentra la zona horaria.");
+  EXPECT_TRUE(prueba::Mensajes().mensajes.empty());  // the engine itself shows no box
+}
+
+// The animated wheel asks twice per frame: each failure is shown once per run.
+TEST_F(TzFichero, EachFailureBoxOnce) {
+  const std::string carga = "No se han podido cargar los datos de zonas horarias.";
+  const std::string zona = "Nowhere/City: No se encuentra la zona horaria.";
+  for (const std::string& m : {carga, carga, zona, carga, zona}) astro::AvisaErrorZonaHoraria(m);
+  const auto& cajas = prueba::Mensajes().mensajes;
+  ASSERT_EQ(cajas.size(), 2u);
+  EXPECT_EQ(cajas[0].texto, carga + "\nPodría ser necesario reinstalar el programa para solucionarlo.");
+  EXPECT_EQ(cajas[0].titulo, "Error");
+  EXPECT_EQ(cajas[0].tipo, "error");
+  EXPECT_EQ(cajas[1].texto, zona + "\nPodría ser necesario reinstalar el programa para solucionarlo.");
+}
+
+// The shipped 2026f file.
+class TzReal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tk::FijaIdentidadPrograma("Merivant", Fuente() + "/resources/");
+    astro::TzReinicia();
+    ASSERT_TRUE(astro::TzEnsureLoaded()) << astro::TzDataFileName();
+  }
+  void TearDown() override {
+    tk::FijaIdentidadPrograma("", "");
+    astro::TzReinicia();
+  }
+};
+
+TEST_F(TzReal, LoadsTheShippedFile) {
+  const astro::TDatosTz& d = astro::TzData();
+  EXPECT_EQ(d.Version, "2026f");
+  EXPECT_EQ(d.Zonas.size(), 447u);
+  EXPECT_EQ(d.Alias.size(), 151u);
+  EXPECT_EQ(d.Reglas.size(), 2055u);
+}
+
+// Every row of tests/astro/data/tz_2026f.tsv (zdump -v and Python zoneinfo of the same file,
+// tools/gen_tz_fixture.py): the total offset is zdump's gmtoff, a saving is there exactly
+// when zdump says isdst, and the saving is zoneinfo's dst() where the fixture gives one.
+TEST_F(TzReal, AgreesWithZdumpAtCuratedChanges) {
+  std::ifstream f(Fuente() + "/tests/astro/data/tz_2026f.tsv");
+  ASSERT_TRUE(f) << "tests/astro/data/tz_2026f.tsv";
+  std::string linea;
+  int filas = 0;
+  while (std::getline(f, linea)) {
+    if (linea.empty() || linea[0] == '#' || linea.rfind("zone\t", 0) == 0) continue;
+    std::istringstream s(linea);
+    std::string zona, utc, gmtoff, isdst, dst;
+    std::getline(s, zona, '\t');
+    std::getline(s, utc, '\t');
+    std::getline(s, gmtoff, '\t');
+    std::getline(s, isdst, '\t');
+    std::getline(s, dst, '\t');
+    double e = 0;
+    double a = 0;
+    std::string msg;
+    ASSERT_TRUE(astro::BuscaOffsetsZonaUTC(zona, MomentoISO(utc), 0, 0, e, a, msg, false)) << zona << ": " << msg;
+    const std::string caso = zona + " " + utc;
+    EXPECT_EQ(std::lround((e + a) * 3600), std::stol(gmtoff)) << caso << " std " << e << " save " << a;
+    EXPECT_EQ(a != 0, isdst == "1") << caso << " save " << a;
+    if (dst != "-") {
+      EXPECT_EQ(std::lround(a * 3600), std::stol(dst)) << caso << " std " << e;
+    }
+    ++filas;
+  }
+  EXPECT_GT(filas, 100);
+}
+
+// Savings the fixture cannot give (zoneinfo reckons them otherwise), read off the file's
+// lines, and the Irish "negative summer time" kept as the file writes it.
+TEST_F(TzReal, SplitOfStandardAndSaving) {
+  struct Caso {
+    const char* zona;
+    TFechaHora utc;
+    double estandar;
+    double ahorro;
+    const char* linea;
+  };
+  const Caso casos[] = {
+      {"Europe/London", Momento(1944, 6, 1), 0, 2, "R G 1942 1944 - Ap Su>=2 1s 2 BDST"},
+      {"Europe/London", Momento(1970, 1, 15), 1, 0, "1 - BST 1971 O 31 2u"},
+      {"Europe/Berlin", Momento(1945, 7, 1), 1, 2, "R So 1945 o - May 24 2 2 M"},
+      {"Europe/Dublin", Momento(2000, 1, 15, 12), 1, -1, "1 IE IST/GMT; R IE 1996 ma - O lastSu 1u -1 -"},
+      {"Europe/Dublin", Momento(2000, 7, 15, 12), 1, 0, "R IE 1981 ma - Mar lastSu 1u 0 -"},
+      {"Asia/Singapore", Momento(1935, 6, 1), 7, 1.0 / 3, "7 0:20 %z 1936"},
+      {"Europe/Madrid", Momento(2024, 7, 1), 1, 1, "1 E CE%sT; R E 1981 ma - Mar lastSu 1u 1 S"},
+  };
+  for (const Caso& c : casos) {
+    double e = 99;
+    double a = 99;
+    std::string msg;
+    ASSERT_TRUE(astro::BuscaOffsetsZonaUTC(c.zona, c.utc, 0, 0, e, a, msg, false)) << c.zona << ": " << msg;
+    EXPECT_NEAR(e, c.estandar, 1e-12) << c.zona << " (" << c.linea << ")";
+    EXPECT_NEAR(a, c.ahorro, 1e-12) << c.zona << " (" << c.linea << ")";
+  }
+}
+
+// Paris changes at 01:00 UTC (zdump: 2020-03-29T01:00:00 +1 -> +2, 2020-10-25T01:00:00 +2 -> +1).
+// The answer at an instant is the same whatever was asked before, also inside the hours next
+// to the changes where guessing the local time from earlier offsets goes wrong.
+TEST_F(TzReal, AnswerDependsOnlyOnTheInstant) {
+  struct Caso {
+    TFechaHora utc;
+    double ahorro;
+  };
+  const Caso casos[] = {
+      {Momento(2020, 3, 29, 0, 30), 0}, {Momento(2020, 3, 29, 0, 59, 59), 0}, {Momento(2020, 3, 29, 1, 0), 1},
+      {Momento(2020, 10, 25, 0, 30), 1}, {Momento(2020, 10, 25, 1, 30), 0},
+  };
+  // What a record would have held before: winter (1, 0) and summer (1, 1) instants.
+  const TFechaHora antes[] = {Momento(2020, 1, 15), Momento(2020, 7, 15)};
+  for (const Caso& c : casos) {
+    for (const TFechaHora previo : antes) {
+      double e = 0;
+      double a = 0;
+      std::string msg;
+      ASSERT_TRUE(astro::BuscaOffsetsZonaUTC("Europe/Paris", previo, 0, 0, e, a, msg));
+      ASSERT_TRUE(astro::BuscaOffsetsZonaUTC("Europe/Paris", c.utc, 0, 0, e, a, msg));
+      EXPECT_EQ(e, 1) << tk::FechaATextoAMD(c.utc, "-") << " " << tk::HoraATexto(c.utc, ":");
+      EXPECT_EQ(a, c.ahorro) << tk::FechaATextoAMD(c.utc, "-") << " " << tk::HoraATexto(c.utc, ":");
+    }
+  }
+}
+
+// Local wall-clock times, with the changes of zdump: Paris 2020-03-29T01:00 and
+// 2020-10-25T01:00 UTC, New York 2020-11-01T06:00 UTC (-4 -> -5), Apia 2011-12-30T10:00 UTC
+// (-10 -> +14, 30 December skipped).
+TEST_F(TzReal, LocalTimesInGapsAndFolds) {
+  struct Caso {
+    const char* zona;
+    TFechaHora local;
+    TFechaHora utc;
+    astro::TResolucionLocal tipo;
+    double total;
+  };
+  using R = astro::TResolucionLocal;
+  const Caso casos[] = {
+      {"Europe/Paris", Momento(2020, 3, 29, 1, 59, 59), Momento(2020, 3, 29, 0, 59, 59), R::Unica, 1},
+      {"Europe/Paris", Momento(2020, 3, 29, 2, 30), Momento(2020, 3, 29, 1, 30), R::Hueco, 2},
+      {"Europe/Paris", Momento(2020, 3, 29, 3, 0), Momento(2020, 3, 29, 1, 0), R::Unica, 2},
+      {"Europe/Paris", Momento(2020, 10, 25, 2, 30), Momento(2020, 10, 25, 0, 30), R::Repetida, 2},
+      {"Europe/Paris", Momento(2020, 10, 25, 3, 0), Momento(2020, 10, 25, 2, 0), R::Unica, 1},
+      {"Europe/Paris", Momento(2020, 7, 1, 12), Momento(2020, 7, 1, 10), R::Unica, 2},
+      {"America/New_York", Momento(2020, 11, 1, 1, 30), Momento(2020, 11, 1, 5, 30), R::Repetida, -4},
+      {"America/New_York", Momento(2020, 11, 1, 0, 59), Momento(2020, 11, 1, 4, 59), R::Unica, -4},
+      {"Pacific/Apia", Momento(2011, 12, 30, 12), Momento(2011, 12, 30, 22), R::Hueco, 14},
+      {"Pacific/Apia", Momento(2011, 12, 31, 0), Momento(2011, 12, 30, 10), R::Unica, 14},
+  };
+  for (const Caso& c : casos) {
+    const astro::THoraLocalResuelta r = astro::LocalAUTC(c.zona, c.local, 0, 0);
+    const std::string caso = std::string(c.zona) + " " + tk::FechaATextoAMD(c.local, "-") + " " +
+                             tk::HoraATexto(c.local, ":");
+    ASSERT_TRUE(r.Valida) << caso;
+    EXPECT_NEAR(tk::DiferenciaDias(r.UTC, c.utc) * 86400, 0, 1e-3) << caso;
+    EXPECT_EQ(r.Tipo, c.tipo) << caso << " " << astro::NombreResolucionLocal(r.Tipo);
+    EXPECT_NEAR(r.Estandar + r.Ahorro, c.total, 1e-12) << caso;
+    double e = 0;
+    double a = 0;
+    std::string msg;
+    ASSERT_TRUE(astro::BuscaOffsetsZona(c.zona, c.local, 0, 0, e, a, msg)) << caso;
+    EXPECT_NEAR(e + a, c.total, 1e-12) << caso;
+  }
+}
+
+// The change list, in astro-diag's --transitions form, against zdump's pairs.
+TEST_F(TzReal, TransitionsOfAYear) {
+  std::vector<astro::TTransicionZona> t;
+  std::string msg;
+  astro::TFuenteZona fuente{};
+  ASSERT_TRUE(astro::TransicionesZona("Europe/Paris", 2020, 2020, 0, 0, true, t, msg, fuente));
+  EXPECT_EQ(fuente, astro::TFuenteZona::TzData);
+  ASSERT_EQ(t.size(), 2u);
+  // zdump: Sun Mar 29 01:00:00 2020 UT gmtoff=7200, Sun Oct 25 01:00:00 2020 UT gmtoff=3600.
+  EXPECT_EQ(t[0].UTCSeg, 1585443600);
+  EXPECT_EQ(t[0].TotalAntesSeg, 3600);
+  EXPECT_EQ(t[0].TotalDespuesSeg, 7200);
+  EXPECT_EQ(t[0].EstandarDespuesSeg, 3600);
+  EXPECT_EQ(t[0].AhorroDespuesSeg, 3600);
+  EXPECT_EQ(t[1].UTCSeg, 1603587600);
+  EXPECT_EQ(t[1].TotalDespuesSeg, 3600);
+
+  EXPECT_FALSE(astro::TransicionesZona("Nowhere/City", 2020, 2020, 0, 0, true, t, msg, fuente));
+  EXPECT_EQ(msg, "Nowhere/City: No se encuentra la zona horaria.");
+}
+
+}  // namespace
