@@ -13,6 +13,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   tzdata xvfb xauth
   python3
+  swetest swe-basic-data swe-standard-data
 )
 
 wanted=("${packages[@]}")

@@ -4,6 +4,10 @@ namespace diag {
 
 const std::vector<TComando>& Comandos() {
   static const std::vector<TComando> comandos = {
+      {"chart", ComandoChart,
+       "  astro-diag chart (--utc T | --local T --zone IANA) --lat DEG --lon DEG\n"
+       "             [--bodies LIST] [--eop on|off] [--tablas DIR] [--set KEY=VALUE]... [--json]\n"
+       "      LIST: astro codes, ranges and canonical names, comma-separated (default 1-4,6-15,20-23,25-32).\n"},
       {"tz", ComandoTz,
        "  astro-diag tz --zone IANA (--utc T | --local T) [--lat DEG --lon DEG] [--no-builtin] [--json]\n"
        "  astro-diag tz --zone IANA --transitions --from YEAR --to YEAR [--no-builtin]\n"

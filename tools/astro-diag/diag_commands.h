@@ -18,5 +18,6 @@ const std::vector<TComando>& Comandos();
 int ComandoTz(const std::vector<std::string>& args);
 int ComandoJd(const std::vector<std::string>& args);
 int ComandoDeltat(const std::vector<std::string>& args);
+int ComandoChart(const std::vector<std::string>& args);
 
 }  // namespace diag

@@ -1,0 +1,150 @@
+#include "astro/houses.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "astro/angles.h"
+
+namespace astro {
+
+namespace {
+
+constexpr double kSegundosArcoARad = kPi / 648000.0;
+
+double Grados(double radianes) { return ReduceGrados(radianes * kRadAGrad); }
+
+// The intermediate cusps: index 1..12, fraction, below the horizon, forward, and the first
+// estimate, chosen by `desde`.
+enum class TEstimacion { MC, MCAsc, MCDesc, IC, ICAsc, ICDesc };
+struct TCuspideIntermedia {
+  int cuspide;
+  double fraccion;
+  bool bajo;
+  bool adelante;
+  TEstimacion desde;
+};
+constexpr std::array<TCuspideIntermedia, 8> kIntermedias = {{
+    {11, 1.0 / 3.0, false, true, TEstimacion::MC},
+    {12, 2.0 / 3.0, false, true, TEstimacion::MCAsc},
+    {9, 1.0 / 3.0, false, false, TEstimacion::MC},
+    {8, 2.0 / 3.0, false, false, TEstimacion::MCDesc},
+    {3, 1.0 / 3.0, true, false, TEstimacion::IC},
+    {2, 2.0 / 3.0, true, false, TEstimacion::ICDesc},
+    {5, 1.0 / 3.0, true, true, TEstimacion::IC},
+    {6, 2.0 / 3.0, true, true, TEstimacion::ICAsc},
+}};
+
+}  // namespace
+
+double NormalizeRadians(double x) {
+  if (!std::isfinite(x)) return std::nan("");
+  double r = std::fmod(x, kDosPi);
+  if (r < 0) r += kDosPi;
+  return r >= kDosPi ? 0.0 : r;
+}
+
+double SignedAngleDifference(double a, double b) {
+  const double d = NormalizeRadians(a - b);
+  return d > kPi ? d - kDosPi : d;
+}
+
+double SemiArcoDiurno(double phi, double eps, double lambda) {
+  const double delta = std::asin(std::sin(lambda) * std::sin(eps));
+  const double c = std::clamp(-std::tan(phi) * std::tan(delta), -1.0, 1.0);
+  return std::acos(c);
+}
+
+double LongitudDeAscensionRecta(double alfa, double eps) {
+  return NormalizeRadians(std::atan2(std::sin(alfa) / std::cos(eps), std::cos(alfa)));
+}
+
+double IteraCuspidePlacidus(double base, double phi, double eps, double fraccion, bool bajoHorizonte,
+                            bool adelante, double estimacion, double tolerancia, int maxIteraciones,
+                            int* iteraciones) {
+  if (bajoHorizonte) base = NormalizeRadians(base + kPi);
+  const double s = adelante ? 1.0 : -1.0;
+  double anterior = NormalizeRadians(estimacion);
+  double lambda = anterior;
+  int n = 0;
+  while (n < maxIteraciones) {
+    ++n;
+    double h = SemiArcoDiurno(phi, eps, anterior);
+    if (bajoHorizonte) h = kPi - h;  // nocturnal semi-arc
+    const double alfa = NormalizeRadians(s * fraccion * h + base);
+    lambda = LongitudDeAscensionRecta(alfa, eps);
+    if (std::fabs(SignedAngleDifference(lambda, anterior)) < tolerancia) break;
+    anterior = lambda;
+  }
+  if (iteraciones) *iteraciones = n;
+  return lambda;
+}
+
+double OblicuidadEcliptica(const TFechaJuliana& F) {
+  const double T = (F.JDTT - 2451545.0) / 36525.0;
+  const double segundos =
+      84381.406 + T * (-46.836769 + T * (-0.0001831 + T * (0.0020034 + T * (-0.000000576 + T * -0.0000000434))));
+  return segundos * kSegundosArcoARad;
+}
+
+bool CalculaCasasPlacidus(const TFechaJuliana& F, double latitud, double longitud, std::array<double, 12>& cuspides,
+                          std::array<int, 12>* iteraciones) {
+  cuspides.fill(0.0);
+  if (iteraciones) iteraciones->fill(0);
+  // A corrupted place (NaN, inf, beyond a pole) would give NaN cusps.
+  if (!std::isfinite(latitud) || !std::isfinite(longitud) || std::fabs(latitud) > 90.0) return false;
+  const double phi = latitud * kGradARad;
+
+  const double ramc0 = TiempoSidereoLocal(F, longitud) * kGradARad;
+  const double eps0 = OblicuidadEcliptica(F);
+  const double asc =
+      std::atan2(-std::cos(ramc0), std::tan(phi) * std::sin(eps0) + std::cos(eps0) * std::sin(ramc0)) + kPi;
+  const double desc = NormalizeRadians(asc + kPi);
+
+  const double ramc = TiempoSidereoAparenteLocal(F, longitud) * kGradARad;
+  const double eps = OblicuidadVerdadera(F);
+  const double mc = std::atan2(std::sin(ramc), std::cos(eps) * std::cos(ramc));
+  const double ic = NormalizeRadians(mc + kPi);
+
+  cuspides[0] = Grados(asc);
+  cuspides[6] = ReduceGrados(cuspides[0] + 180.0);
+  cuspides[9] = Grados(mc);
+  cuspides[3] = ReduceGrados(cuspides[9] + 180.0);
+
+  for (const TCuspideIntermedia& c : kIntermedias) {
+    double estimacion = 0;
+    switch (c.desde) {
+      case TEstimacion::MC: estimacion = mc; break;
+      case TEstimacion::MCAsc: estimacion = NormalizeRadians(mc + asc) / 2; break;
+      case TEstimacion::MCDesc: estimacion = NormalizeRadians(mc + desc) / 2; break;
+      case TEstimacion::IC: estimacion = ic; break;
+      case TEstimacion::ICAsc: estimacion = NormalizeRadians(ic + asc) / 2; break;
+      case TEstimacion::ICDesc: estimacion = NormalizeRadians(ic + desc) / 2; break;
+    }
+    int n = 0;
+    const double lambda = IteraCuspidePlacidus(ramc, phi, eps, c.fraccion, c.bajo, c.adelante, estimacion,
+                                               kToleranciaPlacidus, kMaxIteracionesPlacidus, &n);
+    cuspides[c.cuspide - 1] = Grados(lambda);
+    if (iteraciones) (*iteraciones)[c.cuspide - 1] = n;
+  }
+  return true;
+}
+
+bool CalculaAscendente(const TFechaJuliana& F, double latitud, double longitud, double& lon) {
+  std::array<double, 12> c;
+  const bool ok = CalculaCasasPlacidus(F, latitud, longitud, c);
+  lon = c[0];
+  return ok;
+}
+
+bool CalculaMedioCielo(const TFechaJuliana& F, double latitud, double longitud, double& lon) {
+  std::array<double, 12> c;
+  const bool ok = CalculaCasasPlacidus(F, latitud, longitud, c);
+  lon = c[9];
+  return ok;
+}
+
+bool CasasPolares(const TFechaJuliana& F, double latitud) {
+  return std::fabs(latitud) > 90.0 - OblicuidadVerdadera(F) * kRadAGrad;
+}
+
+}  // namespace astro

@@ -1,0 +1,53 @@
+#pragma once
+// Placidus house cusps by fixed-point iteration on the semi-arcs. Latitude and longitude in
+// degrees (north and east positive); cusps are ecliptic longitudes of date in degrees [0, 360),
+// cusp 1 (Ascendant) first, cusp 10 the Midheaven. Radians inside.
+//
+// The Ascendant takes the local mean sidereal time and the IAU 2006 mean obliquity; the
+// Midheaven and the eight intermediate cusps the local apparent sidereal time and the true
+// obliquity (kept as the program always computed them: 4..24" from a consistent Ascendant at
+// middle latitudes, about 2' near the polar circles).
+
+#include <array>
+
+#include "astro/time_scales.h"
+
+namespace astro {
+
+// Tolerance and iteration cap of the intermediate cusps.
+inline constexpr double kToleranciaPlacidus = 1e-12;  // radians
+inline constexpr int kMaxIteracionesPlacidus = 30;
+
+// The twelve cusps. The output is cleared first. False (cusps all 0) only for a latitude or
+// longitude that is not finite or a latitude beyond ±90°; otherwise true, also at polar
+// latitudes, where the semi-arc clamp gives degenerate but finite cusps (see CasasPolares).
+// `iteraciones`, when given, receives the iterations each cusp took (0 for 1, 4, 7 and 10).
+bool CalculaCasasPlacidus(const TFechaJuliana& F, double latitud, double longitud, std::array<double, 12>& cuspides,
+                          std::array<int, 12>* iteraciones = nullptr);
+// Cusp 1, respectively cusp 10, of CalculaCasasPlacidus with its result.
+bool CalculaAscendente(const TFechaJuliana& F, double latitud, double longitud, double& lon);
+bool CalculaMedioCielo(const TFechaJuliana& F, double latitud, double longitud, double& lon);
+// True when |latitude| > 90° - true obliquity: some ecliptic points never rise or set and
+// the Placidus cusps are not defined there.
+bool CasasPolares(const TFechaJuliana& F, double latitud);
+
+// Mean obliquity of the IAU 2006 precession, radians; T from F.JDTT.
+double OblicuidadEcliptica(const TFechaJuliana& F);
+
+// One intermediate cusp, radians: base right ascension (of the MC), latitude φ, obliquity ε,
+// the fraction of the semi-arc, below the horizon (measured from the IC), forward (towards
+// increasing right ascension), the first estimate, the tolerance and the iteration cap. Returns
+// the last estimate, converged or not; `iteraciones` receives how many were made.
+double IteraCuspidePlacidus(double base, double phi, double eps, double fraccion, bool bajoHorizonte,
+                            bool adelante, double estimacion, double tolerancia, int maxIteraciones,
+                            int* iteraciones = nullptr);
+// Diurnal semi-arc of the ecliptic point λ, radians in [0, π]; the cosine is clamped to [-1, 1].
+double SemiArcoDiurno(double phi, double eps, double lambda);
+// Ecliptic longitude of the ecliptic point of right ascension α, radians in [0, 2π).
+double LongitudDeAscensionRecta(double alfa, double eps);
+// x reduced into [0, 2π) without loops; NaN for a value that is not finite.
+double NormalizeRadians(double x);
+// a - b reduced into (-π, π].
+double SignedAngleDifference(double a, double b);
+
+}  // namespace astro

@@ -1,0 +1,149 @@
+// astro-diag chart: the time scales, every asked point and the Placidus houses of a moment and
+// place, in the fixed key order the comparison scripts read.
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "astro/angles.h"
+#include "astro/astro_error.h"
+#include "astro/chart_points.h"
+#include "astro/ephemeris.h"
+#include "astro/houses.h"
+#include "astro/tz_rules.h"
+#include "tools/astro-diag/diag_commands.h"
+#include "tools/astro-diag/diag_common.h"
+#include "tools/astro-diag/diag_moment.h"
+
+namespace diag {
+
+namespace {
+
+constexpr const char* kCuerposPorDefecto = "1-4,6-15,20-23,25-32";
+
+bool LeeCodigo(const std::string& t, int& code) {
+  const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), code);
+  return ec == std::errc() && p == t.data() + t.size();
+}
+
+bool EsCuerpo(int code) {
+  return code >= astro::ptSol && code <= astro::kUltimoAstro && code != astro::ptTierra &&
+         !(code >= astro::ptAscendente && code <= astro::ptFondoCielo) && code != astro::ptFortuna;
+}
+
+// "1-4,6,Pluton": codes, ranges and canonical names, in the given order.
+std::vector<int> LeeCuerpos(const std::string& lista) {
+  std::vector<int> codes;
+  std::size_t inicio = 0;
+  while (inicio <= lista.size()) {
+    const std::size_t coma = lista.find(',', inicio);
+    const std::string pieza = lista.substr(inicio, coma == std::string::npos ? std::string::npos : coma - inicio);
+    inicio = coma == std::string::npos ? lista.size() + 1 : coma + 1;
+    int a = 0, b = 0;
+    const std::size_t guion = pieza.find('-');
+    if (LeeCodigo(pieza, a)) {
+      b = a;
+    } else if (guion != std::string::npos && guion > 0 && LeeCodigo(pieza.substr(0, guion), a) &&
+               LeeCodigo(pieza.substr(guion + 1), b)) {
+      if (a > b) throw ErrorUso("--bodies: empty range " + pieza);
+    } else {
+      a = b = astro::AstroDeNomConfig(pieza);
+      if (a == 0) throw ErrorUso("--bodies: unknown point " + pieza);
+    }
+    for (int c = a; c <= b; ++c) {
+      if (!EsCuerpo(c)) throw ErrorUso("--bodies: " + std::to_string(c) + " is no body of the ephemeris");
+      codes.push_back(c);
+    }
+  }
+  return codes;
+}
+
+// The rule of the chart's retrograde flag: the Sun, the Moon, the mean nodes and the stars never;
+// any other point when its longitude 0.0417 day later lies behind.
+bool Retrogrado(const astro::TFechaJuliana& F, int code, double lon) {
+  switch (code) {
+    case astro::ptSol:
+    case astro::ptLuna:
+    case astro::ptNodoNorte:
+    case astro::ptNodoSur:
+    case astro::ptSpica:
+    case astro::ptRegulus:
+    case astro::ptAlgol: return false;
+    default: break;
+  }
+  double despues = 0;
+  if (!astro::CalculaPosicionAstro(astro::FechaJulianaMas(F, 0.0417), code, despues)) return false;
+  return astro::DiferenciaLongitudes(lon, despues) < 0;
+}
+
+void ClavesCuerpo(TSalida& s, const astro::TFechaJuliana& F, int code) {
+  const std::string k = "body." + std::to_string(code) + ".";
+  double lon = 0;
+  const bool calculado = astro::CalculaPosicionAstro(F, code, lon);
+  if (!calculado) lon = 0;
+  // Speed as the forces compute it: half an hour back, degrees per day.
+  double velocidad = 0;
+  double antes = 0;
+  if (calculado && astro::CalculaPosicionAstro(astro::FechaJulianaMenos(F, 1.0 / 48.0), code, antes))
+    velocidad = astro::DiferenciaLongitudes(antes, lon) * 48.0;
+  s.Texto(k + "name", astro::NomConfigAstro(code));
+  s.Numero(k + "computed", calculado ? "1" : "0");
+  s.Texto(k + "source", astro::NombreFuentePosicion(astro::FuentePosicion(F, code)));
+  s.Numero(k + "lon", TextoAngulo(lon));
+  s.Numero(k + "speed_deg_day", TextoAngulo(velocidad));
+  s.Numero(k + "retro", calculado && Retrogrado(F, code, lon) ? "1" : "0");
+}
+
+}  // namespace
+
+int ComandoChart(const std::vector<std::string>& args) {
+  const TArgumentos a(args, {"utc", "local", "zone", "lat", "lon", "bodies", "eop", "tablas", "set"}, {"json"});
+  if (a.Tiene("utc") == a.Tiene("local")) throw ErrorUso("give one of --utc and --local");
+  if (a.Tiene("local") != a.Tiene("zone")) throw ErrorUso("--local and --zone go together");
+  const double lat = a.Real("lat");
+  const double lon = a.Real("lon");
+  if (!std::isfinite(lat) || !std::isfinite(lon) || std::fabs(lat) > 90 || std::fabs(lon) > 180)
+    throw ErrorUso("--lat must lie in [-90, 90] and --lon in [-180, 180]");
+  const std::vector<int> cuerpos = LeeCuerpos(a.Tiene("bodies") ? a.Valor("bodies") : kCuerposPorDefecto);
+  // The settings reach only the chart computation's keys (orbs, sect); checked here already.
+  for (const std::string& ajuste : a.Valores("set")) {
+    if (ajuste.find('=') == std::string::npos || ajuste.front() == '=') throw ErrorUso("--set takes KEY=VALUE");
+  }
+  PreparaTablas(a);
+
+  TSalida s;
+  astro::TFechaHora utc = 0;
+  if (a.Tiene("utc")) {
+    utc = LeeMomento(a.Valor("utc"), true);
+    s.Texto("input.utc", TextoMomento(utc));
+  } else {
+    const astro::TFechaHora local = LeeMomento(a.Valor("local"), false);
+    const astro::THoraLocalResuelta r = astro::LocalAUTC(a.Valor("zone"), local, lat, lon);
+    if (!r.Valida) throw astro::ErrorAstro(r.Mensaje);
+    utc = r.UTC;
+    s.Texto("input.utc", TextoMomento(utc));
+    s.Texto("input.local", TextoMomento(local));
+    s.Numero("tz.std_h", TextoReal(r.Estandar));
+    s.Numero("tz.dst_h", TextoReal(r.Ahorro));
+    s.Texto("tz.resolution", astro::NombreResolucionLocal(r.Tipo));
+  }
+
+  const astro::TFechaJuliana F = astro::CalculaFechaJuliana(utc);
+  ClavesTiempo(s, F);
+  ClavesTiempoSidereo(s, F, lon);
+  for (const int code : cuerpos) ClavesCuerpo(s, F, code);
+
+  std::array<double, 12> casas{};
+  astro::CalculaCasasPlacidus(F, lat, lon, casas);  // false only for a place refused above
+  for (int c = 1; c <= 12; ++c) s.Numero("house." + std::to_string(c), TextoAngulo(casas[c - 1]));
+  s.Numero("asc", TextoAngulo(casas[0]));
+  s.Numero("mc", TextoAngulo(casas[9]));
+  s.Numero("houses.polar", astro::CasasPolares(F, lat) ? "1" : "0");
+  // fortuna, diurna, secta and the aspect.N lines follow here once the chart computation
+  // (CalculaCarta) exists; --set fills its settings.
+  s.Escribe(a.Tiene("json"));
+  return kSalidaOk;
+}
+
+}  // namespace diag
