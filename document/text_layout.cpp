@@ -17,6 +17,10 @@ namespace doc {
 namespace {
 
 bool ContinuaPalabra(std::string_view c) {
+  if (c.size() == 1) {
+    const unsigned char a = static_cast<unsigned char>(c[0]);
+    return a == '\'' || a == '_' || (a >= '0' && a <= '9') || (a >= 'A' && a <= 'Z') || (a >= 'a' && a <= 'z');
+  }
   if (c == "’") return true;
   const std::string plegado = tk::MayusculasSinAcentos(tk::QuitaCedillaEnye(c));
   const unsigned char b = plegado.empty() ? 0 : static_cast<unsigned char>(plegado[0]);
@@ -64,12 +68,25 @@ struct Recorte {
   }
 };
 
+// Whether a long text is surely wider than R, from a prefix half as long again as the
+// characters of "abcdefghij" that fit: advances are never negative, so a prefix wider than R
+// means the whole text is too. Spares measuring all of a long paragraph on every line.
+template <class Ancho>
+bool PasaDe(std::string_view texto, double R, const Ancho& ancho) {
+  if (texto.size() < 256) return false;
+  const double diez = ancho("abcdefghij");
+  if (diez <= 0) return false;
+  const double caben = std::max(R, 0.0) / diez * 10.0;
+  const std::size_t prefijo = tk::utf8::OffsetDeCaracter(texto, static_cast<std::size_t>(1.5 * caben) + 16);
+  return prefijo < texto.size() && ancho(texto.substr(0, prefijo)) > R;
+}
+
 // The piece of `pendiente` (in the font of `f`) that fits in R, removed from `pendiente`;
 // empty when nothing fits and the text waits for the next line.
 std::string AjustaPieza(std::string& pendiente, double R, const tFontFormat& f, bool wideEnough, bool ultimo,
                         const Recorte& recorte) {
   const auto ancho = [&f](std::string_view t) { return AnchoTexto(t, f.FontName, f.FontSize, f.FontStyle); };
-  if (ancho(pendiente) <= R) {
+  if (!PasaDe(pendiente, R, ancho) && ancho(pendiente) <= R) {
     std::string pieza = std::move(pendiente);
     pendiente.clear();
     return recorte.Aplica(std::move(pieza), ultimo);

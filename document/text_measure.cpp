@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -17,12 +18,17 @@ struct CacheMetricas {
   MetricasFuente metricas;
 };
 
-// The 4096-point metrics of the last face and style measured: building them is the costly
-// part of a measurement, and layout measures one run's font many times in a row.
-struct CacheFuente {
+// The 4096-point metrics of the faces and styles measured last: building them is the costly
+// part of a measurement, and a paragraph measures the same few fonts over and over.
+struct FuenteMedida {
   std::string nombre;
   int estilo = -1;
   std::unique_ptr<QFontMetricsF> metricas;
+};
+struct CacheFuente {
+  static constexpr std::size_t kEntradas = 8;
+  std::array<FuenteMedida, kEntradas> entradas;
+  std::size_t siguiente = 0;  // the entry replaced next
 };
 
 QImage& Superficie() {
@@ -42,12 +48,15 @@ CacheFuente& CacheUltimaFuente() {
 
 const QFontMetricsF& Metricas4096(const std::string& nombre, tFontStyles estilo) {
   CacheFuente& c = CacheUltimaFuente();
-  if (!c.metricas || c.nombre != nombre || c.estilo != estilo) {
-    c.metricas = std::make_unique<QFontMetricsF>(FuenteDoc(nombre, kPuntosMedida, estilo), &Superficie());
-    c.nombre = nombre;
-    c.estilo = estilo;
+  for (const FuenteMedida& e : c.entradas) {
+    if (e.metricas && e.estilo == estilo && e.nombre == nombre) return *e.metricas;
   }
-  return *c.metricas;
+  FuenteMedida& e = c.entradas[c.siguiente];
+  c.siguiente = (c.siguiente + 1) % CacheFuente::kEntradas;
+  e.metricas = std::make_unique<QFontMetricsF>(FuenteDoc(nombre, kPuntosMedida, estilo), &Superficie());
+  e.nombre = nombre;
+  e.estilo = estilo;
+  return *e.metricas;
 }
 
 }  // namespace
@@ -62,7 +71,7 @@ void FijaPPIMedida(int ppi) {
   Superficie().setDotsPerMeterX(puntosPorMetro);
   Superficie().setDotsPerMeterY(puntosPorMetro);
   CacheAltura() = CacheMetricas{};
-  CacheUltimaFuente().metricas.reset();
+  CacheUltimaFuente() = CacheFuente{};
 }
 
 QFont FuenteDoc(const std::string& nombre, double puntos, tFontStyles estilo) {
