@@ -11,6 +11,7 @@
 #include "toolkit/core/dates.h"
 #include "toolkit/core/messages.h"
 #include "toolkit/core/numbers.h"
+#include "toolkit/core/po_catalog.h"
 #include "toolkit/core/program.h"
 #include "toolkit/core/text_utils.h"
 
@@ -29,8 +30,7 @@ constexpr TTextoTraducible kErrorZona{"serrornozonahorariap", "No se encuentra l
 constexpr TTextoTraducible kReinstalar{"spodrianecesitarreinstalarp",
                                        "Podría ser necesario reinstalar el programa para solucionarlo."};
 
-// The catalogue lookup of the language module goes here; until then the Spanish default.
-std::string Texto(const TTextoTraducible& t) { return t.defecto; }
+std::string Texto(const TTextoTraducible& t) { return tk::Traduce(t.id, t.defecto); }
 
 constexpr int64_t kMinSeg = INT64_MIN / 4;
 constexpr int64_t kMaxSeg = INT64_MAX / 4;

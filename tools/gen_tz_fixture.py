@@ -49,6 +49,9 @@ SELECTION = [
     ("America/Juneau", 1980, 1980, "zone change at a rule change, zic merge"),
     ("Asia/Singapore", 1932, 1936, "RULES amount 0:20"),
     ("Asia/Colombo", 1942, 1945, "RULES amounts 0:30 and 1"),
+    ("Asia/Hong_Kong", 1941, 1941, "RULES amounts 1 and 0:30, UNTIL with no suffix"),
+    ("Asia/Kuala_Lumpur", 1932, 1936, "RULES amount 0:20"),
+    ("Asia/Kolkata", 1941, 1945, "RULES amount 1 on +5:30"),
     ("Asia/Jerusalem", 2008, 2008, "F<=1 spills into March"),
     ("Asia/Hong_Kong", 1953, 1953, "Su>=31 spills into November"),
     ("Australia/Hobart", 1967, 1968, "Mar Su>=29"),
@@ -57,8 +60,11 @@ SELECTION = [
 # Selections where zoneinfo's dst() is not the rules' saving: it reckons the daylight part from
 # a neighbouring standard-time period, so it gives 1 h for the 2 h double summer times
 # (tzdata "R G 1941 ... 2 BDST", "R So 1945 ... 2 M") and 1 h for British Standard Time,
-# which tzdata writes as standard offset 1 with no saving ("1 - BST 1971 O 31 2u").
+# which tzdata writes as standard offset 1 with no saving ("1 - BST 1971 O 31 2u"), and
+# -0:30 for Hong Kong's 1941 war time, tzdata "8 0:30 HKWT 1941 D 25", measured against the
+# +9 that followed.
 NO_DST = {
+    ("Asia/Hong_Kong", 1941, 1941),
     ("Europe/London", 1941, 1945),
     ("Europe/London", 1968, 1971),
     ("Europe/Berlin", 1945, 1945),

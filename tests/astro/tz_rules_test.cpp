@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/test_support.h"
 #include "toolkit/core/dates.h"
+#include "toolkit/core/po_catalog.h"
 #include "toolkit/core/program.h"
 
 namespace {
@@ -145,6 +147,7 @@ class TzFichero : public ::testing::Test {
   }
   void TearDown() override {
     tk::FijaIdentidadPrograma("", "");
+    tk::FijaCatalogoActivo(nullptr);
     astro::TzReinicia();
   }
   void Instala(const std::string& contenido) { prueba::EscribeFichero(carpeta_ / "tablas" / "tzdata.zi.txt", contenido); }
@@ -320,6 +323,25 @@ TEST_F(TzFichero, MissingFileAndUnknownZone) {
   EXPECT_TRUE(prueba::Mensajes().mensajes.empty());  // the engine itself shows no box
 }
 
+TEST_F(TzFichero, MessagesFollowTheInterfaceLanguage) {
+  auto ingles = std::make_shared<tk::CatalogoPo>();
+  ASSERT_TRUE(ingles->CargaFichero(Fuente() + "/resources/languages/Merivant.en.po"));
+  tk::FijaCatalogoActivo(ingles);
+  double e = 0;
+  double a = 0;
+  std::string msg;
+  EXPECT_FALSE(astro::BuscaOffsetsZonaUTC("Y", Momento(2024, 1, 1), 0, 0, e, a, msg));
+  EXPECT_EQ(msg, "The time-zone data could not be loaded.");
+  Instala(kFicheroPrueba);
+  EXPECT_FALSE(astro::BuscaOffsetsZonaUTC("Nowhere/City", Momento(2024, 1, 1), 0, 0, e, a, msg));
+  EXPECT_EQ(msg, "Nowhere/City: Time zone not found.");
+  astro::AvisaErrorZonaHoraria(msg);
+  tk::FijaCatalogoActivo(nullptr);
+  ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto,
+            "Nowhere/City: Time zone not found.\nReinstalling the program may be needed to solve this.");
+}
+
 // The animated wheel asks twice per frame: each failure is shown once per run.
 TEST_F(TzFichero, EachFailureBoxOnce) {
   const std::string carga = "No se han podido cargar los datos de zonas horarias.";
@@ -404,6 +426,7 @@ TEST_F(TzReal, SplitOfStandardAndSaving) {
       {"Europe/Dublin", Momento(2000, 1, 15, 12), 1, -1, "1 IE IST/GMT; R IE 1996 ma - O lastSu 1u -1 -"},
       {"Europe/Dublin", Momento(2000, 7, 15, 12), 1, 0, "R IE 1981 ma - Mar lastSu 1u 0 -"},
       {"Asia/Singapore", Momento(1935, 6, 1), 7, 1.0 / 3, "7 0:20 %z 1936"},
+      {"Asia/Hong_Kong", Momento(1941, 11, 1), 8, 0.5, "8 0:30 HKWT 1941 D 25"},
       {"Europe/Madrid", Momento(2024, 7, 1), 1, 1, "1 E CE%sT; R E 1981 ma - Mar lastSu 1u 1 S"},
   };
   for (const Caso& c : casos) {
