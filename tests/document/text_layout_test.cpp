@@ -533,6 +533,8 @@ TEST(Layout, CentredAtAndMultiLine) {
   d->MoveTo(4.0f, 26.5f);
   d->WriteMultiLine("a\nb\nc", 5.0f);
   EXPECT_EQ(d->PageCount(), 1) << "no page break below the body";
+  d->WriteCentredAt("abcd", 10.0f, d->Page().BodyBottom - 0.05f);
+  EXPECT_EQ(d->PageCount(), 1) << "a centred label at the body bottom stays on its page";
 }
 
 }  // namespace
