@@ -42,6 +42,7 @@ TEST(OffsetsEspanya, LocalMoments) {
     const char* porque;
   };
   const Caso casos[] = {
+      {kMadrid, Momento(1890, 6, 1), 0, 0, "no local mean time before 1901"},
       {kMadrid, Momento(1918, 4, 15, 22, 59), 0, 0, "window from 15/04/1918 23:00"},
       {kMadrid, Momento(1918, 4, 15, 23, 0), 0, 1, ""},
       {kMadrid, Momento(1918, 10, 7, 0, 59), 0, 1, "to 07/10/1918 01:00, excluded"},

@@ -468,10 +468,13 @@ TEST_F(TzReal, AnswerDependsOnlyOnTheInstant) {
 
 // Local wall-clock times, with the changes of zdump: Paris 2020-03-29T01:00 and
 // 2020-10-25T01:00 UTC, New York 2020-11-01T06:00 UTC (-4 -> -5), Apia 2011-12-30T10:00 UTC
-// (-10 -> +14, 30 December skipped).
+// (-10 -> +14, 30 December skipped); and of the built-in rules: Spain 01:00 UTC, Argentina
+// 1974-05-01 00:00 local at -4 + 2, i.e. 02:00 UTC (-2 -> -3).
 TEST_F(TzReal, LocalTimesInGapsAndFolds) {
   struct Caso {
     const char* zona;
+    double lat;
+    double lon;
     TFechaHora local;
     TFechaHora utc;
     astro::TResolucionLocal tipo;
@@ -479,19 +482,24 @@ TEST_F(TzReal, LocalTimesInGapsAndFolds) {
   };
   using R = astro::TResolucionLocal;
   const Caso casos[] = {
-      {"Europe/Paris", Momento(2020, 3, 29, 1, 59, 59), Momento(2020, 3, 29, 0, 59, 59), R::Unica, 1},
-      {"Europe/Paris", Momento(2020, 3, 29, 2, 30), Momento(2020, 3, 29, 1, 30), R::Hueco, 2},
-      {"Europe/Paris", Momento(2020, 3, 29, 3, 0), Momento(2020, 3, 29, 1, 0), R::Unica, 2},
-      {"Europe/Paris", Momento(2020, 10, 25, 2, 30), Momento(2020, 10, 25, 0, 30), R::Repetida, 2},
-      {"Europe/Paris", Momento(2020, 10, 25, 3, 0), Momento(2020, 10, 25, 2, 0), R::Unica, 1},
-      {"Europe/Paris", Momento(2020, 7, 1, 12), Momento(2020, 7, 1, 10), R::Unica, 2},
-      {"America/New_York", Momento(2020, 11, 1, 1, 30), Momento(2020, 11, 1, 5, 30), R::Repetida, -4},
-      {"America/New_York", Momento(2020, 11, 1, 0, 59), Momento(2020, 11, 1, 4, 59), R::Unica, -4},
-      {"Pacific/Apia", Momento(2011, 12, 30, 12), Momento(2011, 12, 30, 22), R::Hueco, 14},
-      {"Pacific/Apia", Momento(2011, 12, 31, 0), Momento(2011, 12, 30, 10), R::Unica, 14},
+      {"Europe/Paris", 0, 0, Momento(2020, 3, 29, 1, 59, 59), Momento(2020, 3, 29, 0, 59, 59), R::Unica, 1},
+      {"Europe/Paris", 0, 0, Momento(2020, 3, 29, 2, 30), Momento(2020, 3, 29, 1, 30), R::Hueco, 2},
+      {"Europe/Paris", 0, 0, Momento(2020, 3, 29, 3, 0), Momento(2020, 3, 29, 1, 0), R::Unica, 2},
+      {"Europe/Paris", 0, 0, Momento(2020, 10, 25, 2, 30), Momento(2020, 10, 25, 0, 30), R::Repetida, 2},
+      {"Europe/Paris", 0, 0, Momento(2020, 10, 25, 3, 0), Momento(2020, 10, 25, 2, 0), R::Unica, 1},
+      {"Europe/Paris", 0, 0, Momento(2020, 7, 1, 12), Momento(2020, 7, 1, 10), R::Unica, 2},
+      {"America/New_York", 0, 0, Momento(2020, 11, 1, 1, 30), Momento(2020, 11, 1, 5, 30), R::Repetida, -4},
+      {"America/New_York", 0, 0, Momento(2020, 11, 1, 0, 59), Momento(2020, 11, 1, 4, 59), R::Unica, -4},
+      {"Pacific/Apia", 0, 0, Momento(2011, 12, 30, 12), Momento(2011, 12, 30, 22), R::Hueco, 14},
+      {"Pacific/Apia", 0, 0, Momento(2011, 12, 31, 0), Momento(2011, 12, 30, 10), R::Unica, 14},
+      {"Europe/Madrid", 40.4165, -3.7026, Momento(2020, 3, 29, 2, 30), Momento(2020, 3, 29, 1, 30), R::Hueco, 2},
+      {"Atlantic/Canary", 28.4636, -16.2518, Momento(2020, 10, 25, 1, 30), Momento(2020, 10, 25, 0, 30), R::Repetida,
+       1},
+      {"America/Argentina/Buenos_Aires", 0, 0, Momento(1974, 4, 30, 23, 30), Momento(1974, 5, 1, 1, 30), R::Repetida,
+       -2},
   };
   for (const Caso& c : casos) {
-    const astro::THoraLocalResuelta r = astro::LocalAUTC(c.zona, c.local, 0, 0);
+    const astro::THoraLocalResuelta r = astro::LocalAUTC(c.zona, c.local, c.lat, c.lon);
     const std::string caso = std::string(c.zona) + " " + tk::FechaATextoAMD(c.local, "-") + " " +
                              tk::HoraATexto(c.local, ":");
     ASSERT_TRUE(r.Valida) << caso;
@@ -501,7 +509,7 @@ TEST_F(TzReal, LocalTimesInGapsAndFolds) {
     double e = 0;
     double a = 0;
     std::string msg;
-    ASSERT_TRUE(astro::BuscaOffsetsZona(c.zona, c.local, 0, 0, e, a, msg)) << caso;
+    ASSERT_TRUE(astro::BuscaOffsetsZona(c.zona, c.local, c.lat, c.lon, e, a, msg)) << caso;
     EXPECT_NEAR(e + a, c.total, 1e-12) << caso;
   }
 }
