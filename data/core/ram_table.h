@@ -209,8 +209,9 @@ class tTablaRAM {
   bool GuardaBlobSQL(const tConexionBD& conexion, std::int32_t fila, std::int32_t campo, const tBlobQuz& bytes);
 
   // Records affected by one statement on a fresh connection to the file (Ficheros[0] when
-  // empty); UltimoCambio becomes now. bdNinguna runs nothing; storages without SQL raise
-  // "Tipo de base de datos desconocido".
+  // empty); UltimoCambio becomes now. bdNinguna runs nothing and gives 0; every other type
+  // raises "Tipo de base de datos desconocido", the SQL storages too while they are not
+  // part of the build.
   std::int32_t EjecutaSQL(const std::string& sentencia, const std::string& fichero);
   // The WHERE condition of the row's key: "[f]=literal", several parts each in parentheses
   // joined by " and "; empty for a bad row.
@@ -280,8 +281,8 @@ class tTablaRAM {
 std::string FormateaValorCampo(const tVariantQuz& valor, std::string_view formato);
 
 // A value as a literal of the storage's SQL: bdTexto the canonical text, bdNinguna "";
-// storages without SQL in this build and unknown types raise "Tipo de base de datos
-// desconocido". With codificaTextos a text literal is scrambled (CodificaTexto).
+// other types (the SQL storages while they are not part of the build) raise "Tipo de base
+// de datos desconocido". With codificaTextos a text literal is scrambled (CodificaTexto).
 std::string LiteralValorBD(tTipoConexion tipo, const tVariantQuz& valor, bool codificaTextos);
 
 }  // namespace bd

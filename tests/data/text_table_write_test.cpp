@@ -330,4 +330,18 @@ TEST(TablaTextoEscritura, AppendPlacesCellsByColumnAndFailsOnBadValues) {
   EXPECT_EQ(Campo(*t, "Notas"), 2);
 }
 
+TEST(TablaTextoEscritura, TabsAndLineEndsSurviveAnEscapedColumn) {
+  const std::string ruta = Ruta("Nom(*str)\tNotas(str!)\tClaves(str)\r\n");
+  const auto t = Tabla(ruta);
+  // Fields sorted Claves, Nom, Notas.
+  const std::string notas = "uno\tdos\r\ntres\ncuatro\rcinco \\x";
+  t->Registros.push_back({{Str("a\tb\r\nc"), Str("Ana"), Str(notas)}, 0});
+  ASSERT_TRUE(AnyadeRegistroTexto(*t, 0));
+  const auto leida = Tabla(ruta);
+  ASSERT_EQ(leida->NumRegistros(), 1);
+  EXPECT_EQ(leida->Registros[0].Celdas[Campo(*leida, "Notas")].Texto, notas);
+  // A plain column cannot hold them: each became one blank.
+  EXPECT_EQ(leida->Registros[0].Celdas[Campo(*leida, "Claves")].Texto, "a b c");
+}
+
 }  // namespace
