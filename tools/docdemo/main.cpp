@@ -5,10 +5,15 @@
 //   docdemo --paragraphs          lays out paragraphs in every alignment, with mixed fonts, an
 //                                 inline picture and a page break, and lists the items
 //                                 (page, kind, box in cm, font, caption)
-//   docdemo --table               a 4-column ruled table with left, centred and right cells,
+//   docdemo --table [<out.png>]   a 4-column ruled table with left, centred and right cells,
 //                                 then a keep-together block that reaches past the end of
-//                                 page 0 and moves whole to page 1; lists the items until the
-//                                 page renderer can draw them
+//                                 page 0 and moves whole to page 1; lists the items and draws
+//                                 the pages to <out.png> when given
+//   docdemo --demo <out.png>      the sample document (every item kind, pen style, text style,
+//                                 ring sectors, pictures, turned text, a landscape page) drawn
+//                                 side by side at 96 dpi
+//   docdemo --print <out.pdf>     the sample document printed in printer mode on portrait A4
+//                                 paper, the landscape page turned
 
 #include <QGuiApplication>
 #include <QImage>
@@ -20,6 +25,7 @@
 #include "document/doc.h"
 #include "toolkit/img/hex_images.h"
 #include "toolkit/img/qt_colors.h"
+#include "tools/docdemo/render_demo.h"
 
 namespace {
 
@@ -157,7 +163,7 @@ void Tabla(doc::tDoc& d, const char* titulo, int filas, bool rejilla) {
   }
 }
 
-int Tablas() {
+int Tablas(const char* png) {
   doc::tDoc d("table");
   Tabla(d, "Posiciones", 7, true);
   d.NewLine();
@@ -171,7 +177,7 @@ int Tablas() {
   d.PrintSettings.Alignment = 1;
   d.WriteLn(movido ? "El bloque pasó entero a la página siguiente." : "El bloque cabía en la página.");
   ListaItems(d);
-  return 0;
+  return png ? docdemo::GuardaPaginasPng(d, png) : 0;
 }
 
 }  // namespace
@@ -180,7 +186,11 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "--bullets") == 0) return Vinetas(argv[2]);
   if (argc == 2 && std::strcmp(argv[1], "--paragraphs") == 0) return Parrafos();
-  if (argc == 2 && std::strcmp(argv[1], "--table") == 0) return Tablas();
-  std::fprintf(stderr, "usage: docdemo --bullets <out.png> | --paragraphs | --table\n");
+  if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--table") == 0) return Tablas(argc == 3 ? argv[2] : nullptr);
+  if (argc == 3 && std::strcmp(argv[1], "--demo") == 0) return docdemo::Muestra(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--print") == 0) return docdemo::ImprimeMuestra(argv[2]);
+  std::fprintf(stderr,
+               "usage: docdemo --bullets <out.png> | --paragraphs | --table [<out.png>] | --demo <out.png> | "
+               "--print <out.pdf>\n");
   return 2;
 }
