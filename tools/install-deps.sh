@@ -11,7 +11,7 @@ packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  tzdata xvfb xauth
+  tzdata xvfb xauth poppler-utils
   python3
   swetest swe-basic-data swe-standard-data
 )
