@@ -1,0 +1,205 @@
+#include "astro/houses.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "astro/angles.h"
+#include "astro/eop_table.h"
+#include "toolkit/core/dates.h"
+
+namespace {
+
+constexpr double kJDDia0 = 2415018.5;  // Julian day of the date-time 0
+
+double Segundos(double a, double b) {
+  double d = std::fmod(a - b, 360.0);
+  if (d > 180) d -= 360;
+  if (d <= -180) d += 360;
+  return d * 3600.0;
+}
+
+// Moments given by their Julian day in UT1, without any UT1 - UTC correction.
+class Casas : public ::testing::Test {
+ protected:
+  void SetUp() override { astro::FijaTablaEOPDias(std::make_shared<astro::TTablaEOPDias>()); }
+  void TearDown() override { astro::FijaTablaEOPDias(nullptr); }
+  static astro::TFechaJuliana MomentoUT(double jdut) {
+    return astro::CalculaFechaJuliana(tk::LinearDaysToDateTime(jdut - kJDDia0));
+  }
+};
+
+// swetest 2.10.03 (Debian), -bj<JD> -ut -p -house<lon>,<lat>,P: cusps 1..12. The Ascendant is
+// the engine's own (mean sidereal time and IAU 2006 mean obliquity), so it differs by up to 30"
+// at middle latitudes and about 2' near the polar circle.
+TEST_F(Casas, PlacidusFrenteASwetest) {
+  struct Caso {
+    const char* que;
+    double jdut, lat, lon;
+    std::array<double, 12> swetest;
+    double toleranciaAsc;
+  };
+  const Caso casos[] = {
+      {"J2000, Madrid", 2451545.0, 40.4, -3.7,
+       {11.6115748, 49.6822625, 74.9529551, 96.2041089, 118.4690452, 147.3809132, 191.6115748, 229.6822625,
+        254.9529551, 276.2041089, 298.4690452, 327.3809132},
+       30},
+      {"1987, London", 2446895.8, 51.5, -0.12,
+       {67.4482965, 88.0499800, 105.0920750, 123.5580103, 148.5599231, 190.0141920, 247.4482965, 268.0499800,
+        285.0920750, 303.5580103, 328.5599231, 10.0141920},
+       30},
+      {"2023, latitude 60", 2460000.25, 60, 10,
+       {170.2672192, 190.4141425, 218.0599414, 255.5881943, 296.1662166, 327.1486639, 350.2672192, 10.4141425,
+        38.0599414, 75.5881943, 116.1662166, 147.1486639},
+       30},
+      {"2023, latitude -45", 2460000.25, -45, 170,
+       {332.9909140, 355.2262186, 23.0537057, 56.6553975, 92.6660199, 125.3634219, 152.9909140, 175.2262186,
+        203.0537057, 236.6553975, 272.6660199, 305.3634219},
+       30},
+      // The Swiss Ephemeris documentation's example, 2000-01-26 08:08 UT at 30E 66.562N: cusps 5 and
+      // 6 are given there as 99°34'05.5" and 109°14'03.8" (swetest 2.10.03: 99.5683731, 109.2346877).
+      {"2000-01-26 08:08, 66.562N", 2451569.838889, 66.562, 30,
+       {93.1807888, 93.8190784, 94.7762901, 96.3720405, 99 + 34 / 60.0 + 5.5 / 3600, 109 + 14 / 60.0 + 3.8 / 3600,
+        273.1807888, 273.8190784,
+        274.7762901, 276.3720405, 279.5683731, 289.2346877},
+       150},
+  };
+  for (const Caso& c : casos) {
+    const astro::TFechaJuliana F = MomentoUT(c.jdut);
+    ASSERT_NEAR(F.JDUT, c.jdut, 1e-8) << c.que;
+    std::array<double, 12> cusp{};
+    ASSERT_TRUE(astro::CalculaCasasPlacidus(F, c.lat, c.lon, cusp)) << c.que;
+    for (int i = 0; i < 12; ++i) {
+      const double tol = i == 0 || i == 6 ? c.toleranciaAsc : i == 3 || i == 9 ? 0.5 : 1.0;
+      EXPECT_NEAR(Segundos(cusp[i], c.swetest[i]), 0, tol)
+          << c.que << ", cusp " << i + 1 << ": got " << cusp[i] << ", swetest " << c.swetest[i];
+    }
+    EXPECT_EQ(cusp[6], astro::ReduceGrados(cusp[0] + 180)) << c.que;
+    EXPECT_EQ(cusp[3], astro::ReduceGrados(cusp[9] + 180)) << c.que;
+    double asc = -1, mc = -1;
+    EXPECT_TRUE(astro::CalculaAscendente(F, c.lat, c.lon, asc));
+    EXPECT_TRUE(astro::CalculaMedioCielo(F, c.lat, c.lon, mc));
+    EXPECT_EQ(asc, cusp[0]) << c.que;
+    EXPECT_EQ(mc, cusp[9]) << c.que;
+  }
+}
+
+// The Ascendant keeps the mean sidereal time and the IAU 2006 mean obliquity: recomputed here by
+// the book formula with the apparent ones it moves by the equation of the equinoxes (about 1").
+TEST_F(Casas, AscendenteConTiempoSidereoMedio) {
+  const astro::TFechaJuliana F = MomentoUT(2451545.0);
+  const double phi = 40.4 * astro::kGradARad;
+  const auto asc = [&](double ramcGrados, double eps) {
+    const double ramc = ramcGrados * astro::kGradARad;
+    return astro::ReduceGrados(
+        std::atan2(std::cos(ramc), -(std::sin(ramc) * std::cos(eps) + std::tan(phi) * std::sin(eps))) *
+        astro::kRadAGrad);
+  };
+  std::array<double, 12> cusp{};
+  astro::CalculaCasasPlacidus(F, 40.4, -3.7, cusp);
+  EXPECT_NEAR(Segundos(cusp[0], asc(astro::TiempoSidereoLocal(F, -3.7), astro::OblicuidadEcliptica(F))), 0, 1e-6);
+  EXPECT_GT(std::fabs(Segundos(cusp[0], asc(astro::TiempoSidereoAparenteLocal(F, -3.7), astro::OblicuidadVerdadera(F)))),
+            5.0);
+  // IAU 2006 mean obliquity at J2000 TT: 84381.406".
+  astro::TFechaJuliana j2000;
+  j2000.JDTT = 2451545.0;
+  EXPECT_NEAR(astro::OblicuidadEcliptica(j2000) * astro::kRadAGrad * 3600, 84381.406, 1e-9);
+}
+
+TEST_F(Casas, IteracionesYLatitudesExtremas) {
+  const astro::TFechaJuliana F = MomentoUT(2460000.25);
+  std::array<double, 12> cusp{};
+  std::array<int, 12> n{};
+
+  // At the equator every semi-arc is π/2: cusps 11 and 12 are fixed at the second pass.
+  ASSERT_TRUE(astro::CalculaCasasPlacidus(F, 0, 10, cusp, &n));
+  EXPECT_EQ(n[10], 2);
+  EXPECT_EQ(n[11], 2);
+  EXPECT_EQ(n[0], 0);
+  EXPECT_EQ(n[9], 0);
+
+  // From 60° on the slow cusps stop at the cap (their values are checked against swetest above).
+  ASSERT_TRUE(astro::CalculaCasasPlacidus(F, 60, 10, cusp, &n));
+  for (int i : {1, 5, 7, 11}) EXPECT_EQ(n[i], astro::kMaxIteracionesPlacidus) << "cusp " << i + 1;
+
+  // Beyond the polar circles the cusps degenerate but stay twelve longitudes in range.
+  struct Caso {
+    double lat;
+    bool polar;
+  };
+  const Caso casos[] = {{70, true}, {-70, true}, {66, false}, {-66, false}, {90, true}, {0, false}};
+  for (const Caso& c : casos) {
+    ASSERT_TRUE(astro::CalculaCasasPlacidus(F, c.lat, 170, cusp)) << c.lat;
+    for (int i = 0; i < 12; ++i) EXPECT_TRUE(cusp[i] >= 0 && cusp[i] < 360) << c.lat << " cusp " << i + 1 << " " << cusp[i];
+    EXPECT_EQ(astro::CasasPolares(F, c.lat), c.polar) << c.lat;
+  }
+}
+
+// A corrupted place gives false and twelve zeros instead of NaN cusps or an endless loop.
+TEST_F(Casas, LugarNoValido) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const astro::TFechaJuliana F = MomentoUT(2451545.0);
+  const std::pair<double, double> casos[] = {{nan, 0}, {0, nan}, {inf, 0}, {0, -inf}, {90.5, 0}, {-91, 0}, {1e300, 0}};
+  for (const auto& [lat, lon] : casos) {
+    std::array<double, 12> cusp;
+    cusp.fill(7);
+    EXPECT_FALSE(astro::CalculaCasasPlacidus(F, lat, lon, cusp)) << lat << " " << lon;
+    for (double c : cusp) EXPECT_EQ(c, 0.0) << lat << " " << lon;
+  }
+}
+
+TEST(AngulosEnRadianes, NormalizaYDiferencia) {
+  constexpr double k2Pi = 2 * astro::kPi;
+  struct Caso {
+    double x, esperado;
+  };
+  const Caso normaliza[] = {{0, 0},           {1, 1},          {-1, k2Pi - 1}, {k2Pi, 0},   {-k2Pi, 0},
+                            {3 * k2Pi + 0.5, 0.5}, {-1e-17, 0}, {1e6, std::fmod(1e6, k2Pi)}};
+  for (const Caso& c : normaliza) EXPECT_NEAR(astro::NormalizeRadians(c.x), c.esperado, 1e-9) << c.x;
+  EXPECT_LT(astro::NormalizeRadians(-1e-17), k2Pi);
+  // Non-finite values come back at once.
+  EXPECT_TRUE(std::isnan(astro::NormalizeRadians(std::numeric_limits<double>::infinity())));
+  EXPECT_TRUE(std::isnan(astro::NormalizeRadians(-std::numeric_limits<double>::infinity())));
+  const double grande = astro::NormalizeRadians(1e300);
+  EXPECT_TRUE(grande >= 0 && grande < k2Pi);
+
+  const Caso diferencia[] = {{astro::SignedAngleDifference(0.1, 6.2), 0.1 + k2Pi - 6.2},
+                             {astro::SignedAngleDifference(6.2, 0.1), 6.2 - 0.1 - k2Pi},
+                             {astro::SignedAngleDifference(astro::kPi, 0), astro::kPi},
+                             {astro::SignedAngleDifference(0, astro::kPi), astro::kPi}};
+  for (const Caso& c : diferencia) EXPECT_NEAR(c.x, c.esperado, 1e-12);
+  EXPECT_NEAR(astro::SignedAngleDifference(0.1, 6.2), 0.1832, 1e-4);
+}
+
+TEST(SemiArcoYAscensionRecta, Valores) {
+  const double eps = 23.44 * astro::kGradARad;
+  struct Caso {
+    const char* que;
+    double phi, lambda, esperado;
+  };
+  const Caso semiarcos[] = {
+      {"equator", 0, 1.0, astro::kPi / 2},
+      {"equinox point at 50N", 50 * astro::kGradARad, 0, astro::kPi / 2},
+      // 0° Cancer at 50N: δ = ε, cos H = -tan 50° tan 23.44°.
+      {"0 Cancer at 50N", 50 * astro::kGradARad, astro::kPi / 2, std::acos(-std::tan(50 * astro::kGradARad) * std::tan(eps))},
+      {"circumpolar: clamped to π", 80 * astro::kGradARad, astro::kPi / 2, astro::kPi},
+      {"never rises: clamped to 0", 80 * astro::kGradARad, 3 * astro::kPi / 2, 0},
+  };
+  for (const Caso& c : semiarcos) EXPECT_NEAR(astro::SemiArcoDiurno(c.phi, eps, c.lambda), c.esperado, 1e-12) << c.que;
+
+  const Caso ascensiones[] = {
+      {"0", 0, 0, 0},
+      {"90°", 0, astro::kPi / 2, astro::kPi / 2},
+      {"180°", 0, astro::kPi, astro::kPi},
+      // tan λ = tan α / cos ε
+      {"30°", 0, astro::kPi / 6, std::atan(std::tan(astro::kPi / 6) / std::cos(eps))},
+      {"-30° comes back in [0, 2π)", 0, -astro::kPi / 6, 2 * astro::kPi - std::atan(std::tan(astro::kPi / 6) / std::cos(eps))},
+  };
+  for (const Caso& c : ascensiones) EXPECT_NEAR(astro::LongitudDeAscensionRecta(c.lambda, eps), c.esperado, 1e-12) << c.que;
+}
+
+}  // namespace
