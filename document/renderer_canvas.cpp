@@ -43,8 +43,8 @@ class SalidaLienzo final : public SalidaPagina {
   SalidaLienzo(QPainter& lienzo, bool pantalla, double devPorCm, double cmPorPixel, double alturaGiro)
       : p_(lienzo), pantalla_(pantalla), escalaPuntos_(pantalla ? devPorCm * cmPorPixel : 1.0) {
     p_.save();
-    p_.resetTransform();
-    if (alturaGiro > 0) p_.setTransform(QTransform(0, -1, 1, 0, 0, alturaGiro));
+    // On top of whatever maps the caller's origin (a printer's printable area) to the device.
+    if (alturaGiro > 0) p_.setTransform(QTransform(0, -1, 1, 0, 0, alturaGiro), true);
     p_.setRenderHint(QPainter::Antialiasing, true);
     p_.setRenderHint(QPainter::TextAntialiasing, true);
     p_.setRenderHint(QPainter::SmoothPixmapTransform, true);

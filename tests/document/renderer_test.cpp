@@ -504,13 +504,15 @@ TEST(RenderDocumento, RenderPageToBitmapAndCopyPageBitmap) {
 }
 
 // A printer over a white A4 bitmap at 96 dpi (794 x 1123) whose printable area starts at
-// (izquierda, arriba); the painter's origin is that corner, as on a real printer.
+// (izquierda, arriba) and ends `abajo` pixels above the bottom edge (as far as the top when
+// negative); the painter's origin is that corner, as on a real printer.
 struct ImpresoraImagen {
   QImage papel = Lienzo(794, 1123);
   doc::tImpresoraFija impresora;
   QPainter lienzo;
-  ImpresoraImagen(int izquierda, int arriba)
-      : impresora(QRect(0, 0, 794, 1123), QRect(izquierda, arriba, 794 - 2 * izquierda, 1123 - 2 * arriba)) {
+  ImpresoraImagen(int izquierda, int arriba, int abajo = -1)
+      : impresora(QRect(0, 0, 794, 1123),
+                  QRect(izquierda, arriba, 794 - 2 * izquierda, 1123 - arriba - (abajo < 0 ? arriba : abajo))) {
     lienzo.begin(&papel);
     lienzo.translate(izquierda, arriba);
   }
@@ -524,19 +526,24 @@ struct ImpresoraImagen {
 TEST(RenderImpresora, LandscapePageIsTurnedWithItsTopAlongThePaperLeftEdge) {
   // A 2 cm red square at the page's top-left corner and a blue one at its top-right. Turned,
   // the top edge runs up the paper's left edge: the first lands at the paper's lower left,
-  // the second at its upper left. D = 37.81 pixels per cm; 2 cm = 76 pixels.
+  // the second at its upper left. D = min(1123 / 29.7, 794 / 21) = 37.81 pixels per cm, so
+  // 2 cm is 76 pixels; the printable-area margins must not move anything on the paper.
   struct Caso {
     float ancho, alto;
     bool girada;
-    int izquierda, arriba;
+    int izquierda, arriba, abajo;
     std::vector<Sonda> sondas;
   };
+  const std::vector<Sonda> girada = {{2, 1120, kRojo}, {72, 1050, kRojo}, {79, 1085, kBlanco}, {40, 1043, kBlanco},
+                                     {2, 3, kAzul}, {72, 72, kAzul}, {79, 40, kBlanco}, {40, 79, kBlanco},
+                                     {764, 1090, kBlanco}, {30, 560, kBlanco}};
   const Caso casos[] = {
-      {29.7f, 21, true, 0, 0,
-       {{30, 1090, kRojo}, {30, 30, kAzul}, {764, 1090, kBlanco}, {764, 30, kBlanco}, {30, 560, kBlanco}}},
-      {29.7f, 21, true, 20, 30,
-       {{30, 1090, kRojo}, {30, 30, kAzul}, {764, 1090, kBlanco}, {764, 30, kBlanco}, {30, 560, kBlanco}}},
-      {21, 29.7f, false, 20, 30, {{30, 30, kRojo}, {764, 30, kAzul}, {30, 1090, kBlanco}, {764, 1090, kBlanco}}},
+      {29.7f, 21, true, 0, 0, -1, girada},
+      {29.7f, 21, true, 20, 30, -1, girada},
+      {29.7f, 21, true, 20, 30, 90, girada},  // unequal top and bottom margins
+      {21, 29.7f, false, 20, 30, -1,
+       {{2, 2, kRojo}, {72, 72, kRojo}, {79, 40, kBlanco}, {40, 79, kBlanco}, {722, 40, kAzul}, {791, 3, kAzul},
+        {715, 40, kBlanco}, {30, 1090, kBlanco}}},
   };
   for (const Caso& c : casos) {
     auto d = Documento(c.ancho, c.alto);
@@ -544,12 +551,12 @@ TEST(RenderImpresora, LandscapePageIsTurnedWithItsTopAlongThePaperLeftEdge) {
     d->AddRectangle(0, 0, 2, 2, tk::clRed);
     d->PrintSettings.Color = tk::clBlue;
     d->AddRectangle(c.ancho - 2, 0, 2, 2, tk::clBlue);
-    ImpresoraImagen imp(c.izquierda, c.arriba);
+    ImpresoraImagen imp(c.izquierda, c.arriba, c.abajo);
     imp.Prepara(*d);
     ASSERT_TRUE(d->RenderPage(0, c.girada, true));
     imp.lienzo.end();
     const std::string caso = std::string(c.girada ? "turned" : "portrait") + " margins " +
-                             std::to_string(c.izquierda) + "," + std::to_string(c.arriba);
+                             std::to_string(c.izquierda) + "," + std::to_string(c.arriba) + "," + std::to_string(c.abajo);
     CompruebaSondas(imp.papel, c.sondas, caso);
     EXPECT_NEAR(d->DevPerCm, 1123 / 29.7, 0.01) << caso;
   }
