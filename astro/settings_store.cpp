@@ -1,0 +1,348 @@
+#include "astro/settings_store.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <unordered_set>
+
+#include "astro/chart_points.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/ini_file.h"
+#include "toolkit/core/language.h"
+#include "toolkit/core/messages.h"
+#include "toolkit/core/numbers.h"
+#include "toolkit/core/po_catalog.h"
+#include "toolkit/core/text_utils.h"
+
+namespace astro {
+
+namespace {
+
+constexpr const char* kSeccion = "OpcUsuario";
+
+// The cache and, at the same index, each key folded by MayusculasSinAcentos (the sort key).
+std::vector<TAstroConfig> lista;
+std::vector<std::string> orden;
+
+void AvisaErrorGuardando() {
+  tk::MsgError(tk::Traduce("serrorguardandoconfig", "Error guardando configuraciones"), "Error");
+}
+
+// Keys whose values are free text: a place called "Mercury" must stay "Mercury".
+bool ClaveTextoLibre(std::string_view clave) {
+  static const char* const kLibres[] = {"PaisAlInicio", "PoblacionAlInicio", "IDPoblacionAlInicio",
+                                        "Idioma",       "VersionTablas",     "UltimaFechaComprobacionVersion"};
+  const std::string k = tk::MayusculasSinAcentos(clave);
+  return std::any_of(std::begin(kLibres), std::end(kLibres),
+                     [&](const char* l) { return tk::MayusculasSinAcentos(l) == k; });
+}
+
+// A body's display name in the interface language becomes its canonical name.
+std::string ValorCanonico(std::string_view clave, std::string_view valor) {
+  if (valor.empty() || ClaveTextoLibre(clave)) return std::string(valor);
+  const int astro = AstroDeNombre(valor);
+  return astro > 0 ? NomConfigAstro(astro) : std::string(valor);
+}
+
+// Physical lines: CR LF, LF and a lone CR each end one; a last line without an end counts.
+int CuentaLineas(std::string_view texto) {
+  int n = 0;
+  for (std::size_t i = 0; i < texto.size(); ++i) {
+    if (texto[i] == '\n') {
+      ++n;
+    } else if (texto[i] == '\r') {
+      ++n;
+      if (i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+    }
+  }
+  if (!texto.empty() && texto.back() != '\n' && texto.back() != '\r') ++n;
+  return n;
+}
+
+// Default tables; body names canonical, so the stored text never depends on the language.
+constexpr const char* kDecanatos[12][3] = {
+    {"Marte", "Sol", "Venus"},       {"Mercurio", "Luna", "Saturno"}, {"Jupiter", "Marte", "Sol"},
+    {"Venus", "Mercurio", "Luna"},   {"Saturno", "Jupiter", "Marte"}, {"Sol", "Venus", "Mercurio"},
+    {"Luna", "Saturno", "Jupiter"},  {"Marte", "Sol", "Venus"},       {"Mercurio", "Luna", "Saturno"},
+    {"Jupiter", "Marte", "Sol"},     {"Venus", "Mercurio", "Luna"},   {"Saturno", "Jupiter", "Marte"},
+};
+constexpr const char* kDomicilios[12][2] = {
+    {"Marte", "x"},   {"Venus", "x"},   {"Mercurio", "x"}, {"Luna", "x"},       {"Sol", "x"},      {"Mercurio", "x"},
+    {"Venus", "x"},   {"Marte", "Pluton"}, {"Jupiter", "x"}, {"Saturno", "x"}, {"Saturno", "Urano"},
+    {"Jupiter", "Neptuno"},
+};
+constexpr const char* kExaltaciones[12][2] = {
+    {"Sol", "x"},     {"Luna", "x"}, {"x", "x"},     {"Jupiter", "x"}, {"x", "Neptuno"},     {"Mercurio", "x"},
+    {"Saturno", "x"}, {"x", "Urano"}, {"x", "x"},    {"Marte", "Pluton"}, {"x", "x"},          {"Venus", "x"},
+};
+constexpr int kFinTerminos[12][4] = {
+    {5, 11, 19, 24}, {7, 13, 21, 26}, {5, 11, 16, 23},  {6, 12, 18, 25}, {5, 10, 17, 23}, {6, 16, 20, 27},
+    {5, 13, 20, 27}, {6, 10, 18, 23}, {11, 16, 20, 25}, {6, 13, 21, 25}, {6, 12, 19, 24}, {11, 15, 18, 27},
+};
+constexpr const char* kRegentesTerminos[12][5] = {
+    {"Jupiter", "Venus", "Mercurio", "Marte", "Saturno"}, {"Venus", "Mercurio", "Jupiter", "Saturno", "Marte"},
+    {"Mercurio", "Jupiter", "Venus", "Marte", "Saturno"}, {"Marte", "Venus", "Mercurio", "Jupiter", "Saturno"},
+    {"Jupiter", "Venus", "Saturno", "Mercurio", "Marte"}, {"Mercurio", "Venus", "Jupiter", "Marte", "Saturno"},
+    {"Saturno", "Mercurio", "Jupiter", "Venus", "Marte"}, {"Marte", "Venus", "Mercurio", "Jupiter", "Saturno"},
+    {"Jupiter", "Venus", "Mercurio", "Saturno", "Marte"}, {"Mercurio", "Jupiter", "Venus", "Saturno", "Marte"},
+    {"Mercurio", "Venus", "Jupiter", "Marte", "Saturno"}, {"Venus", "Jupiter", "Mercurio", "Marte", "Saturno"},
+};
+// Day, night and participating ruler of each element.
+constexpr const char* kTriplicidades[4][3] = {
+    {"Sol", "Jupiter", "Saturno"}, {"Venus", "Luna", "Marte"}, {"Saturno", "Mercurio", "Jupiter"},
+    {"Venus", "Marte", "Luna"},
+};
+
+struct Par {
+  const char* clave;
+  const char* valor;
+};
+
+constexpr Par kMostrarAspectos[] = {
+    {"MostrarConjuncion", "1"}, {"MostrarCuadratura", "1"}, {"MostrarOposicion", "1"}, {"MostrarQuincuncio", "0"},
+    {"MostrarSemiSextil", "0"}, {"MostrarSextil", "1"},     {"MostrarTrigono", "1"},
+};
+constexpr Par kMostrarAstros[] = {
+    {"MostrarSol", "1"},      {"MostrarLuna", "1"},       {"MostrarMercurio", "1"},  {"MostrarVenus", "1"},
+    {"MostrarMarte", "1"},    {"MostrarJupiter", "1"},    {"MostrarSaturno", "1"},   {"MostrarUrano", "1"},
+    {"MostrarNeptuno", "1"},  {"MostrarPluton", "1"},     {"MostrarNodo N", "1"},    {"MostrarNodo S", "1"},
+    {"MostrarNodo Norte", "1"}, {"MostrarNodo Sur", "1"}, {"MostrarAlgol", "0"},     {"MostrarCeres", "0"},
+    {"MostrarEros", "0"},     {"MostrarFortuna", "0"},    {"MostrarJuno", "0"},      {"MostrarLilith", "0"},
+    {"MostrarNessus", "0"},   {"MostrarPallas", "0"},     {"MostrarPholus", "0"},    {"MostrarQuiron", "0"},
+    {"MostrarRegulus", "0"},  {"MostrarSpica", "0"},      {"MostrarVesta", "0"},
+};
+constexpr Par kOrbes[] = {
+    {"OrbeBajoElSol", "17"},          {"OrbeCasaSiguiente", "5"},         {"OrbeCazimiMinutos", "17"},
+    {"OrbeCombusto", "8,5"},          {"OrbeConjAlgol", "5"},             {"OrbeConjJupiterVenus", "5"},
+    {"OrbeConjMarteSaturno", "5"},    {"OrbeConjNodoNorte", "2"},         {"OrbeConjNodoSur", "2"},
+    {"OrbeConjRegulus", "5"},         {"OrbeConjSpica", "5"},             {"OrbeCuadraMarteSaturno", "5"},
+    {"OrbeLunaLlena", "5"},           {"OrbeLunaNueva", "5"},             {"OrbeOposMarteSaturno", "5"},
+    {"OrbeSextilJupiterVenus", "5"},  {"OrbeTrigonoJupiterVenus", "5"},   {"PartilConjAlgol", "0"},
+    {"PartilConjJupiterVenus", "0"},  {"PartilConjMarteSaturno", "0"},    {"PartilConjNodoNorte", "0"},
+    {"PartilConjNodoSur", "0"},       {"PartilConjRegulus", "0"},         {"PartilConjSpica", "0"},
+    {"PartilCuadraMarteSaturno", "0"}, {"PartilOposMarteSaturno", "0"},   {"PartilSextilJupiterVenus", "0"},
+    {"PartilTrigonoJupiterVenus", "0"},
+};
+constexpr Par kInterruptores[] = {
+    {"AfectadoSolJupiter", "1"},      {"AfectadoSolMarte", "1"},        {"AfectadoSolMercurio", "1"},
+    {"AfectadoSolSaturno", "1"},      {"AfectadoSolVenus", "1"},        {"NoCombustoYOrientalidad", "0"},
+    {"NodosVerdaderos", "1"},         {"TransOKaspectosPlanetas", "1"}, {"TransOKconjEstrellas", "1"},
+    {"TransOKconjNodos", "1"},        {"TransOKdomicilio", "1"},        {"TransOKexaltacion", "1"},
+    {"TransOKpuntuar", "1"},
+};
+// The 48 scored cases after "Puntos", then the two options of the same block.
+constexpr Par kPuntos[] = {
+    {"PuntosBajoSol", "-4"},           {"PuntosCaida", "-4"},            {"PuntosCasa1", "5"},
+    {"PuntosCasa2", "3"},              {"PuntosCasa3", "1"},             {"PuntosCasa4", "4"},
+    {"PuntosCasa5", "3"},              {"PuntosCasa6", "-2"},            {"PuntosCasa7", "4"},
+    {"PuntosCasa8", "-2"},             {"PuntosCasa9", "2"},             {"PuntosCasa10", "5"},
+    {"PuntosCasa11", "4"},             {"PuntosCasa12", "-5"},           {"PuntosCazimi", "5"},
+    {"PuntosCombusto", "-5"},          {"PuntosConjAlgol", "-5"},        {"PuntosConjJupiterVenus", "5"},
+    {"PuntosConjMarteSaturno", "-5"},  {"PuntosConjNodoNorte", "5"},     {"PuntosConjNodoSur", "-4"},
+    {"PuntosConjRegulus", "6"},        {"PuntosConjSpica", "5"},         {"PuntosCuadraMarteSaturno", "-3"},
+    {"PuntosDecanato", "1"},           {"PuntosDetrimento", "-5"},       {"PuntosDirecto", "4"},
+    {"PuntosDomicilio", "5"},          {"PuntosExaltacion", "4"},        {"PuntosLento", "-2"},
+    {"PuntosLibreDelSol", "5"},        {"PuntosLunaCreciente", "2"},     {"PuntosLunaMenguante", "-2"},
+    {"PuntosOccidentalMalo", "-2"},    {"PuntosOccidentalOk", "2"},      {"PuntosOposMarteSaturno", "-4"},
+    {"PuntosOrientalMalo", "-2"},      {"PuntosOrientalOk", "2"},        {"PuntosPeregrino", "-5"},
+    {"PuntosRMDomicilio", "5"},        {"PuntosRMExaltacion", "4"},      {"PuntosRapido", "2"},
+    {"PuntosRetrogrado", "-5"},        {"PuntosSextilJupiterVenus", "3"}, {"PuntosSitiadoMarteSaturno", "-5"},
+    {"PuntosTermino", "2"},            {"PuntosTrigonoJupiterVenus", "4"}, {"PuntosTriplicidad", "3"},
+    {"PuntosPlanetaFuerte", "5"},      {"RecepcionFuerte", "0"},
+};
+
+void Linea(std::string& r, const std::string& clave, std::string_view valor) {
+  r += clave;
+  r += '=';
+  r += valor;
+  r += '\n';
+}
+
+template <std::size_t N>
+std::string Pares(const Par (&pares)[N]) {
+  std::string r;
+  for (const Par& p : pares) Linea(r, p.clave, p.valor);
+  return r;
+}
+
+struct ParTexto {
+  std::string clave;
+  std::string valor;
+};
+
+// Splits "Key=Value" lines; lines without "=" are skipped.
+std::vector<ParTexto> Lineas(std::string_view texto) {
+  std::vector<ParTexto> r;
+  for (const std::string& l : tk::DivideLineas(texto)) {
+    const std::size_t igual = l.find('=');
+    if (igual != std::string::npos) r.push_back({l.substr(0, igual), l.substr(igual + 1)});
+  }
+  return r;
+}
+
+}  // namespace
+
+const std::vector<TAstroConfig>& ListaOpcUsuario() { return lista; }
+
+void ReiniciaConfig() {
+  lista.clear();
+  orden.clear();
+}
+
+int BuscaPosConfig(std::string_view clave) {
+  const std::string k = tk::MayusculasSinAcentos(clave);
+  return static_cast<int>(std::lower_bound(orden.begin(), orden.end(), k) - orden.begin());
+}
+
+int IndiceConfig(std::string_view clave) {
+  const int pos = BuscaPosConfig(clave);
+  return pos < static_cast<int>(orden.size()) && orden[pos] == tk::MayusculasSinAcentos(clave) ? pos : -1;
+}
+
+int PonConfig(std::string_view clave, std::string_view valor, std::string_view aux) {
+  const std::string k = tk::MayusculasSinAcentos(clave);
+  const auto it = std::lower_bound(orden.begin(), orden.end(), k);
+  const std::ptrdiff_t pos = it - orden.begin();
+  if (it == orden.end() || *it != k) {
+    orden.insert(it, k);
+    lista.insert(lista.begin() + pos, TAstroConfig{});
+  }
+  TAstroConfig& e = lista[static_cast<std::size_t>(pos)];
+  e.Clave = std::string(clave);
+  e.Valor = std::string(valor);
+  if (!aux.empty()) e.Aux = std::string(aux);
+  return static_cast<int>(pos);
+}
+
+bool CargaConfig() {
+  std::vector<std::string> claves, valores;
+  if (!tk::LeeSeccionIni(kSeccion, claves, valores)) {
+    tk::MsgError(tk::Traduce("serrorcargandoconfig", "Error cargando la configuración de usuario"), "Error");
+    return false;
+  }
+  // The settings file reads and rewrites the first line of a repeated key; the cache follows it.
+  std::unordered_set<std::string> vistas;
+  for (std::size_t i = 0; i < claves.size(); ++i) {
+    if (vistas.insert(tk::MayusculasSinAcentos(claves[i])).second) PonConfig(claves[i], valores[i]);
+  }
+  return true;
+}
+
+std::string LeeConfigStr(std::string_view clave, std::string_view defecto) {
+  const int i = IndiceConfig(clave);
+  return i >= 0 ? lista[static_cast<std::size_t>(i)].Valor : std::string(defecto);
+}
+
+int LeeConfigInt(std::string_view clave, int defecto) {
+  const int i = IndiceConfig(clave);
+  return i >= 0 ? tk::TextoAEnteroDef(lista[static_cast<std::size_t>(i)].Valor, defecto) : defecto;
+}
+
+double LeeConfigReal(std::string_view clave, double defecto) {
+  const int i = IndiceConfig(clave);
+  double v = 0;
+  if (i >= 0 && tk::LeeReal(lista[static_cast<std::size_t>(i)].Valor, false, false, v)) return v;
+  return defecto;
+}
+
+bool LeeConfigBool(std::string_view clave) {
+  const int i = IndiceConfig(clave);
+  return i >= 0 && tk::TextoABool(lista[static_cast<std::size_t>(i)].Valor, false);
+}
+
+int GuardaConfig(std::string_view clave, std::string_view valor) {
+  const std::string v = ValorCanonico(clave, valor);
+  const int pos = PonConfig(clave, v);
+  if (!tk::EscribeIni(kSeccion, std::string(clave), v)) AvisaErrorGuardando();
+  return pos;
+}
+
+// Many keys pay one read and one rewrite of the file; the file ends as after one
+// GuardaConfig per line.
+void GuardaBloqueConfig(std::string_view texto) {
+  const std::vector<ParTexto> pares = Lineas(texto);
+  if (pares.empty()) return;
+  const std::string ruta = tk::RutaIni();
+  tk::IniFile ini;
+  const bool leido = tk::CargaFicheroIni(ruta, ini);
+  // A refused key changes nothing in `ini`; the others are still written and the box tells.
+  bool todas = leido;
+  for (const ParTexto& p : pares) {
+    const std::string v = ValorCanonico(p.clave, p.valor);
+    PonConfig(p.clave, v);
+    if (leido && !ini.Escribe(kSeccion, p.clave, v)) todas = false;
+  }
+  if (!leido || !tk::GuardaFicheroIni(ruta, ini) || !todas) AvisaErrorGuardando();
+}
+
+std::string BloqueConfigPorDefecto(TBloqueConfig bloque) {
+  std::string r;
+  switch (bloque) {
+    case bcDecanatos:
+      for (int s = 0; s < 12; ++s)
+        for (int n = 0; n < 3; ++n) Linea(r, "Decanato" + NomConfigSigno(s) + std::to_string(n + 1), kDecanatos[s][n]);
+      break;
+    case bcDomicilios:
+      for (int s = 0; s < 12; ++s)
+        for (int n = 0; n < 2; ++n) Linea(r, "Domicilio" + NomConfigSigno(s) + std::to_string(n + 1), kDomicilios[s][n]);
+      break;
+    case bcExaltaciones:
+      for (int s = 0; s < 12; ++s)
+        for (int n = 0; n < 2; ++n)
+          Linea(r, "Exaltacion" + NomConfigSigno(s) + std::to_string(n + 1), kExaltaciones[s][n]);
+      break;
+    case bcMostrarAspectos: return Pares(kMostrarAspectos);
+    case bcMostrarAstros: return Pares(kMostrarAstros);
+    case bcOrbes: return Pares(kOrbes);
+    case bcInterruptores: return Pares(kInterruptores);
+    case bcPuntos: return Pares(kPuntos);
+    case bcTerminos:
+      for (int s = 0; s < 12; ++s) {
+        const std::string base = "Termino" + NomConfigSigno(s);
+        for (int n = 0; n < 4; ++n) Linea(r, base + std::to_string(n + 1) + "fin", std::to_string(kFinTerminos[s][n]));
+        for (int n = 0; n < 5; ++n) Linea(r, base + "Planeta" + std::to_string(n + 1), kRegentesTerminos[s][n]);
+      }
+      break;
+    case bcTriplicidades: {
+      static const char* const kTipos[3] = {"Dia", "Noche", "Participante"};
+      for (int e = 0; e < 4; ++e)
+        for (int t = 0; t < 3; ++t) Linea(r, "Triplicidad" + NomConfigElemento(e) + kTipos[t], kTriplicidades[e][t]);
+      break;
+    }
+  }
+  return r;
+}
+
+std::string BloquesPorDefecto() {
+  std::string r;
+  for (int b = 0; b < kNumBloquesConfig; ++b) r += BloqueConfigPorDefecto(static_cast<TBloqueConfig>(b));
+  return r;
+}
+
+void GuardaConfigPorDefecto() { GuardaBloqueConfig(BloquesPorDefecto()); }
+
+bool CreaConfigInicial() {
+  const std::string ruta = tk::RutaIni();
+  if (ExisteFicheroConfig()) {
+    std::string texto;
+    // A file that exists but cannot be read is not a first run: it must not be overwritten.
+    if (!tk::LeeFicheroTexto(ruta, texto) || CuentaLineas(texto) >= 10) return false;
+  }
+  GuardaConfigPorDefecto();
+  return true;
+}
+
+bool ExisteFicheroConfig() {
+  std::error_code ec;
+  return std::filesystem::exists(tk::RutaIni(), ec);
+}
+
+void CambiaIdioma(std::string_view codigo) {
+  if (tk::MayusculasSinAcentos(codigo) == tk::MayusculasSinAcentos(tk::IdiomaActual())) return;
+  tk::AplicaIdioma(codigo);
+  GuardaConfig("Idioma", codigo);
+}
+
+std::string CarpetaDatosUsuario() { return tk::CarpetaAppData("Merivant", true); }
+
+}  // namespace astro

@@ -1,0 +1,90 @@
+#pragma once
+// The user options of section "OpcUsuario": a sorted in-memory cache read once from the
+// settings file, typed reads with caller defaults, writes that update the cache and the file,
+// the first-run defaults, the language switch and the per-user data folder. Main thread only.
+//
+// Keys are one option when equal ignoring case and accents; the cache is sorted by the bytes
+// of tk::MayusculasSinAcentos(key), so the binary search and that equality agree. Reads never
+// touch the file. Tests fill the cache in memory with PonConfig and clear it with
+// ReiniciaConfig.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace astro {
+
+// One cached option.
+struct TAstroConfig {
+  std::string Clave;  // as last written
+  std::string Valor;
+  std::string Aux;    // only PonConfig with a non-empty third text sets it
+};
+
+// The cache in key order.
+const std::vector<TAstroConfig>& ListaOpcUsuario();
+// Empties the cache (tests; the program starts empty).
+void ReiniciaConfig();
+
+// Index of the entry of the key, else where it would be inserted (0..count).
+int BuscaPosConfig(std::string_view clave);
+// Index of the entry of the key; -1 when absent.
+int IndiceConfig(std::string_view clave);
+// Inserts or updates the entry in the cache only; the key takes the form given. Returns its index.
+int PonConfig(std::string_view clave, std::string_view valor, std::string_view aux = {});
+
+// Every key and value of "OpcUsuario" into the cache (the first line of a repeated key, as the
+// settings file reads it). False, with the box "Error cargando la configuración de usuario" and
+// the cache unchanged, when the file cannot be read.
+bool CargaConfig();
+
+std::string LeeConfigStr(std::string_view clave, std::string_view defecto);
+// Strict decimal integer; the default when absent or not an integer.
+int LeeConfigInt(std::string_view clave, int defecto);
+// Decimal comma, "." a thousands separator ("8.5" is 85); the default when absent or unparsable.
+double LeeConfigReal(std::string_view clave, double defecto);
+// tk::TextoABool with default false.
+bool LeeConfigBool(std::string_view clave);
+
+// Stores one option in the cache and the file. A value that names a body in the interface
+// language becomes its canonical name, except under the keys that hold free text (places,
+// language, versions, dates). When the file write fails: the box "Error guardando
+// configuraciones", and the cache keeps the value. Returns the cache index.
+int GuardaConfig(std::string_view clave, std::string_view valor);
+// GuardaConfig for every "Key=Value" line in order (the key is the text before the first "=";
+// lines without "=" are skipped), with one file rewrite for the whole text and at most one box.
+void GuardaBloqueConfig(std::string_view texto);
+
+// The default blocks, in writing order.
+enum TBloqueConfig : int {
+  bcDecanatos,
+  bcDomicilios,
+  bcExaltaciones,
+  bcMostrarAspectos,
+  bcMostrarAstros,
+  bcOrbes,
+  bcInterruptores,
+  bcPuntos,
+  bcTerminos,
+  bcTriplicidades,
+};
+inline constexpr int kNumBloquesConfig = 10;
+// "Key=Value" lines of one block, each ended by LF; body names in canonical form.
+std::string BloqueConfigPorDefecto(TBloqueConfig bloque);
+// The ten blocks in order (329 lines).
+std::string BloquesPorDefecto();
+void GuardaConfigPorDefecto();
+// Writes the defaults when the settings file is missing or has fewer than 10 physical lines
+// (CR LF, LF or a lone CR end a line; all sections count). True when it wrote them.
+bool CreaConfigInicial();
+bool ExisteFicheroConfig();
+
+// Nothing when the code equals the current language ignoring case and accents; else
+// tk::AplicaIdioma (whose listeners re-label the windows) and "Idioma" stored with the code as
+// given, even when no catalogue matched.
+void CambiaIdioma(std::string_view codigo);
+
+// tk::CarpetaAppData("Merivant", true): ends in "/"; its ErrorCarpetaIni passes through.
+std::string CarpetaDatosUsuario();
+
+}  // namespace astro
