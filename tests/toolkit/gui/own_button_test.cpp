@@ -1,6 +1,8 @@
 // The own push button: glyph factor, source choice, size limits and the resampler's pixels.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFont>
 #include <QImage>
@@ -50,6 +52,14 @@ QRgb ColorUnico(const QImage& img) {
     for (int x = 0; x < img.width(); ++x)
       if (img.pixel(x, y) != c) return 0;
   return c;
+}
+
+// Runs the event loop until the timer has fired (at most 3 s). No nested loop: another test of
+// the same process may have asked the application to quit, which ends every new loop at once.
+void EsperaFin(const QTimer* t) {
+  QElapsedTimer reloj;
+  reloj.start();
+  while (t->isActive() && reloj.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
 std::string Medida(const QSize& s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); }
@@ -241,9 +251,7 @@ TEST(TBotonQuz, TimerRescalesHalfASecondAfterShowing) {
   EXPECT_EQ(Medida(b->Glyph().size()), "16x16");  // shown as given until the timer fires
 
   form.show();
-  QEventLoop bucle;
-  QTimer::singleShot(900, &bucle, &QEventLoop::quit);
-  bucle.exec();
+  EsperaFin(b->TemporizadorGlyph());
   EXPECT_FALSE(b->TemporizadorGlyph()->isActive());
   EXPECT_EQ(Medida(b->Glyph().size()), "24x24");
 }
