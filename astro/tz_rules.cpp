@@ -1,13 +1,12 @@
 #include "astro/tz_rules.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "astro/historic_rules.h"
 #include "astro/tz_seconds.h"
 #include "toolkit/core/dates.h"
+#include "toolkit/core/files.h"
 #include "toolkit/core/messages.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/core/po_catalog.h"
@@ -53,7 +52,7 @@ void TzParseAtSeg(std::string_view texto, int32_t& segundos, char& tipo) {
   segundos = TzParseSeconds(tk::QuitaCaracteres(texto, "wsugz"));
 }
 
-// Days since 1970-01-01 of the ON spec in that year and month.
+// Days since 1970-01-01 of the ON field in that year and month.
 int64_t DiaRegla(int64_t anyo, int mes, const TDiaReglaTz& dia) {
   return tk::DiasDesdeCivil(anyo, static_cast<unsigned>(mes), 1) + TzRuleDay(static_cast<int>(anyo), mes, dia) - 1;
 }
@@ -538,12 +537,9 @@ void TzParseText(std::string_view texto, TDatosTz& datos) {
 
 bool TzLoadFile(const std::string& ruta, TDatosTz& datos) {
   datos = TDatosTz{};
-  std::ifstream f(ruta, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream contenido;
-  contenido << f.rdbuf();
-  if (f.bad()) return false;
-  TzParseText(contenido.str(), datos);
+  std::string contenido;
+  if (!tk::LeeFicheroTexto(ruta, contenido)) return false;
+  TzParseText(contenido, datos);
   return true;
 }
 

@@ -99,7 +99,7 @@ int TzWeekdayIndex(std::string_view texto);
 int32_t TzParseFrom(std::string_view texto);
 int32_t TzParseTo(std::string_view texto, int32_t desde);
 
-// Day of month of an ON spec in that year and month. A fixed day is clamped to the month;
+// Day of month of an ON field in that year and month. A fixed day is clamped to the month;
 // "X>=n" and "X<=n" whose weekday falls outside the month continue into the neighbouring
 // month, as zic does, so the result may be below 1 (0 is the last day of the month before)
 // or above the month's length.
