@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools
+  libsqlcipher-dev
+  libhpdf-dev
   ca-certificates
   fonts-liberation2 fonts-dejavu-core
 )

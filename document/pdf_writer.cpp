@@ -1,0 +1,507 @@
+// PdfWriter over libharu: millimetres with y downwards become points with y upwards
+// (x 72 / 25.4, y -> page height - y). libharu reports errors through a C callback; the
+// callback only records them and every call is checked afterwards, so no exception ever
+// crosses a C frame.
+
+#include "document/pdf_writer.h"
+
+#include <hpdf.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+
+#include "document/doc_error.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/utf8.h"
+
+namespace doc {
+namespace {
+
+constexpr double kPtPorMm = 72.0 / 25.4;
+constexpr double kA4Ancho = 210.0, kA4Alto = 297.0;  // mm
+constexpr double kMaxEscalaRaya = 8.0;
+
+// Windows-1252 0x80..0x9F: the code point of each byte (0 = unused).
+constexpr char32_t kCp1252Altos[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+int ByteCp1252(long codigo) {
+  if (codigo > 0 && codigo < 0x80) return static_cast<int>(codigo);
+  if (codigo >= 0xA0 && codigo <= 0xFF) return static_cast<int>(codigo);
+  for (int i = 0; i < 32; ++i) {
+    if (kCp1252Altos[i] != 0 && static_cast<long>(kCp1252Altos[i]) == codigo) return 0x80 + i;
+  }
+  return -1;
+}
+
+// Base-14 name of a family and style.
+std::string NombreBase14(std::string_view familia, bool negrita, bool cursiva) {
+  std::string f;
+  for (char c : familia) f += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  const int i = (negrita ? 1 : 0) + (cursiva ? 2 : 0);
+  if (f == "helvetica") {
+    static const char* const n[] = {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique"};
+    return n[i];
+  }
+  if (f == "times") {
+    static const char* const n[] = {"Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic"};
+    return n[i];
+  }
+  if (f == "courier") {
+    static const char* const n[] = {"Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique"};
+    return n[i];
+  }
+  return {};
+}
+
+bool Finitos(std::initializer_list<double> v) {
+  return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
+}
+
+// The first error libharu reported since the last check.
+struct ErrorHpdf {
+  HPDF_STATUS error = HPDF_OK;
+  HPDF_STATUS detalle = 0;
+};
+
+// Only records: the caller checks after the call returns.
+void AlErrorHpdf(HPDF_STATUS error, HPDF_STATUS detalle, void* datos) {
+  auto* r = static_cast<ErrorHpdf*>(datos);
+  if (r->error == HPDF_OK) {
+    r->error = error;
+    r->detalle = detalle;
+  }
+}
+
+HPDF_REAL R(double v) { return static_cast<HPDF_REAL>(v); }
+
+HPDF_REAL Canal(int v) { return static_cast<HPDF_REAL>(std::clamp(v, 0, 255) / 255.0); }
+
+}  // namespace
+
+std::string Utf8ACp1252(std::string_view texto) {
+  std::string r;
+  r.reserve(texto.size());
+  tk::utf8::ParaCadaCaracter(texto, [&](std::string_view c) {
+    const int b = ByteCp1252(tk::utf8::CodigoDe(c));
+    r += b < 0 ? '?' : static_cast<char>(b);
+  });
+  return r;
+}
+
+struct PdfWriter::Estado {
+  HPDF_Doc doc = nullptr;
+  HPDF_Page pagina = nullptr;
+  ErrorHpdf registro;
+  HPDF_STATUS& error = registro.error;
+  HPDF_STATUS& detalle = registro.detalle;
+  std::map<std::string, HPDF_Font> fuentes;
+  std::map<std::string, HPDF_Image> ficheros;
+};
+
+PdfWriter::PdfWriter() : estado_(std::make_unique<Estado>()) {
+  estado_->doc = HPDF_New(AlErrorHpdf, &estado_->registro);
+  if (!estado_->doc) throw ErrorDoc("No se pudo iniciar el documento PDF (memoria insuficiente)");
+  HPDF_SetCompressionMode(estado_->doc, HPDF_COMP_ALL);
+  Comprueba("HPDF_SetCompressionMode");
+  anchoPt_ = kA4Ancho * kPtPorMm;
+  altoPt_ = kA4Alto * kPtPorMm;
+}
+
+PdfWriter::~PdfWriter() {
+  if (estado_->doc) HPDF_Free(estado_->doc);
+}
+
+void PdfWriter::Comprueba(const char* llamada) const {
+  if (estado_->error == HPDF_OK) return;
+  const unsigned error = static_cast<unsigned>(estado_->error);
+  const unsigned detalle = static_cast<unsigned>(estado_->detalle);
+  estado_->error = HPDF_OK;
+  estado_->detalle = 0;
+  HPDF_ResetError(estado_->doc);
+  char codigo[16];
+  std::snprintf(codigo, sizeof codigo, "0x%04X", error);
+  throw ErrorDoc(std::string("Error ") + codigo + " de la biblioteca PDF (detalle " + std::to_string(detalle) +
+                 ") en " + llamada);
+}
+
+void PdfWriter::RequierePagina(const char* llamada) const {
+  if (!estado_->pagina) throw ErrorDoc(std::string("PDF sin página en ") + llamada);
+}
+
+double PdfWriter::Pt(double mm) const { return mm * kPtPorMm * escalaTrazo_; }
+
+double PdfWriter::YPdf(double mm) const { return (altoPt_ - mm * kPtPorMm) * escalaTrazo_; }
+
+void PdfWriter::SetTitle(std::string_view titulo) {
+  // Info strings are PDFDocEncoding, which agrees with Latin-1 from 0xA0.
+  std::string t = Utf8ACp1252(titulo);
+  for (char& c : t) {
+    if (static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) < 0xA0) c = '?';
+  }
+  HPDF_SetInfoAttr(estado_->doc, HPDF_INFO_TITLE, t.c_str());
+  Comprueba("HPDF_SetInfoAttr");
+}
+
+void PdfWriter::SetCreator(std::string_view programa) {
+  const std::string t = Utf8ACp1252(programa);
+  HPDF_SetInfoAttr(estado_->doc, HPDF_INFO_CREATOR, t.c_str());
+  Comprueba("HPDF_SetInfoAttr");
+}
+
+void PdfWriter::AddPage(bool Landscape) {
+  HPDF_Page p = HPDF_AddPage(estado_->doc);
+  Comprueba("HPDF_AddPage");
+  HPDF_Page_SetSize(p, HPDF_PAGE_SIZE_A4, Landscape ? HPDF_PAGE_LANDSCAPE : HPDF_PAGE_PORTRAIT);
+  Comprueba("HPDF_Page_SetSize");
+  estado_->pagina = p;
+  ++paginas_;
+  anchoPt_ = HPDF_Page_GetWidth(p);
+  altoPt_ = HPDF_Page_GetHeight(p);
+  AplicaEstadoPagina();
+}
+
+double PdfWriter::GetPageWidth() const {
+  return estado_->pagina && anchoPt_ > altoPt_ ? kA4Alto : kA4Ancho;
+}
+
+double PdfWriter::GetPageHeight() const {
+  return estado_->pagina && anchoPt_ > altoPt_ ? kA4Ancho : kA4Alto;
+}
+
+void PdfWriter::AplicaEstadoPagina() {
+  HPDF_Page p = estado_->pagina;
+  if (!p) return;
+  HPDF_Page_SetLineWidth(p, R(Pt(anchoLinea_)));
+  Comprueba("HPDF_Page_SetLineWidth");
+  HPDF_Page_SetLineCap(p, static_cast<HPDF_LineCap>(extremo_));
+  Comprueba("HPDF_Page_SetLineCap");
+  HPDF_Page_SetRGBStroke(p, Canal(dibujo_[0]), Canal(dibujo_[1]), Canal(dibujo_[2]));
+  Comprueba("HPDF_Page_SetRGBStroke");
+  HPDF_Page_SetRGBFill(p, Canal(relleno_[0]), Canal(relleno_[1]), Canal(relleno_[2]));
+  Comprueba("HPDF_Page_SetRGBFill");
+}
+
+void PdfWriter::SetDrawColor(int r, int g, int b) {
+  dibujo_[0] = r, dibujo_[1] = g, dibujo_[2] = b;
+  if (!estado_->pagina) return;
+  HPDF_Page_SetRGBStroke(estado_->pagina, Canal(r), Canal(g), Canal(b));
+  Comprueba("HPDF_Page_SetRGBStroke");
+}
+
+void PdfWriter::SetFillColor(int r, int g, int b) {
+  relleno_[0] = r, relleno_[1] = g, relleno_[2] = b;
+  if (!estado_->pagina) return;
+  HPDF_Page_SetRGBFill(estado_->pagina, Canal(r), Canal(g), Canal(b));
+  Comprueba("HPDF_Page_SetRGBFill");
+}
+
+void PdfWriter::SetTextColor(int r, int g, int b) { texto_[0] = r, texto_[1] = g, texto_[2] = b; }
+
+void PdfWriter::SetLineWidth(double mm) {
+  anchoLinea_ = std::isfinite(mm) && mm > 0 ? mm : 0;
+  if (!estado_->pagina) return;
+  HPDF_Page_SetLineWidth(estado_->pagina, R(Pt(anchoLinea_)));
+  Comprueba("HPDF_Page_SetLineWidth");
+}
+
+void PdfWriter::SetLineCap(int cap) {
+  extremo_ = std::clamp(cap, 0, 2);
+  if (!estado_->pagina) return;
+  HPDF_Page_SetLineCap(estado_->pagina, static_cast<HPDF_LineCap>(extremo_));
+  Comprueba("HPDF_Page_SetLineCap");
+}
+
+void PdfWriter::SetDash(const std::vector<double>& mm) {
+  raya_.clear();
+  // libharu takes at most 8 lengths, an even count unless one.
+  if (mm.empty() || mm.size() > 8 || (mm.size() > 1 && mm.size() % 2 != 0)) return;
+  for (double v : mm) {
+    if (!std::isfinite(v) || v <= 0) return;
+  }
+  raya_ = mm;
+}
+
+void PdfWriter::SetFont(std::string_view Family, std::string_view Style, double Size) {
+  const bool negrita = Style.find_first_of("Bb") != std::string_view::npos;
+  const bool cursiva = Style.find_first_of("Ii") != std::string_view::npos;
+  const std::string nombre = NombreBase14(Family, negrita, cursiva);
+  if (nombre.empty()) throw ErrorDoc("Fuente PDF desconocida: " + std::string(Family));
+  if (!std::isfinite(Size) || Size <= 0 || Size > HPDF_MAX_FONTSIZE) {
+    throw ErrorDoc("Tamaño de letra no válido en el PDF: " + std::to_string(Size));
+  }
+  if (!estado_->fuentes.count(nombre)) {
+    HPDF_Font f = HPDF_GetFont(estado_->doc, nombre.c_str(), "WinAnsiEncoding");
+    Comprueba("HPDF_GetFont");
+    estado_->fuentes[nombre] = f;
+  }
+  fuente_ = nombre;
+  tamanoFuente_ = Size;
+}
+
+double PdfWriter::GetStringWidth(std::string_view texto) const {
+  if (fuente_.empty()) throw ErrorDoc("PDF sin fuente en GetStringWidth");
+  const std::string b = Utf8ACp1252(texto);
+  if (b.empty()) return 0;
+  const HPDF_TextWidth tw = HPDF_Font_TextWidth(estado_->fuentes.at(fuente_),
+                                                reinterpret_cast<const HPDF_BYTE*>(b.data()),
+                                                static_cast<HPDF_UINT>(b.size()));
+  Comprueba("HPDF_Font_TextWidth");
+  return tw.width * tamanoFuente_ / 1000.0 / kPtPorMm;
+}
+
+void PdfWriter::Text(double x, double y, std::string_view texto) {
+  RequierePagina("Text");
+  if (fuente_.empty()) throw ErrorDoc("PDF sin fuente en Text");
+  std::string b = Utf8ACp1252(texto);
+  // TextOut takes a C string.
+  std::replace(b.begin(), b.end(), '\0', '?');
+  if (b.empty() || !Finitos({x, y})) return;
+  HPDF_Page p = estado_->pagina;
+  HPDF_Page_GSave(p);
+  Comprueba("HPDF_Page_GSave");
+  HPDF_Page_SetRGBFill(p, Canal(texto_[0]), Canal(texto_[1]), Canal(texto_[2]));
+  Comprueba("HPDF_Page_SetRGBFill");
+  HPDF_Page_BeginText(p);
+  Comprueba("HPDF_Page_BeginText");
+  HPDF_Page_SetFontAndSize(p, estado_->fuentes.at(fuente_), R(tamanoFuente_));
+  Comprueba("HPDF_Page_SetFontAndSize");
+  HPDF_Page_TextOut(p, R(Pt(x)), R(YPdf(y)), b.c_str());
+  Comprueba("HPDF_Page_TextOut");
+  HPDF_Page_EndText(p);
+  Comprueba("HPDF_Page_EndText");
+  HPDF_Page_GRestore(p);
+  Comprueba("HPDF_Page_GRestore");
+}
+
+void PdfWriter::EmpiezaTrazo() {
+  escalaTrazo_ = 1;
+  if (raya_.empty()) return;
+  HPDF_Page p = estado_->pagina;
+  const double mayor = *std::max_element(raya_.begin(), raya_.end()) * kPtPorMm;
+  const double escala = std::min(kMaxEscalaRaya, 100.0 / mayor);
+  HPDF_Page_GSave(p);
+  Comprueba("HPDF_Page_GSave");
+  HPDF_Page_Concat(p, R(1 / escala), 0, 0, R(1 / escala), 0, 0);
+  Comprueba("HPDF_Page_Concat");
+  escalaTrazo_ = escala;
+  HPDF_Page_SetLineWidth(p, R(Pt(anchoLinea_)));
+  Comprueba("HPDF_Page_SetLineWidth");
+  HPDF_UINT16 patron[8];
+  for (std::size_t i = 0; i < raya_.size(); ++i) {
+    patron[i] = static_cast<HPDF_UINT16>(std::clamp(std::nearbyint(Pt(raya_[i])), 1.0, 100.0));
+  }
+  HPDF_Page_SetDash(p, patron, static_cast<HPDF_UINT>(raya_.size()), 0);
+  Comprueba("HPDF_Page_SetDash");
+}
+
+void PdfWriter::TerminaTrazo(PdfPaint estilo, bool cerrar) {
+  HPDF_Page p = estado_->pagina;
+  switch (estilo) {
+    case PdfPaint::Draw:
+      if (cerrar) HPDF_Page_ClosePathStroke(p);
+      else HPDF_Page_Stroke(p);
+      break;
+    case PdfPaint::Fill:
+      HPDF_Page_Fill(p);
+      break;
+    case PdfPaint::DrawFill:
+      if (cerrar) HPDF_Page_ClosePathFillStroke(p);
+      else HPDF_Page_FillStroke(p);
+      break;
+  }
+  Comprueba("HPDF_Page_Stroke/Fill");
+  if (escalaTrazo_ != 1) {
+    escalaTrazo_ = 1;
+    HPDF_Page_GRestore(p);
+    Comprueba("HPDF_Page_GRestore");
+  }
+}
+
+void PdfWriter::Line(double x1, double y1, double x2, double y2) {
+  RequierePagina("Line");
+  if (!Finitos({x1, y1, x2, y2})) return;
+  HPDF_Page p = estado_->pagina;
+  EmpiezaTrazo();
+  HPDF_Page_MoveTo(p, R(Pt(x1)), R(YPdf(y1)));
+  HPDF_Page_LineTo(p, R(Pt(x2)), R(YPdf(y2)));
+  Comprueba("HPDF_Page_LineTo");
+  TerminaTrazo(PdfPaint::Draw, false);
+}
+
+void PdfWriter::Rect(double x, double y, double w, double h, PdfPaint estilo) {
+  RequierePagina("Rect");
+  if (!Finitos({x, y, w, h})) return;
+  HPDF_Page p = estado_->pagina;
+  EmpiezaTrazo();
+  HPDF_Page_Rectangle(p, R(Pt(x)), R(YPdf(y + h)), R(Pt(w)), R(Pt(h)));
+  Comprueba("HPDF_Page_Rectangle");
+  TerminaTrazo(estilo, false);
+}
+
+void PdfWriter::Polygon(const std::vector<QPointF>& puntos, PdfPaint estilo) {
+  RequierePagina("Polygon");
+  if (puntos.size() < 2) return;
+  for (const QPointF& q : puntos) {
+    if (!Finitos({q.x(), q.y()})) return;
+  }
+  HPDF_Page p = estado_->pagina;
+  EmpiezaTrazo();
+  HPDF_Page_MoveTo(p, R(Pt(puntos[0].x())), R(YPdf(puntos[0].y())));
+  for (std::size_t i = 1; i < puntos.size(); ++i) HPDF_Page_LineTo(p, R(Pt(puntos[i].x())), R(YPdf(puntos[i].y())));
+  Comprueba("HPDF_Page_LineTo");
+  TerminaTrazo(estilo, true);
+}
+
+void PdfWriter::Circle(double x, double y, double r, PdfPaint estilo) {
+  RequierePagina("Circle");
+  if (!Finitos({x, y, r}) || r < 0) return;
+  HPDF_Page p = estado_->pagina;
+  EmpiezaTrazo();
+  HPDF_Page_Circle(p, R(Pt(x)), R(YPdf(y)), R(Pt(r)));
+  Comprueba("HPDF_Page_Circle");
+  TerminaTrazo(estilo, false);
+}
+
+void PdfWriter::Curve(double x0, double y0, double x1, double y1, double x2, double y2, double x3, double y3,
+                      PdfPaint estilo) {
+  RequierePagina("Curve");
+  if (!Finitos({x0, y0, x1, y1, x2, y2, x3, y3})) return;
+  HPDF_Page p = estado_->pagina;
+  EmpiezaTrazo();
+  HPDF_Page_MoveTo(p, R(Pt(x0)), R(YPdf(y0)));
+  HPDF_Page_CurveTo(p, R(Pt(x1)), R(YPdf(y1)), R(Pt(x2)), R(YPdf(y2)), R(Pt(x3)), R(YPdf(y3)));
+  Comprueba("HPDF_Page_CurveTo");
+  TerminaTrazo(estilo, false);
+}
+
+void* PdfWriter::CargaImagen(const QImage& original) {
+  const long long clave = original.cacheKey();
+  const auto it = imagenes_.find(clave);
+  if (it != imagenes_.end()) return it->second;
+
+  const QImage argb = original.convertToFormat(QImage::Format_ARGB32);
+  bool transparente = false;
+  for (int y = 0; y < argb.height() && !transparente; ++y) {
+    const auto* fila = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < argb.width(); ++x) {
+      if (qAlpha(fila[x]) < 255) {
+        transparente = true;
+        break;
+      }
+    }
+  }
+  // PNG in memory: libharu turns its alpha channel into a soft mask.
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  const QImage fuente = transparente ? argb : argb.convertToFormat(QImage::Format_RGB32);
+  if (!fuente.save(&buffer, "PNG")) throw ErrorDoc("No se pudo preparar una imagen para el PDF");
+  HPDF_Image imagen = HPDF_LoadPngImageFromMem(estado_->doc, reinterpret_cast<const HPDF_BYTE*>(png.constData()),
+                                               static_cast<HPDF_UINT>(png.size()));
+  if (!imagen || estado_->error != HPDF_OK) {
+    // Without the PNG reader: the picture over white as raw RGB (pages are white).
+    estado_->error = HPDF_OK;
+    HPDF_ResetError(estado_->doc);
+    QImage blanco(argb.size(), QImage::Format_RGB888);
+    blanco.fill(Qt::white);
+    {
+      QPainter pintor(&blanco);
+      pintor.drawImage(0, 0, argb);
+    }
+    std::string crudo;
+    crudo.reserve(static_cast<std::size_t>(blanco.width()) * blanco.height() * 3);
+    for (int y = 0; y < blanco.height(); ++y) {
+      crudo.append(reinterpret_cast<const char*>(blanco.constScanLine(y)), static_cast<std::size_t>(blanco.width()) * 3);
+    }
+    imagen = HPDF_LoadRawImageFromMem(estado_->doc, reinterpret_cast<const HPDF_BYTE*>(crudo.data()),
+                                      static_cast<HPDF_UINT>(blanco.width()), static_cast<HPDF_UINT>(blanco.height()),
+                                      HPDF_CS_DEVICE_RGB, 8);
+    Comprueba("HPDF_LoadRawImageFromMem");
+  }
+  imagenes_[clave] = imagen;
+  return imagen;
+}
+
+void PdfWriter::Image(const QImage& imagen, double x, double y, double w, double h) {
+  RequierePagina("Image");
+  if (imagen.isNull() || !Finitos({x, y, w, h}) || w <= 0 || h <= 0) return;
+  auto* img = static_cast<HPDF_Image>(CargaImagen(imagen));
+  HPDF_Page_DrawImage(estado_->pagina, img, R(Pt(x)), R(YPdf(y + h)), R(Pt(w)), R(Pt(h)));
+  Comprueba("HPDF_Page_DrawImage");
+}
+
+bool PdfWriter::ImageFile(const std::string& ruta, double x, double y, double w, double h) {
+  RequierePagina("Image");
+  if (!Finitos({x, y, w, h}) || w <= 0 || h <= 0) return false;
+  auto it = estado_->ficheros.find(ruta);
+  if (it == estado_->ficheros.end()) {
+    QFile f(QString::fromStdString(ruta));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray datos = f.readAll();
+    HPDF_Image img = nullptr;
+    if (datos.startsWith("\xFF\xD8\xFF")) {
+      img = HPDF_LoadJpegImageFromMem(estado_->doc, reinterpret_cast<const HPDF_BYTE*>(datos.constData()),
+                                      static_cast<HPDF_UINT>(datos.size()));
+      if (!img || estado_->error != HPDF_OK) {
+        // A JPEG libharu cannot embed as it is (progressive, say) is decoded instead.
+        estado_->error = HPDF_OK;
+        HPDF_ResetError(estado_->doc);
+        img = nullptr;
+      }
+    }
+    if (!img) {
+      const QImage decodificada = QImage::fromData(datos);
+      if (decodificada.isNull()) return false;
+      img = static_cast<HPDF_Image>(CargaImagen(decodificada));
+    }
+    it = estado_->ficheros.emplace(ruta, img).first;
+  }
+  HPDF_Page_DrawImage(estado_->pagina, it->second, R(Pt(x)), R(YPdf(y + h)), R(Pt(w)), R(Pt(h)));
+  Comprueba("HPDF_Page_DrawImage");
+  return true;
+}
+
+std::string PdfWriter::Output() {
+  if (paginas_ == 0) AddPage(false);
+  HPDF_SaveToStream(estado_->doc);
+  Comprueba("HPDF_SaveToStream");
+  const HPDF_UINT32 total = HPDF_GetStreamSize(estado_->doc);
+  Comprueba("HPDF_GetStreamSize");
+  HPDF_ResetStream(estado_->doc);
+  Comprueba("HPDF_ResetStream");
+  std::string r(total, '\0');
+  HPDF_UINT32 leidos = 0;
+  while (leidos < total) {
+    HPDF_UINT32 n = total - leidos;
+    const HPDF_STATUS st = HPDF_ReadFromStream(estado_->doc, reinterpret_cast<HPDF_BYTE*>(r.data() + leidos), &n);
+    leidos += n;
+    // The end of the stream is reported as an error too.
+    if (st == HPDF_STREAM_EOF || estado_->error == HPDF_STREAM_EOF) {
+      estado_->error = HPDF_OK;
+      HPDF_ResetError(estado_->doc);
+      break;
+    }
+    Comprueba("HPDF_ReadFromStream");
+    if (n == 0) break;
+  }
+  if (leidos != total) throw ErrorDoc("PDF incompleto al leerlo de la memoria");
+  return r;
+}
+
+void PdfWriter::SaveToFile(const std::string& ruta) {
+  const std::string datos = Output();
+  if (!tk::EscribeFicheroSeguro(ruta, datos)) throw ErrorDoc("No se puede escribir el fichero " + ruta);
+}
+
+}  // namespace doc

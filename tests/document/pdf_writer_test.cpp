@@ -1,0 +1,319 @@
+#include "document/pdf_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/doc_error.h"
+#include "tests/document/poppler_tools.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using doc::PdfPaint;
+using doc::PdfWriter;
+
+std::string Hex(const std::string& s) {
+  std::string r;
+  char b[4];
+  for (unsigned char c : s) {
+    std::snprintf(b, sizeof b, "%02X ", c);
+    r += b;
+  }
+  return r;
+}
+
+bool Contiene(const std::string& texto, const std::string& patron) {
+  return QRegularExpression(QString::fromStdString(patron)).match(QString::fromStdString(texto)).hasMatch();
+}
+
+std::string Rgb(QRgb c) {
+  return "(" + std::to_string(qRed(c)) + "," + std::to_string(qGreen(c)) + "," + std::to_string(qBlue(c)) + ")";
+}
+
+// Within 40 of each channel: anti-aliasing and colour management move pixels a little.
+bool Parecido(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) <= 40 && std::abs(qGreen(a) - qGreen(b)) <= 40 &&
+         std::abs(qBlue(a) - qBlue(b)) <= 40;
+}
+
+// Pixel at a point given in mm on a page drawn at `ppp` dpi.
+QRgb En(const QImage& pagina, double xmm, double ymm, int ppp) {
+  return pagina.pixel(static_cast<int>(xmm * ppp / 25.4), static_cast<int>(ymm * ppp / 25.4));
+}
+
+struct Sonda {
+  double xmm, ymm;
+  QRgb esperado;
+  const char* que;
+};
+
+void CompruebaSondas(const QImage& pagina, int ppp, const std::vector<Sonda>& sondas) {
+  ASSERT_FALSE(pagina.isNull());
+  for (const Sonda& s : sondas) {
+    const QRgb visto = En(pagina, s.xmm, s.ymm, ppp);
+    EXPECT_TRUE(Parecido(visto, s.esperado)) << s.que << " at (" << s.xmm << ", " << s.ymm << ") mm: expected "
+                                             << Rgb(s.esperado) << ", got " << Rgb(visto);
+  }
+}
+
+TEST(Utf8ACp1252, LatinOneAndTheHighSignsKeepTheirCodesTheRestIsAQuestionMark) {
+  // Codes from the Windows-1252 table of the Unicode consortium (MAPPINGS/VENDORS/MICSFT/WINDOWS/CP1252.TXT).
+  struct Caso {
+    std::string texto, esperado;
+  };
+  const Caso casos[] = {
+      {"Posición ñandú", "Posici\xF3n \xF1" "and\xFA"},
+      {"ÀÿÆß°º", "\xC0\xFF\xC6\xDF\xB0\xBA"},
+      {"€‚ƒ„…†‡ˆ‰Š‹ŒŽ", "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E"},
+      {"‘’“”•–—˜™š›œžŸ", "\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9E\x9F"},
+      {"\xC2\xA0", "\xA0"},                 // no-break space
+      {"日本", "??"},                        // outside the code page
+      {"\xC2\x81", "?"},                    // a C1 control: 0x81 is unused in Windows-1252
+      {"a\xFF" "b", "a?b"},                 // a byte that is not UTF-8
+      {"\xC3", "?"},                        // a truncated character
+      {"ASCII 0-9 ~", "ASCII 0-9 ~"},
+      {"", ""},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(Hex(doc::Utf8ACp1252(c.texto)), Hex(c.esperado)) << "input \"" << c.texto << "\"";
+  }
+}
+
+TEST(PdfWriter, StringWidthsFollowTheCoreFontMetrics) {
+  // Widths from Adobe's Core 14 AFM files (units of 1/1000 em), converted to mm at the size.
+  struct Caso {
+    const char* familia;
+    const char* estilo;
+    double puntos;
+    std::string texto;
+    double milesimas;
+  };
+  const Caso casos[] = {
+      {"Helvetica", "", 10, "W", 944},         {"helvetica", "B", 10, "A", 722},
+      {"HELVETICA", "I", 12, "é", 556},        {"helvetica", "BI", 8, "€", 556},
+      {"times", "", 10, "W", 944},             {"Times", "B", 10, "W", 1000},
+      {"courier", "", 12, "abc", 3 * 600},     {"courier", "BI", 12, "ñ!", 2 * 600},
+      {"helvetica", "", 10, "", 0},            {"helvetica", "", 10, "Posición", 667 + 556 + 500 + 222 + 500 + 222 + 556 + 556},
+  };
+  PdfWriter w;
+  for (const Caso& c : casos) {
+    w.SetFont(c.familia, c.estilo, c.puntos);
+    const double esperado = c.milesimas * c.puntos / 1000 * 25.4 / 72;
+    EXPECT_NEAR(w.GetStringWidth(c.texto), esperado, 1e-6)
+        << c.familia << " '" << c.estilo << "' " << c.puntos << " pt \"" << c.texto << "\"";
+  }
+}
+
+TEST(PdfWriter, RefusesWhatItCannotWrite) {
+  struct Caso {
+    const char* que;
+    std::function<void(PdfWriter&)> llamada;
+  };
+  const Caso casos[] = {
+      {"a family outside the core fonts", [](PdfWriter& w) { w.SetFont("Liberation Sans", "", 10); }},
+      {"size 0", [](PdfWriter& w) { w.SetFont("helvetica", "", 0); }},
+      {"size above 600", [](PdfWriter& w) { w.SetFont("helvetica", "", 601); }},
+      {"a width without a font", [](PdfWriter& w) { w.GetStringWidth("x"); }},
+      {"a line before any page", [](PdfWriter& w) { w.Line(0, 0, 10, 10); }},
+      {"text before any page", [](PdfWriter& w) {
+         w.SetFont("helvetica", "", 10);
+         w.Text(10, 10, "x");
+       }},
+  };
+  for (const Caso& c : casos) {
+    PdfWriter w;
+    EXPECT_THROW(c.llamada(w), doc::ErrorDoc) << c.que;
+  }
+}
+
+TEST(PdfWriter, PagesAreA4InMillimetresInBothOrientations) {
+  REQUIERE_POPPLER();
+  const std::filesystem::path pdf = prueba::CarpetaNueva("pdf") / "paginas.pdf";
+  PdfWriter w;
+  EXPECT_DOUBLE_EQ(w.GetPageWidth(), 210);
+  EXPECT_DOUBLE_EQ(w.GetPageHeight(), 297);
+  struct Caso {
+    bool apaisada;
+    double ancho, alto;
+    const char* pdfinfo;  // ISO 216 A4 in points, as libharu writes it
+  };
+  const Caso casos[] = {{false, 210, 297, "595.276 x 841.89"}, {true, 297, 210, "841.89 x 595.276"},
+                        {false, 210, 297, "595.276 x 841.89"}};
+  for (const Caso& c : casos) {
+    w.AddPage(c.apaisada);
+    EXPECT_DOUBLE_EQ(w.GetPageWidth(), c.ancho) << (c.apaisada ? "landscape" : "portrait");
+    EXPECT_DOUBLE_EQ(w.GetPageHeight(), c.alto) << (c.apaisada ? "landscape" : "portrait");
+  }
+  w.SetTitle("Informe de Ñandú");
+  w.SaveToFile(pdf.string());
+  const std::string info = prueba::InfoPdf(pdf);
+  EXPECT_TRUE(Contiene(info, "Pages: +3\n")) << info;
+  EXPECT_TRUE(Contiene(info, "Title: +Informe de Ñandú\n")) << info;
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    const std::string linea = "Page +" + std::to_string(i + 1) + " size: +" + casos[i].pdfinfo + " pts";
+    EXPECT_TRUE(Contiene(info, linea)) << "page " << i + 1 << " expected \"" << linea << "\" in\n"
+                                                            << info;
+  }
+}
+
+TEST(PdfWriter, ADocumentWithoutPagesGetsABlankOne) {
+  REQUIERE_POPPLER();
+  const std::filesystem::path pdf = prueba::CarpetaNueva("pdf") / "vacio.pdf";
+  PdfWriter w;
+  w.SaveToFile(pdf.string());
+  const std::string info = prueba::InfoPdf(pdf);
+  EXPECT_TRUE(Contiene(info, "Pages: +1\n")) << info;
+}
+
+TEST(PdfWriter, TextKeepsItsAccentsInTheCoreFonts) {
+  REQUIERE_POPPLER();
+  const std::filesystem::path pdf = prueba::CarpetaNueva("pdf") / "texto.pdf";
+  struct Caso {
+    const char* familia;
+    const char* estilo;
+    std::string texto;
+    const char* fuente;
+  };
+  const Caso casos[] = {
+      {"helvetica", "", "Posición ñandú", "Helvetica"},
+      {"times", "B", "“Cita” – 5 € …", "Times-Bold"},
+      {"courier", "I", "Œuvre Ÿ ß", "Courier-Oblique"},
+      {"helvetica", "BI", "Año 日本", "Helvetica-BoldOblique"},
+  };
+  PdfWriter w;
+  w.AddPage(false);
+  double y = 20;
+  for (const Caso& c : casos) {
+    w.SetFont(c.familia, c.estilo, 12);
+    w.Text(20, y, c.texto);
+    y += 10;
+  }
+  w.SaveToFile(pdf.string());
+  const std::string texto = prueba::TextoPdf(pdf);
+  const std::string fuentes = prueba::FuentesPdf(pdf);
+  for (const Caso& c : casos) {
+    const std::string esperado = c.texto == "Año 日本" ? "Año ??" : c.texto;
+    EXPECT_NE(texto.find(esperado), std::string::npos) << "\"" << esperado << "\" in\n" << texto;
+    EXPECT_TRUE(Contiene(fuentes, std::string(c.fuente) + " +Type 1 +WinAnsi +no ")) << c.fuente << " not embedded in\n" << fuentes;
+  }
+}
+
+TEST(PdfWriter, DrawsInMillimetresFromTheTopLeftCorner) {
+  REQUIERE_POPPLER();
+  const std::filesystem::path pdf = prueba::CarpetaNueva("pdf") / "dibujo.pdf";
+  const QRgb blanco = qRgb(255, 255, 255), rojo = qRgb(255, 0, 0), azul = qRgb(0, 0, 255),
+             verde = qRgb(0, 128, 0), negro = qRgb(0, 0, 0);
+  PdfWriter w;
+  w.AddPage(false);
+  w.SetFillColor(255, 0, 0);
+  w.Rect(10, 20, 30, 10, PdfPaint::Fill);
+  w.SetFillColor(0, 0, 255);
+  w.Rect(10, 270, 30, 10, PdfPaint::Fill);
+  // Text in its own colour leaves the fill colour as it was.
+  w.SetTextColor(0, 128, 0);
+  w.SetFont("helvetica", "B", 40);
+  w.Text(60, 40, "M");
+  w.Rect(100, 20, 20, 20, PdfPaint::Fill);
+  // 5 mm line: 14 pixels at 72 dpi.
+  w.SetDrawColor(0, 0, 0);
+  w.SetLineWidth(5);
+  w.Line(10, 60, 100, 60);
+  // A filled circle with an outline of 1 mm.
+  w.SetLineWidth(1);
+  w.SetFillColor(255, 0, 0);
+  w.Circle(150, 60, 15, PdfPaint::DrawFill);
+  // Dashes 4 mm on, 4 mm off from x = 20.
+  w.SetDash({4, 4});
+  w.Line(20, 100, 60, 100);
+  w.SetDash({});
+  w.Line(20, 110, 60, 110);
+  // A closed outline without fill.
+  w.Polygon({{20, 130}, {60, 130}, {60, 160}, {20, 160}}, PdfPaint::Draw);
+  w.SaveToFile(pdf.string());
+
+  constexpr int kPpp = 72;
+  const QImage pagina = prueba::PaginaPdf(pdf, 1, kPpp);
+  // pdftoppm rounds A4's 595.3 x 841.9 points up.
+  ASSERT_NEAR(pagina.width(), 595.3, 1);
+  ASSERT_NEAR(pagina.height(), 841.9, 1);
+  CompruebaSondas(pagina, kPpp,
+                  {{25, 25, rojo, "rectangle near the top"},
+                   {25, 15, blanco, "above it"},
+                   {25, 275, azul, "rectangle near the bottom"},
+                   {110, 30, azul, "fill after text"},
+                   {55, 60, negro, "5 mm line"},
+                   {150, 60, rojo, "circle inside"},
+                   {150, 45.3, negro, "circle outline"},
+                   {150, 40, blanco, "outside the circle"},
+                   {22, 100, negro, "first dash"},
+                   {26, 100, blanco, "first gap"},
+                   {30, 100, negro, "second dash"},
+                   {26, 110, negro, "solid again"},
+                   {20, 145, negro, "polygon left side"},
+                   {40, 145, blanco, "polygon inside"}});
+  // Thickness of the 5 mm line in pixel rows.
+  int filas = 0;
+  for (int y = 140; y < 200; ++y) {
+    if (qRed(pagina.pixel(150, y)) < 128) ++filas;
+  }
+  EXPECT_NEAR(filas, 5 * kPpp / 25.4, 1.0) << "rows of the 5 mm line";
+  // The green text is there.
+  bool verdeVisto = false;
+  for (int y = 90; y < 115 && !verdeVisto; ++y) {
+    for (int x = 170; x < 215 && !verdeVisto; ++x) verdeVisto = Parecido(pagina.pixel(x, y), verde);
+  }
+  EXPECT_TRUE(verdeVisto) << "green M near (60, 40) mm";
+}
+
+TEST(PdfWriter, PicturesKeepTheirTransparency) {
+  REQUIERE_POPPLER();
+  const std::filesystem::path carpeta = prueba::CarpetaNueva("pdf");
+  const std::filesystem::path pdf = carpeta / "imagen.pdf";
+  // Left third opaque red, middle third red at alpha 128, right third transparent.
+  QImage imagen(30, 10, QImage::Format_ARGB32);
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 30; ++x) imagen.setPixel(x, y, x < 10 ? qRgba(255, 0, 0, 255) : x < 20 ? qRgba(255, 0, 0, 128) : 0);
+  }
+  QImage jpeg(40, 40, QImage::Format_RGB32);
+  jpeg.fill(qRgb(0, 160, 0));
+  const std::filesystem::path ficheroJpeg = carpeta / "verde.jpg";
+  ASSERT_TRUE(jpeg.save(prueba::Q(ficheroJpeg), "JPEG"));
+  QImage png(40, 40, QImage::Format_ARGB32);
+  png.fill(qRgba(0, 0, 160, 255));
+  const std::filesystem::path ficheroPng = carpeta / "azul.png";
+  ASSERT_TRUE(png.save(prueba::Q(ficheroPng), "PNG"));
+
+  PdfWriter w;
+  w.AddPage(false);
+  w.Image(imagen, 20, 20, 90, 30);  // over white
+  w.SetFillColor(0, 0, 255);
+  w.Rect(20, 70, 90, 30, PdfPaint::Fill);
+  w.Image(imagen, 20, 70, 90, 30);  // over blue
+  EXPECT_TRUE(w.ImageFile(ficheroJpeg.string(), 20, 120, 30, 30));
+  EXPECT_TRUE(w.ImageFile(ficheroPng.string(), 60, 120, 30, 30));
+  EXPECT_FALSE(w.ImageFile((carpeta / "falta.png").string(), 100, 120, 30, 30));
+  w.SaveToFile(pdf.string());
+
+  constexpr int kPpp = 72;
+  const QImage pagina = prueba::PaginaPdf(pdf, 1, kPpp);
+  CompruebaSondas(pagina, kPpp,
+                  {{35, 35, qRgb(255, 0, 0), "opaque over white"},
+                   {65, 35, qRgb(255, 127, 127), "half over white"},
+                   {95, 35, qRgb(255, 255, 255), "transparent over white"},
+                   {35, 85, qRgb(255, 0, 0), "opaque over blue"},
+                   {65, 85, qRgb(127, 0, 128), "half over blue"},
+                   {95, 85, qRgb(0, 0, 255), "transparent over blue"},
+                   {35, 135, qRgb(0, 160, 0), "JPEG file"},
+                   {75, 135, qRgb(0, 0, 160), "PNG file"},
+                   {115, 135, qRgb(255, 255, 255), "missing file"}});
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// Looking into PDF files from tests through poppler-utils (pdfinfo, pdftotext, pdffonts,
+// pdftoppm). Tests skip when the tools are missing.
+
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <string>
+
+namespace prueba {
+
+inline bool HayPoppler() {
+  for (const char* p : {"pdfinfo", "pdftotext", "pdffonts", "pdftoppm"}) {
+    if (QStandardPaths::findExecutable(p).isEmpty()) return false;
+  }
+  return true;
+}
+
+#define REQUIERE_POPPLER() \
+  if (!prueba::HayPoppler()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdffonts, pdftoppm) is not installed"
+
+// Standard output of a tool (UTF-8).
+inline std::string Poppler(const QString& programa, const QStringList& argumentos) {
+  QProcess p;
+  p.start(programa, argumentos);
+  p.waitForFinished(60000);
+  return p.readAllStandardOutput().toStdString();
+}
+
+inline QString Q(const std::filesystem::path& ruta) { return QString::fromStdString(ruta.string()); }
+
+inline std::string InfoPdf(const std::filesystem::path& pdf) { return Poppler("pdfinfo", {"-f", "1", "-l", "99", Q(pdf)}); }
+
+inline std::string FuentesPdf(const std::filesystem::path& pdf) { return Poppler("pdffonts", {Q(pdf)}); }
+
+// The text of pages `primera` ... `ultima` (1-based) in reading layout, UTF-8.
+inline std::string TextoPdf(const std::filesystem::path& pdf, int primera = 1, int ultima = 99) {
+  return Poppler("pdftotext", {"-enc", "UTF-8", "-f", QString::number(primera), "-l", QString::number(ultima),
+                               Q(pdf), "-"});
+}
+
+// Page `pagina` (1-based) drawn at `ppp` dots per inch; null when it cannot be drawn.
+inline QImage PaginaPdf(const std::filesystem::path& pdf, int pagina, int ppp) {
+  const std::filesystem::path base = pdf.parent_path() / ("pagina" + std::to_string(pagina));
+  Poppler("pdftoppm", {"-r", QString::number(ppp), "-png", "-singlefile", "-f", QString::number(pagina), "-l",
+                       QString::number(pagina), Q(pdf), Q(base)});
+  return QImage(Q(base) + ".png");
+}
+
+}  // namespace prueba
