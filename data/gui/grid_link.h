@@ -1,0 +1,18 @@
+#pragma once
+// The data-aware grid as the controls linked to it see it. No grid links itself yet, so a
+// control's GridVinculado stays null and the calls are skipped.
+
+class QWidget;
+
+namespace bd {
+
+class TVinculoGridBD {
+ public:
+  virtual ~TVinculoGridBD() = default;
+  // A control is being edited: its field is flagged modified.
+  virtual void MarcaModificado(QWidget* control) = 0;
+  // A control changed: its value goes to its field.
+  virtual void ControlModificado(QWidget* control) = 0;
+};
+
+}  // namespace bd
