@@ -15,11 +15,17 @@
 #include "document/runs.h"
 
 class QPainter;
+class QPrinter;
+
+namespace tk {
+class tListaEnteros;
+}
 
 namespace doc {
 
 class SalidaPagina;
 class tImpresoraDoc;
+class PdfWriter;
 
 inline constexpr int kImgCacheSlots = 200;
 inline constexpr float kA4Width = 21.0f;
@@ -223,6 +229,23 @@ class tDoc {
   bool RenderPage(int PageIndex, bool Turned, bool Background, double Fit = -1);
   void DrawItem(int PageIndex, int ItemIndex, bool Turned);
 
+  // Printing and export (export.cpp).
+  // Writes the pages listed (0-based; other indexes skipped) to a PDF file, asking first when
+  // AskOverwrite and the file exists, with the "GenPDF" progress window when ShowProgress;
+  // opens it when OpenAfter. False when refused or the writer could not be created (shown);
+  // a failure to write the file raises ErrorDoc and leaves any old file as it was.
+  bool GenPDF(const std::string& FileName, bool OpenAfter, const tk::tListaEnteros& Pages, bool AskOverwrite,
+              bool ShowProgress);
+  // The text items page by page, in reading order: tabs within a line, CRLF between lines,
+  // an empty line for a large gap and between pages.
+  std::string GetText();
+  // GetText written as UTF-8 lines ending in "\n"; false when overwriting was refused. A
+  // failure to write raises ErrorDoc.
+  bool ExportText(const std::string& FileName, bool AskOverwrite);
+  // Prints pages First ... Last (0-based) on Printer, which becomes the current printer (null:
+  // the current one), portrait, landscape pages turned. False when nothing was printed.
+  bool PrintPages(QPrinter* Printer, int First, int Last, int Copies);
+
   // Published state.
   std::string Title;
   std::vector<std::unique_ptr<tPage>> Pages;
@@ -242,6 +265,7 @@ class tDoc {
   double CmPerPixel = 2.54 / 96.0;
   tRenderMode RenderMode = rmScreen;
   tImpresoraDoc* Printer = nullptr;  // printer mode, not owned
+  doc::PdfWriter* PdfWriter = nullptr;  // PDF mode, not owned
   SalidaPagina* Salida = nullptr;    // the output of the page being drawn
 
   bool NoBreak = false;

@@ -238,7 +238,9 @@ void PdfWriter::SetFont(std::string_view Family, std::string_view Style, double 
   const std::string nombre = NombreBase14(Family, negrita, cursiva);
   if (nombre.empty()) throw ErrorDoc("Fuente PDF desconocida: " + std::string(Family));
   if (!std::isfinite(Size) || Size <= 0 || Size > HPDF_MAX_FONTSIZE) {
-    throw ErrorDoc("Tamaño de letra no válido en el PDF: " + std::to_string(Size));
+    char tamano[32];
+    std::snprintf(tamano, sizeof tamano, "%g", Size);
+    throw ErrorDoc(std::string("Tamaño de letra no válido en el PDF: ") + tamano);
   }
   if (!estado_->fuentes.count(nombre)) {
     HPDF_Font f = HPDF_GetFont(estado_->doc, nombre.c_str(), "WinAnsiEncoding");

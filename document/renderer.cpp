@@ -15,6 +15,7 @@
 #include "document/default_font.h"
 #include "document/doc.h"
 #include "document/page_output.h"
+#include "document/renderer_pdf.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/messages.h"
 #include "toolkit/core/program.h"
@@ -141,6 +142,7 @@ void tDoc::CopyPageBitmap(QPainter& canvas, const QImage& Bitmap, int X, int Y, 
 bool tDoc::RenderPage(int PageIndex, bool Turned, bool Background, double Fit) {
   FlushRuns();
   if (PageIndex < 0 || PageIndex >= PageCount()) return false;
+  if (RenderMode == rmPDF) return RenderPaginaPdf(*this, PageIndex, Fit);
   if (RenderMode != rmScreen && RenderMode != rmPrinter) return false;  // no output of this mode here
   if (!Canvas || !Canvas->isActive() || (RenderMode == rmPrinter && !Printer)) return false;
   const bool pantalla = RenderMode == rmScreen;

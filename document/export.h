@@ -1,0 +1,34 @@
+#pragma once
+// Printing and export around tDoc's GenPDF, GetText, ExportText and PrintPages (export.cpp):
+// the current printer, the text export of the preview and the writer factory tests replace.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QPrinter;
+
+namespace doc {
+
+class PdfWriter;
+class tDoc;
+
+// The printer PrintPages uses when it is given none (not owned; null until one is set).
+// PrintPages makes the printer it is given the current one.
+void FijaImpresoraActual(QPrinter* impresora);
+QPrinter* ImpresoraActual();
+
+// The file of a text export: the temporary folder + the local time "yyyymmddhhnnsszzz" +
+// ".txt".
+std::string NombreTextoTemporal();
+// With the wait cursor: the document's text exported to NombreTextoTemporal (asking before
+// an existing file is replaced) and opened with the desktop's program. The path, or empty
+// when the document has no page or nothing was written.
+std::string ExportaTextoTemporal(tDoc& d);
+
+// How GenPDF creates its writer; an empty function restores `new PdfWriter`. A factory that
+// throws stands for a writer that cannot be created.
+using FabricaPdfWriter = std::function<std::unique_ptr<PdfWriter>()>;
+void FijaFabricaPdfWriter(FabricaPdfWriter fabrica);
+
+}  // namespace doc
