@@ -1,0 +1,362 @@
+#include "astro/chart.h"
+
+#include <bitset>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "astro/angles.h"
+#include "astro/astro_error.h"
+#include "astro/chart_points.h"
+#include "astro/moment_place.h"
+#include "astro/settings_store.h"
+#include "toolkit/core/dates.h"
+#include "toolkit/core/po_catalog.h"
+#include "toolkit/core/text_utils.h"
+
+namespace astro {
+
+namespace {
+
+std::string TextoErrorPosicion() { return tk::Traduce("serrorcalculoposicion", "Error al calcular la posición"); }
+
+[[noreturn]] void ErrorAngulo(int astro) {
+  throw ErrorAstro(NombreAstro(astro) + ": " + tk::Traduce("serrorcalcular", "error al calcular") + ".");
+}
+
+bool MismoInstante(const TFechaJuliana& a, const TFechaJuliana& b) {
+  return a.FechaHora == b.FechaHora && a.JDUT == b.JDUT && a.JDTT == b.JDTT;
+}
+
+// One chart asks the same positions many times: the retrograde test, the applying test and the
+// Part of Fortune all look one step ahead, and the Sun and Moon serve several results. This
+// ephemeris answers each (instant, code) and (instant, place) once from the one it wraps, so
+// every result is the one the wrapped ephemeris gives.
+class TEfemerideMemo final : public Efemeride {
+ public:
+  explicit TEfemerideMemo(const Efemeride& base) : base_(base) { instantes_.reserve(16); }
+
+  bool Posicion(const TFechaJuliana& F, int astro, double& lon) const override {
+    if (astro < 0 || astro > kUltimoAstro) return base_.Posicion(F, astro, lon);
+    TInstante& i = Busca(F);
+    if (!i.hecho[astro]) {
+      double l = 0;
+      const bool ok = base_.Posicion(F, astro, l);  // a refused code throws and caches nothing
+      i.hecho.set(astro);
+      i.ok[astro] = ok;
+      i.lon[astro] = l;
+    }
+    lon = i.lon[astro];
+    return i.ok[astro];
+  }
+
+  bool Casas(const TFechaJuliana& F, double lat, double lon, std::array<double, 12>& cuspides) const override {
+    TInstante& i = Busca(F);
+    if (!i.casasHechas || i.latCasas != lat || i.lonCasas != lon) {
+      i.casasOk = base_.Casas(F, lat, lon, i.casas);
+      i.casasHechas = true;
+      i.latCasas = lat;
+      i.lonCasas = lon;
+    }
+    cuspides = i.casas;
+    return i.casasOk;
+  }
+
+ private:
+  struct TInstante {
+    TFechaJuliana F;
+    std::bitset<kUltimoAstro + 1> hecho;
+    std::bitset<kUltimoAstro + 1> ok;
+    std::array<double, kUltimoAstro + 1> lon{};
+    bool casasHechas = false;
+    bool casasOk = false;
+    double latCasas = 0;
+    double lonCasas = 0;
+    std::array<double, 12> casas{};
+  };
+
+  TInstante& Busca(const TFechaJuliana& F) const {
+    for (TInstante& i : instantes_)
+      if (MismoInstante(i.F, F)) return i;
+    instantes_.emplace_back();
+    instantes_.back().F = F;
+    return instantes_.back();
+  }
+
+  const Efemeride& base_;
+  mutable std::vector<TInstante> instantes_;
+};
+
+// The points of a chart: the requested ones plus the Ascendant and the Midheaven.
+TConjuntoAstros PuntosCarta(const TRequisitosCarta& R) {
+  TConjuntoAstros p = R.Astros;
+  p.set(ptAscendente);
+  p.set(ptMedioCielo);
+  return p;
+}
+
+bool NuncaRetrogrado(int astro) {
+  switch (astro) {
+    case ptSol:
+    case ptLuna:
+    case ptNodoNorte:
+    case ptNodoSur:
+    case ptSpica:
+    case ptRegulus:
+    case ptAlgol: return true;
+    default: return false;
+  }
+}
+
+// The retrograde test of a point known now at `ahora`; a point not available a step later is
+// taken as direct rather than stopping the chart.
+bool RetrogradoDesde(const TFechaJuliana& F, int astro, double ahora, const Efemeride& ef) {
+  if (NuncaRetrogrado(astro)) return false;
+  double despues = 0;
+  if (!PosicionAstro(FechaJulianaMas(F, kPasoRetrogrado), astro, despues, ef)) return false;
+  return DiferenciaLongitudes(ahora, despues) < 0;
+}
+
+void CalculaAspectosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& ef) {
+  TCalculosCarta& c = carta.Calculos[tipo];
+  const TCalculosCarta& natal = carta.Calculos[CNatal];
+  const TRequisitosCarta& R = carta.Requisitos;
+  const THoraYLugar& Hn = carta.Datos.HoraYLugar[CNatal];
+  const THoraYLugar& Hk = carta.Datos.HoraYLugar[tipo];
+  c.Aspectos.clear();
+  const TConjuntoAstros puntos = PuntosCarta(R);
+  const bool revolucion = tipo == CRevol;
+  // The applying test looks one step ahead: both natal points from the natal moment; in the
+  // return chart the natal point stays and the return point moves from the return moment.
+  bool hayDespues = false;
+  TFechaJuliana despues;
+  for (int a = 0; a <= kUltimoAstro; ++a) {
+    if (!puntos[a] || !natal.Astros[a].Calculado) continue;
+    const double la = natal.Astros[a].Longitud;
+    for (int b = revolucion ? a : a + 1; b <= kUltimoAstro; ++b) {
+      if (!puntos[b] || !c.Astros[b].Calculado) continue;
+      const double lb = c.Astros[b].Longitud;
+      const double distancia = DistanciaAngular(la, lb);
+      const int aspecto = TipoAspectoDeArco(distancia);
+      const int req = BuscaAspectosMostrar(R, a, b, aspecto);
+      if (req < 0) continue;
+      bool aplicativo = false;
+      if (R.Aspectos[static_cast<std::size_t>(req)].Partil) {
+        if (static_cast<int>(std::trunc(la)) % 30 != static_cast<int>(std::trunc(lb)) % 30) continue;
+      } else {
+        const double orbe = std::fabs(AnguloAspecto(aspecto) - distancia);
+        if (orbe > R.Aspectos[static_cast<std::size_t>(req)].Orbe) continue;
+        if (!hayDespues) {
+          despues = FechaJulianaMas(CalculaFechaJuliana(revolucion ? Hk.FechaHoraUTC : Hn.FechaHoraUTC),
+                                    kPasoRetrogrado);
+          hayDespues = true;
+        }
+        double la2 = la, lb2 = 0;
+        const bool hayA = revolucion || PosicionPunto(despues, a, Hn.Latitud, Hn.Longitud, la2, ef);
+        if (hayA && PosicionPunto(despues, b, Hk.Latitud, Hk.Longitud, lb2, ef))
+          aplicativo = orbe > std::fabs(AnguloAspecto(aspecto) - DistanciaAngular(la2, lb2));
+      }
+      AnyadeAspecto(c, aspecto, a, b, la, lb, aplicativo);
+    }
+  }
+}
+
+void CalculaCalculosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& ef) {
+  if (tipo == CRevol) {
+    AsignaFechaHoraUTC(
+        carta.Datos.HoraYLugar[CRevol],
+        MomentoRevolucionSolar(carta.Datos.HoraYLugar[CNatal].FechaHoraUTC, carta.Requisitos.AnyoRevolucion, ef));
+  }
+  const THoraYLugar& H = carta.Datos.HoraYLugar[tipo];
+  const TFechaJuliana F = CalculaFechaJuliana(H.FechaHoraUTC);
+  TCalculosCarta& c = carta.Calculos[tipo];
+  c.Casas = CalculaCasas(F, H.Latitud, H.Longitud, ef);
+  c.Ascendente = c.Casas[0];
+  const double orbeCasa = LeeConfigReal("OrbeCasaSiguiente", 0);
+  // Both charts share the natal wheel orientation.
+  const double ascendenteNatal = carta.Calculos[CNatal].Ascendente;
+  const TConjuntoAstros puntos = PuntosCarta(carta.Requisitos);
+  for (int code = 0; code <= kUltimoAstro; ++code) {
+    if (!puntos[code]) continue;
+    TDatosAstro& d = c.Astros[code];
+    d.Astro = code;
+    switch (code) {
+      case ptAscendente:
+      case ptMedioCielo:
+        d.Longitud = c.Casas[code == ptAscendente ? 0 : 9];
+        d.Retrogrado = false;
+        d.Calculado = true;
+        break;
+      case ptFortuna:
+        d.Longitud = ParteFortuna(F, H.Latitud, H.Longitud, ef);
+        d.Retrogrado = FortunaRetrograda(F, H.Latitud, H.Longitud, ef);
+        d.Calculado = true;
+        break;
+      default: {
+        double lon = 0;
+        d.Calculado = PosicionAstro(F, code, lon, ef);
+        d.Longitud = d.Calculado ? lon : 0;
+        d.Retrogrado = d.Calculado && RetrogradoDesde(F, code, lon, ef);
+        break;
+      }
+    }
+    d.AnguloRueda = 180.0 - ascendenteNatal + d.Longitud;
+    d.Signo = SignoDeLongitud(d.Longitud);
+    d.NombreSigno = NombreSigno(d.Signo);
+    d.Casa = CasaDeLongitud(c.Casas, d.Longitud, 0);
+    d.CasaConOrbe = CasaDeLongitud(c.Casas, d.Longitud, orbeCasa);
+    d.TextoCasa = TextoNumeroCasa(d.Casa);
+    d.NumCasa = std::to_string(d.Casa);
+    if (d.CasaConOrbe != d.Casa) {
+      d.TextoCasa += kUnionCasas + TextoNumeroCasa(d.CasaConOrbe);
+      d.NumCasa += kUnionCasas + std::to_string(d.CasaConOrbe);
+    }
+  }
+  // The Sun of this moment even when the Sun is not among the points.
+  c.LongitudSol = LongitudAstro(F, ptSol, ef);
+  c.Diurna = EsDiurna(c.Ascendente, c.LongitudSol);
+  c.Secta = SectaCarta(c.Ascendente, c.LongitudSol);
+  CalculaAspectosCon(carta, tipo, ef);
+}
+
+}  // namespace
+
+void CalculaCarta(TCartaAstral& carta, const Efemeride& ef) {
+  const TEfemerideMemo memo(ef);
+  CalculaCalculosCon(carta, CNatal, memo);
+  if (carta.Requisitos.RevolucionSolar) CalculaCalculosCon(carta, CRevol, memo);
+}
+
+void CalculaCalculos(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& ef) {
+  const TEfemerideMemo memo(ef);
+  CalculaCalculosCon(carta, tipo, memo);
+}
+
+void CalculaAspectos(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& ef) {
+  const TEfemerideMemo memo(ef);
+  CalculaAspectosCon(carta, tipo, memo);
+}
+
+void AnyadeAspecto(TCalculosCarta& calculos, int tipo, int astro1, int astro2, double longitud1, double longitud2,
+                   bool aplicativo) {
+  calculos.Aspectos.push_back(TDatosAspecto{tipo, astro1, astro2, longitud1, longitud2, aplicativo});
+}
+
+TFechaHora MomentoRevolucionSolar(TFechaHora natal, int anyo, const Efemeride& ef) {
+  const double sol = LongitudAstro(CalculaFechaJuliana(natal), ptSol, ef);
+  const tk::TFechaHoraDesglosada d = tk::DesglosaFechaHora(natal);
+  TFechaHora t = d.valida && d.mes == 2 && d.dia == 29 ? tk::CreaFecha(1, 3, anyo, natal) : tk::CambiaAnyo(natal, anyo);
+  // Regula falsi over 3 days, 15 minutes and 30 seconds either side.
+  constexpr double kSemiAnchos[3] = {3.0, 15.0 / 1440.0, 30.0 / 86400.0};
+  for (const double h : kSemiAnchos) {
+    const TFechaHora lo = tk::SumaDias(t, -h);
+    const TFechaHora hi = tk::SumaDias(t, h);
+    const double a = DiferenciaLongitudes(LongitudAstro(CalculaFechaJuliana(lo), ptSol, ef), sol);
+    const double b = DiferenciaLongitudes(sol, LongitudAstro(CalculaFechaJuliana(hi), ptSol, ef));
+    if (std::fabs(a + b) > 1e-12) t = tk::SumaDias(lo, tk::DiferenciaDias(hi, lo) * a / (a + b));
+  }
+  return t;
+}
+
+int CasaDeLongitud(const std::array<double, 12>& cuspides, double longitud, double orbe) {
+  const bool conOrbe = std::fabs(orbe) > 0.01;
+  for (int j = 0; j < 12; ++j) {
+    double inicio = cuspides[static_cast<std::size_t>(j)];
+    double fin = cuspides[static_cast<std::size_t>((j + 1) % 12)];
+    if (conOrbe) {
+      inicio = ReduceGrados(inicio - orbe);
+      fin = ReduceGrados(fin - orbe);
+    }
+    const bool dentro = inicio <= fin ? inicio <= longitud && longitud < fin : longitud >= inicio || longitud < fin;
+    if (dentro) return j + 1;
+  }
+  return 0;
+}
+
+bool EsDiurna(double ascendente, double sol) { return ArcoPositivo(sol, ascendente) > 180.0; }
+
+int SectaCarta(double ascendente, double sol) {
+  const double g = LeeConfigReal("GradosParticipante", 10);
+  const double x = ArcoPositivo(sol, ascendente);
+  if (x < g || x > 360.0 - g || (180.0 - g < x && x < 180.0 + g)) return 2;
+  return x > 180.0 ? 0 : 1;
+}
+
+double ParteFortunaConAsc(const TFechaJuliana& F, double ascendente, const Efemeride& ef) {
+  const double sol = LongitudAstro(F, ptSol, ef);
+  const double luna = LongitudAstro(F, ptLuna, ef);
+  return ReduceGrados(EsDiurna(ascendente, sol) ? ascendente + luna - sol : ascendente - luna + sol);
+}
+
+double ParteFortuna(const TFechaJuliana& F, double latitud, double longitud, const Efemeride& ef) {
+  return ParteFortunaConAsc(F, LongitudAscendente(F, latitud, longitud, ef), ef);
+}
+
+bool FortunaRetrograda(const TFechaJuliana& F, double latitud, double longitud, const Efemeride& ef) {
+  const double antes = ParteFortuna(F, latitud, longitud, ef);
+  const double despues = ParteFortuna(FechaJulianaMas(F, kPasoFortuna), latitud, longitud, ef);
+  double d = despues - antes;
+  if (d > 180.0) d -= 360.0;
+  if (d < -180.0) d += 360.0;
+  return d < 0;
+}
+
+bool EsRetrogrado(const TFechaJuliana& F, int astro, const Efemeride& ef) {
+  if (astro == ptFortuna) {
+    throw ErrorAstro(NombreAstro(ptFortuna) + ": " +
+                     tk::Traduce("serrornocalculable", "la posición no se puede calcular aquí") + ".");
+  }
+  if (NuncaRetrogrado(astro)) return false;
+  const double ahora = LongitudAstro(F, astro, ef);
+  const double despues = LongitudAstro(FechaJulianaMas(F, kPasoRetrogrado), astro, ef);
+  return DiferenciaLongitudes(ahora, despues) < 0;
+}
+
+bool PosicionAstro(const TFechaJuliana& F, int astro, double& longitud, const Efemeride& ef) {
+  return ef.Posicion(F, astro, longitud);
+}
+
+bool PosicionPunto(const TFechaJuliana& F, int astro, double latitud, double longitud, double& resultado,
+                   const Efemeride& ef) {
+  switch (astro) {
+    case ptAscendente: resultado = LongitudAscendente(F, latitud, longitud, ef); return true;
+    case ptMedioCielo: resultado = LongitudMedioCielo(F, latitud, longitud, ef); return true;
+    case ptFortuna: resultado = ParteFortuna(F, latitud, longitud, ef); return true;
+    default: return PosicionAstro(F, astro, resultado, ef);
+  }
+}
+
+double LongitudAstro(const TFechaJuliana& F, int astro, const Efemeride& ef) {
+  double lon = 0;
+  if (!PosicionAstro(F, astro, lon, ef))
+    throw ErrorAstro(NombreAstro(astro) + ": " + TextoErrorPosicion() + " -> " + FechaJulianaATexto(F, true));
+  return lon;
+}
+
+double LongitudAscendente(const TFechaJuliana& F, double latitud, double longitud, const Efemeride& ef) {
+  std::array<double, 12> c{};
+  if (!CasasPlacidus(F, latitud, longitud, c, ef)) ErrorAngulo(ptAscendente);
+  return c[0];
+}
+
+double LongitudMedioCielo(const TFechaJuliana& F, double latitud, double longitud, const Efemeride& ef) {
+  std::array<double, 12> c{};
+  if (!CasasPlacidus(F, latitud, longitud, c, ef)) ErrorAngulo(ptMedioCielo);
+  return c[9];
+}
+
+std::array<double, 12> CalculaCasas(const TFechaJuliana& F, double latitud, double longitud, const Efemeride& ef) {
+  std::array<double, 12> c{};
+  if (!CasasPlacidus(F, latitud, longitud, c, ef)) {
+    throw ErrorAstro(tk::Capitaliza(tk::Traduce("scasas", "Casas")) + ": " + TextoErrorPosicion() + " -> " +
+                     FechaJulianaATexto(F, true));
+  }
+  return c;
+}
+
+bool CasasPlacidus(const TFechaJuliana& F, double latitud, double longitud, std::array<double, 12>& cuspides,
+                   const Efemeride& ef) {
+  return ef.Casas(F, latitud, longitud, cuspides);
+}
+
+}  // namespace astro

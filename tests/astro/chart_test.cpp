@@ -1,0 +1,589 @@
+#include "astro/chart.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "astro/angles.h"
+#include "astro/astro_error.h"
+#include "astro/chart_points.h"
+#include "astro/settings_store.h"
+#include "toolkit/core/dates.h"
+
+namespace {
+
+using astro::CNatal;
+using astro::CRevol;
+
+// 2000-01-01 12:00 UTC.
+const double kJ2000 = tk::CreaFecha(1, 1, 2000, 0) + 0.5;
+
+// Hand-made positions: each body moves linearly from its epoch; the cusps are fixed or turn
+// at a common speed. A body without motion has no position; codes the ephemeris refuses throw.
+class TEfemerideFalsa final : public astro::Efemeride {
+ public:
+  struct Movimiento {
+    bool hay = false;
+    double lon = 0;        // at the epoch, degrees
+    double velocidad = 0;  // degrees a day
+    double epoca = kJ2000;
+  };
+  std::array<Movimiento, astro::kUltimoAstro + 1> astros{};
+  std::array<double, 12> casas{0, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330};
+  double velocidadCasas = 0;
+  bool casasOk = true;
+
+  void Pon(int code, double lon, double velocidad = 0, double epoca = kJ2000) {
+    astros[code] = {true, lon, velocidad, epoca};
+  }
+
+  bool Posicion(const astro::TFechaJuliana& F, int astro, double& lon) const override {
+    if (astro <= 0 || astro == 5 || (astro >= 16 && astro <= 19) || astro == 24 || astro > 32)
+      throw astro::ErrorAstro("refused code " + std::to_string(astro));
+    const Movimiento& m = astros[astro];
+    if (!m.hay) return false;
+    lon = astro::ReduceGrados(m.lon + m.velocidad * tk::DiferenciaDias(F.FechaHora, m.epoca));
+    return true;
+  }
+  bool Casas(const astro::TFechaJuliana& F, double, double, std::array<double, 12>& c) const override {
+    c = {};
+    if (!casasOk) return false;
+    const double giro = velocidadCasas * tk::DiferenciaDias(F.FechaHora, kJ2000);
+    for (int i = 0; i < 12; ++i) c[i] = astro::ReduceGrados(casas[i] + giro);
+    return true;
+  }
+};
+
+astro::TAspectosMostrar Requisito(std::initializer_list<int> tipos, std::initializer_list<int> a,
+                                  std::initializer_list<int> b, double orbe, bool partil = false) {
+  astro::TAspectosMostrar r;
+  for (int t : tipos) r.Aspectos.set(t);
+  for (int x : a) r.AstrosA.set(x);
+  for (int x : b) r.AstrosB.set(x);
+  r.Orbe = orbe;
+  r.Partil = partil;
+  return r;
+}
+
+std::string Aspectos(const astro::TCalculosCarta& c) {
+  std::string r;
+  for (const astro::TDatosAspecto& a : c.Aspectos)
+    r += std::to_string(a.Tipo) + ":" + std::to_string(a.Astro1) + "-" + std::to_string(a.Astro2) +
+         (a.Aplicativo ? "a" : "s") + " ";
+  return r;
+}
+
+class Carta : public ::testing::Test {
+ protected:
+  void SetUp() override { astro::ReiniciaConfig(); }
+  void TearDown() override { astro::ReiniciaConfig(); }
+
+  astro::TCartaAstral carta_;
+  TEfemerideFalsa ef_;
+
+  void Natal(double utc = kJ2000) {
+    carta_.Datos.HoraYLugar[CNatal].FechaHoraUTC = utc;
+    carta_.Datos.HoraYLugar[CNatal].Latitud = 40;
+    carta_.Datos.HoraYLugar[CNatal].Longitud = -3;
+  }
+  void Puntos(std::initializer_list<int> codes) {
+    carta_.Requisitos.Astros.reset();
+    for (int c : codes) carta_.Requisitos.Astros.set(c);
+  }
+};
+
+TEST(CasaDeLongitud, Table) {
+  const std::array<double, 12> iguales{0, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330};
+  const std::array<double, 12> cruzan{350, 20, 50, 80, 110, 140, 170, 200, 230, 260, 290, 320};
+  const std::array<double, 12> casiCero{0.5, 30.5, 60.5, 90.5, 120.5, 150.5, 180.5, 210.5, 240.5, 270.5, 300.5, 330.5};
+  std::array<double, 12> degeneradas{};
+  degeneradas.fill(100);
+  struct Caso {
+    const char* cuspides;
+    const std::array<double, 12>* c;
+    double lon;
+    double orbe;
+    int casa;
+  };
+  const Caso casos[] = {
+      {"equal", &iguales, 15, 0, 1},          {"equal", &iguales, 0, 0, 1},
+      {"equal", &iguales, 359.9, 0, 12},      {"equal", &iguales, 90, 0, 4},
+      {"equal", &iguales, 89.5, 0, 3},        {"equal", &iguales, 89.5, 1, 4},  // half a degree before cusp 4
+      {"equal", &iguales, 89.5, 0.005, 3},    {"equal", &iguales, 89.5, 0.01, 3},  // the orb must exceed 0.01
+      {"equal", &iguales, 89.5, 0.02, 3},     {"equal", &iguales, 89.99, 0.02, 4},
+      {"equal", &iguales, 90.5, -1, 3},       {"equal", &iguales, 359.5, 1, 1},
+      {"across 0", &cruzan, 355, 0, 1},       {"across 0", &cruzan, 5, 0, 1},
+      {"across 0", &cruzan, 349.99, 0, 12},   {"across 0", &cruzan, 20, 0, 2},
+      {"across 0", &cruzan, 349.5, 1, 1},     {"across 0", &cruzan, 19.5, 1, 2},
+      {"orb across 0", &casiCero, 359.7, 0, 12}, {"orb across 0", &casiCero, 359.7, 1, 1},
+      {"degenerate", &degeneradas, 100, 0, 0}, {"degenerate", &degeneradas, 50, 5, 0},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(astro::CasaDeLongitud(*c.c, c.lon, c.orbe), c.casa)
+        << c.cuspides << " cusps, longitude " << c.lon << ", orb " << c.orbe;
+}
+
+TEST(Secta, DayNightAndMixed) {
+  struct Caso {
+    double x;  // Sun - Ascendant
+    bool diurna;
+    int secta10;  // GradosParticipante absent (10)
+    int secta0;   // GradosParticipante 0
+  };
+  const Caso casos[] = {
+      {355, true, 2, 0}, {350, true, 0, 0}, {190, true, 0, 0},  {185, true, 2, 0},
+      {170, false, 1, 1}, {10, false, 1, 1}, {180, false, 2, 1}, {0, false, 2, 1},
+  };
+  for (const double asc : {100.0, 355.0}) {
+    for (const Caso& c : casos) {
+      const double sol = astro::ReduceGrados(asc + c.x);
+      astro::ReiniciaConfig();
+      EXPECT_EQ(astro::EsDiurna(asc, sol), c.diurna) << "x " << c.x << " asc " << asc;
+      EXPECT_EQ(astro::SectaCarta(asc, sol), c.secta10) << "x " << c.x << " asc " << asc << ", g 10";
+      astro::PonConfig("GradosParticipante", "0");
+      EXPECT_EQ(astro::SectaCarta(asc, sol), c.secta0) << "x " << c.x << " asc " << asc << ", g 0";
+    }
+  }
+  astro::ReiniciaConfig();
+}
+
+TEST_F(Carta, PointEntries) {
+  Natal();
+  astro::PonConfig("OrbeCasaSiguiente", "1");
+  ef_.casas = {10, 40, 70, 100, 130, 160, 190, 220, 250, 280, 310, 340};
+  ef_.Pon(1, 99.5);   // half a degree before cusp 4
+  ef_.Pon(2, 300);
+  ef_.Pon(6, 5.25);   // before cusp 1, house 12
+  Puntos({1, 2, 6});
+  carta_.Calculos[CNatal].Astros[9].Longitud = 123;  // outside the set: kept
+  carta_.Calculos[CNatal].Astros[9].NumCasa = "old";
+  astro::CalculaCarta(carta_, ef_);
+  const astro::TCalculosCarta& c = carta_.Calculos[CNatal];
+  struct Caso {
+    int code;
+    double lon;
+    double rueda;  // 180 - Asc + lon, not reduced
+    int signo;
+    int casa;
+    int casaConOrbe;
+    const char* num;
+  };
+  const Caso casos[] = {
+      {1, 99.5, 269.5, 3, 3, 4, "3»4"},   {2, 300, 470, 10, 10, 10, "10"}, {6, 5.25, 175.25, 0, 12, 12, "12"},
+      {16, 10, 180, 0, 1, 1, "1"},        {17, 280, 450, 9, 10, 10, "10"},
+  };
+  for (const Caso& k : casos) {
+    const astro::TDatosAstro& d = c.Astros[k.code];
+    EXPECT_TRUE(d.Calculado) << k.code;
+    EXPECT_EQ(d.Astro, k.code);
+    EXPECT_DOUBLE_EQ(d.Longitud, k.lon) << k.code;
+    EXPECT_DOUBLE_EQ(d.AnguloRueda, k.rueda) << k.code;
+    EXPECT_EQ(d.Signo, k.signo) << k.code;
+    EXPECT_EQ(d.NombreSigno, astro::NombreSigno(k.signo)) << k.code;
+    EXPECT_EQ(d.Casa, k.casa) << k.code;
+    EXPECT_EQ(d.CasaConOrbe, k.casaConOrbe) << k.code;
+    EXPECT_EQ(d.NumCasa, k.num) << k.code;
+    EXPECT_FALSE(d.Retrogrado) << k.code;
+  }
+  EXPECT_EQ(c.Astros[1].TextoCasa, astro::TextoNumeroCasa(3) + "»" + astro::TextoNumeroCasa(4));
+  EXPECT_EQ(c.Astros[9].NumCasa, "old");
+  EXPECT_DOUBLE_EQ(c.Astros[9].Longitud, 123);
+  EXPECT_DOUBLE_EQ(c.Ascendente, 10);
+  EXPECT_DOUBLE_EQ(c.LongitudSol, 99.5);
+  EXPECT_FALSE(c.Diurna);  // Sun - Asc = 89.5: below the horizon
+  EXPECT_EQ(c.Secta, 1);
+}
+
+TEST_F(Carta, EmptyPointSetStillGivesTheAngles) {
+  Natal();
+  ef_.Pon(1, 200);
+  ef_.Pon(2, 0);
+  Puntos({});
+  carta_.Requisitos.Aspectos.push_back(Requisito({4}, {16}, {17}, 1));
+  astro::CalculaCarta(carta_, ef_);
+  const astro::TCalculosCarta& c = carta_.Calculos[CNatal];
+  EXPECT_TRUE(c.Astros[16].Calculado);
+  EXPECT_TRUE(c.Astros[17].Calculado);
+  EXPECT_FALSE(c.Astros[1].Calculado);
+  EXPECT_EQ(Aspectos(c), "4:16-17s ");  // cusp 1 at 0, cusp 10 at 270
+  EXPECT_DOUBLE_EQ(c.LongitudSol, 200);  // the Sun of the moment though it is not a point
+  EXPECT_TRUE(c.Diurna);
+}
+
+TEST_F(Carta, StaleSunEntryIsNotUsed) {
+  Natal();
+  ef_.Pon(1, 200);
+  ef_.Pon(2, 0);
+  Puntos({2});
+  carta_.Calculos[CNatal].Astros[1].Longitud = 10;  // an old Sun, at night
+  carta_.Calculos[CNatal].Astros[1].Calculado = true;
+  astro::CalculaCarta(carta_, ef_);
+  EXPECT_DOUBLE_EQ(carta_.Calculos[CNatal].LongitudSol, 200);
+  EXPECT_TRUE(carta_.Calculos[CNatal].Diurna);
+  EXPECT_EQ(carta_.Calculos[CNatal].Secta, 0);
+  EXPECT_DOUBLE_EQ(carta_.Calculos[CNatal].Astros[1].Longitud, 10);  // the entry itself follows the set
+}
+
+TEST_F(Carta, NatalAspects) {
+  struct Caso {
+    const char* nombre;
+    double sol, luna, marte;
+    std::vector<astro::TAspectosMostrar> requisitos;
+    const char* aspectos;
+  };
+  const Caso casos[] = {
+      {"once per pair, lower code first", 0, 90, 200, {Requisito({4}, {1, 2, 6}, {1, 2, 6}, 1)}, "4:1-2s "},
+      {"groups crosswise", 0, 90, 200, {Requisito({4}, {2}, {1}, 1)}, "4:1-2s "},
+      {"type not in the set", 0, 90, 200, {Requisito({1, 7}, {1, 2, 6}, {1, 2, 6}, 5)}, ""},
+      {"nearest type only: 100 is a square 10 off", 0, 100, 200, {Requisito({4, 5}, {1, 2}, {1, 2}, 20)}, "4:1-2s "},
+      {"orb exactly at the limit", 0, 95, 200, {Requisito({4}, {1}, {2}, 5)}, "4:1-2s "},
+      {"just past the limit", 0, 95.0001, 200, {Requisito({4}, {1}, {2}, 5)}, ""},
+      {"the first matching requirement decides",
+       0,
+       95,
+       200,
+       {Requisito({4}, {1}, {2}, 1), Requisito({4}, {1}, {2}, 10)},
+       ""},
+      {"a requirement for another type does not block",
+       0,
+       95,
+       200,
+       {Requisito({1}, {1}, {2}, 1), Requisito({4}, {1}, {2}, 10)},
+       "4:1-2s "},
+      {"partile 10.9 Aries, 10.1 Cancer", 10.9, 100.1, 200, {Requisito({4}, {1}, {2}, 0, true)}, "4:1-2s "},
+      {"not partile 10.9 Aries, 11.0 Cancer", 10.9, 101, 200, {Requisito({4}, {1}, {2}, 30, true)}, ""},
+      {"partile 29.9 Aries, 29.1 Leo (trine)", 29.9, 149.1, 200, {Requisito({5}, {1}, {2}, 0, true)}, "5:1-2s "},
+      {"three pairs", 0, 120, 240, {Requisito({5}, {1, 2, 6}, {1, 2, 6}, 1)}, "5:1-2s 5:1-6s 5:2-6s "},
+  };
+  for (const Caso& k : casos) {
+    Natal();
+    ef_ = TEfemerideFalsa{};
+    ef_.Pon(1, k.sol);
+    ef_.Pon(2, k.luna);
+    ef_.Pon(6, k.marte);
+    Puntos({1, 2, 6});
+    carta_.Requisitos.Aspectos = k.requisitos;
+    astro::CalculaCarta(carta_, ef_);
+    EXPECT_EQ(Aspectos(carta_.Calculos[CNatal]), k.aspectos) << k.nombre;
+  }
+  ASSERT_EQ(carta_.Calculos[CNatal].Aspectos.size(), 3u);
+  const astro::TDatosAspecto& a = carta_.Calculos[CNatal].Aspectos[1];
+  EXPECT_DOUBLE_EQ(a.Longitud1, 0);
+  EXPECT_DOUBLE_EQ(a.Longitud2, 240);
+}
+
+TEST_F(Carta, ApplyingInTheNatalChart) {
+  struct Caso {
+    const char* nombre;
+    double luna;
+    double velocidadLuna;
+    bool aplicativo;
+  };
+  const Caso casos[] = {
+      {"the Sun closes a square from 95", 95, 0, true},  // the Sun moves 1°/day
+      {"the Sun widens a square from 85", 85, 0, false},
+      {"the Moon closes faster than the Sun widens", 85, 13, true},
+      {"exact now, then separating", 90, 0, false},
+  };
+  for (const Caso& k : casos) {
+    Natal();
+    ef_ = TEfemerideFalsa{};
+    ef_.Pon(1, 0, 1);
+    ef_.Pon(2, k.luna, k.velocidadLuna);
+    Puntos({1, 2});
+    carta_.Requisitos.Aspectos = {Requisito({4}, {1}, {2}, 6)};
+    astro::CalculaCarta(carta_, ef_);
+    ASSERT_EQ(carta_.Calculos[CNatal].Aspectos.size(), 1u) << k.nombre;
+    EXPECT_EQ(carta_.Calculos[CNatal].Aspectos[0].Aplicativo, k.aplicativo) << k.nombre;
+  }
+}
+
+TEST_F(Carta, ReturnChartAspects) {
+  const double natal = tk::CreaFecha(15, 7, 1990, 0) + 0.5;
+  const double velocidadSol = 360.0 / 365.25;
+  struct Caso {
+    const char* nombre;
+    double velocidadMarte;  // around the return moment
+    const char* aspectos;
+  };
+  // At the return the Sun is back at its natal 100 and Mars stands at 192, 2° from a square to
+  // the natal Sun: applying when it moves back towards 190. Natal Mars (192 -/+ a year's
+  // motion) is more than 3° from any aspect.
+  const Caso casos[] = {
+      {"return Mars closes on the natal Sun", -1, "1:1-1s 4:1-6a "},
+      {"return Mars moves away", 1, "1:1-1s 4:1-6s "},
+  };
+  for (const Caso& k : casos) {
+    ef_ = TEfemerideFalsa{};
+    ef_.Pon(1, 100, velocidadSol, natal);
+    Natal(natal);
+    carta_.Requisitos.RevolucionSolar = true;
+    carta_.Requisitos.AnyoRevolucion = 1991;
+    carta_.Datos.HoraYLugar[CRevol].Latitud = 10;
+    carta_.Datos.HoraYLugar[CRevol].MarcaOffsetManual = astro::kMarcaManual;  // offsets typed by hand stay
+    carta_.Datos.HoraYLugar[CRevol].OffsetEstandar = 2;
+    const double regreso = astro::MomentoRevolucionSolar(natal, 1991, ef_);
+    EXPECT_NEAR(tk::DiferenciaDias(regreso, natal), 365.25, 1e-6);
+    ef_.Pon(6, 192, k.velocidadMarte, regreso);
+    Puntos({1, 6});
+    carta_.Requisitos.Aspectos = {Requisito({1, 4}, {1, 6}, {1, 6}, 3)};
+    astro::CalculaCarta(carta_, ef_);
+    const astro::TCalculosCarta& r = carta_.Calculos[CRevol];
+    // The return Sun conjoins its own natal position (a == b).
+    EXPECT_EQ(Aspectos(r), k.aspectos) << k.nombre;
+    EXPECT_DOUBLE_EQ(carta_.Datos.HoraYLugar[CRevol].FechaHoraUTC, regreso);
+    EXPECT_NEAR(tk::DiferenciaDias(carta_.Datos.HoraYLugar[CRevol].FechaHoraOficial, regreso), 2.0 / 24, 1e-9);
+    // Both wheels turn with the natal Ascendant.
+    EXPECT_DOUBLE_EQ(r.Astros[6].AnguloRueda, 180 - carta_.Calculos[CNatal].Ascendente + 192);
+  }
+}
+
+TEST_F(Carta, Retrograde) {
+  struct Caso {
+    int code;
+    double velocidad;
+    bool retrogrado;
+  };
+  const Caso casos[] = {
+      {6, -0.5, true},  {6, 0.5, false}, {21, -0.05, true}, {23, -0.05, true}, {12, -0.01, true},
+      {1, -1, false},   {2, -1, false},  {20, -0.05, false}, {22, -0.05, false}, {30, -1, false},
+      {31, -1, false},  {32, -1, false},
+  };
+  const astro::TFechaJuliana F = astro::CalculaFechaJuliana(kJ2000);
+  for (const Caso& k : casos) {
+    ef_ = TEfemerideFalsa{};
+    ef_.Pon(k.code, 0.01, k.velocidad);  // crossing 0° backwards within the step
+    EXPECT_EQ(astro::EsRetrogrado(F, k.code, ef_), k.retrogrado) << k.code << " at " << k.velocidad;
+    if (k.code != 1) ef_.Pon(1, 200);  // the chart always asks for the Sun
+    Natal();
+    Puntos({k.code});
+    astro::CalculaCarta(carta_, ef_);
+    EXPECT_EQ(carta_.Calculos[CNatal].Astros[k.code].Retrogrado, k.retrogrado) << k.code << " in a chart";
+  }
+  try {
+    astro::EsRetrogrado(F, astro::ptFortuna, ef_);
+    ADD_FAILURE() << "code 24 accepted";
+  } catch (const astro::ErrorAstro& e) {
+    EXPECT_STREQ(e.what(), "Fortuna: la posición no se puede calcular aquí.");
+  }
+}
+
+TEST_F(Carta, PartOfFortune) {
+  struct Caso {
+    const char* nombre;
+    double sol;
+    double luna;
+    double fortuna;
+    bool retrograda;  // the Moon runs 13°/day, the Sun 1°/day, the cusps stand still
+  };
+  const Caso casos[] = {
+      {"day: Asc + Moon - Sun", 200, 50, 210, false},
+      {"night: Asc - Moon + Sun", 100, 50, 50, true},
+      {"day, across 0", 300, 350, 50, false},
+  };
+  const astro::TFechaJuliana F = astro::CalculaFechaJuliana(kJ2000);
+  for (const Caso& k : casos) {
+    ef_ = TEfemerideFalsa{};
+    ef_.Pon(1, k.sol, 1);
+    ef_.Pon(2, k.luna, 13);
+    EXPECT_NEAR(astro::ParteFortuna(F, 40, -3, ef_), k.fortuna, 1e-9) << k.nombre;
+    EXPECT_NEAR(astro::ParteFortunaConAsc(F, 0, ef_), k.fortuna, 1e-9) << k.nombre;
+    EXPECT_EQ(astro::FortunaRetrograda(F, 40, -3, ef_), k.retrograda) << k.nombre;
+    Natal();
+    Puntos({24});
+    astro::CalculaCarta(carta_, ef_);
+    const astro::TDatosAstro& d = carta_.Calculos[CNatal].Astros[24];
+    EXPECT_TRUE(d.Calculado) << k.nombre;
+    EXPECT_NEAR(d.Longitud, k.fortuna, 1e-9) << k.nombre;
+    EXPECT_EQ(d.Retrogrado, k.retrograda) << k.nombre;
+  }
+  // By night the Part runs backwards unless the cusps turning carry it forwards.
+  ef_.Pon(1, 100, 1);
+  ef_.Pon(2, 50, 13);
+  ASSERT_TRUE(astro::FortunaRetrograda(F, 40, -3, ef_));
+  ef_.velocidadCasas = 360;
+  EXPECT_FALSE(astro::FortunaRetrograda(F, 40, -3, ef_));
+}
+
+TEST_F(Carta, UnavailablePointTakesNoPart) {
+  Natal(tk::CreaFecha(1, 1, 1499, 0));
+  ef_.Pon(1, 0);
+  ef_.Pon(2, 90);
+  ef_.Pon(6, 180);
+  // Juno has no position, so the ephemeris answers false; its longitude 0 would conjoin the Sun.
+  Puntos({1, 2, 6, 14});
+  carta_.Requisitos.Aspectos = {Requisito({1, 4, 7}, {1, 2, 6, 14, 16, 17}, {1, 2, 6, 14, 16, 17}, 5)};
+  carta_.Calculos[CNatal].Astros[14].Retrogrado = true;
+  ASSERT_NO_THROW(astro::CalculaCarta(carta_, ef_));
+  const astro::TDatosAstro& juno = carta_.Calculos[CNatal].Astros[14];
+  EXPECT_FALSE(juno.Calculado);
+  EXPECT_EQ(juno.Longitud, 0);
+  EXPECT_FALSE(juno.Retrogrado);
+  EXPECT_EQ(Aspectos(carta_.Calculos[CNatal]), "4:1-2s 7:1-6s 1:1-16s 4:1-17s 4:2-6s 4:2-16s 7:2-17s 7:6-16s 4:6-17s 4:16-17s ");
+}
+
+TEST_F(Carta, PointLostWithinTheStepIsDirect) {
+  Natal();
+  ef_.Pon(1, 0);
+  ef_.Pon(12, 10, -1, kJ2000);
+  // Quirón's table ends between the moment and the retrograde step: no position a step later.
+  struct TFinDeTabla final : astro::Efemeride {
+    const TEfemerideFalsa& base;
+    explicit TFinDeTabla(const TEfemerideFalsa& b) : base(b) {}
+    bool Posicion(const astro::TFechaJuliana& F, int a, double& lon) const override {
+      return (a != 12 || F.FechaHora <= kJ2000) && base.Posicion(F, a, lon);
+    }
+    bool Casas(const astro::TFechaJuliana& F, double la, double lo, std::array<double, 12>& c) const override {
+      return base.Casas(F, la, lo, c);
+    }
+  } fin(ef_);
+  Puntos({1, 12});
+  carta_.Requisitos.Aspectos = {Requisito({1}, {1}, {12}, 15)};
+  ASSERT_NO_THROW(astro::CalculaCarta(carta_, fin));
+  EXPECT_TRUE(carta_.Calculos[CNatal].Astros[12].Calculado);
+  EXPECT_FALSE(carta_.Calculos[CNatal].Astros[12].Retrogrado);
+  EXPECT_EQ(Aspectos(carta_.Calculos[CNatal]), "1:1-12s ");
+}
+
+TEST_F(Carta, ErrorMessages) {
+  const astro::TFechaJuliana F = astro::CalculaFechaJuliana(tk::CreaFecha(2, 3, 2001, 0) + (4 * 3600 + 5 * 60 + 6) / 86400.0);
+  ef_.casasOk = false;
+  struct Caso {
+    const char* nombre;
+    void (*llama)(const astro::TFechaJuliana&, const TEfemerideFalsa&);
+    const char* mensaje;
+  };
+  const Caso casos[] = {
+      {"position", [](const astro::TFechaJuliana& f, const TEfemerideFalsa& e) { astro::LongitudAstro(f, 12, e); },
+       "Quirón: Error al calcular la posición -> 02/03/2001 04:05:06"},
+      {"return", [](const astro::TFechaJuliana& f, const TEfemerideFalsa& e) { astro::MomentoRevolucionSolar(f.FechaHora, 2002, e); },
+       "Sol: Error al calcular la posición -> 02/03/2001 04:05:06"},
+      {"retrograde", [](const astro::TFechaJuliana& f, const TEfemerideFalsa& e) { astro::EsRetrogrado(f, 6, e); },
+       "Marte: Error al calcular la posición -> 02/03/2001 04:05:06"},
+      {"houses", [](const astro::TFechaJuliana& f, const TEfemerideFalsa& e) { astro::CalculaCasas(f, 40, -3, e); },
+       "Casas: Error al calcular la posición -> 02/03/2001 04:05:06"},
+      {"ascendant", [](const astro::TFechaJuliana& f, const TEfemerideFalsa& e) { astro::LongitudAscendente(f, 40, -3, e); },
+       "Ascendente: error al calcular."},
+      {"midheaven", [](const astro::TFechaJuliana& f, const TEfemerideFalsa& e) { astro::LongitudMedioCielo(f, 40, -3, e); },
+       "Medio Cielo: error al calcular."},
+      {"fortune", [](const astro::TFechaJuliana& f, const TEfemerideFalsa& e) { astro::ParteFortuna(f, 40, -3, e); },
+       "Ascendente: error al calcular."},
+  };
+  for (const Caso& c : casos) {
+    try {
+      c.llama(F, ef_);
+      ADD_FAILURE() << c.nombre << ": no exception";
+    } catch (const astro::ErrorAstro& e) {
+      EXPECT_STREQ(e.what(), c.mensaje) << c.nombre;
+    }
+  }
+  Natal(F.FechaHora);
+  EXPECT_THROW(astro::CalculaCarta(carta_, ef_), astro::ErrorAstro);
+}
+
+TEST_F(Carta, PositionOfAnyPoint) {
+  const astro::TFechaJuliana F = astro::CalculaFechaJuliana(kJ2000);
+  ef_.casas[0] = 5;
+  ef_.Pon(1, 200);
+  ef_.Pon(2, 50);
+  ef_.Pon(6, 77);
+  struct Caso {
+    int code;
+    bool hay;
+    double lon;
+  };
+  const Caso casos[] = {{16, true, 5}, {17, true, 270}, {24, true, 215}, {6, true, 77}, {7, false, 0}};
+  for (const Caso& c : casos) {
+    double lon = -1;
+    EXPECT_EQ(astro::PosicionPunto(F, c.code, 40, -3, lon, ef_), c.hay) << c.code;
+    if (c.hay) {
+      EXPECT_NEAR(lon, c.lon, 1e-9) << c.code;
+    }
+  }
+  EXPECT_THROW(astro::LongitudAstro(F, 7, ef_), astro::ErrorAstro);
+}
+
+// The real ephemeris.
+TEST(RevolucionSolar, SunReturnsToItsNatalLongitude) {
+  struct Caso {
+    int dia, mes, anyo;
+    double hora;  // hours UTC
+    int anyoRevolucion;
+  };
+  const Caso casos[] = {
+      {15, 7, 1990, 12, 2024},
+      {29, 2, 1992, 10, 2023},  // the search starts on 1 March 00:00
+      {29, 2, 1992, 10, 2024},
+      {29, 12, 1899, 18, 1950},  // across the day count's origin
+  };
+  for (const Caso& c : casos) {
+    const double natal = tk::CreaFecha(c.dia, c.mes, c.anyo, 0) + c.hora / 24;
+    const double sol = astro::LongitudAstro(astro::CalculaFechaJuliana(natal), astro::ptSol);
+    const double r = astro::MomentoRevolucionSolar(natal, c.anyoRevolucion);
+    const double solR = astro::LongitudAstro(astro::CalculaFechaJuliana(r), astro::ptSol);
+    EXPECT_LT(std::fabs(astro::DiferenciaLongitudes(sol, solR)), 1e-6)
+        << c.dia << "/" << c.mes << "/" << c.anyo << " -> " << c.anyoRevolucion;
+    const tk::TFechaHoraDesglosada d = tk::DesglosaFechaHora(r);
+    EXPECT_EQ(d.anyo, c.anyoRevolucion);
+    const bool bisiesto = c.dia == 29 && c.mes == 2;
+    const double guia = tk::CreaFecha(bisiesto ? 1 : c.dia, bisiesto ? 3 : c.mes, c.anyoRevolucion, 0);
+    EXPECT_LT(std::fabs(tk::DiferenciaDias(r, guia)), 3) << c.dia << "/" << c.mes << "/" << c.anyo;
+  }
+}
+
+TEST(CartaReal, MadridSmokeChart) {
+  astro::ReiniciaConfig();
+  astro::TCartaAstral carta;
+  carta.Datos.HoraYLugar[CNatal].FechaHoraUTC = kJ2000;
+  carta.Datos.HoraYLugar[CNatal].Latitud = 40.4168;
+  carta.Datos.HoraYLugar[CNatal].Longitud = -3.7038;
+  for (int c : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32})
+    carta.Requisitos.Astros.set(c);
+  astro::TAspectosMostrar todos = Requisito({1, 2, 3, 4, 5, 6, 7}, {}, {}, 6);
+  todos.AstrosA = carta.Requisitos.Astros;
+  todos.AstrosA.set(16);
+  todos.AstrosA.set(17);
+  todos.AstrosB = todos.AstrosA;
+  carta.Requisitos.Aspectos.push_back(todos);
+  carta.Requisitos.RevolucionSolar = true;
+  carta.Requisitos.AnyoRevolucion = 2010;
+  carta.Datos.HoraYLugar[CRevol] = carta.Datos.HoraYLugar[CNatal];
+  astro::CalculaCarta(carta);
+  for (const astro::TTipoCarta k : {CNatal, CRevol}) {
+    const astro::TCalculosCarta& c = carta.Calculos[k];
+    EXPECT_EQ(c.Ascendente, c.Casas[0]);
+    EXPECT_EQ(c.Astros[16].Longitud, c.Casas[0]);
+    EXPECT_EQ(c.Astros[17].Longitud, c.Casas[9]);
+    EXPECT_EQ(c.Diurna, astro::EsDiurna(c.Ascendente, c.LongitudSol));
+    for (int code = 0; code <= astro::kUltimoAstro; ++code) {
+      if (!carta.Requisitos.Astros[code] && code != 16 && code != 17) continue;
+      const astro::TDatosAstro& d = c.Astros[code];
+      EXPECT_TRUE(d.Calculado) << code;
+      EXPECT_GE(d.Longitud, 0) << code;
+      EXPECT_LT(d.Longitud, 360) << code;
+      EXPECT_EQ(d.Signo, static_cast<int>(d.Longitud / 30)) << code;
+      EXPECT_EQ(d.Casa, astro::CasaDeLongitud(c.Casas, d.Longitud, 0)) << code;
+      EXPECT_EQ(d.NumCasa, std::to_string(d.Casa)) << code;
+      EXPECT_DOUBLE_EQ(d.AnguloRueda, 180 - carta.Calculos[CNatal].Ascendente + d.Longitud) << code;
+    }
+    EXPECT_DOUBLE_EQ(c.LongitudSol, c.Astros[1].Longitud);
+    EXPECT_FALSE(c.Aspectos.empty());
+    for (const astro::TDatosAspecto& a : c.Aspectos) {
+      EXPECT_DOUBLE_EQ(a.Longitud1, carta.Calculos[CNatal].Astros[a.Astro1].Longitud);
+      EXPECT_DOUBLE_EQ(a.Longitud2, c.Astros[a.Astro2].Longitud);
+      const double d = astro::DistanciaAngular(a.Longitud1, a.Longitud2);
+      EXPECT_EQ(a.Tipo, astro::TipoAspectoDeArco(d));
+      EXPECT_LE(std::fabs(astro::AnguloAspecto(a.Tipo) - d), 6);
+      if (k == CNatal) {
+        EXPECT_GT(a.Astro2, a.Astro1);
+      }
+    }
+  }
+  // At noon UTC in Madrid the Sun stands above the horizon.
+  EXPECT_TRUE(carta.Calculos[CNatal].Diurna);
+  EXPECT_EQ(carta.Calculos[CNatal].Astros[1].Signo, 9);  // Capricornio
+}
+
+}  // namespace
