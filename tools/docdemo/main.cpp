@@ -14,6 +14,8 @@
 //                                 side by side at 96 dpi
 //   docdemo --print <out.pdf>     the sample document printed in printer mode on portrait A4
 //                                 paper, the landscape page turned
+//   docdemo --pdf <out.pdf>       the sample document written by the PDF renderer (GenPDF)
+//   docdemo --text <out.txt>      the text of the sample document (ExportText)
 
 #include <QGuiApplication>
 #include <QImage>
@@ -23,6 +25,8 @@
 
 #include "document/bullets.h"
 #include "document/doc.h"
+#include "document/doc_error.h"
+#include "toolkit/core/int_list.h"
 #include "toolkit/img/hex_images.h"
 #include "toolkit/img/qt_colors.h"
 #include "tools/docdemo/render_demo.h"
@@ -182,6 +186,36 @@ int Tablas(const char* png) {
 
 }  // namespace
 
+namespace {
+
+int MuestraPdf(const char* salida) {
+  doc::tDoc d("Muestra");
+  docdemo::DocumentoMuestra(d);
+  tk::tListaEnteros paginas;
+  for (int i = 0; i < d.PageCount(); ++i) paginas.Add(i);
+  try {
+    if (!d.GenPDF(salida, false, paginas, false, false)) return 1;
+  } catch (const doc::ErrorDoc& e) {
+    std::fprintf(stderr, "docdemo: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+int MuestraTexto(const char* salida) {
+  doc::tDoc d("Muestra");
+  docdemo::DocumentoMuestra(d);
+  try {
+    d.ExportText(salida, false);
+  } catch (const doc::ErrorDoc& e) {
+    std::fprintf(stderr, "docdemo: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "--bullets") == 0) return Vinetas(argv[2]);
@@ -189,8 +223,10 @@ int main(int argc, char** argv) {
   if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--table") == 0) return Tablas(argc == 3 ? argv[2] : nullptr);
   if (argc == 3 && std::strcmp(argv[1], "--demo") == 0) return docdemo::Muestra(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--print") == 0) return docdemo::ImprimeMuestra(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--pdf") == 0) return MuestraPdf(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--text") == 0) return MuestraTexto(argv[2]);
   std::fprintf(stderr,
                "usage: docdemo --bullets <out.png> | --paragraphs | --table [<out.png>] | --demo <out.png> | "
-               "--print <out.pdf>\n");
+               "--print <out.pdf> | --pdf <out.pdf> | --text <out.txt>\n");
   return 2;
 }
