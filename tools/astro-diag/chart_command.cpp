@@ -8,9 +8,11 @@
 
 #include "astro/angles.h"
 #include "astro/astro_error.h"
+#include "astro/chart.h"
 #include "astro/chart_points.h"
 #include "astro/ephemeris.h"
 #include "astro/houses.h"
+#include "astro/settings_store.h"
 #include "astro/tz_rules.h"
 #include "tools/astro-diag/diag_commands.h"
 #include "tools/astro-diag/diag_common.h"
@@ -95,6 +97,27 @@ void ClavesCuerpo(TSalida& s, const astro::TFechaJuliana& F, int code) {
   s.Numero(k + "retro", calculado && Retrogrado(F, code, lon) ? "1" : "0");
 }
 
+// The chart of the asked bodies with the Ascendant and the Midheaven: every aspect type within
+// 5° (the wheel's orb) between any two of them, and the applying test.
+astro::TCartaAstral CartaDiagnostico(astro::TFechaHora utc, double lat, double lon, const std::vector<int>& cuerpos) {
+  astro::TCartaAstral carta;
+  astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
+  H.FechaHoraUTC = utc;
+  H.Latitud = lat;
+  H.Longitud = lon;
+  for (const int code : cuerpos) carta.Requisitos.Astros.set(code);
+  astro::TAspectosMostrar todos;
+  for (int tipo = 1; tipo <= 7; ++tipo) todos.Aspectos.set(tipo);
+  todos.AstrosA = carta.Requisitos.Astros;
+  todos.AstrosA.set(astro::ptAscendente);
+  todos.AstrosA.set(astro::ptMedioCielo);
+  todos.AstrosB = todos.AstrosA;
+  todos.Orbe = 5;
+  carta.Requisitos.Aspectos.push_back(todos);
+  astro::CalculaCarta(carta);
+  return carta;
+}
+
 }  // namespace
 
 int ComandoChart(const std::vector<std::string>& args) {
@@ -106,9 +129,11 @@ int ComandoChart(const std::vector<std::string>& args) {
   if (!std::isfinite(lat) || !std::isfinite(lon) || std::fabs(lat) > 90 || std::fabs(lon) > 180)
     throw ErrorUso("--lat must lie in [-90, 90] and --lon in [-180, 180]");
   const std::vector<int> cuerpos = LeeCuerpos(a.Tiene("bodies") ? a.Valor("bodies") : kCuerposPorDefecto);
-  // The settings reach only the chart computation's keys (orbs, sect); checked here already.
+  // The settings reach only the chart computation's keys (next-house orb, sect degrees).
   for (const std::string& ajuste : a.Valores("set")) {
-    if (ajuste.find('=') == std::string::npos || ajuste.front() == '=') throw ErrorUso("--set takes KEY=VALUE");
+    const std::size_t igual = ajuste.find('=');
+    if (igual == std::string::npos || igual == 0) throw ErrorUso("--set takes KEY=VALUE");
+    astro::PonConfig(ajuste.substr(0, igual), ajuste.substr(igual + 1));
   }
   PreparaTablas(a);
 
@@ -140,8 +165,18 @@ int ComandoChart(const std::vector<std::string>& args) {
   s.Numero("asc", TextoAngulo(casas[0]));
   s.Numero("mc", TextoAngulo(casas[9]));
   s.Numero("houses.polar", astro::CasasPolares(F, lat) ? "1" : "0");
-  // fortuna, diurna, secta and the aspect.N lines follow here once the chart computation
-  // (CalculaCarta) exists; --set fills its settings.
+  const astro::TCartaAstral carta = CartaDiagnostico(utc, lat, lon, cuerpos);
+  const astro::TCalculosCarta& c = carta.Calculos[astro::CNatal];
+  s.Numero("fortuna", TextoAngulo(astro::ParteFortuna(F, lat, lon)));
+  s.Numero("diurna", c.Diurna ? "1" : "0");
+  s.Numero("secta", std::to_string(c.Secta));
+  int n = 0;
+  for (const astro::TDatosAspecto& x : c.Aspectos) {
+    const double orbe = std::fabs(astro::AnguloAspecto(x.Tipo) - astro::DistanciaAngular(x.Longitud1, x.Longitud2));
+    s.Texto("aspect." + std::to_string(++n), std::to_string(x.Tipo) + " " + std::to_string(x.Astro1) + " " +
+                                                 std::to_string(x.Astro2) + " " + TextoAngulo(orbe) + " " +
+                                                 (x.Aplicativo ? "1" : "0"));
+  }
   s.Escribe(a.Tiene("json"));
   return kSalidaOk;
 }
