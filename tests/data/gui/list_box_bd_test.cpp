@@ -159,7 +159,13 @@ TEST(ListBoxBD, TheWindowsPaintingFollowsTheControls) {
   }
   EXPECT_EQ(llamadas, std::vector<int>{0});
   EXPECT_EQ(fondoVisto, QColor(Qt::white)) << "the row was filled before the window's painting";
-  EXPECT_EQ(l.AlturaItem(), 16) << "9-point default font at 96 ppi";
+  QFont f = l.font();
+  f.setPointSizeF(9);
+  l.setFont(f);
+  EXPECT_EQ(l.AlturaItem(), 16) << "9 points at 96 ppi";
+  f.setPointSizeF(12);
+  l.setFont(f);
+  EXPECT_EQ(l.AlturaItem(), 22) << "12 points: 21.6";
 }
 
 }  // namespace
