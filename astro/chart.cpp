@@ -62,6 +62,24 @@ class TEfemerideMemo final : public Efemeride {
     return i.casasOk;
   }
 
+  bool Angulos(const TFechaJuliana& F, double lat, double lon, double& asc, double& mc) const override {
+    TInstante& i = Busca(F);
+    if (i.casasHechas && i.latCasas == lat && i.lonCasas == lon) {
+      asc = i.casas[0];
+      mc = i.casas[9];
+      return i.casasOk;
+    }
+    if (!i.angulosHechos || i.latAngulos != lat || i.lonAngulos != lon) {
+      i.angulosOk = base_.Angulos(F, lat, lon, i.asc, i.mc);
+      i.angulosHechos = true;
+      i.latAngulos = lat;
+      i.lonAngulos = lon;
+    }
+    asc = i.asc;
+    mc = i.mc;
+    return i.angulosOk;
+  }
+
  private:
   struct TInstante {
     TFechaJuliana F;
@@ -73,6 +91,12 @@ class TEfemerideMemo final : public Efemeride {
     double latCasas = 0;
     double lonCasas = 0;
     std::array<double, 12> casas{};
+    bool angulosHechos = false;
+    bool angulosOk = false;
+    double latAngulos = 0;
+    double lonAngulos = 0;
+    double asc = 0;
+    double mc = 0;
   };
 
   TInstante& Busca(const TFechaJuliana& F) const {
@@ -334,15 +358,15 @@ double LongitudAstro(const TFechaJuliana& F, int astro, const Efemeride& ef) {
 }
 
 double LongitudAscendente(const TFechaJuliana& F, double latitud, double longitud, const Efemeride& ef) {
-  std::array<double, 12> c{};
-  if (!CasasPlacidus(F, latitud, longitud, c, ef)) ErrorAngulo(ptAscendente);
-  return c[0];
+  double asc = 0, mc = 0;
+  if (!ef.Angulos(F, latitud, longitud, asc, mc)) ErrorAngulo(ptAscendente);
+  return asc;
 }
 
 double LongitudMedioCielo(const TFechaJuliana& F, double latitud, double longitud, const Efemeride& ef) {
-  std::array<double, 12> c{};
-  if (!CasasPlacidus(F, latitud, longitud, c, ef)) ErrorAngulo(ptMedioCielo);
-  return c[9];
+  double asc = 0, mc = 0;
+  if (!ef.Angulos(F, latitud, longitud, asc, mc)) ErrorAngulo(ptMedioCielo);
+  return mc;
 }
 
 std::array<double, 12> CalculaCasas(const TFechaJuliana& F, double latitud, double longitud, const Efemeride& ef) {

@@ -51,21 +51,43 @@ bool SoloTabla(int astro) {
   return (astro >= ptQuiron && astro <= ptVesta) || (astro >= ptCeres && astro <= ptPholus);
 }
 
+// What every body shares at one moment (all from F.JDTT): the Earth, the precession matrix,
+// the nutation and the true obliquity. A chart asks for them some twenty times at each of a few
+// moments, so the last two moments are kept; the values are the ones computed afresh.
+struct TMarcoFecha {
+  double jdtt = std::nan("");
+  TVector3 tierra;
+  TMatriz3 precesion{};
+  double dpsi = 0;
+  double oblicuidad = 0;
+};
+
+const TMarcoFecha& Marco(const TFechaJuliana& F) {
+  thread_local std::array<TMarcoFecha, 2> marcos;
+  thread_local int ultimo = 0;
+  for (const TMarcoFecha& m : marcos)
+    if (m.jdtt == F.JDTT) return m;
+  ultimo = 1 - ultimo;
+  TMarcoFecha& m = marcos[static_cast<std::size_t>(ultimo)];
+  PosicionTierraVSOP(F, m.tierra.X, m.tierra.Y, m.tierra.Z);
+  m.precesion = MatrizPrecesion(F);
+  double deps;
+  Nutacion(F, m.dpsi, deps);
+  m.oblicuidad = OblicuidadMedia(F) + deps;
+  m.jdtt = F.JDTT;
+  return m;
+}
+
 // Geocentric vector of the J2000 ecliptic to the longitude of date, radians, not reduced:
 // J2000 equator, precession, ecliptic of date by the true obliquity, plus Δψ.
 double LongitudDeFecha(const TFechaJuliana& F, const TVector3& geocentrico) {
-  double dpsi, deps;
-  Nutacion(F, dpsi, deps);
-  const TVector3 ecuador = AplicaMatriz(MatrizPrecesion(F), RotateToEquatorJ2000(geocentrico));
-  const TVector3 ecliptica = RotaAEclipticaFecha(ecuador, OblicuidadMedia(F) + deps);
-  return std::atan2(ecliptica.Y, ecliptica.X) + dpsi;
+  const TMarcoFecha& m = Marco(F);
+  const TVector3 ecuador = AplicaMatriz(m.precesion, RotateToEquatorJ2000(geocentrico));
+  const TVector3 ecliptica = RotaAEclipticaFecha(ecuador, m.oblicuidad);
+  return std::atan2(ecliptica.Y, ecliptica.X) + m.dpsi;
 }
 
-TVector3 Tierra(const TFechaJuliana& F) {
-  TVector3 t;
-  PosicionTierraVSOP(F, t.X, t.Y, t.Z);
-  return t;
-}
+TVector3 Tierra(const TFechaJuliana& F) { return Marco(F).tierra; }
 
 // Meeus' fundamental arguments, degrees before reduction.
 double ElongacionMedia(double T) {
@@ -290,6 +312,9 @@ class TEfemerideReal final : public Efemeride {
   }
   bool Casas(const TFechaJuliana& F, double lat, double lon, std::array<double, 12>& cuspides) const override {
     return CalculaCasasPlacidus(F, lat, lon, cuspides);
+  }
+  bool Angulos(const TFechaJuliana& F, double lat, double lon, double& asc, double& mc) const override {
+    return CalculaAngulosPlacidus(F, lat, lon, asc, mc);
   }
 };
 

@@ -87,6 +87,14 @@ class Efemeride {
   virtual bool Posicion(const TFechaJuliana& F, int astro, double& lon) const = 0;
   // The twelve cusps, cusp 1 first; as CalculaCasasPlacidus.
   virtual bool Casas(const TFechaJuliana& F, double lat, double lon, std::array<double, 12>& cuspides) const = 0;
+  // Cusp 1 and cusp 10 of Casas, without the others; by default taken from Casas.
+  virtual bool Angulos(const TFechaJuliana& F, double lat, double lon, double& asc, double& mc) const {
+    std::array<double, 12> c{};
+    const bool ok = Casas(F, lat, lon, c);
+    asc = c[0];
+    mc = c[9];
+    return ok;
+  }
 };
 
 // CalculaPosicionAstro and CalculaCasasPlacidus.

@@ -86,23 +86,55 @@ double OblicuidadEcliptica(const TFechaJuliana& F) {
   return segundos * kSegundosArcoARad;
 }
 
+namespace {
+
+// The Ascendant and the Midheaven in radians, with what the intermediate cusps need.
+struct TAngulosPlacidus {
+  double phi;
+  double asc;
+  double mc;
+  double ramc;  // apparent
+  double eps;   // true obliquity
+};
+
+bool AngulosPlacidus(const TFechaJuliana& F, double latitud, double longitud, TAngulosPlacidus& a) {
+  // A corrupted place (NaN, inf, beyond a pole) would give NaN cusps.
+  if (!std::isfinite(latitud) || !std::isfinite(longitud) || std::fabs(latitud) > 90.0) return false;
+  a.phi = latitud * kGradARad;
+  const double ramc0 = TiempoSidereoLocal(F, longitud) * kGradARad;
+  const double eps0 = OblicuidadEcliptica(F);
+  a.asc = std::atan2(-std::cos(ramc0), std::tan(a.phi) * std::sin(eps0) + std::cos(eps0) * std::sin(ramc0)) + kPi;
+  a.ramc = TiempoSidereoAparenteLocal(F, longitud) * kGradARad;
+  a.eps = OblicuidadVerdadera(F);
+  a.mc = std::atan2(std::sin(a.ramc), std::cos(a.eps) * std::cos(a.ramc));
+  return true;
+}
+
+}  // namespace
+
+bool CalculaAngulosPlacidus(const TFechaJuliana& F, double latitud, double longitud, double& asc, double& mc) {
+  TAngulosPlacidus a;
+  if (!AngulosPlacidus(F, latitud, longitud, a)) {
+    asc = mc = 0;
+    return false;
+  }
+  asc = Grados(a.asc);
+  mc = Grados(a.mc);
+  return true;
+}
+
 bool CalculaCasasPlacidus(const TFechaJuliana& F, double latitud, double longitud, std::array<double, 12>& cuspides,
                           std::array<int, 12>* iteraciones) {
   cuspides.fill(0.0);
   if (iteraciones) iteraciones->fill(0);
-  // A corrupted place (NaN, inf, beyond a pole) would give NaN cusps.
-  if (!std::isfinite(latitud) || !std::isfinite(longitud) || std::fabs(latitud) > 90.0) return false;
-  const double phi = latitud * kGradARad;
-
-  const double ramc0 = TiempoSidereoLocal(F, longitud) * kGradARad;
-  const double eps0 = OblicuidadEcliptica(F);
-  const double asc =
-      std::atan2(-std::cos(ramc0), std::tan(phi) * std::sin(eps0) + std::cos(eps0) * std::sin(ramc0)) + kPi;
+  TAngulosPlacidus a;
+  if (!AngulosPlacidus(F, latitud, longitud, a)) return false;
+  const double phi = a.phi;
+  const double asc = a.asc;
   const double desc = NormalizeRadians(asc + kPi);
-
-  const double ramc = TiempoSidereoAparenteLocal(F, longitud) * kGradARad;
-  const double eps = OblicuidadVerdadera(F);
-  const double mc = std::atan2(std::sin(ramc), std::cos(eps) * std::cos(ramc));
+  const double ramc = a.ramc;
+  const double eps = a.eps;
+  const double mc = a.mc;
   const double ic = NormalizeRadians(mc + kPi);
 
   cuspides[0] = Grados(asc);
@@ -130,17 +162,13 @@ bool CalculaCasasPlacidus(const TFechaJuliana& F, double latitud, double longitu
 }
 
 bool CalculaAscendente(const TFechaJuliana& F, double latitud, double longitud, double& lon) {
-  std::array<double, 12> c;
-  const bool ok = CalculaCasasPlacidus(F, latitud, longitud, c);
-  lon = c[0];
-  return ok;
+  double mc;
+  return CalculaAngulosPlacidus(F, latitud, longitud, lon, mc);
 }
 
 bool CalculaMedioCielo(const TFechaJuliana& F, double latitud, double longitud, double& lon) {
-  std::array<double, 12> c;
-  const bool ok = CalculaCasasPlacidus(F, latitud, longitud, c);
-  lon = c[9];
-  return ok;
+  double asc;
+  return CalculaAngulosPlacidus(F, latitud, longitud, asc, lon);
 }
 
 bool CasasPolares(const TFechaJuliana& F, double latitud) {

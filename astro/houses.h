@@ -24,6 +24,8 @@ inline constexpr int kMaxIteracionesPlacidus = 30;
 // `iteraciones`, when given, receives the iterations each cusp took (0 for 1, 4, 7 and 10).
 bool CalculaCasasPlacidus(const TFechaJuliana& F, double latitud, double longitud, std::array<double, 12>& cuspides,
                           std::array<int, 12>* iteraciones = nullptr);
+// Cusp 1 and cusp 10 of CalculaCasasPlacidus, with its result, without the intermediate cusps.
+bool CalculaAngulosPlacidus(const TFechaJuliana& F, double latitud, double longitud, double& asc, double& mc);
 // Cusp 1, respectively cusp 10, of CalculaCasasPlacidus with its result.
 bool CalculaAscendente(const TFechaJuliana& F, double latitud, double longitud, double& lon);
 bool CalculaMedioCielo(const TFechaJuliana& F, double latitud, double longitud, double& lon);
