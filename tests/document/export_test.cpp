@@ -522,4 +522,17 @@ TEST_F(Exportacion, PrintPagesUsesTheCurrentPrinterWhenGivenNone) {
   EXPECT_FALSE(fs::exists(carpeta / "vacio.pdf"));
 }
 
+TEST_F(Exportacion, AFailingPrintedPageAbortsTheJobAndIsReported) {
+  auto d = Documento({{21, 29.7f}, {21, 29.7f}});
+  tItem& roto = d->Pages[0]->Item(d->Pages[0]->AddItem(doc::itImage, 2, 2));
+  roto.ImgCacheNdx = 500;
+  QPrinter impresora(QPrinter::ScreenResolution);
+  impresora.setOutputFormat(QPrinter::PdfFormat);
+  impresora.setOutputFileName(prueba::Q(prueba::CarpetaNueva("aborto") / "papel.pdf"));
+  EXPECT_TRUE(d->PrintPages(&impresora, 0, 1, 1));
+  ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "Índice fuera de rango (500) en tDoc.DrawItem");
+  EXPECT_EQ(d->Printer, nullptr);
+}
+
 }  // namespace
