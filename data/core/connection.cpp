@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "data/core/access_storage.h"
 #include "data/core/errors.h"
+#include "data/core/sqlite_storage.h"
 #include "data/core/text_table.h"
 #include "toolkit/core/messages.h"
 #include "toolkit/core/text_utils.h"
@@ -17,6 +19,16 @@ bool EsSQL(tTipoConexion tipo) { return tipo == bdAccess || tipo == bdSQLite; }
 
 bool EmpiezaPorSelect(std::string_view sentencia) {
   return tk::Mayusculas(sentencia.substr(0, 6)) == "SELECT";
+}
+
+// Every cierre of the text is one of a doubled pair.
+bool CierresDoblados(std::string_view texto, char cierre) {
+  for (std::size_t i = 0; i < texto.size(); ++i) {
+    if (texto[i] != cierre) continue;
+    if (i + 1 >= texto.size() || texto[i + 1] != cierre) return false;
+    ++i;
+  }
+  return true;
 }
 
 }  // namespace
@@ -37,11 +49,15 @@ bool ConectaBD(tConexionBD& conexion, tTipoConexion tipo, const std::string& fic
   conexion.Fichero = fichero;
   conexion.Contrasenya = contrasenya;
   conexion.Conectada = false;
+  conexion.MensajeError.clear();
   if (!crear && !ExisteFicheroBD(fichero)) return false;
   switch (tipo) {
     case bdAccess:
-      // No Access engine exists on this platform: nothing opens.
       if (crear) tk::MsgAtencion("Se pide crear una BD Access si no existe, pero esto no es posible", "Aviso");
+      conexion.Conectada = ConectaAccess(fichero, contrasenya);
+      break;
+    case bdSQLite:
+      conexion.Conectada = ConectaSQLite(conexion.ConexionSQLite, fichero, contrasenya, crear, conexion.MensajeError);
       break;
     case bdTexto:
       conexion.Conectada = ConectaTexto(conexion.ConexionTXT, fichero);
@@ -61,17 +77,18 @@ void DesconectaBD(tConexionBD& conexion) {
 
 int EjecutaSQLBDMsg(tConexionBD& conexion, const std::string& sentencia, std::string& mensaje) {
   mensaje.clear();
-  // A SELECT is counted, not run; only Access counts, and it has no engine here.
-  if (EmpiezaPorSelect(sentencia)) return 0;
+  // A SELECT is counted, not run; only Access counts.
+  if (EmpiezaPorSelect(sentencia))
+    return conexion.TipoConexion == bdAccess ? CuentaRegistrosAccess(conexion, sentencia) : 0;
   switch (conexion.TipoConexion) {
     case bdAccess:
-      return 0;
+      return EjecutaSQLAccess(conexion, sentencia, mensaje);
     case bdSQLite:
       if (!conexion.ConexionSQLite) {
         mensaje = "No se puede conectar con la base de datos";
         return 0;
       }
-      return conexion.ConexionSQLite->EjecutaSQL(sentencia, mensaje);
+      return EjecutaSQLSQLite(*conexion.ConexionSQLite, sentencia, mensaje);
     case bdNinguna:
       return 0;
     default:
@@ -158,10 +175,7 @@ bool AbreConsultaBD(const tConexionBD& conexion, std::unique_ptr<tTablaBD>& curs
   bool abierta = false;
   switch (conexion.TipoConexion) {
     case bdSQLite:
-      if (conexion.ConexionSQLite) {
-        cursor->ConsultaSQL = conexion.ConexionSQLite->AbreConsulta(sentencia);
-        abierta = cursor->ConsultaSQL != nullptr;
-      }
+      if (conexion.ConexionSQLite) abierta = AbreConsultaSQLite(*conexion.ConexionSQLite, cursor->ConsultaSQL, sentencia);
       break;
     case bdTexto:
       abierta = AbreConsultaTexto(conexion.Fichero);
@@ -175,12 +189,21 @@ bool AbreConsultaBD(const tConexionBD& conexion, std::unique_ptr<tTablaBD>& curs
 
 std::string DelimitaIdentificador(std::string_view identificador, char apertura, char cierre) {
   if (identificador.empty()) throw EQuz("ERROR. Identificador vacío.");
-  if (identificador.size() >= 2 && identificador.front() == apertura && identificador.back() == cierre)
+  if (identificador.size() >= 2 && identificador.front() == apertura && identificador.back() == cierre &&
+      CierresDoblados(identificador.substr(1, identificador.size() - 2), cierre))
     return std::string(identificador);
   std::string r(1, apertura);
-  r += identificador;
+  for (const char c : identificador) {
+    r += c;
+    if (c == cierre) r += cierre;
+  }
   r += cierre;
   return r;
+}
+
+std::string DelimitaIdentificadorBD(tTipoConexion tipo, std::string_view identificador) {
+  if (tipo == bdSQLite) return DelimitaIdentificadorSQLite(identificador);
+  return DelimitaIdentificador(identificador, '[', ']');
 }
 
 }  // namespace bd

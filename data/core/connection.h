@@ -53,6 +53,8 @@ class tConexionSQL {
   virtual int EjecutaSQL(const std::string& sentencia, std::string& mensaje) = 0;
   // A cursor on the SELECT text, or null.
   virtual std::unique_ptr<tConsultaSQL> AbreConsulta(const std::string& sentencia) = 0;
+  // Why the last statement or cursor failed; empty when it did not.
+  virtual std::string UltimoError() const { return {}; }
 };
 
 // The connection of a text table: only its file.
@@ -66,6 +68,8 @@ struct tConexionBD {
   std::string Fichero;
   std::string Contrasenya;
   bool Conectada = false;
+  // Why the last ConectaBD failed, when the storage tells; never holds the password.
+  std::string MensajeError;
   // The SQLite connection while it is open; released by DesconectaBD.
   std::shared_ptr<tConexionSQL> ConexionSQLite;
   tTXTconn ConexionTXT;
@@ -127,8 +131,12 @@ class tTablaBD {
 bool AbreConsultaBD(const tConexionBD& conexion, std::unique_ptr<tTablaBD>& cursor,
                     const std::string& sentencia);
 
-// apertura + identifier + cierre, unchanged when already enclosed. Raises
-// "ERROR. Identificador vacío." for an empty identifier.
+// apertura + identifier + cierre with every cierre inside doubled; unchanged when already
+// enclosed (no lone cierre inside). Raises "ERROR. Identificador vacío." for an empty
+// identifier.
 std::string DelimitaIdentificador(std::string_view identificador, char apertura, char cierre);
+// A table or field name as one identifier of the storage's SQL: double quotes for SQLite,
+// whose "[" "]" cannot hold a "]", and "[" "]" for the others.
+std::string DelimitaIdentificadorBD(tTipoConexion tipo, std::string_view identificador);
 
 }  // namespace bd

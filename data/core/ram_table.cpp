@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "data/core/access_storage.h"
 #include "data/core/errors.h"
+#include "data/core/sqlite_storage.h"
 #include "data/core/text_table.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/dates.h"
@@ -52,8 +54,9 @@ struct CierraAlSalir {
   ~CierraAlSalir() { DesconectaBD(conexion); }
 };
 
-void ReportaFicheroNoAbierto(const std::string& fichero) {
-  tk::MsgError("No se ha podido abrir el fichero:\r\n" + fichero, "Error");
+// `razon` is what the storage said, when it said anything.
+void ReportaFicheroNoAbierto(const std::string& fichero, const std::string& razon = "") {
+  tk::MsgError("No se ha podido abrir el fichero:\r\n" + fichero + (razon.empty() ? "" : "\r\n" + razon), "Error");
 }
 
 }  // namespace
@@ -86,8 +89,7 @@ void tTablaRAM::Inicializa(const std::string& nombre, const std::string& fichero
   VaciaRegistros();
   LeeEstructura();
   if (cargarYa)
-    CargaConexion(fichero, "SELECT * FROM " + DelimitaIdentificador(nombre, '[', ']'), contrasenya, leerBlobs,
-                  true);
+    CargaConexion(fichero, "SELECT * FROM " + DelimitaIdentificadorBD(tipo, nombre), contrasenya, leerBlobs, true);
 }
 
 bool tTablaRAM::LeeEstructura() {
@@ -95,10 +97,15 @@ bool tTablaRAM::LeeEstructura() {
     case bdTexto:
       EstructuraTexto(Ficheros[0], *this);
       break;
+    case bdAccess:
+      EstructuraAccess(Ficheros[0], NombreTabla, Contrasenya, *this);
+      break;
+    case bdSQLite:
+      EstructuraSQLite(Ficheros[0], NombreTabla, Contrasenya, *this);
+      break;
     case bdNinguna:
       break;
     default:
-      // The SQL storages are not part of this build, so their tables cannot be read.
       throw EQuz("Tipo de base de datos desconocido");
   }
   if (Campos.empty()) throw EQuz("Error analizando tabla [" + NombreTabla + "]: no se han encontrado campos");
@@ -173,7 +180,7 @@ void tTablaRAM::CargaConexion(const std::string& fichero, const std::string& ori
                               const std::string& contrasenya, bool leerBlobs, bool vaciarAntes) {
   tConexionBD conexion;
   if (!ConectaBD(conexion, TipoConexion, fichero, contrasenya, false)) {
-    ReportaFicheroNoAbierto(fichero);
+    ReportaFicheroNoAbierto(fichero, conexion.MensajeError);
     return;
   }
   CierraAlSalir cierre{conexion};
@@ -186,9 +193,9 @@ void tTablaRAM::LeeRegistros(const tConexionBD& conexion, const std::string& ori
                              bool vaciarAntes) {
   std::string sentencia;
   if (origen.empty())
-    sentencia = "SELECT * FROM [" + NombreTabla + "]";
+    sentencia = "SELECT * FROM " + DelimitaIdentificadorBD(conexion.TipoConexion, NombreTabla);
   else if (!tk::Mayusculas(origen).starts_with("SELECT"))
-    sentencia = "SELECT * FROM " + DelimitaIdentificador(origen, '[', ']');
+    sentencia = "SELECT * FROM " + DelimitaIdentificadorBD(conexion.TipoConexion, origen);
   else
     sentencia = origen;
   UltimaConsulta = sentencia;
@@ -196,7 +203,7 @@ void tTablaRAM::LeeRegistros(const tConexionBD& conexion, const std::string& ori
 
   std::unique_ptr<tTablaBD> cursor;
   if (!AbreConsultaBD(conexion, cursor, sentencia)) {
-    ReportaFicheroNoAbierto(conexion.Fichero);
+    ReportaFicheroNoAbierto(conexion.Fichero, conexion.ConexionSQLite ? conexion.ConexionSQLite->UltimoError() : "");
     return;
   }
   // Rows are replaced only once their file could be read.
@@ -216,7 +223,15 @@ void tTablaRAM::LeeRegistros(const tConexionBD& conexion, const std::string& ori
   if (cursor->TipoConexion == bdTexto) {
     for (tRegistroBD& registro : Registros) registro.IndiceFichero = indiceFichero;
   } else {
-    AnyadeRegistrosConsulta(*cursor, indiceFichero, leerBlobs);
+    // A read error part-way takes back the rows it added and leaves the orders whole.
+    const std::size_t antes = Registros.size();
+    try {
+      AnyadeRegistrosConsulta(*cursor, indiceFichero, leerBlobs);
+    } catch (...) {
+      Registros.resize(antes);
+      ReconstruyeIndices();
+      throw;
+    }
   }
   UltimoCambio = tk::AhoraLocal();
   ReconstruyeIndices();

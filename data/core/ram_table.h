@@ -209,9 +209,8 @@ class tTablaRAM {
   bool GuardaBlobSQL(const tConexionBD& conexion, std::int32_t fila, std::int32_t campo, const tBlobQuz& bytes);
 
   // Records affected by one statement on a fresh connection to the file (Ficheros[0] when
-  // empty); UltimoCambio becomes now. bdNinguna runs nothing and gives 0; every other type
-  // raises "Tipo de base de datos desconocido", the SQL storages too while they are not
-  // part of the build.
+  // empty), 0 when it fails; UltimoCambio becomes now. bdNinguna runs nothing and gives 0;
+  // text tables and unknown types raise "Tipo de base de datos desconocido".
   std::int32_t EjecutaSQL(const std::string& sentencia, const std::string& fichero);
   // The WHERE condition of the row's key: "[f]=literal", several parts each in parentheses
   // joined by " and "; empty for a bad row.
@@ -268,6 +267,10 @@ class tTablaRAM {
  private:
   // The rules every structure follows once its fields are read.
   void AplicaReglasEstructura();
+  // The storage half of a change of an SQL table whose cells already hold the new values:
+  // the UPDATE, its boxes, and the old cells back unless exactly one row changed.
+  std::int32_t ModificaRegistroSQL(const tConexionBD& conexion, std::int32_t fila, const std::string& asignaciones,
+                                   const std::string& condicion, std::vector<tVariantQuz> anteriores);
   void InsertaEnOrdenes(std::int32_t fila);
   // Removes the row from every order; with renumera, lowers the rows above it by one.
   void ExtraeDeOrdenes(std::int32_t fila, bool renumera);
@@ -280,9 +283,9 @@ class tTablaRAM {
 // both the date and the time format; an empty format changes nothing. Null gives "".
 std::string FormateaValorCampo(const tVariantQuz& valor, std::string_view formato);
 
-// A value as a literal of the storage's SQL: bdTexto the canonical text, bdNinguna "";
-// other types (the SQL storages while they are not part of the build) raise "Tipo de base
-// de datos desconocido". With codificaTextos a text literal is scrambled (CodificaTexto).
+// A value as a literal of the storage's SQL: bdTexto the canonical text, bdNinguna "",
+// bdAccess and bdSQLite their own forms; other types raise "Tipo de base de datos
+// desconocido". With codificaTextos a text literal is scrambled (CodificaTexto).
 std::string LiteralValorBD(tTipoConexion tipo, const tVariantQuz& valor, bool codificaTextos);
 
 }  // namespace bd

@@ -1,10 +1,13 @@
 // tTablaRAM edits: inserting, changing and deleting rows and blob cells in memory and in
 // the storage, and the SQL texts of keys and literals.
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
+#include "data/core/access_storage.h"
 #include "data/core/errors.h"
 #include "data/core/ram_table.h"
+#include "data/core/sqlite_storage.h"
 #include "data/core/text_table.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/messages.h"
@@ -20,6 +23,25 @@ const char* const kTipoDesconocido = "Tipo de base de datos desconocido";
 struct CambioCelda {
   std::int32_t campo;
   tVariantQuz valor;
+};
+
+bool EsSQL(tTipoConexion tipo) { return tipo == bdAccess || tipo == bdSQLite; }
+
+// The same file by name or on disk.
+bool MismoFichero(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  std::error_code ec;
+  return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec);
+}
+
+// The given connection is open, of the table's storage and on the file.
+bool ConexionUtil(const tConexionBD& conexion, tTipoConexion tipo, const std::string& fichero) {
+  return conexion.Conectada && conexion.TipoConexion == tipo && MismoFichero(conexion.Fichero, fichero);
+}
+
+struct DesconectaAlSalir {
+  tConexionBD& conexion;
+  ~DesconectaAlSalir() { DesconectaBD(conexion); }
 };
 
 }  // namespace
@@ -77,7 +99,7 @@ std::int32_t tTablaRAM::ModificaRegistro(std::int32_t fila, const std::vector<st
   return ModificaRegistroConexion(ConexionBDNoAbierta(), fila, nombres, valores, aDisco);
 }
 
-std::int32_t tTablaRAM::ModificaRegistroConexion(const tConexionBD&, std::int32_t fila,
+std::int32_t tTablaRAM::ModificaRegistroConexion(const tConexionBD& conexion, std::int32_t fila,
                                                  const std::vector<std::string>& nombres,
                                                  const tVariantQuzList& valores, bool aDisco) {
   if (nombres.empty() || nombres.size() != valores.Valores.size())
@@ -94,16 +116,28 @@ std::int32_t tTablaRAM::ModificaRegistroConexion(const tConexionBD&, std::int32_
     convertidos.Valores.push_back(valor);
     cambios.push_back({f, std::move(valor)});
   }
-  if (aDisco && TipoConexion != bdTexto) throw EQuz(kTipoDesconocido);
+  if (aDisco && TipoConexion != bdTexto && !EsSQL(TipoConexion)) throw EQuz(kTipoDesconocido);
+  const bool sql = aDisco && EsSQL(TipoConexion);
 
-  // The line in the file still holds the old key: it is found by the key before the change.
-  const tIDtxtReg localizador = aDisco ? ClaveRegistroTexto(*this, fila) : tIDtxtReg{};
+  // The stored row still holds the old key: it is found by the key before the change.
+  const tIDtxtReg localizador = aDisco && !sql ? ClaveRegistroTexto(*this, fila) : tIDtxtReg{};
+  const std::string condicion = sql ? ClaveSQL(fila) : "";
+  std::string asignaciones;
+  if (sql) {
+    for (const CambioCelda& cambio : cambios) {
+      if (Campos[cambio.campo].AutoIncremento) continue;
+      if (!asignaciones.empty()) asignaciones += ",";
+      asignaciones += DelimitaIdentificadorBD(TipoConexion, Campos[cambio.campo].NombreCampo) + " = " +
+                      LiteralValorBD(TipoConexion, cambio.valor, false);
+    }
+  }
   std::vector<tVariantQuz> anteriores = Registros[fila].Celdas;
   for (CambioCelda& cambio : cambios) Registros[fila].Celdas[cambio.campo] = cambio.valor;
   if (!aDisco) {
     IndicesTrasModificar(fila);
     return fila;
   }
+  if (sql) return ModificaRegistroSQL(conexion, fila, asignaciones, condicion, std::move(anteriores));
   std::int32_t resultado = -1;
   try {
     // The written cells are the converted ones memory holds, so file and memory agree.
@@ -118,6 +152,42 @@ std::int32_t tTablaRAM::ModificaRegistroConexion(const tConexionBD&, std::int32_
   }
   IndicesTrasModificar(fila);
   return resultado;
+}
+
+std::int32_t tTablaRAM::ModificaRegistroSQL(const tConexionBD& conexion, std::int32_t fila,
+                                            const std::string& asignaciones, const std::string& condicion,
+                                            std::vector<tVariantQuz> anteriores) {
+  const std::string origen = FicheroRegistro(fila);
+  const std::string destino = FicheroParaRegistro(fila);
+  const bool mover = !tk::TextosIguales(origen, destino, tk::kOpcSinCaso | tk::kOpcSinAcentos);
+  std::int32_t registros = 0;
+  try {
+    if (mover && !MueveRegistroAFichero(fila, destino))
+      throw EQuz("Error en cambio de fichero al modificar la tabla [" + NombreTabla + "]");
+    const std::string sentencia =
+        "UPDATE " + DelimitaIdentificadorBD(TipoConexion, NombreTabla) + " SET " + asignaciones + " WHERE " + condicion;
+    if (!mover && ConexionUtil(conexion, TipoConexion, destino)) {
+      tConexionBD abierta = conexion;
+      registros = EjecutaSQLBD(abierta, sentencia);
+      UltimoCambio = tk::AhoraLocal();
+    } else {
+      registros = EjecutaSQL(sentencia, destino);
+    }
+  } catch (...) {
+    Registros[fila].Celdas = std::move(anteriores);
+    throw;
+  }
+  if (registros == 0)
+    tk::MsgError("No se ha modificado ningún registro en el fichero de datos!", "Error");
+  else if (registros > 1)
+    tk::MsgAviso("¡Se han modificado " + std::to_string(registros) + " registros!", "Atención");
+  if (registros != 1) {
+    Registros[fila].Celdas = std::move(anteriores);
+    if (mover) MueveRegistroAFichero(fila, origen);
+    return -1;
+  }
+  IndicesTrasModificar(fila);
+  return fila;
 }
 
 bool tTablaRAM::BorraRegistro(std::int32_t fila, bool deDisco) {
@@ -166,20 +236,92 @@ bool tTablaRAM::AsignaValorStreamConexion(const tConexionBD& conexion, std::int3
   return guardado;
 }
 
-bool tTablaRAM::InsertaRegistroDisco(const tConexionBD&, std::int32_t fila, const std::string&) {
+bool tTablaRAM::InsertaRegistroDisco(const tConexionBD& conexion, std::int32_t fila, const std::string& fichero) {
   if (!RegistroValido(fila)) return false;
-  if (TipoConexion != bdTexto) throw EQuz(kTipoDesconocido);
-  return AnyadeRegistroTexto(*this, fila);
+  if (TipoConexion == bdTexto) return AnyadeRegistroTexto(*this, fila);
+  if (!EsSQL(TipoConexion)) throw EQuz(kTipoDesconocido);
+
+  std::string columnas;
+  std::string literales;
+  std::string condicion;
+  for (std::size_t f = 0; f < Campos.size(); ++f) {
+    const tVariantQuz& celda = Registros[fila].Celdas[f];
+    if (Campos[f].AutoIncremento || celda.Nulo) continue;
+    const std::string literal = LiteralValorBD(TipoConexion, celda, false);
+    if (tk::TextosIguales(literal, "null", tk::kOpcSinCaso | tk::kOpcSinAcentos)) continue;
+    const std::string columna = DelimitaIdentificadorBD(TipoConexion, Campos[f].NombreCampo);
+    if (!columnas.empty()) {
+      columnas += ",";
+      literales += ",";
+      condicion += " and ";
+    }
+    columnas += columna;
+    literales += literal;
+    condicion += "(" + columna + "=" + literal + ")";
+  }
+  const std::string tabla = DelimitaIdentificadorBD(TipoConexion, NombreTabla);
+  const std::string sentencia = columnas.empty()
+                                    ? "INSERT INTO " + tabla + " DEFAULT VALUES"
+                                    : "INSERT INTO " + tabla + " (" + columnas + ") VALUES (" + literales + ")";
+  std::string lectura = "SELECT * FROM " + tabla;
+
+  tConexionBD propia;
+  DesconectaAlSalir cierre{propia};
+  tConexionBD usada;
+  if (TipoConexion == bdSQLite) {
+    // The new row is read back by its rowid on the connection that inserted it: a
+    // condition on every value may miss it (reals, texts the storage changed).
+    if (ConexionUtil(conexion, TipoConexion, fichero))
+      usada = conexion;
+    else if (ConectaBD(propia, TipoConexion, fichero, Contrasenya, false))
+      usada = propia;
+    else
+      return false;
+    const std::int32_t registros = EjecutaSQLBD(usada, sentencia);
+    UltimoCambio = tk::AhoraLocal();
+    if (registros != 1) return false;
+    if (TablaConRowidSQLite(usada, NombreTabla))
+      lectura += " WHERE _rowid_=" + std::to_string(UltimoIdInsertadoSQLite(usada));
+    else if (!condicion.empty())
+      lectura += " WHERE " + condicion;
+  } else {
+    std::int32_t registros = 0;
+    if (ConexionUtil(conexion, TipoConexion, fichero)) {
+      usada = conexion;
+      registros = EjecutaSQLBD(usada, sentencia);
+    } else {
+      registros = EjecutaSQL(sentencia, fichero);
+      if (registros == 1 && !ConectaBD(propia, TipoConexion, fichero, Contrasenya, false)) return false;
+      usada = propia;
+    }
+    if (registros != 1) return false;
+    if (!condicion.empty()) lectura += " WHERE " + condicion;
+  }
+
+  const std::unique_ptr<tTablaRAM> copia = CopiaEstructura();
+  copia->LeeRegistros(usada, lectura, true, false);
+  if (copia->NumRegistros() == 0) {
+    tk::MsgAviso("Error leyendo registro. Puede que algún dato no se haya cargado correctamente", "Atención");
+    return false;
+  }
+  CopiaRegistro(*copia, copia->NumRegistros() - 1, fila);
+  Registros[fila].IndiceFichero = std::max(0, IndiceFicheroLista(fichero, true));
+  return true;
 }
 
-bool tTablaRAM::BorraRegistroDisco(std::int32_t fila, const std::string&) {
+bool tTablaRAM::BorraRegistroDisco(std::int32_t fila, const std::string& fichero) {
   std::string mensaje;
   if (!RegistroValidoMsg(fila, mensaje)) {
     tk::MsgError(mensaje, "Error");
     return false;
   }
-  if (TipoConexion != bdTexto) throw EQuz(kTipoDesconocido);
-  return BorraRegistroTexto(*this, fila);
+  if (TipoConexion == bdTexto) return BorraRegistroTexto(*this, fila);
+  if (!EsSQL(TipoConexion)) throw EQuz(kTipoDesconocido);
+  const std::string condicion = ClaveSQL(fila);
+  if (condicion.empty()) return false;
+  // "DELETE *" is Access's own form; SQLite refuses it.
+  const char* borra = TipoConexion == bdAccess ? "DELETE * FROM " : "DELETE FROM ";
+  return EjecutaSQL(borra + DelimitaIdentificadorBD(TipoConexion, NombreTabla) + " WHERE " + condicion, fichero) == 1;
 }
 
 bool tTablaRAM::MueveRegistroAFichero(std::int32_t fila, const std::string& nuevoFichero) {
@@ -192,23 +334,53 @@ bool tTablaRAM::MueveRegistroAFichero(std::int32_t fila, const std::string& nuev
   return insertado;
 }
 
-bool tTablaRAM::GuardaBlobSQL(const tConexionBD&, std::int32_t, std::int32_t, const tBlobQuz&) {
+bool tTablaRAM::GuardaBlobSQL(const tConexionBD& conexion, std::int32_t fila, std::int32_t campo,
+                              const tBlobQuz& bytes) {
   // Only the SQL storages hold blobs; a text table has no blob columns.
   if (TipoConexion == bdTexto || TipoConexion == bdNinguna) return false;
-  throw EQuz(kTipoDesconocido);
+  if (!EsSQL(TipoConexion)) throw EQuz(kTipoDesconocido);
+  CompruebaCelda(fila, campo);
+  tConexionBD propia;
+  DesconectaAlSalir cierre{propia};
+  const tConexionBD* usada = &conexion;
+  if (!conexion.Conectada || conexion.TipoConexion != TipoConexion) {
+    if (!ConectaBD(propia, TipoConexion, FicheroRegistro(fila), Contrasenya, false))
+      throw EQuz("No se puede conectar con la base de datos");
+    usada = &propia;
+  }
+  std::unique_ptr<tTablaBD> cursor;
+  if (!AbreConsultaBD(*usada, cursor,
+                      "SELECT * FROM " + DelimitaIdentificadorBD(TipoConexion, NombreTabla) + " WHERE " + ClaveSQL(fila)))
+    throw EQuz("No se puede abrir la tabla");
+  const bool guardado = !cursor->GetEOF() && cursor->AsignaValorStream(Campos[campo].NombreCampo, bytes);
+  cursor->Cierra();
+  return guardado;
 }
 
-std::int32_t tTablaRAM::EjecutaSQL(const std::string&, const std::string&) {
-  if (TipoConexion != bdNinguna) throw EQuz(kTipoDesconocido);
+std::int32_t tTablaRAM::EjecutaSQL(const std::string& sentencia, const std::string& fichero) {
+  const std::string destino = fichero.empty() ? Ficheros[0] : fichero;
+  std::int32_t registros = 0;
+  switch (TipoConexion) {
+    case bdAccess:
+      registros = EjecutaSQLFicheroAccess(destino, Contrasenya, sentencia);
+      break;
+    case bdSQLite:
+      registros = EjecutaSQLFicheroSQLite(destino, Contrasenya, sentencia);
+      break;
+    case bdNinguna:
+      break;
+    default:
+      throw EQuz(kTipoDesconocido);
+  }
   UltimoCambio = tk::AhoraLocal();
-  return 0;
+  return registros;
 }
 
 std::string tTablaRAM::ClaveSQL(std::int32_t fila) const {
   if (!RegistroValido(fila)) return "";
   std::string condicion;
   for (const std::int32_t k : CamposClave) {
-    const std::string parte = DelimitaIdentificador(Campos[k].NombreCampo, '[', ']') + "=" +
+    const std::string parte = DelimitaIdentificadorBD(TipoConexion, Campos[k].NombreCampo) + "=" +
                               LiteralValorBD(TipoConexion, Registros[fila].Celdas[k], false);
     if (CamposClave.size() == 1) return parte;
     if (!condicion.empty()) condicion += " and ";
@@ -223,10 +395,15 @@ std::string LiteralValorBD(tTipoConexion tipo, const tVariantQuz& valor, bool co
     case bdTexto:
       literal = TextoCanonico(valor);
       break;
+    case bdAccess:
+      literal = LiteralValorAccess(valor);
+      break;
+    case bdSQLite:
+      literal = LiteralValorSQLite(valor);
+      break;
     case bdNinguna:
       return "";
     default:
-      // The SQL storages, whose literal forms are their own, are not part of this build.
       throw EQuz(kTipoDesconocido);
   }
   if (codificaTextos && !valor.Nulo && (valor.Tipo == vtqStr || valor.Tipo == vtqMemo))

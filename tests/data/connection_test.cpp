@@ -21,12 +21,16 @@ TEST(ConexionBD, DelimitaIdentificador) {
     const char* esperado;
   };
   const Caso casos[] = {
-      {"cartas", "[cartas]"}, {"[cartas]", "[cartas]"}, {"[", "[[]"},   {"]", "[]]"},
-      {"[]", "[]"},           {"[a", "[[a]"},           {"a]", "[a]]"}, {"dos palabras", "[dos palabras]"},
+      {"cartas", "[cartas]"}, {"[cartas]", "[cartas]"}, {"[", "[[]"},   {"]", "[]]]"},
+      {"[]", "[]"},           {"[a", "[[a]"},           {"a]", "[a]]]"}, {"dos palabras", "[dos palabras]"},
+      // A "]" inside is doubled, so the name stays one identifier; an enclosed name with a
+      // lone "]" inside is not taken as enclosed.
+      {"a]b", "[a]]b]"},      {"[a]]b]", "[a]]b]"},     {"[a]b]", "[[a]]b]]]"},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(DelimitaIdentificador(c.identificador, '[', ']'), c.esperado) << c.identificador;
   EXPECT_EQ(DelimitaIdentificador("t", '"', '"'), "\"t\"");
+  EXPECT_EQ(DelimitaIdentificador("a\"b", '"', '"'), "\"a\"\"b\"");
   try {
     DelimitaIdentificador("", '[', ']');
     ADD_FAILURE() << "no exception";
@@ -53,7 +57,7 @@ TEST(ConexionBD, ConnectByType) {
       {bdTexto, carpeta.string(), false, false},
       {bdNinguna, existe, false, false},
       {static_cast<tTipoConexion>(9), existe, false, false},
-      // No Access engine exists here.
+      // No Access engine exists here; a text file is no SQLite database.
       {bdAccess, existe, false, false},
       {bdSQLite, existe, false, false},
   };
@@ -71,13 +75,18 @@ TEST(ConexionBD, ConnectByType) {
     DesconectaBD(conexion);
     EXPECT_FALSE(conexion.Conectada);
   }
-  EXPECT_TRUE(Mensajes().mensajes.empty());
+  // Only the Access attempt shows its box.
+  ASSERT_EQ(Mensajes().mensajes.size(), 1u);
+  EXPECT_EQ(Mensajes().mensajes[0].texto,
+            "Error accediendo al fichero T.TXT:\r\nNo hay ningún motor de bases de datos Access en este sistema");
+  Mensajes().Limpia();
 
   tConexionBD access;
   EXPECT_FALSE(ConectaBD(access, bdAccess, falta, "", true));
-  ASSERT_EQ(Mensajes().mensajes.size(), 1u);
+  ASSERT_EQ(Mensajes().mensajes.size(), 2u);
   EXPECT_EQ(Mensajes().mensajes[0].texto, "Se pide crear una BD Access si no existe, pero esto no es posible");
   EXPECT_EQ(Mensajes().mensajes[0].titulo, "Aviso");
+  EXPECT_EQ(Mensajes().mensajes[1].titulo, "Error");
 
   EXPECT_FALSE(ConexionBDNoAbierta().Conectada);
 }
