@@ -1,19 +1,15 @@
 // astro-diag chart: the time scales, every asked point and the Placidus houses of a moment and
 // place, in the fixed key order the comparison scripts read.
 
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "astro/angles.h"
-#include "astro/astro_error.h"
 #include "astro/chart.h"
 #include "astro/chart_points.h"
 #include "astro/ephemeris.h"
 #include "astro/houses.h"
-#include "astro/settings_store.h"
-#include "astro/tz_rules.h"
 #include "tools/astro-diag/diag_commands.h"
 #include "tools/astro-diag/diag_common.h"
 #include "tools/astro-diag/diag_moment.h"
@@ -23,43 +19,6 @@ namespace diag {
 namespace {
 
 constexpr const char* kCuerposPorDefecto = "1-4,6-15,20-23,25-32";
-
-bool LeeCodigo(const std::string& t, int& code) {
-  const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), code);
-  return ec == std::errc() && p == t.data() + t.size();
-}
-
-bool EsCuerpo(int code) {
-  return code >= astro::ptSol && code <= astro::kUltimoAstro && code != astro::ptTierra &&
-         !(code >= astro::ptAscendente && code <= astro::ptFondoCielo) && code != astro::ptFortuna;
-}
-
-// "1-4,6,Pluton": codes, ranges and canonical names, in the given order.
-std::vector<int> LeeCuerpos(const std::string& lista) {
-  std::vector<int> codes;
-  std::size_t inicio = 0;
-  while (inicio <= lista.size()) {
-    const std::size_t coma = lista.find(',', inicio);
-    const std::string pieza = lista.substr(inicio, coma == std::string::npos ? std::string::npos : coma - inicio);
-    inicio = coma == std::string::npos ? lista.size() + 1 : coma + 1;
-    int a = 0, b = 0;
-    const std::size_t guion = pieza.find('-');
-    if (LeeCodigo(pieza, a)) {
-      b = a;
-    } else if (guion != std::string::npos && guion > 0 && LeeCodigo(pieza.substr(0, guion), a) &&
-               LeeCodigo(pieza.substr(guion + 1), b)) {
-      if (a > b) throw ErrorUso("--bodies: empty range " + pieza);
-    } else {
-      a = b = astro::AstroDeNomConfig(pieza);
-      if (a == 0) throw ErrorUso("--bodies: unknown point " + pieza);
-    }
-    for (int c = a; c <= b; ++c) {
-      if (!EsCuerpo(c)) throw ErrorUso("--bodies: " + std::to_string(c) + " is no body of the ephemeris");
-      codes.push_back(c);
-    }
-  }
-  return codes;
-}
 
 // The rule of the chart's retrograde flag: the Sun, the Moon, the mean nodes and the stars never;
 // any other point when its longitude 0.0417 day later lies behind.
@@ -124,35 +83,15 @@ int ComandoChart(const std::vector<std::string>& args) {
   const TArgumentos a(args, {"utc", "local", "zone", "lat", "lon", "bodies", "eop", "tablas", "set"}, {"json"});
   if (a.Tiene("utc") == a.Tiene("local")) throw ErrorUso("give one of --utc and --local");
   if (a.Tiene("local") != a.Tiene("zone")) throw ErrorUso("--local and --zone go together");
-  const double lat = a.Real("lat");
-  const double lon = a.Real("lon");
-  if (!std::isfinite(lat) || !std::isfinite(lon) || std::fabs(lat) > 90 || std::fabs(lon) > 180)
-    throw ErrorUso("--lat must lie in [-90, 90] and --lon in [-180, 180]");
+  double lat = 0, lon = 0;
+  LeeLugar(a, lat, lon);
   const std::vector<int> cuerpos = LeeCuerpos(a.Tiene("bodies") ? a.Valor("bodies") : kCuerposPorDefecto);
   // The settings reach only the chart computation's keys (next-house orb, sect degrees).
-  for (const std::string& ajuste : a.Valores("set")) {
-    const std::size_t igual = ajuste.find('=');
-    if (igual == std::string::npos || igual == 0) throw ErrorUso("--set takes KEY=VALUE");
-    astro::PonConfig(ajuste.substr(0, igual), ajuste.substr(igual + 1));
-  }
+  AplicaAjustes(a);
   PreparaTablas(a);
 
   TSalida s;
-  astro::TFechaHora utc = 0;
-  if (a.Tiene("utc")) {
-    utc = LeeMomento(a.Valor("utc"), true);
-    s.Texto("input.utc", TextoMomento(utc));
-  } else {
-    const astro::TFechaHora local = LeeMomento(a.Valor("local"), false);
-    const astro::THoraLocalResuelta r = astro::LocalAUTC(a.Valor("zone"), local, lat, lon);
-    if (!r.Valida) throw astro::ErrorAstro(r.Mensaje);
-    utc = r.UTC;
-    s.Texto("input.utc", TextoMomento(utc));
-    s.Texto("input.local", TextoMomento(local));
-    s.Numero("tz.std_h", TextoReal(r.Estandar));
-    s.Numero("tz.dst_h", TextoReal(r.Ahorro));
-    s.Texto("tz.resolution", astro::NombreResolucionLocal(r.Tipo));
-  }
+  const astro::TFechaHora utc = LeeMomentoUTC(a, s, lat, lon);
 
   const astro::TFechaJuliana F = astro::CalculaFechaJuliana(utc);
   ClavesTiempo(s, F);

@@ -8,6 +8,12 @@ const std::vector<TComando>& Comandos() {
        "  astro-diag chart (--utc T | --local T --zone IANA) --lat DEG --lon DEG\n"
        "             [--bodies LIST] [--eop on|off] [--tablas DIR] [--set KEY=VALUE]... [--json]\n"
        "      LIST: astro codes, ranges and canonical names, comma-separated (default 1-4,6-15,20-23,25-32).\n"},
+      {"forces", ComandoForces,
+       "  astro-diag forces (--utc T | --local T --zone IANA) --lat DEG --lon DEG\n"
+       "             [--bodies LIST] [--eop on|off] [--tablas DIR] [--set KEY=VALUE]... [--json]\n"
+       "      The options start from the first-run defaults; --set changes them. LIST defaults to the\n"
+       "      planets, the stars and the nodes \"NodosVerdaderos\" names. With --json each case key\n"
+       "      ends in its position (forces.<code>.case.1, ...).\n"},
       {"tz", ComandoTz,
        "  astro-diag tz --zone IANA (--utc T | --local T) [--lat DEG --lon DEG] [--no-builtin] [--json]\n"
        "  astro-diag tz --zone IANA --transitions --from YEAR --to YEAR [--no-builtin]\n"

@@ -19,5 +19,6 @@ int ComandoTz(const std::vector<std::string>& args);
 int ComandoJd(const std::vector<std::string>& args);
 int ComandoDeltat(const std::vector<std::string>& args);
 int ComandoChart(const std::vector<std::string>& args);
+int ComandoForces(const std::vector<std::string>& args);
 
 }  // namespace diag
