@@ -280,10 +280,11 @@ bool tTablaRAM::InsertaRegistroDisco(const tConexionBD& conexion, std::int32_t f
     const std::int32_t registros = EjecutaSQLBD(usada, sentencia);
     UltimoCambio = tk::AhoraLocal();
     if (registros != 1) return false;
+    // A table WITHOUT ROWID has a declared primary key, given by the row itself.
     if (TablaConRowidSQLite(usada, NombreTabla))
       lectura += " WHERE _rowid_=" + std::to_string(UltimoIdInsertadoSQLite(usada));
-    else if (!condicion.empty())
-      lectura += " WHERE " + condicion;
+    else
+      lectura += " WHERE " + ClaveSQL(fila);
   } else {
     std::int32_t registros = 0;
     if (ConexionUtil(conexion, TipoConexion, fichero)) {

@@ -494,6 +494,15 @@ TEST(SQLiteTabla, InsertReadsBackWhatTheStorageKept) {
   EXPECT_EQ(Celda(t, 2, "ID").Entero, 3);
   EXPECT_EQ(bd.Texto("SELECT count(*) FROM cartas"), "3");
 
+  // Without a rowid the row is found by its key.
+  ASSERT_TRUE(bd.Ejecuta("CREATE TABLE sinrowid (Cod TEXT PRIMARY KEY, Nom TEXT) WITHOUT ROWID;"
+                         "CREATE TRIGGER nom AFTER INSERT ON sinrowid BEGIN "
+                         "UPDATE sinrowid SET Nom = upper(Nom) WHERE Cod = new.Cod; END;"));
+  tTablaRAM sin("sinrowid", ruta, "", bdSQLite, true, false);
+  EXPECT_EQ(sin.InsertaRegistro({"Cod", "Nom"}, Valores({Str("c1"), Str("eva")}), true), 0);
+  EXPECT_EQ(Celda(sin, 0, "Nom").Texto, "EVA");
+  EXPECT_TRUE(Mensajes().mensajes.empty());
+
   // A failed insert leaves the table as it was, with the warning.
   ASSERT_TRUE(bd.Ejecuta("CREATE TABLE estricta (ID INTEGER PRIMARY KEY, N TEXT NOT NULL)"));
   tTablaRAM e("estricta", ruta, "", bdSQLite, true, false);
