@@ -265,14 +265,10 @@ int TerminoDeGrados(const TOpcionesFuerzas& o, int signo, double grados) {
 
 std::string NombreTipoCasa(int casa, bool abreviado) {
   switch (casa) {
-    case 1:
-      return abreviado ? tk::Traduce("sabrevascendente", "AC") : tk::Traduce("sascendente", "Ascendente");
-    case 4:
-      return abreviado ? tk::Traduce("sabrevfondodecielo", "IC") : tk::Traduce("sfondodecielo", "Fondo de Cielo");
-    case 7:
-      return abreviado ? tk::Traduce("sabrevdescendente", "DC") : tk::Traduce("sdescendente", "Descendente");
-    case 10:
-      return abreviado ? tk::Traduce("sabrevmediocielo", "MC") : tk::Traduce("smediocielo", "Medio Cielo");
+    case 1: return abreviado ? tk::Traduce("sabrevascendente", "AC") : tk::Traduce("sascendente", "Ascendente");
+    case 4: return abreviado ? tk::Traduce("sabrevfondodecielo", "IC") : tk::Traduce("sfondodecielo", "Fondo de Cielo");
+    case 7: return abreviado ? tk::Traduce("sabrevdescendente", "DC") : tk::Traduce("sdescendente", "Descendente");
+    case 10: return abreviado ? tk::Traduce("sabrevmediocielo", "MC") : tk::Traduce("smediocielo", "Medio Cielo");
     case 2:
     case 5:
     case 8:

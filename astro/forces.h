@@ -99,9 +99,9 @@ struct TFuerzasPlanetas {
   double Latitud = 0;      // the natal place, degrees
   double Longitud = 0;
   double LongitudSol = 0;
-  double Ascendente = 0;  // cusp 1
-  bool Diurna = false;    // the Sun above the horizon
-  int32_t Secta = 0;      // 0 day, 1 night, 2 mixed
+  double Ascendente = 0;           // cusp 1
+  bool Diurna = false;             // the Sun above the horizon
+  int32_t Secta = 0;               // 0 day, 1 night, 2 mixed
   std::array<double, 12> Casas{};  // cusps 1..12 through Cuspide
   TRequisitosCarta Requisitos;     // Astros: the bodies placed and scored
   std::array<TDatosFuerzaPlaneta, kUltimoAstro + 1> Astros{};

@@ -13,12 +13,14 @@ namespace astro {
 namespace {
 
 // The bodies that can be scored, take part in besieging and in the receptions.
-constexpr int kPlanetas[] = {ptSol,    ptLuna,    ptMercurio, ptVenus, ptMarte,
+constexpr int kPlanetas[] = {ptSol,     ptLuna,    ptMercurio, ptVenus,   ptMarte,
                              ptJupiter, ptSaturno, ptUrano,    ptNeptuno, ptPluton};
 
 bool EsCodigo(int astro) { return astro >= 0 && astro <= kUltimoAstro; }
 
-bool EsPlaneta(int astro) { return std::find(std::begin(kPlanetas), std::end(kPlanetas), astro) != std::end(kPlanetas); }
+bool EsPlaneta(int astro) {
+  return std::find(std::begin(kPlanetas), std::end(kPlanetas), astro) != std::end(kPlanetas);
+}
 
 bool EsExterior(int astro) { return astro == ptUrano || astro == ptNeptuno || astro == ptPluton; }
 
@@ -145,7 +147,8 @@ void CalculaFuerzas(TFuerzasPlanetas& out, TCartaAstral carta, const Efemeride& 
   out.Latitud = H.Latitud;
   out.Longitud = H.Longitud;
   out.Requisitos = std::move(carta.Requisitos);
-  for (const int c : {ptUrano, ptNeptuno, ptPluton}) out.Requisitos.Astros.set(static_cast<std::size_t>(c), o.TransOKpuntuar);
+  for (const int c : {ptUrano, ptNeptuno, ptPluton})
+    out.Requisitos.Astros.set(static_cast<std::size_t>(c), o.TransOKpuntuar);
   const TConjuntoAstros& set = out.Requisitos.Astros;
 
   const TFechaJuliana antes = FechaJulianaMenosDias(out.Instante, 1);
@@ -165,8 +168,8 @@ void CalculaFuerzas(TFuerzasPlanetas& out, TCartaAstral carta, const Efemeride& 
 
   out.Casas = CalculaCasas(out.Instante, out.Latitud, out.Longitud, ef);
   out.Ascendente = out.Casas[0];
-  out.LongitudSol = Colocado(out, ptSol) ? out.Astros[ptSol].Longitud
-                                         : ReduceGrados(LongitudAstro(out.Instante, ptSol, ef));
+  out.LongitudSol =
+      Colocado(out, ptSol) ? out.Astros[ptSol].Longitud : ReduceGrados(LongitudAstro(out.Instante, ptSol, ef));
   out.Diurna = EsDiurna(out.Ascendente, out.LongitudSol);
   out.Secta = SectaCarta(out.Ascendente, out.LongitudSol);
 
@@ -251,10 +254,8 @@ void PuntuaAstro(TFuerzasPlanetas& f, int u, const Efemeride& ef) {
   if (!exterior || o.TransOKconjEstrellas) {
     if (ConjuncionPuntoEnOrbe(f, u, ptRegulus, o.OrbeConjRegulus, o.PartilConjRegulus))
       Anyade(f, u, cfConjRegulus, 0, ptRegulus);
-    if (ConjuncionPuntoEnOrbe(f, u, ptSpica, o.OrbeConjSpica, o.PartilConjSpica))
-      Anyade(f, u, cfConjSpica, 0, ptSpica);
-    if (ConjuncionPuntoEnOrbe(f, u, ptAlgol, o.OrbeConjAlgol, o.PartilConjAlgol))
-      Anyade(f, u, cfConjAlgol, 0, ptAlgol);
+    if (ConjuncionPuntoEnOrbe(f, u, ptSpica, o.OrbeConjSpica, o.PartilConjSpica)) Anyade(f, u, cfConjSpica, 0, ptSpica);
+    if (ConjuncionPuntoEnOrbe(f, u, ptAlgol, o.OrbeConjAlgol, o.PartilConjAlgol)) Anyade(f, u, cfConjAlgol, 0, ptAlgol);
   }
 }
 

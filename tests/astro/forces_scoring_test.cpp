@@ -57,8 +57,8 @@ struct Posicion {
   double velocidad = 0;
 };
 const Posicion kPorDefecto[] = {
-    {1, 260},  {2, 320},  {3, 230},  {4, 40},   {6, 190},  {7, 210},  {8, 0},    {9, 80},   {10, 140},
-    {11, 290}, {20, 24},  {21, 20},  {22, 204}, {23, 200}, {30, 350}, {31, 170}, {32, 50},
+    {1, 260},  {2, 320}, {3, 230}, {4, 40},   {6, 190},  {7, 210},  {8, 0},    {9, 80},  {10, 140},
+    {11, 290}, {20, 24}, {21, 20}, {22, 204}, {23, 200}, {30, 350}, {31, 170}, {32, 50},
 };
 
 // The points the chart callers ask for, with both pairs of nodes.
@@ -166,7 +166,10 @@ TEST_F(Puntuacion, EssentialDignities) {
           {"Saturn 15 Aries: fire participating, fall", {{8, 15}}, "", 8, "2 38"},
           {"Moon 15 Taurus: exaltation, earth night, decan 2", {{2, 45}}, "", 2, "1 2[0 0 0 0 1] 5[2 0 0 0 2]"},
           {"Moon 5 Scorpio: water participating, fall", {{2, 215}}, "", 2, "2 38"},
-          {"Venus 10 Virgo: earth day, term 2, decan 2, fall", {{4, 160}}, "", 4,
+          {"Venus 10 Virgo: earth day, term 2, decan 2, fall",
+           {{4, 160}},
+           "",
+           4,
            "2[0 0 0 0 0] 4[2 0 0 0 2] 5[2 0 0 0 2] 38"},
           {"Mars 15 Libra: detriment", {{6, 195}}, "", 6, "37"},
           {"Sun 5 Libra: fall", {{1, 185}}, "", 1, "38"},
@@ -191,7 +194,10 @@ TEST_F(Puntuacion, EssentialDignities) {
           {"a moved term ruler", {{6, 2}}, "TerminoAriesPlaneta1=Marte", 6, "0 4[1 0 0 0 2] 5[1 0 0 0 2]"},
           {"Mercury 12.5 Aries: its own term 3", {{3, 12.5}}, "", 3, "4[3 0 0 0 2]"},
           {"a moved term end", {{3, 12.5}}, "TerminoAries2fin=12", 3, "39"},
-          {"a triplicity ruler by its display name", {{6, 5}}, "TriplicidadFuegoNoche=Marte", 6,
+          {"a triplicity ruler by its display name",
+           {{6, 5}},
+           "TriplicidadFuegoNoche=Marte",
+           6,
            "0 2[0 0 0 0 1] 5[1 0 0 0 2]"},
       },
       kEsenciales);
@@ -267,7 +273,10 @@ TEST_F(Puntuacion, Orientality) {
           {"combust Venus, orientality dropped", {{4, 255}}, "NoCombustoYOrientalidad=1", 4, ""},
           {"cazimi Venus is not combust", {{4, 260.1}}, "NoCombustoYOrientalidad=1", 4, "17"},
           {"Venus under the beams is not combust", {{4, 251}}, "NoCombustoYOrientalidad=1", 4, "49"},
-          {"Jupiter not affected is never combust", {{7, 255}}, "NoCombustoYOrientalidad=1\nAfectadoSolJupiter=0", 7,
+          {"Jupiter not affected is never combust",
+           {{7, 255}},
+           "NoCombustoYOrientalidad=1\nAfectadoSolJupiter=0",
+           7,
            "16"},
       },
       kOrientalidad);
@@ -280,9 +289,10 @@ TEST_F(Puntuacion, MoonPhase) {
     double x;
     const char* fase;
   };
-  const Caso casos[] = {{4.9, ""},  {5, "18"},  {90, "18"},  {175, "18"},  {175.1, ""},
-                        {180, ""},  {185, "44"}, {270, "44"}, {355, "44"}, {355.1, ""}};
-  for (const Caso& c : casos) filas.push_back({"x = " + std::to_string(c.x), {{1, 0}, {8, 100}, {2, c.x}}, "", 2, c.fase});
+  const Caso casos[] = {{4.9, ""}, {5, "18"},   {90, "18"},  {175, "18"}, {175.1, ""},
+                        {180, ""}, {185, "44"}, {270, "44"}, {355, "44"}, {355.1, ""}};
+  for (const Caso& c : casos)
+    filas.push_back({"x = " + std::to_string(c.x), {{1, 0}, {8, 100}, {2, c.x}}, "", 2, c.fase});
   filas.push_back({"x = 0 with no new-Moon orb", {{1, 0}, {8, 100}, {2, 0}}, "OrbeLunaNueva=0", 2, "18"});
   filas.push_back({"x = 180 with no full-Moon orb", {{1, 0}, {8, 100}, {2, 180}}, "OrbeLunaLlena=0", 2, "18"});
   filas.push_back({"only the Moon", {{1, 0}, {8, 100}, {6, 90}}, "", 6, ""});
@@ -355,7 +365,10 @@ TEST_F(Puntuacion, NodesAndStars) {
       {
           {"Regulus inside the orb", {{6, 100}, {31, 104.9}}, "", 6, "13[0 31 0 0 2]"},
           {"Regulus at exactly the orb", {{6, 100}, {31, 105}}, "", 6, ""},
-          {"the three stars in order", {{6, 100}, {31, 101}, {30, 97}, {32, 103}}, "", 6,
+          {"the three stars in order",
+           {{6, 100}, {31, 101}, {30, 97}, {32, 103}},
+           "",
+           6,
            "13[0 31 0 0 2] 14[0 30 0 0 2] 52[0 32 0 0 2]"},
           {"Uranus without star cases", {{9, 100}, {31, 101}}, "TransOKconjEstrellas=0", 9, ""},
           {"Uranus with star cases", {{9, 100}, {31, 101}}, "", 9, "13[0 31 0 0 2]"},
@@ -523,7 +536,8 @@ TEST_F(Puntuacion, AddingAndRemovingCases) {
     astro::TFuerzasPlanetas f;
     for (const int caso : c.casos) astro::AnyadeCasoDignidad(f, 6, caso);
     std::string lista;
-    for (const astro::TCasoDignidad& d : f.Astros[6].Dignidades) lista += (lista.empty() ? "" : " ") + std::to_string(d.Caso);
+    for (const astro::TCasoDignidad& d : f.Astros[6].Dignidades)
+      lista += (lista.empty() ? "" : " ") + std::to_string(d.Caso);
     EXPECT_EQ(lista, c.lista) << c.que;
     EXPECT_EQ(f.Astros[6].Puntos, c.puntos) << c.que;
   }
@@ -582,8 +596,8 @@ TEST_F(Puntuacion, InvariantsOnRealCharts) {
     for (const int c : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 21, 23, 30, 31, 32}) carta.Requisitos.Astros.set(c);
     astro::TFuerzasPlanetas f;
     astro::CalculaFuerzas(f, carta, astro::EfemerideReal());
-    const std::string donde = "chart " + std::to_string(i) + " at " +
-                              std::to_string(carta.Datos.HoraYLugar[astro::CNatal].FechaHoraUTC);
+    const std::string donde =
+        "chart " + std::to_string(i) + " at " + std::to_string(carta.Datos.HoraYLugar[astro::CNatal].FechaHoraUTC);
     for (int code = 0; code <= astro::kUltimoAstro; ++code) {
       const astro::TDatosFuerzaPlaneta& d = f.Astros[code];
       int suma = 0;

@@ -1,5 +1,3 @@
-#include "astro/forces.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "astro/chart_points.h"
+#include "astro/forces.h"
 #include "astro/settings_store.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/language.h"
@@ -22,8 +21,8 @@ namespace {
 // engine's name lookup.
 int Codigo(const std::string& nombre) {
   static const std::map<std::string, int> kCodigos = {
-      {"x", 0},       {"Sol", 1},      {"Luna", 2},    {"Mercurio", 3}, {"Venus", 4},    {"Marte", 6},
-      {"Júpiter", 7}, {"Jupiter", 7},  {"Saturno", 8}, {"Urano", 9},    {"Neptuno", 10}, {"Plutón", 11},
+      {"x", 0},       {"Sol", 1},     {"Luna", 2},    {"Mercurio", 3}, {"Venus", 4},    {"Marte", 6},
+      {"Júpiter", 7}, {"Jupiter", 7}, {"Saturno", 8}, {"Urano", 9},    {"Neptuno", 10}, {"Plutón", 11},
   };
   const auto it = kCodigos.find(nombre);
   EXPECT_NE(it, kCodigos.end()) << "unknown body name in the transcription: " << nombre;
@@ -58,14 +57,20 @@ constexpr const char* kTablaDignidades[12] = {
     "Geminis | Mercurio, x | x, x | Júpiter, Marte, Sol | 5, 11, 16, 23 | Mercurio, Júpiter, Venus, Marte, Saturno",
     "Cancer | Luna, x | Júpiter, x | Venus, Mercurio, Luna | 6, 12, 18, 25 | Marte, Venus, Mercurio, Júpiter, Saturno",
     "Leo | Sol, x | x, Neptuno | Saturno, Júpiter, Marte | 5, 10, 17, 23 | Júpiter, Venus, Saturno, Mercurio, Marte",
-    "Virgo | Mercurio, x | Mercurio, x | Sol, Venus, Mercurio | 6, 16, 20, 27 | Mercurio, Venus, Júpiter, Marte, Saturno",
+    "Virgo | Mercurio, x | Mercurio, x | Sol, Venus, Mercurio | 6, 16, 20, 27 | Mercurio, Venus, Júpiter, Marte, "
+    "Saturno",
     "Libra | Venus, x | Saturno, x | Luna, Saturno, Júpiter | 5, 13, 20, 27 | Saturno, Mercurio, Júpiter, Venus, Marte",
-    "Escorpio | Marte, Plutón | x, Urano | Marte, Sol, Venus | 6, 10, 18, 23 | Marte, Venus, Mercurio, Júpiter, Saturno",
-    "Sagitario | Júpiter, x | x, x | Mercurio, Luna, Saturno | 11, 16, 20, 25 | Júpiter, Venus, Mercurio, Saturno, Marte",
-    "Capricornio | Saturno, x | Marte, Plutón | Júpiter, Marte, Sol | 6, 13, 21, 25 | Mercurio, Júpiter, Venus, Saturno, "
+    "Escorpio | Marte, Plutón | x, Urano | Marte, Sol, Venus | 6, 10, 18, 23 | Marte, Venus, Mercurio, Júpiter, "
+    "Saturno",
+    "Sagitario | Júpiter, x | x, x | Mercurio, Luna, Saturno | 11, 16, 20, 25 | Júpiter, Venus, Mercurio, Saturno, "
     "Marte",
-    "Acuario | Saturno, Urano | x, x | Venus, Mercurio, Luna | 6, 12, 19, 24 | Mercurio, Venus, Júpiter, Marte, Saturno",
-    "Piscis | Júpiter, Neptuno | Venus, x | Saturno, Júpiter, Marte | 11, 15, 18, 27 | Venus, Júpiter, Mercurio, Marte, "
+    "Capricornio | Saturno, x | Marte, Plutón | Júpiter, Marte, Sol | 6, 13, 21, 25 | Mercurio, Júpiter, Venus, "
+    "Saturno, "
+    "Marte",
+    "Acuario | Saturno, Urano | x, x | Venus, Mercurio, Luna | 6, 12, 19, 24 | Mercurio, Venus, Júpiter, Marte, "
+    "Saturno",
+    "Piscis | Júpiter, Neptuno | Venus, x | Saturno, Júpiter, Marte | 11, 15, 18, 27 | Venus, Júpiter, Mercurio, "
+    "Marte, "
     "Saturno",
 };
 
@@ -79,7 +84,8 @@ constexpr const char* kTablaTriplicidades[4] = {
 
 std::vector<std::vector<std::string>> Columnas(const std::string& fila) {
   std::vector<std::vector<std::string>> r;
-  for (const std::string& col : tk::DivideTexto(fila, "|", true, false)) r.push_back(tk::DivideTexto(col, ",", true, false));
+  for (const std::string& col : tk::DivideTexto(fila, "|", true, false))
+    r.push_back(tk::DivideTexto(col, ",", true, false));
   return r;
 }
 
@@ -225,10 +231,10 @@ TEST_F(Opciones, CasePointsFromSettings) {
     bool puntua;
   };
   const Caso casos[] = {
-      {"PuntosDomicilio", "0", 0, 0, false},      {"PuntosDomicilio", "7", 0, 7, true},
-      {"PuntosCaida", "-9", 38, -9, true},        {"PuntosRenace", "3", 15, 3, true},
-      {"PuntosDecanato", "x", 5, 1, true},        {"PuntosDecanato", "1,5", 5, 1, true},  // not an integer: built-in
-      {"puntoscasa12", "2", 36, 2, true},         // keys ignore case
+      {"PuntosDomicilio", "0", 0, 0, false}, {"PuntosDomicilio", "7", 0, 7, true},
+      {"PuntosCaida", "-9", 38, -9, true},   {"PuntosRenace", "3", 15, 3, true},
+      {"PuntosDecanato", "x", 5, 1, true},   {"PuntosDecanato", "1,5", 5, 1, true},  // not an integer: built-in
+      {"puntoscasa12", "2", 36, 2, true},                                            // keys ignore case
   };
   for (const Caso& c : casos) {
     astro::ReiniciaConfig();
@@ -310,7 +316,7 @@ TEST_F(Opciones, OrbsAndSwitchesCellByCell) {
 
 TEST_F(Opciones, BodiesAffectedByTheSun) {
   struct Caso {
-    const char* ajustes;  // Key=Value lines
+    const char* ajustes;    // Key=Value lines
     const char* afectados;  // codes 1..11 as 0/1
   };
   const Caso casos[] = {
@@ -386,8 +392,7 @@ TEST_F(Opciones, TermLimits) {
     std::array<int, 6> limites;  // starts of terms 1..5, then the end of term 5
   };
   const Caso casos[] = {
-      {"TerminoAries1fin", "5", 0, {0, 6, 12, 20, 25, 30}},
-      {"TerminoAries1fin", "8", 0, {0, 9, 12, 20, 25, 30}},
+      {"TerminoAries1fin", "5", 0, {0, 6, 12, 20, 25, 30}},     {"TerminoAries1fin", "8", 0, {0, 9, 12, 20, 25, 30}},
       {"TerminoAries4fin", "29", 0, {0, 6, 12, 20, 30, 30}},  // term 5 empty, still ending at 30
       {"TerminoTauro2fin", "x", 1, {0, 8, 1, 22, 27, 30}},    // unreadable: 0, ending at 1
       {"TerminoPiscis3fin", "17", 11, {0, 12, 16, 18, 28, 30}},
@@ -418,9 +423,8 @@ TEST_F(Opciones, TermOfADegree) {
   };
   // Aries terms [0, 6), [6, 12), [12, 20), [20, 25), [25, 30).
   const Caso casos[] = {
-      {0, 0, 1},     {0, 5.999, 1}, {0, 6, 2},   {0, 11.5, 2}, {0, 12, 3}, {0, 19.99, 3},
-      {0, 20, 4},    {0, 24.99, 4}, {0, 25, 5},  {0, 29.999, 5}, {0, 30, 0}, {0, -0.1, 0},
-      {8, 11.99, 1}, {8, 12, 2},    {12, 5, 0},
+      {0, 0, 1},  {0, 5.999, 1},  {0, 6, 2},  {0, 11.5, 2}, {0, 12, 3},    {0, 19.99, 3}, {0, 20, 4}, {0, 24.99, 4},
+      {0, 25, 5}, {0, 29.999, 5}, {0, 30, 0}, {0, -0.1, 0}, {8, 11.99, 1}, {8, 12, 2},    {12, 5, 0},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(astro::TerminoDeGrados(o, c.signo, c.grados), c.termino) << "sign " << c.signo << " at " << c.grados;
@@ -428,8 +432,8 @@ TEST_F(Opciones, TermOfADegree) {
 
 TEST(Fuerzas, EssentialCases) {
   for (int caso = -1; caso <= 53; ++caso) {
-    const bool esperado = caso == 0 || caso == 1 || caso == 2 || caso == 4 || caso == 5 || caso == 37 ||
-                          caso == 38 || caso == 39;
+    const bool esperado =
+        caso == 0 || caso == 1 || caso == 2 || caso == 4 || caso == 5 || caso == 37 || caso == 38 || caso == 39;
     EXPECT_EQ(astro::EsCasoDignidadEsencial(caso), esperado) << "case " << caso;
   }
 }
@@ -484,10 +488,10 @@ TEST(Fuerzas, HouseKinds) {
     const char* abreviado;
   };
   const Caso casos[] = {
-      {1, "Ascendente", "AC"},  {2, "Sucedente", "Sucedente"},  {3, "Cadente", "Cadente"},
-      {4, "Fondo de Cielo", "IC"}, {5, "Sucedente", "Sucedente"}, {6, "Cadente", "Cadente"},
-      {7, "Descendente", "DC"}, {8, "Sucedente", "Sucedente"},  {9, "Cadente", "Cadente"},
-      {10, "Medio Cielo", "MC"}, {11, "Sucedente", "Sucedente"}, {12, "Cadente", "Cadente"},
+      {1, "Ascendente", "AC"},           {2, "Sucedente", "Sucedente"},      {3, "Cadente", "Cadente"},
+      {4, "Fondo de Cielo", "IC"},       {5, "Sucedente", "Sucedente"},      {6, "Cadente", "Cadente"},
+      {7, "Descendente", "DC"},          {8, "Sucedente", "Sucedente"},      {9, "Cadente", "Cadente"},
+      {10, "Medio Cielo", "MC"},         {11, "Sucedente", "Sucedente"},     {12, "Cadente", "Cadente"},
       {0, "Desconocida", "Desconocida"}, {13, "Desconocida", "Desconocida"}, {-1, "Desconocida", "Desconocida"},
   };
   for (const Caso& c : casos) {
@@ -498,13 +502,11 @@ TEST(Fuerzas, HouseKinds) {
 
 TEST(Fuerzas, MeanDailyMotion) {
   const double esperadas[33] = {
-      0,        0.985647, 13.176396, 1.383333, 1.194722, 0,         0.524088,  0.083056,  0.033444,
-      0.011728, 0.005981, 0.003734,  0,        0,        0,         0,         0,         0,
-      0,        0,        -0.052954, -0.052954, -0.052954, -0.052954, 0,       0,         0,
-      0,        0,        0,         0,         0,         0,
+      0,         0.985647,  13.176396, 1.383333, 1.194722, 0, 0.524088, 0.083056, 0.033444, 0.011728,  0.005981,
+      0.003734,  0,         0,         0,        0,        0, 0,        0,        0,        -0.052954, -0.052954,
+      -0.052954, -0.052954, 0,         0,        0,        0, 0,        0,        0,        0,         0,
   };
-  for (int code = 0; code <= 32; ++code)
-    EXPECT_EQ(astro::VelocidadMedia(code), esperadas[code]) << "code " << code;
+  for (int code = 0; code <= 32; ++code) EXPECT_EQ(astro::VelocidadMedia(code), esperadas[code]) << "code " << code;
   EXPECT_EQ(astro::VelocidadMedia(-1), 0);
   EXPECT_EQ(astro::VelocidadMedia(33), 0);
 }
