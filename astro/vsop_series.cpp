@@ -6,6 +6,7 @@
 
 #include "astro/astro_error.h"
 #include "astro/chart_points.h"
+#include "astro/vsop_sum.h"
 
 namespace astro {
 
@@ -69,9 +70,7 @@ TSeriesVSOP SeriesVSOPAstro(int astro) {
 
 double SumaSerieVSOP(std::span<const TVSOPTerm> serie, int ultimo, double t) {
   const int n = std::min<int>(ultimo + 1, static_cast<int>(serie.size()));
-  double suma = 0.0;
-  for (int i = 0; i < n; ++i) suma += serie[i].A * std::cos(serie[i].B + serie[i].C * t);
-  return suma;
+  return SumaCosenosVSOP(serie.data(), n, t);
 }
 
 void EvaluaSeriesVSOP(const TSeriesVSOP& series, double t, double& x, double& y, double& z) {

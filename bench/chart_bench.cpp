@@ -5,8 +5,10 @@
 //
 //   chart_bench [--start YYYY-MM-DD] [--step-days D] [--count N] [--points-only]
 //
-// Before timing, every chart is checked against the positions and cusps asked straight from the
-// ephemeris; the largest difference is printed. The last line is "charts N us_per_chart X".
+// Every chart is first computed with the planetary series summed one std::cos at a time, then
+// with the fast path; the largest difference of a longitude or cusp and the count of differing
+// flags, houses and aspects are printed with both timings. The last line is
+// "charts N us_per_chart X".
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "astro/chart_points.h"
 #include "astro/ephemeris.h"
 #include "astro/houses.h"
+#include "astro/vsop_sum.h"
 #include "toolkit/core/dates.h"
 
 namespace {
@@ -51,19 +54,37 @@ astro::TCartaAstral CartaPantalla() {
   return carta;
 }
 
-double DiferenciaMaxima(const astro::TCartaAstral& carta) {
-  const astro::TFechaJuliana F = astro::CalculaFechaJuliana(carta.Datos.HoraYLugar[astro::CNatal].FechaHoraUTC);
-  const astro::TCalculosCarta& c = carta.Calculos[astro::CNatal];
+// Largest longitude or cusp difference between two computations of one chart; flags, houses
+// and aspect lists that differ count as mismatches.
+double Diferencia(const astro::TCalculosCarta& a, const astro::TCalculosCarta& b, int& distintos) {
   double peor = 0;
-  for (const int code : kPuntosOraculo) {
-    double lon = 0;
-    if (astro::CalculaPosicionAstro(F, code, lon))
-      peor = std::fmax(peor, std::fabs(astro::DiferenciaLongitudes(lon, c.Astros[code].Longitud)));
+  for (int i = 0; i <= astro::kUltimoAstro; ++i) {
+    const astro::TDatosAstro& x = a.Astros[i];
+    const astro::TDatosAstro& y = b.Astros[i];
+    peor = std::fmax(peor, std::fabs(astro::DiferenciaLongitudes(x.Longitud, y.Longitud)));
+    if (x.Calculado != y.Calculado || x.Retrogrado != y.Retrogrado || x.Casa != y.Casa || x.CasaConOrbe != y.CasaConOrbe)
+      ++distintos;
   }
-  std::array<double, 12> cuspides{};
-  astro::CalculaCasasPlacidus(F, kLatitudMadrid, kLongitudMadrid, cuspides);
-  for (int i = 0; i < 12; ++i) peor = std::fmax(peor, std::fabs(astro::DiferenciaLongitudes(cuspides[i], c.Casas[i])));
+  for (int i = 0; i < 12; ++i) peor = std::fmax(peor, std::fabs(astro::DiferenciaLongitudes(a.Casas[i], b.Casas[i])));
+  if (a.Aspectos.size() != b.Aspectos.size() || a.Diurna != b.Diurna || a.Secta != b.Secta) {
+    ++distintos;
+  } else {
+    for (std::size_t i = 0; i < a.Aspectos.size(); ++i) {
+      const astro::TDatosAspecto& x = a.Aspectos[i];
+      const astro::TDatosAspecto& y = b.Aspectos[i];
+      if (x.Tipo != y.Tipo || x.Astro1 != y.Astro1 || x.Astro2 != y.Astro2 || x.Aplicativo != y.Aplicativo) ++distintos;
+    }
+  }
   return peor;
+}
+
+// Microseconds per instant of the whole run.
+template <class F>
+double Mide(const std::vector<double>& momentos, F&& calcula) {
+  const auto t0 = std::chrono::steady_clock::now();
+  for (const double m : momentos) calcula(m);
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
+         static_cast<double>(momentos.size());
 }
 
 }  // namespace
@@ -95,37 +116,46 @@ int main(int argc, char** argv) {
 
   astro::TCartaAstral carta = CartaPantalla();
   double suma = 0;  // keeps the work observable
-  if (!soloPuntos) {
-    double peor = 0;
-    std::size_t aspectos = 0;
-    for (const double m : momentos) {
-      carta.Datos.HoraYLugar[astro::CNatal].FechaHoraUTC = m;
-      astro::CalculaCarta(carta);
-      peor = std::fmax(peor, DiferenciaMaxima(carta));
-      aspectos += carta.Calculos[astro::CNatal].Aspectos.size();
+  const auto cartaEn = [&](double m) {
+    carta.Datos.HoraYLugar[astro::CNatal].FechaHoraUTC = m;
+    astro::CalculaCarta(carta);
+    suma += carta.Calculos[astro::CNatal].Ascendente;
+  };
+  const auto puntosEn = [&](double m) {
+    const astro::TFechaJuliana F = astro::CalculaFechaJuliana(m);
+    const astro::TFechaJuliana antes = astro::FechaJulianaMenos(F, 1.0 / 48.0);
+    for (const int code : kPuntosOraculo) {
+      double lon = 0, lonAntes = 0;
+      astro::CalculaPosicionAstro(F, code, lon);
+      astro::CalculaPosicionAstro(antes, code, lonAntes);
+      suma += lon + astro::DiferenciaLongitudes(lonAntes, lon) * 48.0;
     }
-    std::printf("check max_diff_deg %.3g aspects_per_chart %.2f\n", peor, static_cast<double>(aspectos) / cuenta);
-  }
+  };
 
-  const auto t0 = std::chrono::steady_clock::now();
+  // The straightforward evaluation (one std::cos at a time) against the fast one.
+  std::vector<astro::TCalculosCarta> referencia;
+  astro::FuerzaSumaEscalarVSOP(true);
   for (const double m : momentos) {
-    if (soloPuntos) {
-      const astro::TFechaJuliana F = astro::CalculaFechaJuliana(m);
-      const astro::TFechaJuliana antes = astro::FechaJulianaMenos(F, 1.0 / 48.0);
-      for (const int code : kPuntosOraculo) {
-        double lon = 0, lonAntes = 0;
-        astro::CalculaPosicionAstro(F, code, lon);
-        astro::CalculaPosicionAstro(antes, code, lonAntes);
-        suma += lon + astro::DiferenciaLongitudes(lonAntes, lon) * 48.0;
-      }
-    } else {
-      carta.Datos.HoraYLugar[astro::CNatal].FechaHoraUTC = m;
-      astro::CalculaCarta(carta);
-      suma += carta.Calculos[astro::CNatal].Ascendente;
-    }
+    cartaEn(m);
+    referencia.push_back(carta.Calculos[astro::CNatal]);
   }
-  const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+  const double usEscalar = soloPuntos ? Mide(momentos, puntosEn) : Mide(momentos, cartaEn);
+  astro::FuerzaSumaEscalarVSOP(false);
+  double peor = 0;
+  int distintos = 0;
+  std::size_t aspectos = 0;
+  for (std::size_t i = 0; i < momentos.size(); ++i) {
+    cartaEn(momentos[i]);
+    peor = std::fmax(peor, Diferencia(referencia[i], carta.Calculos[astro::CNatal], distintos));
+    aspectos += carta.Calculos[astro::CNatal].Aspectos.size();
+  }
+  std::printf("check max_diff_deg %.3g mismatches %d aspects_per_chart %.2f\n", peor, distintos,
+              static_cast<double>(aspectos) / cuenta);
+  std::printf("straightforward us_per_chart %.2f\n", usEscalar);
+  std::printf("cosines %s\n", astro::RutaSumaVSOP());
+
+  const double us = soloPuntos ? Mide(momentos, puntosEn) : Mide(momentos, cartaEn);
   std::printf("checksum %.6f\n", suma);
-  std::printf("charts %d us_per_chart %.2f\n", cuenta, us / cuenta);
+  std::printf("charts %d us_per_chart %.2f\n", cuenta, us);
   return 0;
 }

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   libsqlcipher-dev
   libhpdf-dev
+  libsleef-dev
   ca-certificates
   fonts-liberation2 fonts-dejavu-core
 )
