@@ -38,6 +38,13 @@ constexpr std::array<TCuspideIntermedia, 8> kIntermedias = {{
 
 double NormalizeRadians(double x) {
   if (!std::isfinite(x)) return std::nan("");
+  // The iteration's angles lie within a turn or two of the range; there x - 2π is exact, as
+  // fmod is, and cheaper.
+  if (x >= 0 && x < kDosPi) return x;
+  if (x >= kDosPi && x < 2 * kDosPi) {
+    const double r = x - kDosPi;
+    return r >= kDosPi ? 0.0 : r;
+  }
   double r = std::fmod(x, kDosPi);
   if (r < 0) r += kDosPi;
   return r >= kDosPi ? 0.0 : r;
@@ -63,15 +70,20 @@ double IteraCuspidePlacidus(double base, double phi, double eps, double fraccion
                             int* iteraciones) {
   if (bajoHorizonte) base = NormalizeRadians(base + kPi);
   const double s = adelante ? 1.0 : -1.0;
+  // SemiArcoDiurno and LongitudDeAscensionRecta with their constant factors taken once.
+  const double menosTanPhi = -std::tan(phi);
+  const double senEps = std::sin(eps);
+  const double cosEps = std::cos(eps);
   double anterior = NormalizeRadians(estimacion);
   double lambda = anterior;
   int n = 0;
   while (n < maxIteraciones) {
     ++n;
-    double h = SemiArcoDiurno(phi, eps, anterior);
+    const double delta = std::asin(std::sin(anterior) * senEps);
+    double h = std::acos(std::clamp(menosTanPhi * std::tan(delta), -1.0, 1.0));
     if (bajoHorizonte) h = kPi - h;  // nocturnal semi-arc
     const double alfa = NormalizeRadians(s * fraccion * h + base);
-    lambda = LongitudDeAscensionRecta(alfa, eps);
+    lambda = NormalizeRadians(std::atan2(std::sin(alfa) / cosEps, std::cos(alfa)));
     if (std::fabs(SignedAngleDifference(lambda, anterior)) < tolerancia) break;
     anterior = lambda;
   }
