@@ -7,10 +7,35 @@
 #include "toolkit/core/ini_file.h"
 #include "toolkit/core/single_instance.h"
 #include "document/default_font.h"
+#include "toolkit/core/messages.h"
+#include "toolkit/core/progress.h"
 #include "toolkit/gui/desktop_open.h"
+#include "toolkit/gui/message_box.h"
+#include "toolkit/gui/progress_window.h"
 #include "toolkit/gui/translator.h"
 #include "toolkit/gui/window_positions.h"
 #include "toolkit/img/qt_colors.h"
+
+namespace {
+
+// Puts back the message and progress handlers that were in force when it was made.
+class RestauraManejadores {
+ public:
+  RestauraManejadores()
+      : mensajes_(&tk::ManejadorMensajesActual()), progreso_(&tk::ManejadorProgresoActual()) {}
+  ~RestauraManejadores() {
+    tk::RegistraManejadorMensajes(mensajes_);
+    tk::RegistraManejadorProgreso(progreso_);
+  }
+  RestauraManejadores(const RestauraManejadores&) = delete;
+  RestauraManejadores& operator=(const RestauraManejadores&) = delete;
+
+ private:
+  tk::ManejadorMensajes* mensajes_;
+  tk::ManejadorProgreso* progreso_;
+};
+
+}  // namespace
 
 bool PreparaArranque() {
   InicializaModulos();
@@ -27,8 +52,15 @@ int EjecutaVentanaPrincipal(const std::function<void(QWidget*)>& alMostrar) {
   tk::RegistraAbridorEscritorio();
   doc::InicializaDocumento();
   tk::InstalaTraductor();
+  // The real message boxes and progress windows from here on; plain boxes stay the
+  // platform's until the main window exists. The handlers in force before come back at the
+  // end, when the application object is about to go.
+  RestauraManejadores restaura;
+  tk::RegistraVentanasMensajes();
+  tk::RegistraVentanasProgreso();
   QCoreApplication::processEvents();
   TFormMenuFuerzas principal;
+  tk::FijaVentanaPrincipal(&principal);
   principal.show();
   if (alMostrar) alMostrar(&principal);
   const int codigo = QApplication::exec();

@@ -11,8 +11,9 @@ class QWidget;
 // (no settings folder) pass through.
 bool PreparaArranque();
 
-// Needs the QApplication: installs the translator, creates and shows the main window, runs
-// the event loop until it closes, then saves the placement of every window that still
-// exists. `alMostrar` is called with the main window once shown (tests). Returns the event
+// Needs the QApplication: installs the translator and the real message boxes and progress
+// windows, creates and shows the main window, runs the event loop until it closes, then
+// saves the placement of every window that still exists and puts the earlier message and
+// progress handlers back. `alMostrar` is called with the main window once shown (tests). Returns the event
 // loop's exit code.
 int EjecutaVentanaPrincipal(const std::function<void(QWidget*)>& alMostrar = {});

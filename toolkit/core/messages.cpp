@@ -31,7 +31,7 @@ class ManejadorConsola final : public ManejadorMensajes {
   void ErrorFatal(const std::string& texto, const std::string& titulo) override {
     std::fprintf(stderr, "%s\r\n%s\n", titulo.c_str(), texto.c_str());
     std::fflush(stderr);
-    std::_Exit(0);
+    std::_Exit(kCodigoErrorFatal);
   }
 };
 
@@ -100,7 +100,7 @@ bool PreguntaSiNo(const std::string& texto, const std::string& titulo, unsigned 
 void ErrorFatal(const std::string& texto, const std::string& titulo) {
   manejadorActual->ErrorFatal(texto, titulo);
   // A handler that returns still must not let the caller go on.
-  std::_Exit(0);
+  std::_Exit(kCodigoErrorFatal);
 }
 
 int CursorEspera(bool procesarEventos) { return manejadorActual->CursorEspera(procesarEventos); }

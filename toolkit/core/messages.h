@@ -72,6 +72,8 @@ bool PreguntaSiNo(QObject* dueno, const std::string& texto, const std::string& t
 int MsgBotones(QObject* dueno, const std::string& texto, const std::string& titulo, unsigned char tipo,
                const std::vector<BotonMsg>& botones);
 
+// Exit code of the process after a fatal error.
+inline constexpr int kCodigoErrorFatal = 1;
 [[noreturn]] void ErrorFatal(const std::string& texto, const std::string& titulo = "Error");
 
 int CursorEspera(bool procesarEventos = false);

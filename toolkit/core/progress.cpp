@@ -8,6 +8,8 @@ ManejadorProgreso* actual = &silencioso;
 
 void RegistraManejadorProgreso(ManejadorProgreso* manejador) { actual = manejador ? manejador : &silencioso; }
 
+ManejadorProgreso& ManejadorProgresoActual() { return *actual; }
+
 void MuestraProgreso(const std::string& nombre, const std::string& titulo, const std::string& texto1,
                      const std::string& texto2, bool pausa, bool cancelar, bool barra, int posicion, int minimo,
                      int maximo) {

@@ -19,6 +19,7 @@ class ManejadorProgreso {
 
 // Installs a handler (not owned); null restores the silent default.
 void RegistraManejadorProgreso(ManejadorProgreso* manejador);
+ManejadorProgreso& ManejadorProgresoActual();
 
 void MuestraProgreso(const std::string& nombre, const std::string& titulo, const std::string& texto1,
                      const std::string& texto2, bool pausa, bool cancelar, bool barra, int posicion, int minimo,
