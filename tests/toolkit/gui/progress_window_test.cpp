@@ -149,6 +149,18 @@ TEST_F(VentanasProgreso, DesignLayout) {
   EXPECT_EQ(tk::FindControl(&v, "barraprogresoquz"), v.BarraProgresoQuz());
 }
 
+TEST_F(VentanasProgreso, LanguageChangeRelabelsButtonsAndKeepsTheCaption) {
+  tk::MuestraProgreso("GenPDF", "Generando PDF", "", "", true, true, true, 0, 0, 12);
+  tk::TFormInfoProgreso* v = tk::VentanaProgreso(0);
+  tk::PonTextosIdioma("EN");
+  QEvent cambio(QEvent::LanguageChange);
+  QCoreApplication::sendEvent(v, &cambio);
+  EXPECT_EQ(v->BotonCancelar()->text(), "Cancel");
+  EXPECT_EQ(v->BotonPausa()->text(), "Pause");
+  EXPECT_EQ(v->windowTitle(), "Generando PDF") << "the caller's caption stays";
+  tk::PonTextosIdioma("ES");
+}
+
 TEST_F(VentanasProgreso, NamesIgnoreCase) {
   tk::MuestraProgreso("GenPDF", "Generando PDF", "Página 1", "de 12", false, false, true, 0, 0, 12);
   ASSERT_EQ(tk::NumVentanasProgreso(), 1);
