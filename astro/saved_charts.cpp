@@ -1,0 +1,379 @@
+#include "astro/saved_charts.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "astro/astro_error.h"
+#include "astro/chart_points.h"
+#include "astro/moment_place.h"
+#include "astro/places.h"
+#include "astro/settings_store.h"
+#include "data/core/connection.h"
+#include "data/core/text_table.h"
+#include "toolkit/core/backups.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/messages.h"
+#include "toolkit/core/po_catalog.h"
+#include "toolkit/core/program.h"
+#include "toolkit/core/progress.h"
+#include "toolkit/core/text_utils.h"
+
+namespace astro {
+
+namespace {
+
+constexpr const char* kProgreso = "CARTAS";
+constexpr const char* kVersionTablas = "VersionTablas";
+
+// Columns in header order; the positions index FilaCampos' lists.
+enum Columna : int { cNom, cIDpais, cIDpobl, cNomPobl, cLat, cLon, cFechaUTC, cOffset, cManual, cClaves, cNotas };
+constexpr std::array<const char*, 11> kColumnas = {"Nom",      "IDpais", "IDpobl", "NomPobl", "Lat",  "Lon",
+                                                   "FechaUTC", "Offset", "Manual", "Claves",  "Notas"};
+
+std::unique_ptr<bd::tTablaRAM>& Tabla() {
+  static std::unique_ptr<bd::tTablaRAM> tabla;
+  return tabla;
+}
+
+std::string TextoNoCreado() {
+  return tk::Traduce("serrorcreandoficherocartas", "No se ha podido crear el fichero de datos de cartas astrales");
+}
+
+std::string TextoActualizando() {
+  return tk::Traduce("sactualizandotablacartas", "Actualizando tabla de cartas guardadas");
+}
+
+bool MismoFichero(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec);
+}
+
+// The type and escape flag of each header column, by position.
+struct TipoColumna {
+  bd::tVarTypeQuz tipo = bd::vtqNull;
+  bool escapado = false;
+};
+const std::array<TipoColumna, 11>& TiposColumnas() {
+  static const std::array<TipoColumna, 11> tipos = [] {
+    std::array<TipoColumna, 11> r{};
+    for (const bd::tDefCampoBD& campo : bd::AnalizaCabeceraTexto(kCabeceraCartas).Campos)
+      r[campo.Ordinal] = {campo.TipoCampo, campo.Escapado};
+    return r;
+  }();
+  return tipos;
+}
+
+// The one cell writer of the file, for every path that writes a row.
+std::string LineaDeValores(const bd::tVariantQuzList& valores) {
+  std::string linea;
+  for (std::size_t i = 0; i < kColumnas.size(); ++i) {
+    if (i > 0) linea += '\t';
+    const TipoColumna& t = TiposColumnas()[i];
+    linea += bd::ValorATextoTab(valores.Valores[i], t.tipo, t.escapado);
+  }
+  return linea;
+}
+
+// A text cell as read, or "" for an absent column.
+std::string Texto(const bd::tTablaRAM& t, int fila, int campo) {
+  if (!t.CeldaValida(fila, campo)) return "";
+  const bd::tVariantQuz& celda = t.Registros[fila].Celdas[campo];
+  if (celda.Nulo) return "";
+  return t.Campos[campo].TipoCampo == bd::vtqStr ? celda.Texto : t.ValorStrIdx(fila, campo);
+}
+
+// Keywords of a cell: the trimmed non-empty pieces between ",".
+std::vector<std::string> PiezasClaves(std::string_view claves) { return tk::DivideTexto(claves, ",", true, true); }
+
+// One row of a source table, each column -1 when the source lacks it.
+struct ColumnasOrigen {
+  std::array<int, 11> indice{};
+  explicit ColumnasOrigen(const bd::tTablaRAM& t) {
+    for (std::size_t i = 0; i < kColumnas.size(); ++i) indice[i] = t.IndiceCampo(kColumnas[i], false);
+  }
+  bool Tiene(Columna c) const { return indice[c] >= 0; }
+  int operator[](Columna c) const { return indice[c]; }
+};
+
+// A line of blanks read as a row.
+bool FilaVacia(const bd::tTablaRAM& t, const ColumnasOrigen& c, int fila) {
+  for (const Columna col : {cNom, cIDpais, cNomPobl, cClaves, cNotas})
+    if (!tk::Recorta(Texto(t, fila, c[col])).empty()) return false;
+  return true;
+}
+
+// The rebuilt line of one source row.
+std::string LineaMigrada(const bd::tTablaRAM& t, const ColumnasOrigen& c, int fila, bool propia) {
+  TDatosCarta D;
+  LimpiaDatosCarta(D);
+  D.Nombre = Texto(t, fila, c[cNom]);
+  D.Notas = Texto(t, fila, c[cNotas]);
+  const std::string claves = Texto(t, fila, c[cClaves]);
+  SeparaClaves(D, claves);
+
+  const std::string pais = Texto(t, fila, c[cIDpais]);
+  const std::string nomPobl = Texto(t, fila, c[cNomPobl]);
+  const double lat = t.ValorRealDefIdx(fila, c[cLat], 0);
+  const double lon = t.ValorRealDefIdx(fila, c[cLon], 0);
+  const double utc = t.ValorRealDefIdx(fila, c[cFechaUTC], 0);
+  const bool manual = t.ValorBoolDefIdx(fila, c[cManual], false);
+  const double offset = t.ValorRealDefIdx(fila, c[cOffset], 0);
+
+  THoraYLugar& H = D.HoraYLugar[CNatal];
+  if (manual) {
+    AsignaOffsetManual(H, true);
+    H.OffsetEstandar = offset;
+    H.OffsetVerano = 0;
+  }
+  AsignaIDPais(H, pais);
+  H.FechaHoraUTC = utc;
+
+  int32_t id = c.Tiene(cIDpobl) ? t.ValorIntDefIdx(fila, c[cIDpobl], -1) : IDPoblacionPorNombre(pais, nomPobl);
+  // The place as stored: a place typed by hand, or one the tables no longer resolve.
+  bool conservaLugar = false;
+  if (id < 0 && c.Tiene(cIDpobl) && (propia || manual)) {
+    conservaLugar = true;
+  } else {
+    if (id < 0) id = IDCapitalPais(pais);
+    if (id >= 0 && !ExistePoblacion(pais, id)) {
+      const bool hayTabla = !pais.empty() && TablaPoblaciones(pais) != nullptr;
+      const int32_t cercana = manual || !hayTabla ? -1 : PoblacionMasCercana(pais, lat, lon, -1);
+      if (cercana >= 0)
+        id = cercana;
+      else
+        conservaLugar = true;
+    } else if (id < 0) {
+      conservaLugar = true;
+    }
+  }
+
+  if (conservaLugar && manual && id < 0) {
+    AsignaLugarManual(H, true);
+    AsignaNomPoblacion(H, nomPobl);
+    AsignaLatitud(H, lat);
+    AsignaLongitud(H, lon);
+    AsignaIDPoblacion(H, id);
+  } else if (!conservaLugar) {
+    AsignaIDPoblacion(H, id);
+  }
+  if (!conservaLugar || manual) AsignaFechaHoraUTC(H, utc);
+
+  std::vector<std::string> nombres;
+  bd::tVariantQuzList valores;
+  FilaCampos(D, nombres, valores);
+  // More than five keywords cannot ride in the record; the cell keeps them all.
+  valores.Valores[cClaves] = bd::tVariantQuz::DesdeTexto(tk::UneTextos(PiezasClaves(claves), ", ", true, true, true));
+  if (conservaLugar && !EsLugarManual(H)) {
+    valores.Valores[cIDpobl] = bd::tVariantQuz::DesdeEntero(c.Tiene(cIDpobl) ? t.ValorIntDefIdx(fila, c[cIDpobl], -1) : -1);
+    valores.Valores[cNomPobl] = bd::tVariantQuz::DesdeTexto(nomPobl);
+    valores.Valores[cLat] = bd::tVariantQuz::DesdeReal(lat);
+    valores.Valores[cLon] = bd::tVariantQuz::DesdeReal(lon);
+    if (!manual) valores.Valores[cOffset] = bd::tVariantQuz::DesdeReal(offset);
+  }
+  return LineaDeValores(valores);
+}
+
+enum class ResultadoConversion { Escrita, Conservada, Fallida };
+
+ResultadoConversion Convierte(const std::string& origen) {
+  const std::string destino = RutaTablaCartas();
+  const bool propia = MismoFichero(origen, destino);
+  bd::tTablaRAM fuente("cartas", origen, "", bd::bdTexto, false, false);
+  if (!bd::LeeTablaTexto(fuente)) {
+    tk::MsgError("No se ha podido abrir el fichero:\r\n" + origen, "Error");
+    return ResultadoConversion::Fallida;
+  }
+  fuente.ReconstruyeIndices();
+  if (propia) {
+    // A table written by a newer version: rewriting it would drop its new columns.
+    for (const bd::tDefCampoBD& campo : fuente.Campos)
+      if (std::none_of(kColumnas.begin(), kColumnas.end(),
+                       [&](const char* n) { return tk::TextosIguales(n, campo.NombreCampo, tk::kOpcSinCaso); }))
+        return ResultadoConversion::Conservada;
+  }
+
+  const ColumnasOrigen c(fuente);
+  const int n = fuente.NumRegistros();
+  tk::MuestraProgreso(kProgreso, TextoActualizando(), "", "", false, false, true, 0, 0, n);
+  struct CierraAlSalir {
+    ~CierraAlSalir() { tk::CierraProgreso(kProgreso); }
+  } cierre;
+
+  std::string contenido = std::string(kCabeceraCartas) + "\r\n";
+  std::vector<bool> hecha(n, false);
+  int avance = 0;
+  auto emite = [&](int fila) {
+    hecha[fila] = true;
+    if (!FilaVacia(fuente, c, fila)) contenido += LineaMigrada(fuente, c, fila, propia) + "\r\n";
+    tk::ActualizaProgreso(kProgreso, ++avance);
+  };
+  // Countries in sorted order, rows in table order within each; rows whose country the
+  // sorted list does not name (none should be left) follow in table order.
+  if (c.Tiene(cIDpais)) {
+    for (const std::string& pais : fuente.ListaValoresCampoIdx(c[cIDpais]).value_or(std::vector<std::string>{}))
+      for (int fila = 0; fila < n; ++fila)
+        if (!hecha[fila] && tk::ComparaCadenasSinCaso(Texto(fuente, fila, c[cIDpais]), pais) == 0) emite(fila);
+  }
+  for (int fila = 0; fila < n; ++fila)
+    if (!hecha[fila]) emite(fila);
+
+  if (!tk::EscribeFicheroSeguro(destino, contenido)) {
+    tk::MsgError("No se ha podido escribir el fichero:\r\n" + destino, "Error");
+    return ResultadoConversion::Fallida;
+  }
+  if (Tabla()) Tabla()->Recarga();
+  return ResultadoConversion::Escrita;
+}
+
+}  // namespace
+
+std::string RutaTablaCartas() { return CarpetaDatosUsuario() + kFicheroCartas; }
+
+bd::tTablaRAM& TablaCartas(bool recargar) {
+  std::unique_ptr<bd::tTablaRAM>& tabla = Tabla();
+  if (tabla) {
+    if (recargar) tabla->Recarga();
+    return *tabla;
+  }
+  const std::string ruta = RutaTablaCartas();
+  const std::string carpeta = tk::RutaFichero(ruta);
+  const std::string version = tk::VersionPrograma(true, true, true, true);
+  if (!bd::ExisteFicheroBD(ruta)) {
+    std::string antiguo;
+    for (const char* nombre : {kFicheroDatosCartasAntiguo, kFicheroCartasAntiguo})
+      if (antiguo.empty() && bd::ExisteFicheroBD(carpeta + nombre)) antiguo = carpeta + nombre;
+    const bool creada = antiguo.empty() ? tk::EscribeFicheroSeguro(ruta, std::string(kCabeceraCartas) + "\r\n")
+                                        : Convierte(antiguo) == ResultadoConversion::Escrita;
+    if (creada && bd::ExisteFicheroBD(ruta)) GuardaConfig(kVersionTablas, version);
+  }
+  if (!bd::ExisteFicheroBD(ruta)) throw ErrorAstro(TextoNoCreado());
+  // After an update; without a backup of the old file nothing is rewritten.
+  if (LeeConfigStr(kVersionTablas, "") != version && !CopiaTablaCartas().empty() &&
+      Convierte(ruta) != ResultadoConversion::Fallida)
+    GuardaConfig(kVersionTablas, version);
+  tabla = std::make_unique<bd::tTablaRAM>("cartas", ruta, "", bd::bdTexto, true, false);
+  return *tabla;
+}
+
+void ReiniciaTablaCartas() { Tabla().reset(); }
+
+std::string LimpiaNombreCarta(std::string_view nombre) { return bd::LimpiaTexto(nombre, true, true); }
+
+int BuscaCarta(std::string_view nombre) {
+  return TablaCartas(false).BuscaRegistroStr(kColumnas[cNom], LimpiaNombreCarta(nombre), true);
+}
+
+void LeeCarta(int fila, TDatosCarta& D) {
+  LimpiaDatosCarta(D);
+  const bd::tTablaRAM& t = TablaCartas(false);
+  if (!t.RegistroValido(fila)) return;
+  auto campo = [&](Columna c) { return t.IndiceCampo(kColumnas[c], true); };
+  D.Nombre = Texto(t, fila, campo(cNom));
+  THoraYLugar& H = D.HoraYLugar[CNatal];
+  LimpiaHoraYLugar(H);
+  const bool manual = t.ValorBoolDefIdx(fila, campo(cManual), false);
+  AsignaOffsetManual(H, manual);
+  const int32_t id = t.ValorIntDefIdx(fila, campo(cIDpobl), -1);
+  if (manual && id < 0) {
+    AsignaLugarManual(H, true);
+    AsignaNomPoblacion(H, Texto(t, fila, campo(cNomPobl)));
+    AsignaLatitud(H, t.ValorRealDefIdx(fila, campo(cLat), 0));
+    AsignaLongitud(H, t.ValorRealDefIdx(fila, campo(cLon), 0));
+  }
+  if (manual) {
+    AsignaOffsetVerano(H, 0);
+    AsignaOffsetEstandar(H, t.ValorRealDefIdx(fila, campo(cOffset), 0));
+  }
+  AsignaIDPais(H, Texto(t, fila, campo(cIDpais)));
+  AsignaIDPoblacion(H, id);
+  AsignaFechaHoraUTC(H, t.ValorRealDefIdx(fila, campo(cFechaUTC), 0));
+  D.Notas = Texto(t, fila, campo(cNotas));
+  SeparaClaves(D, Texto(t, fila, campo(cClaves)));
+}
+
+bool GrabaCarta(int fila, const TDatosCarta& D) {
+  bd::tTablaRAM& t = TablaCartas(false);
+  const std::string nombre = LimpiaNombreCarta(D.Nombre);
+  if (nombre.empty() || (fila >= 0 && !t.RegistroValido(fila))) return false;
+  // One row per name: the key is the name.
+  const int existente = BuscaCarta(nombre);
+  if (existente >= 0 && existente != fila) return false;
+  std::vector<std::string> nombres;
+  bd::tVariantQuzList valores;
+  FilaCampos(D, nombres, valores);
+  int resultado = -1;
+  try {
+    resultado = fila < 0 ? t.InsertaRegistro(nombres, valores, true) : t.ModificaRegistro(fila, nombres, valores, true);
+  } catch (...) {
+    t.Recarga();
+    throw;
+  }
+  if (resultado != -1) CopiaTablaCartas();
+  t.Recarga();
+  return resultado != -1;
+}
+
+bool BorraCarta(int fila) {
+  if (!TablaCartas(false).BorraRegistro(fila, true)) return false;
+  CopiaTablaCartas();
+  return true;
+}
+
+std::vector<std::string> ListaClavesCartas() {
+  const bd::tTablaRAM& t = TablaCartas(false);
+  const int campo = t.IndiceCampo(kColumnas[cClaves], true);
+  std::vector<std::string> lista;
+  auto menor = [](const std::string& a, const std::string& b) { return tk::ComparaCadenasSinCaso(a, b) < 0; };
+  for (int fila = 0; fila < t.NumRegistros(); ++fila) {
+    for (std::string& clave : PiezasClaves(Texto(t, fila, campo))) {
+      auto pos = std::lower_bound(lista.begin(), lista.end(), clave, menor);
+      if (pos != lista.end() && tk::ComparaCadenasSinCaso(*pos, clave) == 0) continue;
+      lista.insert(pos, std::move(clave));
+    }
+  }
+  return lista;
+}
+
+void FilaCampos(const TDatosCarta& D, std::vector<std::string>& nombres, bd::tVariantQuzList& valores) {
+  const THoraYLugar& H = D.HoraYLugar[CNatal];
+  nombres.assign(kColumnas.begin(), kColumnas.end());
+  valores.Valores = {
+      bd::tVariantQuz::DesdeTexto(LimpiaNombreCarta(D.Nombre)),
+      bd::tVariantQuz::DesdeTexto(H.IDPais),
+      bd::tVariantQuz::DesdeEntero(H.IDPoblacion),
+      bd::tVariantQuz::DesdeTexto(H.NomCortoPoblacion),
+      bd::tVariantQuz::DesdeReal(H.Latitud),
+      bd::tVariantQuz::DesdeReal(H.Longitud),
+      bd::tVariantQuz::DesdeFechaHora(H.FechaHoraUTC),
+      bd::tVariantQuz::DesdeReal(OffsetTotal(H)),
+      bd::tVariantQuz::DesdeBool(EsOffsetManual(H)),
+      bd::tVariantQuz::DesdeTexto(UneClaves(D)),
+      bd::tVariantQuz::DesdeTexto(D.Notas),
+  };
+}
+
+std::string FilaCarta(const TDatosCarta& D) {
+  std::vector<std::string> nombres;
+  bd::tVariantQuzList valores;
+  FilaCampos(D, nombres, valores);
+  return LineaDeValores(valores);
+}
+
+std::string CopiaTablaCartas() {
+  const std::string ruta = RutaTablaCartas();
+  const std::string carpeta = tk::RutaFichero(ruta);
+  std::string copia = tk::CopiaSeguridad(kFicheroCartas, carpeta, carpeta + "backup/", kCopiasCartas, ' ', false,
+                                         true, false);
+  // Two changes within one second share the copy's name; the newest copy is the file as it is.
+  if (!copia.empty() && !tk::FicherosIguales(copia, ruta, false) && !tk::CopiaFichero(ruta, copia, false))
+    copia.clear();
+  return copia;
+}
+
+bool ConvierteTablaCartas(const std::string& origen) { return Convierte(origen) == ResultadoConversion::Escrita; }
+
+}  // namespace astro

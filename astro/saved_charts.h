@@ -1,0 +1,73 @@
+#pragma once
+// The saved-charts table: "chartlist.txt" in the user data folder, one text-table row per
+// chart holding its natal moment and place, keywords and notes. Opening creates the file or
+// migrates an older one ("datoscartas.txt", else "cartas.txt"), and rebuilds it once after
+// every change of the program version; every change is written at once and followed by a
+// dated copy in the folder's "backup/". Module state used from the main thread only.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "astro/chart_records.h"
+#include "data/core/ram_table.h"
+#include "data/core/variant.h"
+
+namespace astro {
+
+// The header line of the file, without its line end.
+inline constexpr const char* kCabeceraCartas =
+    "Nom(*str)\tIDpais(str)\tIDpobl(int)\tNomPobl(str)\tLat(real)\tLon(real)\tFechaUTC(datetime)\tOffset(real)"
+    "\tManual(bool)\tClaves(str)\tNotas(str!)";
+inline constexpr const char* kFicheroCartas = "chartlist.txt";
+// Files of earlier versions, in the order they are preferred.
+inline constexpr const char* kFicheroDatosCartasAntiguo = "datoscartas.txt";
+inline constexpr const char* kFicheroCartasAntiguo = "cartas.txt";
+inline constexpr int kCopiasCartas = 10;
+
+// CarpetaDatosUsuario() + "chartlist.txt".
+std::string RutaTablaCartas();
+
+// The table, opened on the first call (created, migrated or rebuilt first as needed) and
+// reloaded later only when asked. Raises ErrorAstro "No se ha podido crear el fichero de
+// datos de cartas astrales" when the file does not exist afterwards; a damaged header ends
+// the program through the table layer.
+bd::tTablaRAM& TablaCartas(bool recargar = false);
+// Forgets the table (tests).
+void ReiniciaTablaCartas();
+
+// The name as stored in "Nom": blanks, tabs and line breaks turned into blanks, trimmed,
+// runs of blanks made one.
+std::string LimpiaNombreCarta(std::string_view nombre);
+// The row of the chart of that name (cleaned first), ignoring case; -1 when none.
+int BuscaCarta(std::string_view nombre);
+// The chart data of a row into D (cleared first; only the natal part is filled). A row out
+// of range leaves D cleared.
+void LeeCarta(int fila, TDatosCarta& D);
+// Inserts (fila < 0) or updates the row, makes a backup when the write succeeded and reloads
+// the table from the file. False, with nothing written, for an empty name, a row out of
+// range, a name another row already holds, or a failed write (the table layer's box).
+bool GrabaCarta(int fila, const TDatosCarta& D);
+// Deletes the row from memory and file, then makes a backup; false (the table layer's box)
+// when it could not be deleted. The table is not reloaded.
+bool BorraCarta(int fila);
+
+// Every keyword of every chart, trimmed, sorted and without duplicates, ignoring case.
+std::vector<std::string> ListaClavesCartas();
+// The eleven column names in header order and the chart's values, typed as their columns.
+void FilaCampos(const TDatosCarta& D, std::vector<std::string>& nombres, bd::tVariantQuzList& valores);
+// The file line of a chart: FilaCampos through the text-table cell writer, joined by tabs.
+std::string FilaCarta(const TDatosCarta& D);
+
+// A dated copy of the table file in its folder's "backup/", the ten newest kept. A copy of
+// the same second is refreshed when the file changed since. The copy's path, empty on failure.
+std::string CopiaTablaCartas();
+// Rewrites "chartlist.txt" from a table file: the table itself after a program update, or a
+// file of an earlier version. Rows come out grouped by country. Places and non-manual offsets
+// follow the place and zone tables; manual offsets and places typed by hand are kept, and a
+// row whose place cannot be resolved keeps its stored place. False, with the file left as it
+// was, when the source cannot be read, holds columns this version does not know (a newer
+// version's table) or the file cannot be written.
+bool ConvierteTablaCartas(const std::string& origen);
+
+}  // namespace astro

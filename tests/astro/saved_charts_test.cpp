@@ -1,0 +1,584 @@
+#include "astro/saved_charts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "astro/astro_error.h"
+#include "astro/chart_points.h"
+#include "astro/moment_place.h"
+#include "astro/places.h"
+#include "astro/settings_store.h"
+#include "astro/tz_rules.h"
+#include "data/core/ram_table.h"
+#include "tests/support/test_support.h"
+#include "toolkit/core/clock.h"
+#include "toolkit/core/dates.h"
+#include "toolkit/core/ini_file.h"
+#include "toolkit/core/po_catalog.h"
+#include "toolkit/core/process_format.h"
+#include "toolkit/core/progress.h"
+#include "toolkit/core/program.h"
+#include "toolkit/core/text_utils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using astro::TDatosCarta;
+using astro::THoraYLugar;
+
+// Population ids of the place fixture (tests/fixtures/places, GeoNames ids).
+constexpr int kMadrid = 3117735;
+constexpr int kParis = 2988507;
+
+const std::string kCabecera =
+    "Nom(*str)\tIDpais(str)\tIDpobl(int)\tNomPobl(str)\tLat(real)\tLon(real)\tFechaUTC(datetime)\tOffset(real)"
+    "\tManual(bool)\tClaves(str)\tNotas(str!)";
+
+double Momento(int anyo, int mes, int dia, int hora = 0, int minuto = 0, int segundo = 0) {
+  const double fecha = tk::CreaFecha(dia, mes, anyo, tk::kSinFecha);
+  return tk::LinearDaysToDateTime(tk::DateTimeToLinearDays(fecha) + (hora * 3600 + minuto * 60 + segundo) / 86400.0);
+}
+
+std::vector<std::string> Lineas(const fs::path& fichero) {
+  std::vector<std::string> lineas;
+  const std::string texto = prueba::LeeFichero(fichero);
+  std::size_t inicio = 0;
+  for (std::size_t fin; (fin = texto.find("\r\n", inicio)) != std::string::npos; inicio = fin + 2)
+    lineas.push_back(texto.substr(inicio, fin - inicio));
+  if (inicio < texto.size()) lineas.push_back(texto.substr(inicio) + "<no CR LF>");
+  return lineas;
+}
+
+std::string Une(const std::vector<std::string>& v) {
+  std::string s;
+  for (const std::string& x : v) s += x + "\n";
+  return s;
+}
+
+// A chart at a population of the fixture at a UTC moment.
+TDatosCarta Carta(const std::string& nombre, const char* pais, int id, double utc, const std::string& claves = "") {
+  TDatosCarta D;
+  astro::LimpiaDatosCarta(D);
+  D.Nombre = nombre;
+  astro::SeparaClaves(D, claves);
+  THoraYLugar& H = D.HoraYLugar[astro::CNatal];
+  astro::AsignaIDPais(H, pais);
+  astro::AsignaIDPoblacion(H, id);
+  astro::AsignaFechaHoraUTC(H, utc);
+  return D;
+}
+
+// The program folder holds the place fixture and the shipped zone rules; the data folder is
+// emptied; the clock stands still until a test moves it.
+class CartasGuardadas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    programa_ = prueba::CarpetaNueva("programa");
+    fs::copy(prueba::RutaFixture("places/tablas"), programa_ / "tablas", fs::copy_options::recursive);
+    const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
+    ASSERT_NE(fuente, nullptr);
+    fs::copy_file(fs::path(fuente) / "resources" / "tablas" / "tzdata.zi.txt", programa_ / "tablas" / "tzdata.zi.txt");
+    tk::FijaIdentidadPrograma("Merivant", programa_.string() + "/");
+    tk::ReiniciaRutaIni();
+    tk::FijaFormatoProceso({',', '.', '/', ':'});
+    tk::FijaReloj([this] { return ahora_; }, [this] { return ahora_; });
+    astro::ReiniciaConfig();
+    astro::ReiniciaTablasLugares();
+    astro::TzReinicia();
+    astro::ReiniciaTablaCartas();
+    datos_ = astro::CarpetaDatosUsuario();
+    for (const auto& e : fs::directory_iterator(datos_)) fs::remove_all(e.path());
+  }
+  void TearDown() override {
+    astro::ReiniciaTablaCartas();
+    astro::ReiniciaTablasLugares();
+    astro::TzReinicia();
+    astro::ReiniciaConfig();
+    tk::FijaReloj({});
+    tk::FijaFormatoProceso({});
+    tk::ReiniciaRutaIni();
+    tk::FijaIdentidadPrograma("", "");
+  }
+
+  fs::path Tabla() const { return datos_ / "chartlist.txt"; }
+  void Copia(const char* fixture, const char* nombre) {
+    fs::copy_file(prueba::RutaFixture(std::string("saved_charts/") + fixture), datos_ / nombre);
+  }
+  // The table as a program of another version left it.
+  void VersionAnterior() { astro::GuardaConfig("VersionTablas", "0.9.0.1"); }
+  // Backups, oldest first.
+  std::vector<std::string> Copias() const {
+    std::vector<std::string> r;
+    if (!fs::is_directory(datos_ / "backup")) return r;
+    for (const auto& e : fs::directory_iterator(datos_ / "backup")) r.push_back(e.path().filename().string());
+    std::sort(r.begin(), r.end());
+    return r;
+  }
+  std::string UltimaCopia() const { return prueba::LeeFichero(datos_ / "backup" / Copias().back()); }
+  void UnSegundo() { ahora_ = tk::SumaDias(ahora_, 1.0 / 86400); }
+  std::string VersionEnFichero() const {
+    return tk::LeeIni("OpcUsuario", "VersionTablas", "<none>", (programa_ / "Merivant.ini").string());
+  }
+
+  fs::path programa_;
+  fs::path datos_;
+  double ahora_ = Momento(2024, 3, 10, 12, 0, 0);
+};
+
+TEST_F(CartasGuardadas, FirstStartWritesTheHeaderAndTheVersion) {
+  EXPECT_EQ(astro::TablaCartas().NumRegistros(), 0);
+  EXPECT_EQ(prueba::LeeFichero(Tabla()), kCabecera + "\r\n");
+  EXPECT_EQ(astro::TablaCartas().NombreTabla, "chartlist");
+  EXPECT_EQ(astro::LeeConfigStr("VersionTablas", ""), tk::VersionPrograma(true, true, true, true));
+  EXPECT_EQ(VersionEnFichero(), tk::VersionPrograma(true, true, true, true));
+  EXPECT_TRUE(Copias().empty());
+  EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
+}
+
+// Expected rows: places and capitals from the fixture tables, offsets from the IANA rules of
+// the zones (Spain on summer time from 1985-03-31; France without it in 1970). "*" is any cell.
+TEST_F(CartasGuardadas, MigratesTheOlderFileOnceAndKeepsIt) {
+  struct Caso {
+    const char* nombre;
+    std::vector<const char*> ficheros;  // fixture, name in the data folder
+    std::vector<std::string> filas;
+  };
+  const Caso casos[] = {
+      {"both old files: datoscartas.txt; countries sorted; id < 0 -> capital, unknown id -> nearest",
+       {"datoscartas.txt", "datoscartas.txt", "cartas.txt", "cartas.txt"},
+       {"Felipe\tCR\t3621849\tSan José\t9,93333\t-84,08333\t1850/03/01 18:00:00\t*\t0\t\t",
+        "Dario\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2010/02/01 08:00:00\t1\t0\ttrabajo\t",
+        "Elena\tES\t2511174\tSanta Cruz de Tenerife\t28,46824\t-16,25462\t2015/06/01 12:00:00\t1\t0\tu, v, w, x, y, z\t",
+        "Carmen\tFR\t2988507\tParis\t48,85341\t2,3488\t1999/08/11 10:00:00\t2\t0\tamigos, eclipse\tVista desde\\lel Sena"}},
+      {"cartas.txt without IDpobl: best name match, no match -> capital",
+       {"cartas.txt", "cartas.txt"},
+       {"Luis\tES\t2517367\tGandia\t38,96667\t-0,18333\t1985/04/12 06:30:00\t2\t0\t\t",
+        "Marta\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2000/01/01 12:00:00\t1\t0\t\t",
+        "Pierre\tFR\t2995469\tMarseille\t43,29695\t5,38107\t1970/07/14 12:00:00\t1\t0\t\t"}},
+      {"an old file with Manual and Offset keeps manual offsets and a place typed by hand",
+       {"datoscartas_manual.txt", "datoscartas.txt"},
+       {"Nuria\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2001/05/05 05:05:05\t-0,4225\t1\t\t",
+        "Oscar\tES\t-1\tRefugio\t40,4165123\t-3,5\t1962/11/30 20:00:00\t-0,4225\t1\t\t",
+        "Pablo\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2001/05/05 05:05:05\t2\t0\t\t"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    SetUp();
+    for (std::size_t i = 0; i < c.ficheros.size(); i += 2) Copia(c.ficheros[i], c.ficheros[i + 1]);
+    prueba::Progreso().llamadas.clear();
+
+    ASSERT_EQ(astro::TablaCartas().NumRegistros(), static_cast<int>(c.filas.size()));
+    const std::vector<std::string> lineas = Lineas(Tabla());
+    ASSERT_EQ(lineas.size(), c.filas.size() + 1) << Une(lineas);
+    EXPECT_EQ(lineas[0], kCabecera);
+    for (std::size_t i = 0; i < c.filas.size(); ++i) {
+      const std::vector<std::string> esperadas = tk::DivideTexto(c.filas[i], "\t", false, false);
+      const std::vector<std::string> celdas = tk::DivideTexto(lineas[i + 1], "\t", false, false);
+      ASSERT_EQ(celdas.size(), esperadas.size()) << lineas[i + 1];
+      for (std::size_t k = 0; k < celdas.size(); ++k) {
+        if (esperadas[k] == "*") continue;
+        EXPECT_EQ(celdas[k], esperadas[k]) << "row " << i << " cell " << k;
+      }
+    }
+    EXPECT_EQ(astro::LeeConfigStr("VersionTablas", ""), tk::VersionPrograma(true, true, true, true));
+    const auto& progreso = prueba::Progreso().llamadas;
+    ASSERT_GE(progreso.size(), 2u);
+    EXPECT_EQ(progreso.front().operacion, "muestra");
+    EXPECT_EQ(progreso.front().nombre, "CARTAS");
+    EXPECT_EQ(progreso.back().operacion, "cierra");
+    EXPECT_EQ(progreso.size(), c.filas.size() + 2);
+
+    // The old files stay as they were, and a later start migrates nothing again.
+    for (std::size_t i = 0; i < c.ficheros.size(); i += 2)
+      EXPECT_EQ(prueba::LeeFichero(datos_ / c.ficheros[i + 1]),
+                prueba::LeeFichero(prueba::RutaFixture(std::string("saved_charts/") + c.ficheros[i])));
+    const std::string migrada = prueba::LeeFichero(Tabla());
+    prueba::EscribeFichero(datos_ / c.ficheros[1], kCabecera + "\r\nOtra\tES\t3117735\t\t0\t0\t2000/01/01\t0\t0\t\t\r\n");
+    astro::ReiniciaTablaCartas();
+    EXPECT_EQ(astro::TablaCartas().NumRegistros(), static_cast<int>(c.filas.size()));
+    EXPECT_EQ(prueba::LeeFichero(Tabla()), migrada);
+    EXPECT_TRUE(Copias().empty());
+  }
+}
+
+TEST_F(CartasGuardadas, NamesAreCleanedAndFoundIgnoringCase) {
+  struct Caso {
+    const char* guardado;
+    const char* almacenado;
+    const char* buscado;
+    bool encontrado;
+  };
+  const Caso casos[] = {
+      {"Ana  María ", "Ana María", "Ana María", true},
+      {"Ana  María ", "Ana María", " ana\tmaría", true},
+      {"ANA", "ANA", "Ana", true},
+      {"ANA", "ANA", "ana\r\n", true},
+      {"ANA", "ANA", "Anna", false},
+      {"ANA", "ANA", "", false},
+  };
+  for (const Caso& c : casos) {
+    SetUp();
+    ASSERT_TRUE(astro::GrabaCarta(-1, Carta(c.guardado, "ES", kMadrid, Momento(2000, 1, 1)))) << c.guardado;
+    const std::vector<std::string> lineas = Lineas(Tabla());
+    ASSERT_EQ(lineas.size(), 2u);
+    EXPECT_EQ(lineas[1].substr(0, lineas[1].find('\t')), c.almacenado) << c.guardado;
+    EXPECT_EQ(astro::BuscaCarta(c.buscado), c.encontrado ? 0 : -1) << c.guardado << " / " << c.buscado;
+  }
+}
+
+TEST_F(CartasGuardadas, EveryChangeIsBackedUpAndAFailedOneIsNot) {
+  astro::TablaCartas();
+  const std::string caja = "Error insertando registro en la tabla [chartlist]";
+  struct Paso {
+    const char* nombre;
+    std::function<bool()> accion;
+    bool resultado;
+    std::size_t copias;
+    const char* mensaje;  // the table layer's box, or none
+  };
+  const Paso pasos[] = {
+      {"insert", [] { return astro::GrabaCarta(-1, Carta("Ana", "ES", kMadrid, Momento(2000, 1, 1))); }, true, 1, nullptr},
+      {"update", [] { return astro::GrabaCarta(0, Carta("Ana", "FR", kParis, Momento(2001, 1, 1))); }, true, 2, nullptr},
+      {"second insert", [] { return astro::GrabaCarta(-1, Carta("Bea", "ES", kMadrid, Momento(1990, 5, 5))); }, true,
+       3, nullptr},
+      {"insert of a name that exists", [] { return astro::GrabaCarta(-1, Carta("ana", "ES", kMadrid, 0)); }, false, 3,
+       nullptr},
+      {"renaming onto another chart", [] { return astro::GrabaCarta(1, Carta("ANA", "ES", kMadrid, 0)); }, false, 3,
+       nullptr},
+      {"an empty name", [] { return astro::GrabaCarta(-1, Carta(" \t ", "ES", kMadrid, 0)); }, false, 3, nullptr},
+      {"a row past the end", [] { return astro::GrabaCarta(7, Carta("Eva", "ES", kMadrid, 0)); }, false, 3, nullptr},
+      {"delete", [] { return astro::BorraCarta(0); }, true, 4, nullptr},
+      {"insert into a read-only file",
+       [this] {
+         fs::permissions(Tabla(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         const bool r = astro::GrabaCarta(-1, Carta("Carla", "ES", kMadrid, 0));
+         fs::permissions(Tabla(), fs::perms::owner_read | fs::perms::owner_write);
+         return r;
+       },
+       false, 4, caja.c_str()},
+  };
+  for (const Paso& p : pasos) {
+    UnSegundo();
+    prueba::Mensajes().Limpia();
+    const std::string antes = prueba::LeeFichero(Tabla());
+    EXPECT_EQ(p.accion(), p.resultado) << p.nombre;
+    EXPECT_EQ(Copias().size(), p.copias) << p.nombre;
+    if (p.resultado) {
+      EXPECT_EQ(UltimaCopia(), prueba::LeeFichero(Tabla())) << p.nombre;
+    } else {
+      EXPECT_EQ(prueba::LeeFichero(Tabla()), antes) << p.nombre;
+    }
+    const auto& m = prueba::Mensajes().mensajes;
+    if (p.mensaje) {
+      ASSERT_EQ(m.size(), 1u) << p.nombre;
+      EXPECT_EQ(m[0].texto, p.mensaje) << p.nombre;
+    } else {
+      EXPECT_TRUE(m.empty()) << p.nombre << ": " << (m.empty() ? "" : m[0].texto);
+    }
+  }
+  EXPECT_EQ(astro::TablaCartas().NumRegistros(), 1);
+  EXPECT_EQ(astro::BuscaCarta("Bea"), 0);
+  EXPECT_EQ(Copias().front(), "[chartlist] 2024_03_10 120001.txt");
+}
+
+TEST_F(CartasGuardadas, ElevenSavesLeaveTheTenNewestBackups) {
+  for (int i = 0; i < 11; ++i) {
+    UnSegundo();
+    ASSERT_TRUE(astro::GrabaCarta(-1, Carta("Carta " + std::to_string(i), "ES", kMadrid, Momento(2000, 1, 1 + i))));
+  }
+  const std::vector<std::string> copias = Copias();
+  ASSERT_EQ(copias.size(), 10u) << Une(copias);
+  EXPECT_EQ(copias.front(), "[chartlist] 2024_03_10 120002.txt");
+  EXPECT_EQ(copias.back(), "[chartlist] 2024_03_10 120011.txt");
+  EXPECT_EQ(UltimaCopia(), prueba::LeeFichero(Tabla()));
+
+  // A second change within the same second refreshes that second's copy.
+  ASSERT_TRUE(astro::GrabaCarta(0, Carta("Carta 0", "FR", kParis, Momento(1999, 1, 1))));
+  EXPECT_EQ(Copias().size(), 10u);
+  EXPECT_EQ(UltimaCopia(), prueba::LeeFichero(Tabla()));
+}
+
+TEST_F(CartasGuardadas, KeywordListIsDistinctIgnoringCase) {
+  struct Caso {
+    std::vector<const char*> claves;
+    std::vector<std::string> lista;
+  };
+  const Caso casos[] = {
+      {{"amigos, trabajo", "Amigos"}, {"amigos", "trabajo"}},
+      {{"", " , ,"}, {}},
+      {{"zeta", "Beta, alfa", "ALFA,beta"}, {"alfa", "Beta", "zeta"}},
+  };
+  for (const Caso& c : casos) {
+    SetUp();
+    std::string filas = kCabecera + "\r\n";
+    for (std::size_t i = 0; i < c.claves.size(); ++i)
+      filas += "C" + std::to_string(i) + "\tES\t3117735\tMadrid\t0\t0\t2000/01/01\t0\t0\t" + c.claves[i] + "\t\r\n";
+    prueba::EscribeFichero(Tabla(), filas);
+    astro::GuardaConfig("VersionTablas", tk::VersionPrograma(true, true, true, true));
+    EXPECT_EQ(Une(astro::ListaClavesCartas()), Une(c.lista)) << c.claves[0];
+  }
+}
+
+// After an update every row keeps its name, keywords and notes; manual offsets and places
+// typed by hand stay; other offsets follow the zone (Madrid on summer time in July 2020); an id
+// the table lost goes to the nearest place (Gandia, first of two at the same point); a row of
+// a country without tables keeps its place.
+TEST_F(CartasGuardadas, VersionChangeRebuildsAfterABackupWithoutLosingRows) {
+  Copia("chartlist_anterior.txt", "chartlist.txt");
+  VersionAnterior();
+  const std::string anterior = prueba::LeeFichero(Tabla());
+
+  EXPECT_EQ(astro::TablaCartas().NumRegistros(), 6);
+  const std::vector<std::string> esperadas = {
+      kCabecera,
+      "Karl\tDE\t2950159\tBerlin\t52,52437\t13,41053\t2000/06/01 12:00:00\t2\t0\t\t",
+      "Gil\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2020/07/01 10:00:00\t5,5\t1\tamigos\t",
+      "Hugo\tES\t-1\tCabaña del monte\t42,123456789\t-1,5\t1990/12/24 23:59:59\t-0,4225\t1\t\tNota con \\t tab",
+      "Irene\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2020/07/01 10:00:00\t2\t0\t\t",
+      "Jorge\tES\t2517367\tGandia\t38,96667\t-0,18333\t2021/01/10 10:00:00\t1\t0\t\t",
+      "Lola\tFR\t2988507\tParis\t48,85341\t2,3488\t1880/05/05 12:00:00\t0,15\t1\t\t",
+  };
+  EXPECT_EQ(Une(Lineas(Tabla())), Une(esperadas));
+  ASSERT_EQ(Copias().size(), 1u);
+  EXPECT_EQ(UltimaCopia(), anterior);
+  EXPECT_EQ(VersionEnFichero(), tk::VersionPrograma(true, true, true, true));
+  for (const auto& e : fs::directory_iterator(datos_))
+    EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
+
+  TDatosCarta D;
+  astro::LeeCarta(astro::BuscaCarta("Hugo"), D);
+  const THoraYLugar& H = D.HoraYLugar[astro::CNatal];
+  EXPECT_TRUE(astro::EsLugarManual(H));
+  EXPECT_EQ(H.NomPoblacion, "Cabaña del monte");
+  EXPECT_DOUBLE_EQ(H.Latitud, 42.123456789);
+  EXPECT_DOUBLE_EQ(astro::OffsetTotal(H), -0.4225);
+  EXPECT_EQ(D.Notas, "Nota con \t tab");
+
+  // The same version opens without another rebuild.
+  UnSegundo();
+  astro::ReiniciaTablaCartas();
+  astro::TablaCartas();
+  EXPECT_EQ(Copias().size(), 1u);
+}
+
+TEST_F(CartasGuardadas, ATableOfANewerVersionIsNotRewritten) {
+  const std::string texto = kCabecera + "\tColor(int)\r\nAna\tES\t3117735\tMadrid\t0\t0\t2000/01/01\t9\t0\t\t\t5\r\n";
+  prueba::EscribeFichero(Tabla(), texto);
+  VersionAnterior();
+  EXPECT_EQ(astro::TablaCartas().NumRegistros(), 1);
+  EXPECT_EQ(prueba::LeeFichero(Tabla()), texto);
+  EXPECT_EQ(Copias().size(), 1u);
+  EXPECT_EQ(astro::LeeConfigStr("VersionTablas", ""), tk::VersionPrograma(true, true, true, true));
+}
+
+// Lat 40.4165123 and a manual offset of -0.4225 h come back exactly through a migration, a
+// save and a rebuild, whatever the process decimal separator.
+TEST_F(CartasGuardadas, ManualPlaceAndOffsetRoundTripThroughEveryWriter) {
+  tk::FijaFormatoProceso({'.', ',', '-', ':'});
+  Copia("datoscartas_manual.txt", "datoscartas.txt");
+  auto compruebaOscar = [](const char* paso) {
+    TDatosCarta D;
+    astro::LeeCarta(astro::BuscaCarta("Oscar"), D);
+    const THoraYLugar& H = D.HoraYLugar[astro::CNatal];
+    EXPECT_TRUE(astro::EsLugarManual(H)) << paso;
+    EXPECT_TRUE(astro::EsOffsetManual(H)) << paso;
+    EXPECT_EQ(H.IDPoblacion, -1) << paso;
+    EXPECT_EQ(H.NomCortoPoblacion, "Refugio") << paso;
+    EXPECT_EQ(H.Latitud, 40.4165123) << paso;
+    EXPECT_EQ(H.Longitud, -3.5) << paso;
+    EXPECT_EQ(H.OffsetEstandar, -0.4225) << paso;
+    EXPECT_EQ(H.OffsetVerano, 0) << paso;
+    EXPECT_EQ(astro::TextoFechaHoraUTC(H, true, false), "1962-11-30 20:00:00") << paso;
+    return D;
+  };
+  astro::TablaCartas();
+  TDatosCarta D = compruebaOscar("migration");
+  UnSegundo();
+  D.Notas = "editada";
+  ASSERT_TRUE(astro::GrabaCarta(astro::BuscaCarta("Oscar"), D));
+  compruebaOscar("save");
+  VersionAnterior();
+  astro::ReiniciaTablaCartas();
+  astro::TablaCartas();
+  compruebaOscar("rebuild");
+  const std::string linea = Lineas(Tabla())[2];
+  EXPECT_EQ(linea, "Oscar\tES\t-1\tRefugio\t40,4165123\t-3,5\t1962/11/30 20:00:00\t-0,4225\t1\t\teditada");
+}
+
+TEST_F(CartasGuardadas, RowsReadBackAsTheChartsSaved) {
+  TDatosCarta manual = Carta("Manual", "FR", kParis, Momento(1975, 6, 1, 9, 30));
+  THoraYLugar& M = manual.HoraYLugar[astro::CNatal];
+  astro::AsignaOffsetManual(M, true);
+  astro::AsignaOffsetVerano(M, 0);
+  astro::AsignaOffsetEstandar(M, 3.75);
+  TDatosCarta normal = Carta("Normal", "ES", kMadrid, Momento(2020, 7, 1, 10), "Trabajo, amigos");
+  normal.Notas = "dos\r\nlíneas\tcon tab y \\";
+  for (TDatosCarta* d : {&manual, &normal}) {
+    UnSegundo();
+    ASSERT_TRUE(astro::GrabaCarta(-1, *d)) << d->Nombre;
+  }
+  for (const TDatosCarta* d : {&manual, &normal}) {
+    TDatosCarta leido;
+    astro::LeeCarta(astro::BuscaCarta(d->Nombre), leido);
+    // Only the natal part is stored.
+    leido.HoraYLugar[astro::CRevol] = d->HoraYLugar[astro::CRevol];
+    EXPECT_TRUE(astro::MismosDatosCarta(*d, leido)) << d->Nombre;
+    EXPECT_EQ(leido.Notas, d->Notas) << d->Nombre;
+  }
+  TDatosCarta leido;
+  astro::LeeCarta(astro::BuscaCarta("Normal"), leido);
+  EXPECT_DOUBLE_EQ(astro::OffsetTotal(leido.HoraYLugar[astro::CNatal]), 2.0);
+  astro::LeeCarta(5, leido);
+  EXPECT_TRUE(leido.Nombre.empty());
+}
+
+TEST_F(CartasGuardadas, FieldsInHeaderOrderWithTheirTypes) {
+  std::vector<std::string> nombres;
+  bd::tVariantQuzList valores;
+  astro::FilaCampos(Carta("  Eva   Luna ", "ES", kMadrid, Momento(2000, 1, 1), "b, a"), nombres, valores);
+  struct Campo {
+    const char* nombre;
+    bd::tVarTypeQuz tipo;
+  };
+  const Campo esperados[] = {{"Nom", bd::vtqStr},     {"IDpais", bd::vtqStr},        {"IDpobl", bd::vtqInt},
+                             {"NomPobl", bd::vtqStr}, {"Lat", bd::vtqReal},          {"Lon", bd::vtqReal},
+                             {"FechaUTC", bd::vtqDateTime}, {"Offset", bd::vtqReal}, {"Manual", bd::vtqBool},
+                             {"Claves", bd::vtqStr},  {"Notas", bd::vtqStr}};
+  ASSERT_EQ(nombres.size(), std::size(esperados));
+  ASSERT_EQ(valores.Valores.size(), std::size(esperados));
+  for (std::size_t i = 0; i < nombres.size(); ++i) {
+    EXPECT_EQ(nombres[i], esperados[i].nombre) << i;
+    EXPECT_EQ(valores.Valores[i].Tipo, esperados[i].tipo) << nombres[i];
+  }
+  EXPECT_EQ(valores.Valores[0].Texto, "Eva Luna");
+  EXPECT_EQ(valores.Valores[9].Texto, "a, b");
+  EXPECT_EQ(astro::FilaCarta(Carta("Eva", "ES", kMadrid, Momento(2000, 1, 1, 12))),
+            "Eva\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2000/01/01 12:00:00\t1\t0\t\t");
+}
+
+// What a crash leaves: the old table whole beside the temporary file of the write that never
+// got renamed.
+TEST_F(CartasGuardadas, AnInterruptedWriteLeavesTheOldTableReadable) {
+  struct Caso {
+    const char* nombre;
+    bool versionAnterior;  // the crash happened while rebuilding after an update
+  };
+  const Caso casos[] = {{"during a save", false}, {"during a rebuild", true}};
+  for (const Caso& c : casos) {
+    SetUp();
+    ASSERT_TRUE(astro::GrabaCarta(-1, Carta("Ana", "ES", kMadrid, Momento(2000, 1, 1))));
+    UnSegundo();
+    ASSERT_TRUE(astro::GrabaCarta(-1, Carta("Bea", "FR", kParis, Momento(2001, 1, 1))));
+    const std::string antes = prueba::LeeFichero(Tabla());
+    prueba::EscribeFichero(datos_ / ".chartlist.txt.tmp123456", kCabecera + "\r\nAna\tES\t31");
+    if (c.versionAnterior) VersionAnterior();
+    astro::ReiniciaTablaCartas();
+
+    EXPECT_EQ(astro::TablaCartas().NumRegistros(), 2) << c.nombre;
+    EXPECT_EQ(astro::BuscaCarta("Bea"), 1) << c.nombre;
+    EXPECT_EQ(prueba::LeeFichero(Tabla()), antes) << c.nombre;
+    UnSegundo();
+    EXPECT_TRUE(astro::GrabaCarta(-1, Carta("Carla", "ES", kMadrid, Momento(2002, 1, 1)))) << c.nombre;
+    EXPECT_EQ(astro::TablaCartas().NumRegistros(), 3) << c.nombre;
+    EXPECT_EQ(UltimaCopia(), prueba::LeeFichero(Tabla())) << c.nombre;
+  }
+}
+
+TEST_F(CartasGuardadas, AFailedLoadNeverWritesOverTheFile) {
+  // A damaged header: the table layer stops the program before anything is rewritten.
+  const std::string danyado = "Nom\tIDpais\r\nAna\tES\r\n";
+  prueba::EscribeFichero(Tabla(), danyado);
+  VersionAnterior();
+  EXPECT_THROW(astro::TablaCartas(), prueba::ErrorFatalPrueba);
+  EXPECT_EQ(prueba::LeeFichero(Tabla()), danyado);
+  EXPECT_EQ(astro::LeeConfigStr("VersionTablas", ""), "0.9.0.1");
+
+  // A table that cannot be reloaded keeps its rows, and a save writes nothing.
+  SetUp();
+  ASSERT_TRUE(astro::GrabaCarta(-1, Carta("Ana", "ES", kMadrid, Momento(2000, 1, 1))));
+  const std::string guardada = prueba::LeeFichero(Tabla());
+  fs::rename(Tabla(), datos_ / "apartada.txt");
+  fs::create_directory(Tabla());
+  prueba::Mensajes().Limpia();
+  EXPECT_EQ(astro::TablaCartas(true).NumRegistros(), 1);
+  ASSERT_FALSE(prueba::Mensajes().mensajes.empty());
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].tipo, "error");
+  UnSegundo();
+  EXPECT_FALSE(astro::GrabaCarta(-1, Carta("Bea", "ES", kMadrid, Momento(2000, 1, 1))));
+  EXPECT_TRUE(fs::is_directory(Tabla()));
+  EXPECT_EQ(Copias().size(), 1u);
+  EXPECT_EQ(prueba::LeeFichero(datos_ / "apartada.txt"), guardada);
+
+  // No file can be made: the caller gets the exception, nothing is created.
+  astro::ReiniciaTablaCartas();
+  try {
+    astro::TablaCartas();
+    ADD_FAILURE() << "no exception";
+  } catch (const astro::ErrorAstro& e) {
+    EXPECT_STREQ(e.what(), "No se ha podido crear el fichero de datos de cartas astrales");
+  }
+  EXPECT_TRUE(fs::is_directory(Tabla()));
+}
+
+// Records the caption and the bar's range of each progress window shown.
+class CaptionsProgreso final : public tk::ManejadorProgreso {
+ public:
+  std::vector<std::string> titulos;
+  std::vector<int> maximos;
+  void MuestraProgreso(const std::string&, const std::string& titulo, const std::string&, const std::string&, bool,
+                       bool, bool, int, int, int maximo) override {
+    titulos.push_back(titulo);
+    maximos.push_back(maximo);
+  }
+};
+
+TEST_F(CartasGuardadas, TextsComeFromTheCatalogueInForce) {
+  struct Caso {
+    const char* idioma;
+    const char* noCreado;
+    const char* actualizando;
+  };
+  const Caso casos[] = {
+      {"es", "No se ha podido crear el fichero de datos de cartas astrales", "Actualizando tabla de cartas guardadas"},
+      {"ca", "No s'ha pogut crear el fitxer de dades de cartes astrals", "Actualitzant la taula de cartes desades"},
+      {"fr", "Impossible de créer le fichier de données des thèmes astraux",
+       "Mise à jour de la table des thèmes enregistrés"},
+      {"en", "The birth chart data file could not be created", "Updating the table of saved charts"},
+  };
+  const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
+  ASSERT_NE(fuente, nullptr);
+  CaptionsProgreso progreso;
+  tk::RegistraManejadorProgreso(&progreso);
+  for (const Caso& c : casos) {
+    SetUp();
+    auto catalogo = std::make_shared<tk::CatalogoPo>();
+    ASSERT_TRUE(catalogo->CargaFichero(std::string(fuente) + "/resources/languages/Merivant." + c.idioma + ".po"));
+    tk::FijaCatalogoActivo(catalogo);
+    fs::create_directory(Tabla());
+    try {
+      astro::TablaCartas();
+      ADD_FAILURE() << c.idioma << ": no exception";
+    } catch (const astro::ErrorAstro& e) {
+      EXPECT_STREQ(e.what(), c.noCreado) << c.idioma;
+    }
+    fs::remove(Tabla());
+    Copia("chartlist_anterior.txt", "chartlist.txt");
+    VersionAnterior();
+    progreso.titulos.clear();
+    progreso.maximos.clear();
+    astro::TablaCartas();
+    EXPECT_EQ(Une(progreso.titulos), Une({c.actualizando})) << c.idioma;
+    EXPECT_EQ(progreso.maximos, std::vector<int>{6}) << c.idioma;
+  }
+  tk::FijaCatalogoActivo(nullptr);
+  tk::RegistraManejadorProgreso(&prueba::Progreso());
+}
+
+}  // namespace
