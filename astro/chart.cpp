@@ -132,13 +132,26 @@ bool NuncaRetrogrado(int astro) {
   }
 }
 
-// The retrograde test of a point known now at `ahora`; a point not available a step later is
-// taken as direct rather than stopping the chart.
-bool RetrogradoDesde(const TFechaJuliana& F, int astro, double ahora, const Efemeride& ef) {
+// The retrograde test of a point known now at `ahora`, `despues` being the moment a step later;
+// a point not available then is taken as direct rather than stopping the chart.
+bool RetrogradoDesde(const TFechaJuliana& despues, int astro, double ahora, const Efemeride& ef) {
   if (NuncaRetrogrado(astro)) return false;
-  double despues = 0;
-  if (!PosicionAstro(FechaJulianaMas(F, kPasoRetrogrado), astro, despues, ef)) return false;
-  return DiferenciaLongitudes(ahora, despues) < 0;
+  double lon = 0;
+  if (!PosicionAstro(despues, astro, lon, ef)) return false;
+  return DiferenciaLongitudes(ahora, lon) < 0;
+}
+
+// For each code, the codes some requirement pairs it with (in either group); other pairs need
+// no distance.
+std::array<TConjuntoAstros, kUltimoAstro + 1> ParejasCubiertas(const TRequisitosCarta& R) {
+  std::array<TConjuntoAstros, kUltimoAstro + 1> r{};
+  for (const TAspectosMostrar& A : R.Aspectos) {
+    for (int x = 0; x <= kUltimoAstro; ++x) {
+      if (A.AstrosA[x]) r[x] |= A.AstrosB;
+      if (A.AstrosB[x]) r[x] |= A.AstrosA;
+    }
+  }
+  return r;
 }
 
 void CalculaAspectosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& ef) {
@@ -149,6 +162,7 @@ void CalculaAspectosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
   const THoraYLugar& Hk = carta.Datos.HoraYLugar[tipo];
   c.Aspectos.clear();
   const TConjuntoAstros puntos = PuntosCarta(R);
+  const std::array<TConjuntoAstros, kUltimoAstro + 1> cubiertas = ParejasCubiertas(R);
   const bool revolucion = tipo == CRevol;
   // The applying test looks one step ahead: both natal points from the natal moment; in the
   // return chart the natal point stays and the return point moves from the return moment.
@@ -158,7 +172,7 @@ void CalculaAspectosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
     if (!puntos[a] || !natal.Astros[a].Calculado) continue;
     const double la = natal.Astros[a].Longitud;
     for (int b = revolucion ? a : a + 1; b <= kUltimoAstro; ++b) {
-      if (!puntos[b] || !c.Astros[b].Calculado) continue;
+      if (!puntos[b] || !cubiertas[a][b] || !c.Astros[b].Calculado) continue;
       const double lb = c.Astros[b].Longitud;
       const double distancia = DistanciaAngular(la, lb);
       const int aspecto = TipoAspectoDeArco(distancia);
@@ -200,6 +214,7 @@ void CalculaCalculosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
   // Both charts share the natal wheel orientation.
   const double ascendenteNatal = carta.Calculos[CNatal].Ascendente;
   const TConjuntoAstros puntos = PuntosCarta(carta.Requisitos);
+  const TFechaJuliana despues = FechaJulianaMas(F, kPasoRetrogrado);
   for (int code = 0; code <= kUltimoAstro; ++code) {
     if (!puntos[code]) continue;
     TDatosAstro& d = c.Astros[code];
@@ -220,7 +235,7 @@ void CalculaCalculosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
         double lon = 0;
         d.Calculado = PosicionAstro(F, code, lon, ef);
         d.Longitud = d.Calculado ? lon : 0;
-        d.Retrogrado = d.Calculado && RetrogradoDesde(F, code, lon, ef);
+        d.Retrogrado = d.Calculado && RetrogradoDesde(despues, code, lon, ef);
         break;
       }
     }
