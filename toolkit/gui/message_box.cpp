@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTextDocument>
@@ -58,7 +57,6 @@ QImage IconoEstandar(QStyle::StandardPixmap cual) {
   return QApplication::style()->standardIcon(cual).pixmap(32, 32).toImage();
 }
 
-QImage Glyph(const char* hex16) { return BitmapDesdeHex(hex16); }
 
 QMessageBox::Icon IconoCaja(TipoIcono icono) {
   switch (icono) {
@@ -180,13 +178,13 @@ TFormMsgAlUsuario::TFormMsgAlUsuario(QWidget* dueno) : QDialog(dueno), FDueno(du
   FImgError = NuevaImagen("ImgError", IconoEstandar(QStyle::SP_MessageBoxCritical));
   FImgExcl = NuevaImagen("ImgExcl", IconoEstandar(QStyle::SP_MessageBoxWarning));
   FImgPreg = NuevaImagen("ImgPreg", IconoEstandar(QStyle::SP_MessageBoxQuestion));
-  FIcoAceptar = NuevaImagen("IcoAceptar", Glyph(kGlyphAceptarHex16));
-  FIcoCancelar = NuevaImagen("IcoCancelar", Glyph(kGlyphCancelarHex16));
-  FIcoReintentar = NuevaImagen("IcoReintentar", Glyph(kGlyphReintentarHex16));
-  FIcoIgnorar = NuevaImagen("IcoIgnorar", Glyph(kGlyphIgnorarHex16));
-  FIcoGuardar = NuevaImagen("IcoGuardar", Glyph(kGlyphGuardarHex16));
-  FIcoNoGuardar = NuevaImagen("IcoNoGuardar", Glyph(kGlyphNoGuardarHex16));
-  FIcoError = NuevaImagen("IcoError", Glyph(kGlyphErrorHex16));
+  FIcoAceptar = NuevoGlyph("IcoAceptar", kGlyphAceptarHex16, kGlyphAceptarHex32);
+  FIcoCancelar = NuevoGlyph("IcoCancelar", kGlyphCancelarHex16, kGlyphCancelarHex32);
+  FIcoReintentar = NuevoGlyph("IcoReintentar", kGlyphReintentarHex16, kGlyphReintentarHex32);
+  FIcoIgnorar = NuevoGlyph("IcoIgnorar", kGlyphIgnorarHex16, kGlyphIgnorarHex32);
+  FIcoGuardar = NuevoGlyph("IcoGuardar", kGlyphGuardarHex16, kGlyphGuardarHex32);
+  FIcoNoGuardar = NuevoGlyph("IcoNoGuardar", kGlyphNoGuardarHex16, kGlyphNoGuardarHex32);
+  FIcoError = NuevoGlyph("IcoError", kGlyphErrorHex16, kGlyphErrorHex32);
 
   FTimerAutoCierre = new QTimer(this);
   FTimerAutoCierre->setObjectName("TimerAutoCierre");
@@ -201,6 +199,21 @@ QLabel* TFormMsgAlUsuario::NuevaImagen(const char* nombre, const QImage& imagen)
   l->resize(imagen.size());
   l->hide();
   return l;
+}
+
+QLabel* TFormMsgAlUsuario::NuevoGlyph(const char* nombre, const char* hex16, const char* hex32) {
+  QLabel* l = NuevaImagen(nombre, BitmapDesdeHex(hex16));
+  FGlyphsGrandes.emplace_back(l, BitmapDesdeHex(hex32));
+  return l;
+}
+
+void TFormMsgAlUsuario::PonGlyph(TBotonQuz* boton, const QLabel* fuente) {
+  QImage grande;
+  for (const auto& [l, imagen] : FGlyphsGrandes)
+    if (l == fuente) grande = imagen;
+  // The larger drawing serves buttons on high-resolution screens.
+  boton->setGlyphBig(grande);
+  boton->setGlyph(fuente ? fuente->pixmap().toImage() : QImage());
 }
 
 TBotonQuz* TFormMsgAlUsuario::Boton(int n) const {
@@ -243,7 +256,7 @@ void TFormMsgAlUsuario::IniciaMensaje(const std::string& titulo, const std::stri
     default: PonIcono(FImgInfo);
   }
   FCaptionOK = Q(Captions().aceptar);
-  FBotones[0]->setGlyph(FIcoAceptar->pixmap().toImage());
+  PonGlyph(FBotones[0], FIcoAceptar);
   MuestraBoton(0, mrOk, FCaptionOK);
   QApplication::beep();
   if (segundos > 0) {
@@ -276,7 +289,7 @@ void TFormMsgAlUsuario::IniciaBotones(const std::string& titulo, const std::stri
     }
     if (par.titulo == c.guardar || par.titulo == c.guardarAcel) glyph = FIcoGuardar;
     else if (par.titulo == c.noGuardar || par.titulo == c.noGuardarAcel) glyph = FIcoNoGuardar;
-    FBotones[i]->setGlyph(glyph ? glyph->pixmap().toImage() : QImage());
+    PonGlyph(FBotones[i], glyph);
     MuestraBoton(static_cast<int>(i), par.resultado, Q(par.titulo));
   }
   // The four alert sounds are one beep here.
@@ -305,7 +318,6 @@ void TFormMsgAlUsuario::Dimensiona() {
   e.monitor = mon.limites;
   e.barraTareas = AlturaBarraTareas(mon);
   if (FDueno) e.dueno = QRect(FDueno->pos(), FDueno->size());
-  e.ventana = size();
   for (TBotonQuz* b : FBotones) {
     if (b->isHidden()) break;
     AjustaAnchoControl(b, u(60), u(300));

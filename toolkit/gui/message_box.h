@@ -7,6 +7,7 @@
 #include <QImage>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/core/messages.h"
@@ -85,6 +86,9 @@ class TFormMsgAlUsuario : public QDialog {
 
  private:
   QLabel* NuevaImagen(const char* nombre, const QImage& imagen);
+  QLabel* NuevoGlyph(const char* nombre, const char* hex16, const char* hex32);
+  // The glyph of a source image (null: none) with its 32 x 32 drawing.
+  void PonGlyph(TBotonQuz* boton, const QLabel* fuente);
   void PonIcono(const QLabel* fuente);
   void MuestraBoton(int i, int resultado, const QString& caption);
 
@@ -104,6 +108,7 @@ class TFormMsgAlUsuario : public QDialog {
   QLabel* FIcoGuardar = nullptr;
   QLabel* FIcoNoGuardar = nullptr;
   QLabel* FIcoError = nullptr;
+  std::vector<std::pair<const QLabel*, QImage>> FGlyphsGrandes;
   QTimer* FTimerAutoCierre = nullptr;
   int FSegundos = 0;
   int FMonitor = 0;

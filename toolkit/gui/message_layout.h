@@ -38,7 +38,6 @@ struct tEntradaLayoutMsg {
   QRect monitor;                 // the window's monitor, whole bounds
   int barraTareas = 0;           // taskbar height of that monitor
   std::optional<QRect> dueno;    // the owner window, when there is one
-  QSize ventana;                 // the window's client size before the layout
   std::vector<int> anchosBotones;  // natural widths of the visible buttons, in order
   int altoBoton = 0;             // Boton1's height
   QRect icono;                   // IconoInformativo

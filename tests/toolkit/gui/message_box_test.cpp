@@ -198,10 +198,12 @@ TEST(TFormMsgAlUsuario, GlyphByResultThenByCaption) {
     const QImage glyph = v.Boton(1)->Glyph();
     if (!c.fuente) {
       EXPECT_TRUE(glyph.isNull()) << c.resultado << " '" << c.caption << "' expected no glyph";
+      EXPECT_TRUE(v.Boton(1)->GlyphBig().isNull());
       continue;
     }
     EXPECT_EQ(glyph, tk::ImagenARGB32(Fuente(v, c.fuente)))
         << c.resultado << " '" << c.caption << "' expected " << c.fuente;
+    EXPECT_EQ(v.Boton(1)->GlyphBig().size(), QSize(32, 32)) << "the larger drawing for high resolutions";
   }
 }
 

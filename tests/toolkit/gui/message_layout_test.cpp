@@ -142,7 +142,6 @@ TEST(CalculaLayoutMsg, LayoutTable) {
     e.monitor = c.monitor;
     e.barraTareas = c.barra;
     e.dueno = c.dueno;
-    e.ventana = {553, 130};
     e.anchosBotones = c.anchos;
     e.altoBoton = 26;
     e.icono = icono;
