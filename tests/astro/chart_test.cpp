@@ -533,6 +533,24 @@ TEST(RevolucionSolar, SunReturnsToItsNatalLongitude) {
   }
 }
 
+TEST(CartaReal, JunoIn1499IsLeftOut) {
+  astro::ReiniciaConfig();
+  astro::TCartaAstral carta;
+  carta.Datos.HoraYLugar[CNatal].FechaHoraUTC = tk::CreaFecha(1, 6, 1499, 0) + 0.5;
+  carta.Datos.HoraYLugar[CNatal].Latitud = 40;
+  carta.Datos.HoraYLugar[CNatal].Longitud = -3;
+  for (int c : {1, 2, 6, 14}) carta.Requisitos.Astros.set(c);
+  carta.Requisitos.Aspectos.push_back(Requisito({1, 2, 3, 4, 5, 6, 7}, {1, 2, 6, 14, 16, 17}, {1, 2, 6, 14, 16, 17}, 15));
+  ASSERT_NO_THROW(astro::CalculaCarta(carta));
+  EXPECT_FALSE(carta.Calculos[CNatal].Astros[14].Calculado);
+  EXPECT_FALSE(carta.Calculos[CNatal].Astros[14].Retrogrado);
+  EXPECT_FALSE(carta.Calculos[CNatal].Aspectos.empty());
+  for (const astro::TDatosAspecto& a : carta.Calculos[CNatal].Aspectos) {
+    EXPECT_NE(a.Astro1, 14);
+    EXPECT_NE(a.Astro2, 14);
+  }
+}
+
 TEST(CartaReal, MadridSmokeChart) {
   astro::ReiniciaConfig();
   astro::TCartaAstral carta;
