@@ -106,6 +106,19 @@ bool FilaVacia(const bd::tTablaRAM& t, const ColumnasOrigen& c, int fila) {
   return true;
 }
 
+// The population nearest to a point, or -1 when the country has no table to search.
+int32_t PoblacionCercana(const std::string& pais, double lat, double lon) {
+  if (pais.empty() || !TablaPoblaciones(pais)) return -1;
+  return PoblacionMasCercana(pais, lat, lon, -1);
+}
+
+// Where the place of a rebuilt row comes from.
+enum class Lugar {
+  Tablas,     // a population of the tables
+  Manual,     // typed by hand: name and coordinates as stored
+  Conservado  // none the tables resolve: the stored cells unchanged
+};
+
 // The rebuilt line of one source row.
 std::string LineaMigrada(const bd::tTablaRAM& t, const ColumnasOrigen& c, int fila, bool propia) {
   TDatosCarta D;
@@ -132,47 +145,45 @@ std::string LineaMigrada(const bd::tTablaRAM& t, const ColumnasOrigen& c, int fi
   AsignaIDPais(H, pais);
   H.FechaHoraUTC = utc;
 
-  int32_t id = c.Tiene(cIDpobl) ? t.ValorIntDefIdx(fila, c[cIDpobl], -1) : IDPoblacionPorNombre(pais, nomPobl);
-  // The place as stored: a place typed by hand, or one the tables no longer resolve.
-  bool conservaLugar = false;
-  if (id < 0 && c.Tiene(cIDpobl) && (propia || manual)) {
-    conservaLugar = true;
+  const bool conId = c.Tiene(cIDpobl);
+  const int32_t idOrigen = conId ? t.ValorIntDefIdx(fila, c[cIDpobl], -1) : IDPoblacionPorNombre(pais, nomPobl);
+  int32_t id = idOrigen;
+  Lugar lugar = Lugar::Tablas;
+  if (id < 0 && conId && (propia || manual)) {
+    lugar = manual ? Lugar::Manual : Lugar::Conservado;
   } else {
     if (id < 0) id = IDCapitalPais(pais);
-    if (id >= 0 && !ExistePoblacion(pais, id)) {
-      const bool hayTabla = !pais.empty() && TablaPoblaciones(pais) != nullptr;
-      const int32_t cercana = manual || !hayTabla ? -1 : PoblacionMasCercana(pais, lat, lon, -1);
-      if (cercana >= 0)
-        id = cercana;
-      else
-        conservaLugar = true;
-    } else if (id < 0) {
-      conservaLugar = true;
-    }
+    // A manual row keeps even a population the tables lost.
+    if (id >= 0 && !ExistePoblacion(pais, id)) id = manual ? -1 : PoblacionCercana(pais, lat, lon);
+    if (id < 0) lugar = manual && idOrigen < 0 ? Lugar::Manual : Lugar::Conservado;
   }
-
-  if (conservaLugar && manual && id < 0) {
-    AsignaLugarManual(H, true);
-    AsignaNomPoblacion(H, nomPobl);
-    AsignaLatitud(H, lat);
-    AsignaLongitud(H, lon);
-    AsignaIDPoblacion(H, id);
-  } else if (!conservaLugar) {
-    AsignaIDPoblacion(H, id);
+  switch (lugar) {
+    case Lugar::Manual:
+      AsignaLugarManual(H, true);
+      AsignaNomPoblacion(H, nomPobl);
+      AsignaLatitud(H, lat);
+      AsignaLongitud(H, lon);
+      AsignaIDPoblacion(H, -1);
+      break;
+    case Lugar::Tablas:
+      AsignaIDPoblacion(H, id);
+      AsignaFechaHoraUTC(H, utc);
+      break;
+    case Lugar::Conservado:
+      break;
   }
-  if (!conservaLugar || manual) AsignaFechaHoraUTC(H, utc);
 
   std::vector<std::string> nombres;
   bd::tVariantQuzList valores;
   FilaCampos(D, nombres, valores);
-  // More than five keywords cannot ride in the record; the cell keeps them all.
+  // More than five keywords do not fit the record; the cell keeps them all.
   valores.Valores[cClaves] = bd::tVariantQuz::DesdeTexto(tk::UneTextos(PiezasClaves(claves), ", ", true, true, true));
-  if (conservaLugar && !EsLugarManual(H)) {
-    valores.Valores[cIDpobl] = bd::tVariantQuz::DesdeEntero(c.Tiene(cIDpobl) ? t.ValorIntDefIdx(fila, c[cIDpobl], -1) : -1);
+  if (lugar == Lugar::Conservado) {
+    valores.Valores[cIDpobl] = bd::tVariantQuz::DesdeEntero(conId ? idOrigen : -1);
     valores.Valores[cNomPobl] = bd::tVariantQuz::DesdeTexto(nomPobl);
     valores.Valores[cLat] = bd::tVariantQuz::DesdeReal(lat);
     valores.Valores[cLon] = bd::tVariantQuz::DesdeReal(lon);
-    if (!manual) valores.Valores[cOffset] = bd::tVariantQuz::DesdeReal(offset);
+    valores.Valores[cOffset] = bd::tVariantQuz::DesdeReal(offset);
   }
   return LineaDeValores(valores);
 }

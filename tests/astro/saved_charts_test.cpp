@@ -155,8 +155,10 @@ TEST_F(CartasGuardadas, MigratesTheOlderFileOnceAndKeepsIt) {
        {"datoscartas.txt", "datoscartas.txt", "cartas.txt", "cartas.txt"},
        {"Felipe\tCR\t3621849\tSan José\t9,93333\t-84,08333\t1850/03/01 18:00:00\t*\t0\t\t",
         "Dario\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2010/02/01 08:00:00\t1\t0\ttrabajo\t",
-        "Elena\tES\t2511174\tSanta Cruz de Tenerife\t28,46824\t-16,25462\t2015/06/01 12:00:00\t1\t0\tu, v, w, x, y, z\t",
-        "Carmen\tFR\t2988507\tParis\t48,85341\t2,3488\t1999/08/11 10:00:00\t2\t0\tamigos, eclipse\tVista desde\\lel Sena"}},
+        "Elena\tES\t2511174\tSanta Cruz de Tenerife\t28,46824\t-16,25462\t2015/06/01 12:00:00\t1\t0"
+        "\tu, v, w, x, y, z\t",
+        "Carmen\tFR\t2988507\tParis\t48,85341\t2,3488\t1999/08/11 10:00:00\t2\t0\tamigos, eclipse"
+        "\tVista desde\\lel Sena"}},
       {"cartas.txt without IDpobl: best name match, no match -> capital",
        {"cartas.txt", "cartas.txt"},
        {"Luis\tES\t2517367\tGandia\t38,96667\t-0,18333\t1985/04/12 06:30:00\t2\t0\t\t",
@@ -200,7 +202,8 @@ TEST_F(CartasGuardadas, MigratesTheOlderFileOnceAndKeepsIt) {
       EXPECT_EQ(prueba::LeeFichero(datos_ / c.ficheros[i + 1]),
                 prueba::LeeFichero(prueba::RutaFixture(std::string("saved_charts/") + c.ficheros[i])));
     const std::string migrada = prueba::LeeFichero(Tabla());
-    prueba::EscribeFichero(datos_ / c.ficheros[1], kCabecera + "\r\nOtra\tES\t3117735\t\t0\t0\t2000/01/01\t0\t0\t\t\r\n");
+    prueba::EscribeFichero(datos_ / c.ficheros[1],
+                           kCabecera + "\r\nOtra\tES\t3117735\t\t0\t0\t2000/01/01\t0\t0\t\t\r\n");
     astro::ReiniciaTablaCartas();
     EXPECT_EQ(astro::TablaCartas().NumRegistros(), static_cast<int>(c.filas.size()));
     EXPECT_EQ(prueba::LeeFichero(Tabla()), migrada);
@@ -244,8 +247,10 @@ TEST_F(CartasGuardadas, EveryChangeIsBackedUpAndAFailedOneIsNot) {
     const char* mensaje;  // the table layer's box, or none
   };
   const Paso pasos[] = {
-      {"insert", [] { return astro::GrabaCarta(-1, Carta("Ana", "ES", kMadrid, Momento(2000, 1, 1))); }, true, 1, nullptr},
-      {"update", [] { return astro::GrabaCarta(0, Carta("Ana", "FR", kParis, Momento(2001, 1, 1))); }, true, 2, nullptr},
+      {"insert", [] { return astro::GrabaCarta(-1, Carta("Ana", "ES", kMadrid, Momento(2000, 1, 1))); }, true, 1,
+       nullptr},
+      {"update", [] { return astro::GrabaCarta(0, Carta("Ana", "FR", kParis, Momento(2001, 1, 1))); }, true, 2,
+       nullptr},
       {"second insert", [] { return astro::GrabaCarta(-1, Carta("Bea", "ES", kMadrid, Momento(1990, 5, 5))); }, true,
        3, nullptr},
       {"insert of a name that exists", [] { return astro::GrabaCarta(-1, Carta("ana", "ES", kMadrid, 0)); }, false, 3,
