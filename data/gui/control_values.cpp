@@ -12,9 +12,12 @@
 
 #include "data/core/db_formats.h"
 #include "data/gui/combo_bd.h"
+#include "data/gui/edit_bd.h"
+#include "data/gui/image_bd.h"
 #include "data/gui/labeled_edit.h"
 #include "data/gui/list_box_bd.h"
 #include "data/gui/radio_group.h"
+#include "data/gui/simple_controls_bd.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/format_patterns.h"
 #include "toolkit/core/numbers.h"
@@ -62,15 +65,27 @@ int ItemIgual(const QListWidget* lista, const std::string& texto) {
   return -1;
 }
 
+// The check state of a value; a null cell (a new row) or a value with no Boolean unchecks.
+bool MarcaDeValor(const tVariantQuz& valor) {
+  if (valor.Nulo) return false;
+  try {
+    return valor.ABool();
+  } catch (const EQuz&) {
+    return false;
+  }
+}
+
 enum class TipoValidacion { Entero, Real, Moneda, FechaHora, Fecha, Hora };
 
 std::string FormatoDefecto(const QWidget* control, TipoValidacion tipo) {
   const tFormatosFormBD& f = FormatosControlesBD;
   switch (tipo) {
     case TipoValidacion::Entero:
-      // Lists hold IDs, shown without thousands separators.
-      return dynamic_cast<const TComboBD*>(control) || dynamic_cast<const TListBoxBD*>(control) ? "0"
-                                                                                               : f.FormatoEntero;
+      // Lists and groups hold IDs, shown without thousands separators.
+      return dynamic_cast<const TComboBD*>(control) || dynamic_cast<const TListBoxBD*>(control) ||
+                     dynamic_cast<const TRadioGroupBD*>(control)
+                 ? "0"
+                 : f.FormatoEntero;
     case TipoValidacion::Real:
       return f.FormatoReal;
     case TipoValidacion::Moneda:
@@ -169,6 +184,8 @@ bool Comprueba(QWidget* control, TipoValidacion tipo, std::string_view formatoDa
 tVariantQuz ValorControl(QWidget* control) {
   if (!control) return VariantNulo;
   if (auto* rejilla = dynamic_cast<QTableWidget*>(control)) return tVariantQuz::DesdeTexto(TextoCeldaActual(rejilla));
+  if (auto* nombre = dynamic_cast<TNomByIdBD*>(control)) return nombre->IDValor;
+  if (auto* edicionBD = dynamic_cast<TEditBD*>(control)) return edicionBD->Valor();
   if (auto* edicion = dynamic_cast<QLineEdit*>(control)) return tVariantQuz::DesdeTexto(Texto(edicion->text()));
   if (auto* etiquetada = dynamic_cast<TLabeledEdit*>(control)) return tVariantQuz::DesdeTexto(etiquetada->Texto());
   if (auto* memo = dynamic_cast<QPlainTextEdit*>(control))
@@ -186,6 +203,7 @@ tVariantQuz ValorControl(QWidget* control) {
   if (auto* etiqueta = dynamic_cast<QLabel*>(control)) return tVariantQuz::DesdeTexto(Texto(etiqueta->text()));
   if (auto* radio = dynamic_cast<QRadioButton*>(control)) return tVariantQuz::DesdeBool(radio->isChecked());
   if (auto* marca = dynamic_cast<QCheckBox*>(control)) return tVariantQuz::DesdeBool(marca->isChecked());
+  if (auto* grupoBD = dynamic_cast<TRadioGroupBD*>(control)) return grupoBD->Valor();
   if (auto* grupo = dynamic_cast<TRadioGroup*>(control)) {
     const int i = grupo->ItemIndex();
     return i >= 0 ? tVariantQuz::DesdeTexto(grupo->TextoItem(i)) : VariantNulo;
@@ -196,7 +214,9 @@ tVariantQuz ValorControl(QWidget* control) {
 bool AsignaValorControl(QWidget* control, const tVariantQuz& valor, std::string_view formato) {
   if (!control) return false;
   const std::string texto = TextoParaControl(valor, formato);
-  if (auto* edicion = dynamic_cast<QLineEdit*>(control)) {
+  if (auto* nombre = dynamic_cast<TNomByIdBD*>(control)) {
+    nombre->AsignaTexto(texto);
+  } else if (auto* edicion = dynamic_cast<QLineEdit*>(control)) {
     edicion->setText(TextoQ(texto));
   } else if (auto* etiquetada = dynamic_cast<TLabeledEdit*>(control)) {
     etiquetada->AsignaTexto(texto);
@@ -218,9 +238,14 @@ bool AsignaValorControl(QWidget* control, const tVariantQuz& valor, std::string_
     else
       lista->setCurrentRow(-1);
   } else if (auto* radio = dynamic_cast<QRadioButton*>(control)) {
-    radio->setChecked(tk::TextoABool(texto, false));
+    FijaMarcado(radio, tk::TextoABool(texto, false));
   } else if (auto* marca = dynamic_cast<QCheckBox*>(control)) {
-    marca->setChecked(tk::TextoABool(texto, false));
+    FijaMarcado(marca, tk::TextoABool(texto, false));
+  } else if (auto* grupoBD = dynamic_cast<TRadioGroupBD*>(control)) {
+    int elegido = -1;
+    for (int i = 0; i < grupoBD->NumItems() && elegido < 0; ++i)
+      if (grupoBD->ValorItem(i).Igual(valor)) elegido = i;
+    grupoBD->FijaItemIndex(elegido);
   } else if (auto* grupo = dynamic_cast<TRadioGroup*>(control)) {
     int elegido = -1;
     for (int i = 0; i < grupo->NumItems() && elegido < 0; ++i)
@@ -249,10 +274,24 @@ bool ControlVacio(QWidget* control) {
 }
 
 bool AsignaValorControlBD(QWidget* control, const tVariantQuz& valor) {
-  if (auto* comboBD = dynamic_cast<TComboBD*>(control))
+  if (auto* nombre = dynamic_cast<TNomByIdBD*>(control))
+    nombre->AsignaValor(valor);
+  else if (auto* marcaBD = dynamic_cast<TCheckBoxBD*>(control))
+    marcaBD->FijaValue(MarcaDeValor(valor));
+  else if (auto* radioBD = dynamic_cast<TRadioButtonBD*>(control))
+    radioBD->FijaValue(MarcaDeValor(valor));
+  else if (auto* grupoBD = dynamic_cast<TRadioGroupBD*>(control))
+    grupoBD->SeleccionaValor(valor);
+  else if (auto* comboBD = dynamic_cast<TComboBD*>(control))
     comboBD->SeleccionaValor(valor);
   else if (auto* listaBD = dynamic_cast<TListBoxBD*>(control))
     listaBD->SeleccionaValor(valor);
+  else if (auto* edicionBD = dynamic_cast<TEditBD*>(control))
+    edicionBD->AsignaValor(valor);
+  else if (auto* memoBD = dynamic_cast<TMemoBD*>(control))
+    memoBD->AsignaTexto(TextoVariant(valor));
+  else if (dynamic_cast<TImageBD*>(control))
+    return false;  // the caller loads pictures itself
   return true;
 }
 

@@ -2,9 +2,10 @@
 // The value of any input control, data-aware or plain, as a tVariantQuz: read, shown,
 // tested for emptiness and validated. The control's kind is found by dynamic_cast, the
 // data-aware kinds before the Qt kinds they derive from:
-//   string grid QTableWidget; edit QLineEdit; labelled edit TLabeledEdit; memo
-//   QPlainTextEdit; TComboBD, combo box QComboBox; TListBoxBD, list box QListWidget; label
-//   QLabel; radio button QRadioButton, check box QCheckBox; radio group TRadioGroup.
+//   string grid QTableWidget; TNomByIdBD, TEditBD, edit QLineEdit; labelled edit
+//   TLabeledEdit; TMemoBD, memo QPlainTextEdit; TComboBD, combo box QComboBox; TListBoxBD,
+//   list box QListWidget; label QLabel; TRadioButtonBD, radio button QRadioButton;
+//   TCheckBoxBD, check box QCheckBox; TRadioGroupBD, radio group TRadioGroup.
 // Nothing here raises for bad input.
 
 #include <string>
@@ -24,7 +25,10 @@ bool AsignaValorControl(QWidget* control, const tVariantQuz& valor, std::string_
 // True when the control holds no value (always for a kind not handled).
 bool ControlVacio(QWidget* control);
 // A data-aware control shows the value by its own rules; any other control is left alone
-// and the result is true.
+// and the result is true. False for TImageBD, whose picture the caller loads. A null value
+// or one with no Boolean unchecks a check box or radio button. Raises EQuz as the control
+// does: a vtqReal TEditBD for a value that is not a number, a TNomByIdBD with an integer
+// name function for a non-integer.
 bool AsignaValorControlBD(QWidget* control, const tVariantQuz& valor);
 
 // Validity of the control's value for a kind: an empty control or a value of the kind
