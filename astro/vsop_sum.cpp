@@ -28,20 +28,39 @@ static_assert(sizeof(TVSOPTerm) == 3 * sizeof(double), "terms are three packed d
 
 // The argument is rounded as the one-by-one sum rounds it (a product, then a sum; no fused
 // multiply-add), so the two differ only by the cosines and the order of the additions. The last
-// lanes of a short block gather A = 0 and B = C = 0: they add 0 cos 0.
+// lanes of a short block read A = 0 and B = C = 0: they add 0 cos 0.
 __attribute__((target("avx512f"), optimize("fp-contract=off"))) double SumaAVX512(const TVSOPTerm* s, int n, double t) {
   const double* base = &s[0].A;
-  const __m512i indices = _mm512_set_epi64(21, 18, 15, 12, 9, 6, 3, 0);
+  // Eight terms are 24 doubles A0 B0 C0 A1 ... C7 in three registers; two permutations gather
+  // each of A, B and C.
+  const __m512i a01 = _mm512_set_epi64(0, 0, 15, 12, 9, 6, 3, 0);
+  const __m512i a2 = _mm512_set_epi64(13, 10, 5, 4, 3, 2, 1, 0);
+  const __m512i b01 = _mm512_set_epi64(0, 0, 0, 13, 10, 7, 4, 1);
+  const __m512i b2 = _mm512_set_epi64(14, 11, 8, 4, 3, 2, 1, 0);
+  const __m512i c01 = _mm512_set_epi64(0, 0, 0, 14, 11, 8, 5, 2);
+  const __m512i c2 = _mm512_set_epi64(15, 12, 9, 4, 3, 2, 1, 0);
   const __m512d tt = _mm512_set1_pd(t);
   __m512d suma = _mm512_setzero_pd();
   for (int i = 0; i < n; i += 8) {
-    const int resto = n - i;
-    const __mmask8 m = resto >= 8 ? static_cast<__mmask8>(0xFF) : static_cast<__mmask8>((1u << resto) - 1);
     const double* p = base + static_cast<std::ptrdiff_t>(i) * 3;
-    const __m512d cero = _mm512_setzero_pd();
-    const __m512d a = _mm512_mask_i64gather_pd(cero, m, indices, p, 8);
-    const __m512d b = _mm512_mask_i64gather_pd(cero, m, indices, p + 1, 8);
-    const __m512d c = _mm512_mask_i64gather_pd(cero, m, indices, p + 2, 8);
+    __m512d v0, v1, v2;
+    if (n - i >= 8) {
+      v0 = _mm512_loadu_pd(p);
+      v1 = _mm512_loadu_pd(p + 8);
+      v2 = _mm512_loadu_pd(p + 16);
+    } else {
+      const int dobles = 3 * (n - i);
+      const auto mascara = [&](int desde) {
+        const int k = dobles - desde;
+        return static_cast<__mmask8>(k >= 8 ? 0xFF : k <= 0 ? 0 : (1u << k) - 1);
+      };
+      v0 = _mm512_maskz_loadu_pd(mascara(0), p);
+      v1 = _mm512_maskz_loadu_pd(mascara(8), p + 8);
+      v2 = _mm512_maskz_loadu_pd(mascara(16), p + 16);
+    }
+    const __m512d a = _mm512_permutex2var_pd(_mm512_permutex2var_pd(v0, a01, v1), a2, v2);
+    const __m512d b = _mm512_permutex2var_pd(_mm512_permutex2var_pd(v0, b01, v1), b2, v2);
+    const __m512d c = _mm512_permutex2var_pd(_mm512_permutex2var_pd(v0, c01, v1), c2, v2);
     suma = _mm512_add_pd(suma, _mm512_mul_pd(a, Sleef_cosd8_u10avx512f(_mm512_add_pd(b, _mm512_mul_pd(c, tt)))));
   }
   alignas(64) double carriles[8];

@@ -8,12 +8,13 @@
 // Every chart is first computed with the planetary series summed one std::cos at a time, then
 // with the fast path; the largest difference of a longitude or cusp and the count of differing
 // flags, houses and aspects are printed with both timings. The last line is
-// "charts N us_per_chart X".
+// "charts N us_per_chart X", X being processor time of the benchmark's thread.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -78,13 +79,26 @@ double Diferencia(const astro::TCalculosCarta& a, const astro::TCalculosCarta& b
   return peor;
 }
 
-// Microseconds per instant of the whole run.
+double SegundosCPU() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Microseconds per instant of the whole run, of this thread's processor time (the machine may
+// be shared) and of wall-clock time.
+struct TTiempo {
+  double cpu;
+  double reloj;
+};
 template <class F>
-double Mide(const std::vector<double>& momentos, F&& calcula) {
+TTiempo Mide(const std::vector<double>& momentos, F&& calcula) {
+  const double n = static_cast<double>(momentos.size());
+  const double c0 = SegundosCPU();
   const auto t0 = std::chrono::steady_clock::now();
   for (const double m : momentos) calcula(m);
-  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
-         static_cast<double>(momentos.size());
+  const double reloj = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+  return {(SegundosCPU() - c0) * 1e6 / n, reloj / n};
 }
 
 }  // namespace
@@ -139,7 +153,7 @@ int main(int argc, char** argv) {
     cartaEn(m);
     referencia.push_back(carta.Calculos[astro::CNatal]);
   }
-  const double usEscalar = soloPuntos ? Mide(momentos, puntosEn) : Mide(momentos, cartaEn);
+  const TTiempo usEscalar = soloPuntos ? Mide(momentos, puntosEn) : Mide(momentos, cartaEn);
   astro::FuerzaSumaEscalarVSOP(false);
   double peor = 0;
   int distintos = 0;
@@ -151,11 +165,12 @@ int main(int argc, char** argv) {
   }
   std::printf("check max_diff_deg %.3g mismatches %d aspects_per_chart %.2f\n", peor, distintos,
               static_cast<double>(aspectos) / cuenta);
-  std::printf("straightforward us_per_chart %.2f\n", usEscalar);
+  std::printf("straightforward us_per_chart %.2f wall %.2f\n", usEscalar.cpu, usEscalar.reloj);
   std::printf("cosines %s\n", astro::RutaSumaVSOP());
 
-  const double us = soloPuntos ? Mide(momentos, puntosEn) : Mide(momentos, cartaEn);
+  const TTiempo us = soloPuntos ? Mide(momentos, puntosEn) : Mide(momentos, cartaEn);
   std::printf("checksum %.6f\n", suma);
-  std::printf("charts %d us_per_chart %.2f\n", cuenta, us);
+  std::printf("wall us_per_chart %.2f\n", us.reloj);
+  std::printf("charts %d us_per_chart %.2f\n", cuenta, us.cpu);
   return 0;
 }
