@@ -193,6 +193,15 @@ TEST(ImagenBD, KeysAndFocusBevel) {
   otro->setFocus();
   QApplication::processEvents();
   EXPECT_EQ(panel->ColorBisel(), tk::clDefault);
+
+  // A right-button release, on the picture too, opens the menu; a click focuses the panel.
+  panel->resize(100, 80);
+  QTest::keyClick(panel, Qt::Key_V, Qt::ControlModifier);
+  QTest::mouseClick(panel->Imagen(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  EXPECT_TRUE(panel->hasFocus());
+  QTest::mouseClick(panel->Imagen(), Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+  EXPECT_TRUE(panel->MenuImagen()->isVisible());
+  panel->MenuImagen()->hide();
 }
 
 TEST(ImagenBD, FormatAndQuality) {
