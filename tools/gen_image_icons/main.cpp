@@ -3,7 +3,6 @@
 //
 //   gen_image_icons <output.cpp>
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
@@ -12,6 +11,8 @@
 #include <QSaveFile>
 #include <cstdio>
 #include <string>
+
+#include "tools/icon_common/drawn_png.h"
 
 namespace {
 
@@ -99,30 +100,6 @@ void Borrar(QPainter& p) {
   p.drawPath(cruz);
 }
 
-QByteArray Png(void (*dibuja)(QPainter&)) {
-  QImage img(16, 16, QImage::Format_ARGB32);
-  img.fill(Qt::transparent);
-  img.setDotsPerMeterX(3780);
-  img.setDotsPerMeterY(3780);
-  {
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    dibuja(p);
-  }
-  QByteArray bytes;
-  QBuffer b(&bytes);
-  b.open(QIODevice::WriteOnly);
-  img.save(&b, "PNG");
-  return bytes;
-}
-
-std::string Literal(const QByteArray& bytes) {
-  const std::string hex = bytes.toHex().toUpper().toStdString();
-  std::string r;
-  for (std::size_t i = 0; i < hex.size(); i += 96) r += "    \"" + hex.substr(i, 96) + "\"\n";
-  return r;
-}
-
 struct Icono {
   const char* nombre;
   void (*dibuja)(QPainter&);
@@ -144,7 +121,7 @@ int main(int argc, char** argv) {
       "namespace bd {\n";
   for (const Icono& i : iconos) {
     texto += "\nconst char* const kIcono" + std::string(i.nombre) + "ImagenHex =\n";
-    std::string lit = Literal(Png(i.dibuja));
+    std::string lit = icono::LiteralHex(icono::PngDibujado(16, i.dibuja));
     lit.back() = ';';
     texto += lit + "\n";
   }

@@ -5,7 +5,6 @@
 //
 // Every icon is drawn on a 16-unit grid and scaled, so both sizes show the same picture.
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
@@ -15,6 +14,8 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+
+#include "tools/icon_common/drawn_png.h"
 
 namespace {
 
@@ -94,31 +95,6 @@ void Fichero(QPainter& p) {
   Renglones(p, 5, 11, {6.5, 8.5, 10.5, 12.5});
 }
 
-QByteArray Png(int lado, const std::function<void(QPainter&)>& dibuja) {
-  QImage img(lado, lado, QImage::Format_ARGB32);
-  img.fill(Qt::transparent);
-  img.setDotsPerMeterX(3780);
-  img.setDotsPerMeterY(3780);
-  {
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(lado / 16.0, lado / 16.0);
-    dibuja(p);
-  }
-  QByteArray bytes;
-  QBuffer b(&bytes);
-  b.open(QIODevice::WriteOnly);
-  img.save(&b, "PNG");
-  return bytes;
-}
-
-std::string Literal(const QByteArray& bytes) {
-  const std::string hex = bytes.toHex().toUpper().toStdString();
-  std::string r;
-  for (std::size_t i = 0; i < hex.size(); i += 96) r += "    \"" + hex.substr(i, 96) + "\"\n";
-  return r;
-}
-
 struct Icono {
   const char* nombre;
   void (*dibuja)(QPainter&);
@@ -141,7 +117,7 @@ int main(int argc, char** argv) {
   for (const Icono& i : iconos) {
     for (int lado : {16, 32}) {
       texto += "\nconst char* const kIcono" + std::string(i.nombre) + "Hex" + std::to_string(lado) + " =\n";
-      std::string lit = Literal(Png(lado, i.dibuja));
+      std::string lit = icono::LiteralHex(icono::PngDibujado(lado, i.dibuja));
       lit.back() = ';';
       texto += lit + "\n";
     }

@@ -6,7 +6,6 @@
 //
 // Every glyph is drawn on a 16-unit grid and scaled, so both sizes show the same picture.
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
@@ -16,6 +15,8 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+
+#include "tools/icon_common/drawn_png.h"
 
 namespace {
 
@@ -110,31 +111,6 @@ void Error(QPainter& p) {
   Aspa(p, QRectF(5.2, 5.2, 5.6, 5.6), kPapel, 1.8);
 }
 
-QByteArray Png(int lado, const std::function<void(QPainter&)>& dibuja) {
-  QImage img(lado, lado, QImage::Format_ARGB32);
-  img.fill(Qt::transparent);
-  img.setDotsPerMeterX(3780);
-  img.setDotsPerMeterY(3780);
-  {
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(lado / 16.0, lado / 16.0);
-    dibuja(p);
-  }
-  QByteArray bytes;
-  QBuffer b(&bytes);
-  b.open(QIODevice::WriteOnly);
-  img.save(&b, "PNG");
-  return bytes;
-}
-
-std::string Literal(const QByteArray& bytes) {
-  const std::string hex = bytes.toHex().toUpper().toStdString();
-  std::string r;
-  for (std::size_t i = 0; i < hex.size(); i += 96) r += "    \"" + hex.substr(i, 96) + "\"\n";
-  return r;
-}
-
 struct Glyph {
   const char* nombre;
   void (*dibuja)(QPainter&);
@@ -159,7 +135,7 @@ int main(int argc, char** argv) {
   for (const Glyph& g : glyphs) {
     for (int lado : {16, 32}) {
       texto += "\nconst char* const kGlyph" + std::string(g.nombre) + "Hex" + std::to_string(lado) + " =\n";
-      std::string literal = Literal(Png(lado, g.dibuja));
+      std::string literal = icono::LiteralHex(icono::PngDibujado(lado, g.dibuja));
       literal.insert(literal.size() - 1, ";");
       texto += literal;
     }
