@@ -52,17 +52,7 @@ bool LeeRealLocal(std::string_view texto, double& valor) {
     const std::size_t p = s.find(f.separadorDecimal);
     if (p != std::string::npos) s[p] = '.';
   }
-  std::string_view v = s;
-  if (!v.empty() && v[0] == '+') v.remove_prefix(1);
-  const std::size_t inicio = !v.empty() && v[0] == '-' ? 1 : 0;
-  // from_chars also reads "inf" and "nan", which are no numbers here.
-  if (v.size() <= inicio || !(std::isdigit(static_cast<unsigned char>(v[inicio])) || v[inicio] == '.'))
-    return false;
-  double x = 0;
-  const auto r = std::from_chars(v.data(), v.data() + v.size(), x, std::chars_format::general);
-  if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return false;
-  valor = x;
-  return true;
+  return tk::LeeRealC(s, valor);
 }
 
 // Plain 32-bit integer conversion of a text; TextoAEnteroDef only tells failure by its

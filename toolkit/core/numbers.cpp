@@ -32,8 +32,9 @@ bool Entero32(std::string_view s, int& valor) {
   return true;
 }
 
-// Optional sign, digits with an optional "." and an optional exponent; finite only.
-bool Real(std::string_view s, double& valor) {
+}  // namespace
+
+bool LeeRealC(std::string_view s, double& valor) {
   bool negativo = false;
   if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
     negativo = s.front() == '-';
@@ -46,6 +47,8 @@ bool Real(std::string_view s, double& valor) {
   valor = negativo ? -v : v;
   return true;
 }
+
+namespace {
 
 std::string SinCaracter(std::string_view s, char quitar) {
   std::string out;
@@ -151,7 +154,7 @@ bool LeeReal(std::string_view texto, bool puntoEsDecimal, bool extraer, double& 
     if (coma != std::string::npos) numero[coma] = '.';
   }
   valor = 0;
-  return Real(numero, valor);
+  return LeeRealC(numero, valor);
 }
 
 bool LeeMoneda(std::string_view texto, std::string_view simbolo, bool puntoEsDecimal, double& valor) {

@@ -49,6 +49,9 @@ std::string ExtraeNumero(std::string_view texto);
 bool LeeEntero(std::string_view texto, bool puntoEsDecimal, bool extraer, int& valor);
 // An empty text, "," or "." and a text holding a blank fail with the value untouched.
 bool LeeReal(std::string_view texto, bool puntoEsDecimal, bool extraer, double& valor);
+// A number in C form: optional sign, digits with an optional "." and an optional exponent;
+// finite only ("inf", "nan" and hex forms fail). The value is untouched on failure.
+bool LeeRealC(std::string_view texto, double& valor);
 // The text trimmed, a leading and then a trailing currency symbol removed, then LeeReal
 // without extraction.
 bool LeeMoneda(std::string_view texto, std::string_view simbolo, bool puntoEsDecimal, double& valor);
