@@ -15,7 +15,6 @@
 #include "document/runs.h"
 
 class QPainter;
-class QPrinter;
 
 namespace tk {
 class tListaEnteros;
@@ -242,9 +241,9 @@ class tDoc {
   // GetText written as UTF-8 lines ending in "\n"; false when overwriting was refused. A
   // failure to write raises ErrorDoc.
   bool ExportText(const std::string& FileName, bool AskOverwrite);
-  // Prints pages First ... Last (0-based) on Printer, which becomes the current printer (null:
-  // the current one), portrait, landscape pages turned. False when nothing was printed.
-  bool PrintPages(QPrinter* Printer, int First, int Last, int Copies);
+  // Prints pages First ... Last (0-based) as one job on Printer, portrait, landscape pages
+  // turned. False when nothing was printed (no printer or device, no page in the range).
+  bool PrintPages(tImpresoraDoc* Printer, int First, int Last, int Copies);
 
   // Published state.
   std::string Title;

@@ -4,7 +4,6 @@
 #include "document/export.h"
 
 #include <QPainter>
-#include <QPrinter>
 #include <QString>
 #include <algorithm>
 #include <exception>
@@ -30,11 +29,6 @@
 namespace doc {
 namespace {
 
-QPrinter*& Actual() {
-  static QPrinter* impresora = nullptr;
-  return impresora;
-}
-
 FabricaPdfWriter& Fabrica() {
   static FabricaPdfWriter fabrica;
   return fabrica;
@@ -51,18 +45,6 @@ bool PuedeEscribir(const std::string& fichero, bool preguntar, const std::string
   const tk::CaptionsIdioma& c = tk::Captions();
   return tk::PreguntaSiNo(fichero + " " + c.yaExiste + "\r\n" + c.deseaReemplazar, titulo);
 }
-
-// The printer of printer mode over a QPrinter: paper and printable area in device pixels.
-class tImpresoraQt final : public tImpresoraDoc {
- public:
-  explicit tImpresoraQt(QPrinter& p) : p_(p) {}
-  QRect PaperRect() const override { return p_.paperRect(QPrinter::DevicePixel).toRect(); }
-  QRect PageRect() const override { return p_.pageRect(QPrinter::DevicePixel).toRect(); }
-  void Abort() override { p_.abort(); }
-
- private:
-  QPrinter& p_;
-};
 
 // Output pointers of tDoc that point at this call's objects, cleared however it ends.
 class SalidaTemporal {
@@ -106,10 +88,6 @@ bool Debajo(const tItem& a, const tItem& b) { return a.Top > b.Top + 0.8f * b.He
 bool MismaLinea(const tItem& a, const tItem& b) { return !Debajo(a, b) && !Debajo(b, a); }
 
 }  // namespace
-
-void FijaImpresoraActual(QPrinter* impresora) { Actual() = impresora; }
-
-QPrinter* ImpresoraActual() { return Actual(); }
 
 void FijaFabricaPdfWriter(FabricaPdfWriter fabrica) { Fabrica() = std::move(fabrica); }
 
@@ -207,28 +185,23 @@ bool tDoc::ExportText(const std::string& FileName, bool AskOverwrite) {
   return true;
 }
 
-bool tDoc::PrintPages(QPrinter* Printer_, int First, int Last, int Copies) {
+bool tDoc::PrintPages(tImpresoraDoc* Printer_, int First, int Last, int Copies) {
   RenderMode = rmPrinter;
   Zoom = 1;
   UserOffsetX = UserOffsetY = 0;
-  if (Printer_) FijaImpresoraActual(Printer_);
-  QPrinter* impresora = ImpresoraActual();
-  if (!impresora || Last < First || PageCount() == 0) return false;
+  if (!Printer_ || !Printer_->Device() || Last < First || PageCount() == 0) return false;
   First = std::max(First, 0);
   if (Last < 0 || Last >= PageCount()) Last = PageCount() - 1;
   // A range that starts past the last page prints nothing rather than an empty job.
   if (First > Last) return false;
-  impresora->setDocName(QString::fromStdString(Title));
-  impresora->setPageOrientation(QPageLayout::Portrait);
-  impresora->setCopyCount(std::max(1, Copies));
+  Printer_->SetJob(Title, std::max(1, Copies));
   QPainter lienzo;
-  if (!lienzo.begin(impresora)) return false;
+  if (!lienzo.begin(Printer_->Device())) return false;
   const SalidaTemporal salida(*this);
-  tImpresoraQt adaptador(*impresora);
-  Printer = &adaptador;
+  Printer = Printer_;
   SetCanvas(&lienzo);
   for (int i = First; i <= Last; ++i) {
-    if (i > First) impresora->newPage();
+    if (i > First) Printer_->NewPage();
     if (lienzo.brush().style() != Qt::NoBrush) lienzo.fillRect(lienzo.window(), lienzo.brush());
     RenderPage(i, Pages[static_cast<std::size_t>(i)]->Orientation() == poLandscape, true, -1);
   }

@@ -1,22 +1,16 @@
 #pragma once
-// Printing and export around tDoc's GenPDF, GetText, ExportText and PrintPages (export.cpp):
-// the current printer, the text export of the preview and the writer factory tests replace.
+// Export around tDoc's GenPDF, GetText, ExportText and PrintPages (export.cpp): the text
+// export of the preview and the writer factory tests replace. The QPrinter side of printing
+// lives in document/gui.
 
 #include <functional>
 #include <memory>
 #include <string>
 
-class QPrinter;
-
 namespace doc {
 
 class PdfWriter;
 class tDoc;
-
-// The printer PrintPages uses when it is given none (not owned; null until one is set).
-// PrintPages makes the printer it is given the current one.
-void FijaImpresoraActual(QPrinter* impresora);
-QPrinter* ImpresoraActual();
 
 // The file of a text export: the temporary folder + the local time "yyyymmddhhnnsszzz" +
 // ".txt".

@@ -3,6 +3,8 @@
 // ring-sector polygons and the ASCII folding of PDF text. The drawing itself is tDoc's
 // (RenderPage, DrawItem, DrawPage, RenderPageToBitmap, CopyPageBitmap, SetCanvas).
 
+#include <QPagedPaintDevice>
+#include <QPaintDevice>
 #include <QPointF>
 #include <QRect>
 #include <string>
@@ -22,19 +24,40 @@ class tImpresoraDoc {
   virtual QRect PageRect() const = 0;
   // Ends the job without printing what is left of it.
   virtual void Abort() = 0;
+
+  // The print job (PrintPages): the device a painter opens to start it (null: it cannot
+  // print), the job's title and copies set portrait before it starts, and the next sheet.
+  // Closing the painter ends the job.
+  virtual QPaintDevice* Device() { return nullptr; }
+  virtual void SetJob(const std::string& /*title*/, int /*copies*/) {}
+  virtual bool NewPage() { return false; }
 };
 
 // A printer of fixed rectangles over any paint device (a QImage or a QPdfWriter); Abort only
-// notes that it was called.
+// notes that it was called. With a device it can print a job: SetJob notes title and copies,
+// NewPage turns the sheet of a paged device.
 class tImpresoraFija final : public tImpresoraDoc {
  public:
-  tImpresoraFija(QRect papel, QRect area) : Papel(papel), Area(area) {}
+  tImpresoraFija(QRect papel, QRect area, QPaintDevice* dispositivo = nullptr)
+      : Papel(papel), Area(area), Dispositivo(dispositivo) {}
   QRect PaperRect() const override { return Papel; }
   QRect PageRect() const override { return Area; }
   void Abort() override { Abortada = true; }
+  QPaintDevice* Device() override { return Dispositivo; }
+  void SetJob(const std::string& title, int copies) override {
+    Titulo = title;
+    Copias = copies;
+  }
+  bool NewPage() override {
+    auto* paginado = dynamic_cast<QPagedPaintDevice*>(Dispositivo);
+    return paginado && paginado->newPage();
+  }
 
   QRect Papel, Area;
+  QPaintDevice* Dispositivo = nullptr;  // not owned
   bool Abortada = false;
+  std::string Titulo;
+  int Copias = 0;
 };
 
 // A page of `anchoPagina` x `altoPagina` cm fitted into a canvas of `anchoLienzo` x

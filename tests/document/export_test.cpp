@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <cmath>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "document/doc.h"
 #include "document/doc_error.h"
 #include "document/pdf_writer.h"
+#include "document/renderer.h"
 #include "tests/document/poppler_tools.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/clock.h"
@@ -87,7 +87,6 @@ class Exportacion : public ::testing::Test {
   void TearDown() override {
     tk::RegistraAbridorDocumentos(nullptr);
     doc::FijaFabricaPdfWriter({});
-    doc::FijaImpresoraActual(nullptr);
     tk::FijaReloj({});
   }
   std::vector<std::string> abiertos;
@@ -449,90 +448,57 @@ TEST_F(Exportacion, TheTextExportOfThePreviewGoesToATimeStampedTemporaryFile) {
   fs::remove(esperado);
 }
 
-TEST_F(Exportacion, PrintPagesPrintsTheRangePortraitWithLandscapePagesTurned) {
-  REQUIERE_POPPLER();
+}  // namespace
+
+namespace {
+
+// A printer over a picture that records the job it is given.
+class ImpresoraAnotada final : public doc::tImpresoraDoc {
+ public:
+  ImpresoraAnotada() : hoja(210, 297, QImage::Format_ARGB32) {}
+  QRect PaperRect() const override { return hoja.rect(); }
+  QRect PageRect() const override { return hoja.rect(); }
+  void Abort() override { ++abortos; }
+  QPaintDevice* Device() override { return &hoja; }
+  void SetJob(const std::string& t, int c) override {
+    titulo = t;
+    copias = c;
+  }
+  bool NewPage() override {
+    ++hojasNuevas;
+    return true;
+  }
+  QImage hoja;
+  std::string titulo;
+  int copias = 0, hojasNuevas = 0, abortos = 0;
+};
+
+TEST(ImpresionNucleo, PrintPagesRunsOneJobOverThePrinterInterface) {
   struct Caso {
-    int primera, ultima;
-    std::vector<std::string> paginas;  // empty: nothing printed
+    int primera, ultima, copias;
+    bool impreso;
+    int hojasNuevas, copiasJob;  // sheets turned between pages; copies asked of the job
   };
   const Caso casos[] = {
-      {0, 2, {"Marca0", "Marca1", "Marca2"}},
-      {-5, 99, {"Marca0", "Marca1", "Marca2"}},
-      {1, 1, {"Marca1"}},
-      {2, -1, {}},  // Last below First: nothing
-      {2, 1, {}},
-      {5, 9, {}},  // starts past the last page: no empty job
+      {0, 2, 2, true, 2, 2},   {-5, 99, 1, true, 2, 1}, {1, 1, 0, true, 0, 1},  // copies at least 1
+      {2, -1, 1, false, 0, 0}, {2, 1, 1, false, 0, 0},  {5, 9, 1, false, 0, 0},
   };
   for (const Caso& c : casos) {
     const std::string caso = "pages " + std::to_string(c.primera) + " to " + std::to_string(c.ultima);
-    const fs::path pdf = prueba::CarpetaNueva("impresion") / "papel.pdf";
     auto d = Documento({{21, 29.7f}, {29.7f, 21}, {21, 29.7f}});
-    // A mark in the landscape page's top-left corner.
-    d->SetCurrentPage(1);
-    d->AddRectangle(0, 0, 3, 3, tk::clBlack);
-    QPrinter impresora(QPrinter::ScreenResolution);
-    impresora.setOutputFormat(QPrinter::PdfFormat);
-    impresora.setOutputFileName(prueba::Q(pdf));
-    impresora.setPageOrientation(QPageLayout::Landscape);
-    const bool impreso = d->PrintPages(&impresora, c.primera, c.ultima, 2);
-    EXPECT_EQ(impreso, !c.paginas.empty()) << caso;
-    EXPECT_EQ(doc::ImpresoraActual(), &impresora) << caso;
+    ImpresoraAnotada impresora;
+    EXPECT_EQ(d->PrintPages(&impresora, c.primera, c.ultima, c.copias), c.impreso) << caso;
+    EXPECT_EQ(impresora.hojasNuevas, c.hojasNuevas) << caso;
+    EXPECT_EQ(impresora.copias, c.copiasJob) << caso;
+    EXPECT_EQ(impresora.titulo, c.impreso ? "Informe" : "") << caso;
+    EXPECT_EQ(d->RenderMode, doc::rmPrinter) << caso;
     EXPECT_EQ(d->Printer, nullptr) << caso;
     EXPECT_EQ(d->Canvas, nullptr) << caso;
-    if (c.paginas.empty()) {
-      EXPECT_FALSE(fs::exists(pdf)) << caso;
-      continue;
-    }
-    EXPECT_EQ(impresora.docName().toStdString(), "Informe") << caso;
-    EXPECT_EQ(impresora.copyCount(), 2) << caso;
-    const std::string info = prueba::InfoPdf(pdf);
-    EXPECT_TRUE(Contiene(info, "Pages: +" + std::to_string(c.paginas.size()) + "\n")) << caso << ":\n" << info;
-    for (std::size_t i = 0; i < c.paginas.size(); ++i) {
-      const int n = static_cast<int>(i) + 1;
-      // Portrait A4 (Qt's PDF engine writes whole points).
-      EXPECT_TRUE(Contiene(info, "Page +" + std::to_string(n) + " size: +595(\\.\\d+)? x 84(2|1\\.\\d+) pts"))
-          << caso << " page " << n << ":\n" << info;
-      EXPECT_NE(prueba::TextoPdf(pdf, n, n).find(c.paginas[i]), std::string::npos) << caso << " page " << n;
-      if (c.paginas[i] == "Marca1") {
-        // Turned: the page's top-left corner lies at the paper's lower left.
-        const QImage vista = prueba::PaginaPdf(pdf, n, 20);
-        ASSERT_FALSE(vista.isNull()) << caso;
-        EXPECT_LT(qRed(vista.pixel(6, vista.height() - 6)), 100) << caso << ": mark at the lower left";
-        EXPECT_GT(qRed(vista.pixel(6, 6)), 200) << caso << ": nothing at the upper left";
-      }
-    }
   }
-}
-
-TEST_F(Exportacion, PrintPagesUsesTheCurrentPrinterWhenGivenNone) {
-  REQUIERE_POPPLER();
   auto d = Documento({{21, 29.7f}});
-  EXPECT_FALSE(d->PrintPages(nullptr, 0, 0, 1)) << "no current printer";
-  const fs::path carpeta = prueba::CarpetaNueva("actual");
-  QPrinter impresora(QPrinter::ScreenResolution);
-  impresora.setOutputFormat(QPrinter::PdfFormat);
-  doc::FijaImpresoraActual(&impresora);
-  impresora.setOutputFileName(prueba::Q(carpeta / "actual.pdf"));
-  EXPECT_TRUE(d->PrintPages(nullptr, 0, 0, 1));
-  EXPECT_NE(prueba::TextoPdf(carpeta / "actual.pdf").find("Marca0"), std::string::npos);
-
-  tDoc vacio;
-  impresora.setOutputFileName(prueba::Q(carpeta / "vacio.pdf"));
-  EXPECT_FALSE(vacio.PrintPages(nullptr, 0, 0, 1)) << "a document without pages";
-  EXPECT_FALSE(fs::exists(carpeta / "vacio.pdf"));
-}
-
-TEST_F(Exportacion, AFailingPrintedPageAbortsTheJobAndIsReported) {
-  auto d = Documento({{21, 29.7f}, {21, 29.7f}});
-  tItem& roto = d->Pages[0]->Item(d->Pages[0]->AddItem(doc::itImage, 2, 2));
-  roto.ImgCacheNdx = 500;
-  QPrinter impresora(QPrinter::ScreenResolution);
-  impresora.setOutputFormat(QPrinter::PdfFormat);
-  impresora.setOutputFileName(prueba::Q(prueba::CarpetaNueva("aborto") / "papel.pdf"));
-  EXPECT_TRUE(d->PrintPages(&impresora, 0, 1, 1));
-  ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
-  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "Índice fuera de rango (500) en tDoc.DrawItem");
-  EXPECT_EQ(d->Printer, nullptr);
+  EXPECT_FALSE(d->PrintPages(nullptr, 0, 0, 1)) << "no printer";
+  doc::tImpresoraFija sinDispositivo(QRect(0, 0, 10, 10), QRect(0, 0, 10, 10));
+  EXPECT_FALSE(d->PrintPages(&sinDispositivo, 0, 0, 1)) << "a printer without a device";
 }
 
 }  // namespace

@@ -1,0 +1,143 @@
+#include "document/gui/export_dialogs.h"
+
+#include <QDir>
+#include <QPrinter>
+#include <QStringList>
+#include <filesystem>
+#include <memory>
+
+#include "document/doc.h"
+#include "document/gui/pdf_range_dialog.h"
+#include "document/gui/print_dialog.h"
+#include "document/gui/qt_printer.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/ini_file.h"
+#include "toolkit/core/language.h"
+#include "toolkit/gui/monitors.h"
+
+namespace doc {
+namespace {
+
+struct Dialogos {
+  TFormExportToPDFDialog* rango = nullptr;
+  QFileDialog* guardar = nullptr;
+  TFormPrintDialog* imprimir = nullptr;
+  EjecutorDialogo ejecutor;
+};
+
+Dialogos& Kept() {
+  static Dialogos d;
+  return d;
+}
+
+int MonitorDe(const QWidget* owner) { return owner ? tk::MonitorDeVentana(owner) : 0; }
+
+bool CarpetaExiste(const std::string& carpeta) {
+  std::error_code ec;
+  return !carpeta.empty() && std::filesystem::is_directory(std::filesystem::u8path(carpeta), ec);
+}
+
+}  // namespace
+
+TFormExportToPDFDialog& DialogoRangoPdf() {
+  if (!Kept().rango) Kept().rango = new TFormExportToPDFDialog;
+  return *Kept().rango;
+}
+
+QFileDialog& DialogoGuardarPdf() {
+  if (!Kept().guardar) {
+    auto* f = new QFileDialog;
+    f->setAcceptMode(QFileDialog::AcceptSave);
+    f->setFileMode(QFileDialog::AnyFile);
+    f->setViewMode(QFileDialog::Detail);
+    f->setSizeGripEnabled(true);
+    f->setNameFilter("PDFs (*.pdf)");
+    f->setDefaultSuffix("pdf");
+    Kept().guardar = f;
+  }
+  return *Kept().guardar;
+}
+
+TFormPrintDialog& DialogoImprimir() {
+  if (!Kept().imprimir) Kept().imprimir = new TFormPrintDialog;
+  return *Kept().imprimir;
+}
+
+void LiberaDialogosDoc() {
+  delete Kept().rango;
+  delete Kept().guardar;
+  delete Kept().imprimir;
+  Kept().rango = nullptr;
+  Kept().guardar = nullptr;
+  Kept().imprimir = nullptr;
+}
+
+void FijaEjecutorDialogoPdf(EjecutorDialogo ejecutor) { Kept().ejecutor = std::move(ejecutor); }
+
+void AskPDFFileName(std::string& FileName, const std::string& DefaultName) {
+  QFileDialog& f = DialogoGuardarPdf();
+  std::string carpeta = tk::RutaFichero(DefaultName);
+  if (!CarpetaExiste(carpeta)) carpeta.clear();
+  if (carpeta.empty()) carpeta = tk::LeeIni("Carpetas", "SavePDF", "");
+  if (carpeta.empty()) carpeta = tk::CarpetaDatosLocales();
+  f.setDirectory(QString::fromStdString(carpeta));
+  f.selectFile(QString::fromStdString(DefaultName.empty() ? std::string() : tk::NombreFichero(DefaultName)));
+  f.selectNameFilter("PDFs (*.pdf)");
+  const bool ok = Kept().ejecutor ? Kept().ejecutor(f) : f.exec() == QDialog::Accepted;
+  const QStringList elegidos = f.selectedFiles();
+  if (!ok || elegidos.isEmpty() || elegidos.front().isEmpty()) {
+    FileName.clear();
+    return;
+  }
+  FileName = QDir::fromNativeSeparators(elegidos.front()).toStdString();
+  tk::EscribeIni("Carpetas", "SavePDF", tk::RutaFichero(FileName));
+}
+
+bool Print(tDoc& d, QWidget* Owner, QPrinter* Printer, int FromPage, int ToPage, int CurrentPage, int Copies) {
+  d.FlushRuns();
+  TFormPrintDialog& f = DialogoImprimir();
+  f.ImpresoraPedida = Printer ? Printer->printerName().toStdString() : std::string();
+  f.Title = tk::Captions().imprimir;
+  f.Copies = Copies;
+  f.MinPage = 1;
+  f.MaxPage = d.PageCount();
+  f.FromPage = FromPage > 0 ? FromPage : 1;
+  f.ToPage = ToPage > 0 ? ToPage : d.PageCount();
+  f.CurrentPage = CurrentPage;
+  f.PrintRange = 2;
+  if (!f.ExecutePrintDialog(MonitorDe(Owner))) return false;
+  int desde = f.FromPage, hasta = f.ToPage;
+  if (f.PrintRange == 0) {
+    desde = 1;
+    hasta = d.PageCount();
+  }
+  bool impreso = false;
+  try {
+    impreso = PrintPages(d, nullptr, desde - 1, hasta - 1, f.Copies);
+  } catch (...) {
+    f.RestorePrinterSettings();
+    throw;
+  }
+  f.RestorePrinterSettings();
+  return impreso;
+}
+
+void ExportPDF(tDoc& d, std::string& FileName, bool& OpenAfter, QWidget* Owner, int CurrentPage) {
+  FileName.clear();
+  OpenAfter = false;
+  TFormExportToPDFDialog& rango = DialogoRangoPdf();
+  rango.SetupPageRange(1, d.PageCount(), CurrentPage);
+  bool escrito = false;
+  if (rango.ExecuteExportDialog(MonitorDe(Owner))) {
+    OpenAfter = rango.AbrirPDF();
+    std::string nombre;
+    AskPDFFileName(nombre, "");
+    if (!nombre.empty() && d.GenPDF(nombre, OpenAfter, rango.Resultado(), false, true)) {
+      FileName = nombre;
+      escrito = true;
+    }
+  }
+  if (!escrito) OpenAfter = false;
+}
+
+}  // namespace doc

@@ -1,0 +1,255 @@
+#include "document/gui/printer_backend.h"
+
+#include <QPageSetupDialog>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <cmath>
+
+#include "document/gui/qt_printer.h"
+
+namespace doc {
+namespace {
+
+PrinterBackend*& Instalado() {
+  static PrinterBackend* b = nullptr;
+  return b;
+}
+
+// The field of a flag: a 16-bit signed, 16-bit unsigned or 32-bit slot.
+struct Campo {
+  std::int16_t* s16 = nullptr;
+  std::uint16_t* u16 = nullptr;
+  std::uint32_t* u32 = nullptr;
+};
+
+Campo CampoDe(PrinterSettingsRecord& r, std::uint32_t flag) {
+  switch (flag) {
+    case DM_ORIENTATION: return {&r.dmOrientation};
+    case DM_PAPERSIZE: return {&r.dmPaperSize};
+    case DM_PAPERLENGTH: return {&r.dmPaperLength};
+    case DM_PAPERWIDTH: return {&r.dmPaperWidth};
+    case DM_SCALE: return {&r.dmScale};
+    case DM_COPIES: return {&r.dmCopies};
+    case DM_DEFAULTSOURCE: return {&r.dmDefaultSource};
+    case DM_PRINTQUALITY: return {&r.dmPrintQuality};
+    case DM_COLOR: return {&r.dmColor};
+    case DM_DUPLEX: return {&r.dmDuplex};
+    case DM_YRESOLUTION: return {&r.dmYResolution};
+    case DM_TTOPTION: return {&r.dmTTOption};
+    case DM_COLLATE: return {&r.dmCollate};
+    case DM_LOGPIXELS: return {nullptr, &r.dmLogPixels};
+    case DM_ICMMETHOD: return {nullptr, nullptr, &r.dmICMMethod};
+    case DM_ICMINTENT: return {nullptr, nullptr, &r.dmICMIntent};
+    case DM_MEDIATYPE: return {nullptr, nullptr, &r.dmMediaType};
+    case DM_DITHERTYPE: return {nullptr, nullptr, &r.dmDitherType};
+    default: return {};
+  }
+}
+
+std::int64_t Valor(const Campo& c) {
+  if (c.s16) return *c.s16;
+  if (c.u16) return *c.u16;
+  if (c.u32) return *c.u32;
+  return -1;
+}
+
+std::int16_t Decimas(double mm) { return static_cast<std::int16_t>(std::nearbyint(mm * 10)); }
+
+}  // namespace
+
+std::int64_t GetDevModeField(const PrinterSettingsRecord& record, std::uint32_t flag) {
+  if ((record.dmFields & flag) == 0) return -1;
+  return Valor(CampoDe(const_cast<PrinterSettingsRecord&>(record), flag));
+}
+
+std::int64_t SetDevModeField(PrinterSettingsRecord& record, std::uint32_t flag, std::int64_t value) {
+  if ((record.dmFields & flag) == 0) return -1;
+  const Campo c = CampoDe(record, flag);
+  const std::int64_t viejo = Valor(c);
+  if (c.s16) *c.s16 = static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
+  if (c.u16) *c.u16 = static_cast<std::uint16_t>(value & 0xFFFF);
+  if (c.u32) *c.u32 = static_cast<std::uint32_t>(value & 0xFFFFFFFF);
+  return viejo;
+}
+
+void FijaBackendImpresora(PrinterBackend* backend) { Instalado() = backend; }
+
+PrinterBackend& BackendImpresora() {
+  if (Instalado()) return *Instalado();
+  static QtPrinterBackend qt;
+  return qt;
+}
+
+std::int64_t GetPrinterSetting(std::uint32_t flag) {
+  PrinterSettingsRecord r;
+  if (!BackendImpresora().ReadRecord(r)) return -1;
+  return GetDevModeField(r, flag);
+}
+
+bool CopyPrinterDevMode(std::unique_ptr<PrinterSettingsRecord>& record, std::size_t& size) {
+  record.reset();
+  size = 0;
+  auto r = std::make_unique<PrinterSettingsRecord>();
+  if (!BackendImpresora().ReadRecord(*r)) return false;
+  record = std::move(r);
+  size = sizeof(PrinterSettingsRecord);
+  return true;
+}
+
+bool GetPrinterDevMode(std::unique_ptr<PrinterSettingsRecord>& record) {
+  std::size_t size = 0;
+  return CopyPrinterDevMode(record, size);
+}
+
+bool SetPrinterDevMode(const PrinterSettingsRecord& record) {
+  PrinterSettingsRecord actual;
+  if (!BackendImpresora().ReadRecord(actual)) return false;
+  BackendImpresora().WriteRecord(record);  // whether the printer took it is not looked at
+  return true;
+}
+
+bool PrinterPropertiesDialog(std::unique_ptr<PrinterSettingsRecord>& record, bool store) {
+  record.reset();
+  auto r = std::make_unique<PrinterSettingsRecord>();
+  if (!BackendImpresora().ReadRecord(*r) || !BackendImpresora().PropertiesDialog(*r)) return false;
+  if (store) BackendImpresora().WriteRecord(*r);
+  record = std::move(r);
+  return true;
+}
+
+bool GetPrinterInfo(std::string& driver, std::string& location, std::string& comment) {
+  driver.clear();
+  location.clear();
+  comment.clear();
+  return BackendImpresora().Info(driver, location, comment);
+}
+
+std::string OneLineText(const std::string& text) {
+  std::string r;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\r') {
+      r += "; ";
+    } else if (u >= 32) {
+      r += c;
+    }
+  }
+  return r;
+}
+
+PrinterSettingsRecord LeeRegistroQt(const QPrinter& p) {
+  PrinterSettingsRecord r;
+  r.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COPIES | DM_PRINTQUALITY |
+               DM_COLOR | DM_DUPLEX | DM_YRESOLUTION | DM_COLLATE;
+  r.dmOrientation = p.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+  const QPageSize papel = p.pageLayout().pageSize();
+  r.dmPaperSize = static_cast<std::int16_t>(papel.windowsId());
+  const QSizeF mm = papel.size(QPageSize::Millimeter);
+  r.dmPaperWidth = Decimas(mm.width());
+  r.dmPaperLength = Decimas(mm.height());
+  r.dmCopies = static_cast<std::int16_t>(p.copyCount());
+  r.dmPrintQuality = static_cast<std::int16_t>(p.resolution());
+  r.dmYResolution = static_cast<std::int16_t>(p.resolution());
+  r.dmColor = p.colorMode() == QPrinter::Color ? 2 : 1;
+  switch (p.duplex()) {
+    case QPrinter::DuplexLongSide: r.dmDuplex = 2; break;
+    case QPrinter::DuplexShortSide: r.dmDuplex = 3; break;
+    default: r.dmDuplex = 1; break;
+  }
+  r.dmCollate = p.collateCopies() ? 1 : 0;
+  return r;
+}
+
+void AplicaRegistroQt(QPrinter& p, const PrinterSettingsRecord& r) {
+  if (r.dmFields & DM_ORIENTATION)
+    p.setPageOrientation(r.dmOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+  if (r.dmFields & DM_PAPERSIZE) {
+    const QPageSize papel(QPageSize::id(r.dmPaperSize));
+    if (papel.isValid() && papel.id() != QPageSize::Custom) p.setPageSize(papel);
+  }
+  if (r.dmFields & DM_COPIES) p.setCopyCount(std::max<int>(1, r.dmCopies));
+  if (r.dmFields & DM_COLOR) p.setColorMode(r.dmColor == 2 ? QPrinter::Color : QPrinter::GrayScale);
+  if (r.dmFields & DM_DUPLEX) {
+    p.setDuplex(r.dmDuplex == 2   ? QPrinter::DuplexLongSide
+                : r.dmDuplex == 3 ? QPrinter::DuplexShortSide
+                                  : QPrinter::DuplexNone);
+  }
+  if (r.dmFields & DM_COLLATE) p.setCollateCopies(r.dmCollate != 0);
+}
+
+QtPrinterBackend::QtPrinterBackend() : p_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  const QString defecto = QPrinterInfo::defaultPrinterName();
+  if (!defecto.isEmpty()) p_->setPrinterName(defecto);
+  FijaImpresoraActual(p_.get());
+}
+
+QtPrinterBackend::~QtPrinterBackend() {
+  if (ImpresoraActual() == p_.get()) FijaImpresoraActual(nullptr);
+}
+
+std::vector<std::string> QtPrinterBackend::Printers() const {
+  std::vector<std::string> r;
+  for (const QString& n : QPrinterInfo::availablePrinterNames()) r.push_back(n.toStdString());
+  return r;
+}
+
+int QtPrinterBackend::CurrentPrinter() const {
+  const std::vector<std::string> lista = Printers();
+  const std::string actual = p_->printerName().toStdString();
+  for (std::size_t i = 0; i < lista.size(); ++i) {
+    if (lista[i] == actual) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void QtPrinterBackend::SetCurrentPrinter(int index) {
+  const std::vector<std::string> lista = Printers();
+  if (index >= 0 && index < static_cast<int>(lista.size())) p_->setPrinterName(QString::fromStdString(lista[index]));
+  FijaImpresoraActual(p_.get());
+}
+
+int QtPrinterBackend::State(int index) const {
+  const std::vector<std::string> lista = Printers();
+  if (index < 0 || index >= static_cast<int>(lista.size())) return 0;
+  switch (QPrinterInfo::printerInfo(QString::fromStdString(lista[index])).state()) {
+    case QPrinter::Idle: return 1;
+    case QPrinter::Active: return 2;
+    case QPrinter::Aborted: return 3;
+    default: return 4;
+  }
+}
+
+bool QtPrinterBackend::Info(std::string& driver, std::string& location, std::string& comment) const {
+  const QPrinterInfo info = QPrinterInfo::printerInfo(p_->printerName());
+  if (info.isNull()) return false;
+  driver = info.makeAndModel().toStdString();
+  location = info.location().toStdString();
+  comment = info.description().toStdString();
+  return true;
+}
+
+bool QtPrinterBackend::ReadRecord(PrinterSettingsRecord& record) const {
+  if (!p_->isValid()) return false;
+  record = LeeRegistroQt(*p_);
+  return true;
+}
+
+bool QtPrinterBackend::WriteRecord(const PrinterSettingsRecord& record) {
+  if (!p_->isValid()) return false;
+  AplicaRegistroQt(*p_, record);
+  return true;
+}
+
+bool QtPrinterBackend::PropertiesDialog(PrinterSettingsRecord& record) {
+  if (!p_->isValid()) return false;
+  QPrinter copia(QPrinter::HighResolution);
+  copia.setPrinterName(p_->printerName());
+  AplicaRegistroQt(copia, record);
+  QPageSetupDialog dialogo(&copia);
+  dialogo.exec();  // confirmed or cancelled, the resulting settings come back
+  record = LeeRegistroQt(copia);
+  return true;
+}
+
+}  // namespace doc

@@ -1,0 +1,188 @@
+#include "document/gui/export_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/gui/labeled_edit.h"
+#include "data/gui/radio_group.h"
+#include "document/doc.h"
+#include "document/gui/pdf_range_dialog.h"
+#include "document/gui/print_dialog.h"
+#include "document/gui/printer_backend.h"
+#include "document/gui/qt_printer.h"
+#include "tests/support/test_support.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/ini_file.h"
+#include "toolkit/core/language.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Carpeta(const fs::path& p) { return p.generic_string() + "/"; }
+
+std::unique_ptr<doc::tDoc> Documento(int paginas) {
+  auto d = std::make_unique<doc::tDoc>("Informe");
+  for (int i = 0; i < paginas; ++i) {
+    if (i > 0) d->NewPage();
+    d->CheckPage();
+  }
+  return d;
+}
+
+class DialogosExportacion : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ini = prueba::CarpetaNueva("ini") / "Merivant.ini";
+    ASSERT_TRUE(tk::RegistraProgramaIni(ini.generic_string()));
+    doc::FijaEjecutorDialogoPdf([this](QFileDialog& f) {
+      carpetaVista = QDir::fromNativeSeparators(f.directory().absolutePath()).toStdString() + "/";
+      if (elegido.empty()) return false;
+      f.selectFile(QString::fromStdString(elegido));
+      return true;
+    });
+    tk::RegistraAbridorDocumentos([this](const std::string& f) {
+      abiertos.push_back(f);
+      return true;
+    });
+  }
+  void TearDown() override {
+    doc::FijaEjecutorDialogoPdf({});
+    doc::LiberaDialogosDoc();
+    doc::FijaBackendImpresora(nullptr);
+    doc::FijaImpresoraActual(nullptr);
+    tk::RegistraAbridorDocumentos(nullptr);
+    tk::ReiniciaRutaIni();
+  }
+  fs::path ini;
+  std::string elegido, carpetaVista;
+  std::vector<std::string> abiertos;
+};
+
+TEST_F(DialogosExportacion, AskPDFFileNameStartsInTheLastFolderAndRemembersTheNewOne) {
+  const fs::path guardada = prueba::CarpetaNueva("guardada");
+  const fs::path otra = prueba::CarpetaNueva("otra");
+  ASSERT_TRUE(tk::EscribeIni("Carpetas", "SavePDF", Carpeta(guardada)));
+
+  std::string nombre = "x";
+  elegido = "";  // cancelled
+  doc::AskPDFFileName(nombre, "");
+  EXPECT_EQ(nombre, "");
+  EXPECT_EQ(carpetaVista, Carpeta(guardada)) << "the folder of \"SavePDF\"";
+
+  elegido = (otra / "informe.pdf").generic_string();
+  doc::AskPDFFileName(nombre, "");
+  EXPECT_EQ(nombre, elegido);
+  EXPECT_EQ(tk::LeeIni("Carpetas", "SavePDF", "", ini.generic_string()), Carpeta(otra)) << "written to the settings file";
+
+  // A default name in an existing folder wins; in a missing one the setting is used.
+  elegido = "";
+  doc::AskPDFFileName(nombre, (guardada / "a.pdf").generic_string());
+  EXPECT_EQ(carpetaVista, Carpeta(guardada));
+  doc::AskPDFFileName(nombre, (guardada / "no" / "a.pdf").generic_string());
+  EXPECT_EQ(carpetaVista, Carpeta(otra));
+
+  ASSERT_TRUE(tk::EscribeIni("Carpetas", "SavePDF", ""));
+  doc::AskPDFFileName(nombre, "");
+  EXPECT_EQ(carpetaVista, tk::CarpetaDatosLocales()) << "no setting: the local data folder";
+}
+
+TEST_F(DialogosExportacion, ExportPDFWritesTheChosenPagesAndOpensTheFile) {
+  auto d = Documento(3);
+  const fs::path carpeta = prueba::CarpetaNueva("pdf");
+  elegido = (carpeta / "salida.pdf").generic_string();
+  doc::TFormExportToPDFDialog& rango = doc::DialogoRangoPdf();
+  QTimer::singleShot(0, &rango, [&rango] {
+    rango.OpcActual->setChecked(true);
+    rango.AceptaOK();
+  });
+  std::string fichero;
+  bool abierto = false;
+  doc::ExportPDF(*d, fichero, abierto, nullptr, 2);
+  EXPECT_EQ(fichero, elegido);
+  EXPECT_TRUE(abierto);
+  EXPECT_TRUE(fs::exists(carpeta / "salida.pdf"));
+  EXPECT_EQ(abiertos, std::vector<std::string>{elegido});
+  ASSERT_EQ(rango.Resultado().Count(), 1);
+  EXPECT_EQ(rango.Resultado().GetItem(0), 1) << "the current page 2";
+
+  // Cancelling the file dialog writes nothing and opens nothing.
+  elegido.clear();
+  QTimer::singleShot(0, &rango, [&rango] { rango.AceptaOK(); });
+  doc::ExportPDF(*d, fichero, abierto, nullptr, 1);
+  EXPECT_EQ(fichero, "");
+  EXPECT_FALSE(abierto);
+  // Cancelling the range dialog too.
+  QTimer::singleShot(0, &rango, [&rango] { rango.reject(); });
+  doc::ExportPDF(*d, fichero, abierto, nullptr, 1);
+  EXPECT_EQ(fichero, "");
+  EXPECT_FALSE(abierto);
+}
+
+// One printer whose settings a PDF QPrinter carries.
+class BackendPdf final : public doc::PrinterBackend {
+ public:
+  explicit BackendPdf(QPrinter& p) : p_(p) {}
+  std::vector<std::string> Printers() const override { return {"PDF"}; }
+  int CurrentPrinter() const override { return 0; }
+  void SetCurrentPrinter(int) override {}
+  int State(int) const override { return 1; }
+  bool Info(std::string&, std::string&, std::string&) const override { return true; }
+  bool ReadRecord(doc::PrinterSettingsRecord& r) const override {
+    r = doc::LeeRegistroQt(p_);
+    return true;
+  }
+  bool WriteRecord(const doc::PrinterSettingsRecord& r) override {
+    doc::AplicaRegistroQt(p_, r);
+    ++escrituras;
+    return true;
+  }
+  bool PropertiesDialog(doc::PrinterSettingsRecord&) override { return false; }
+  int escrituras = 0;
+
+ private:
+  QPrinter& p_;
+};
+
+TEST_F(DialogosExportacion, PrintShowsTheDialogThenPrintsTheChosenPages) {
+  const fs::path pdf = prueba::CarpetaNueva("impreso") / "papel.pdf";
+  QPrinter impresora(QPrinter::ScreenResolution);
+  impresora.setOutputFormat(QPrinter::PdfFormat);
+  impresora.setOutputFileName(QString::fromStdString(pdf.generic_string()));
+  BackendPdf backend(impresora);
+  doc::FijaBackendImpresora(&backend);
+  doc::FijaImpresoraActual(&impresora);
+  auto d = Documento(10);
+
+  doc::TFormPrintDialog& f = doc::DialogoImprimir();
+  std::string paginas;
+  QTimer::singleShot(0, &f, [&] {
+    paginas = f.TxtPaginaInicial->Edit()->text().toStdString() + ".." + f.TxtPaginaFinal->Edit()->text().toStdString();
+    EXPECT_EQ(f.windowTitle().toStdString(), tk::Captions().imprimir);
+    EXPECT_TRUE(f.OpcPaginas->isChecked());
+    f.OpcDuplex->FijaItemIndex(1);
+    f.AlPulsarOK();
+  });
+  EXPECT_TRUE(doc::Print(*d, nullptr, nullptr, 3, 3, 3, 1));  // the preview's print-current on page 3
+  EXPECT_EQ(paginas, "3..3");
+  EXPECT_TRUE(fs::exists(pdf));
+  EXPECT_EQ(backend.escrituras, 2) << "the choice applied, then the saved settings put back";
+  EXPECT_EQ(impresora.duplex(), QPrinter::DuplexNone) << "restored after printing";
+
+  fs::remove(pdf);
+  QTimer::singleShot(0, &f, [&f] { f.reject(); });
+  EXPECT_FALSE(doc::Print(*d, nullptr, nullptr, 1, 10, 1, 1));
+  EXPECT_FALSE(fs::exists(pdf)) << "cancelled: nothing printed";
+}
+
+}  // namespace

@@ -1,0 +1,321 @@
+#include "document/gui/print_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "data/gui/labeled_edit.h"
+#include "data/gui/radio_group.h"
+#include "document/gui/printer_backend.h"
+#include "toolkit/gui/controls.h"
+#include "toolkit/gui/own_button.h"
+
+namespace {
+
+using doc::PrinterSettingsRecord;
+
+// Printers by hand: names, states, information and one record each; records every write.
+class BackendFalso final : public doc::PrinterBackend {
+ public:
+  struct Impresora {
+    std::string nombre;
+    int estado = 1;
+    std::string driver, ubicacion, comentario;
+    PrinterSettingsRecord registro;
+    bool abre = true;
+  };
+  std::vector<Impresora> impresoras;
+  int actual = 0;
+  std::vector<std::pair<int, PrinterSettingsRecord>> escritos;  // printer, record
+  PrinterSettingsRecord respuestaPropiedades;
+  bool propiedadesFalla = false;
+
+  std::vector<std::string> Printers() const override {
+    std::vector<std::string> r;
+    for (const auto& i : impresoras) r.push_back(i.nombre);
+    return r;
+  }
+  int CurrentPrinter() const override { return actual; }
+  void SetCurrentPrinter(int i) override { actual = i; }
+  int State(int i) const override { return impresoras[static_cast<std::size_t>(i)].estado; }
+  bool Info(std::string& d, std::string& u, std::string& c) const override {
+    const Impresora& i = impresoras[static_cast<std::size_t>(actual)];
+    if (!i.abre) return false;
+    d = i.driver;
+    u = i.ubicacion;
+    c = i.comentario;
+    return true;
+  }
+  bool ReadRecord(PrinterSettingsRecord& r) const override {
+    const Impresora& i = impresoras[static_cast<std::size_t>(actual)];
+    if (!i.abre) return false;
+    r = i.registro;
+    return true;
+  }
+  bool WriteRecord(const PrinterSettingsRecord& r) override {
+    escritos.emplace_back(actual, r);
+    impresoras[static_cast<std::size_t>(actual)].registro = r;
+    return true;
+  }
+  bool PropertiesDialog(PrinterSettingsRecord& r) override {
+    if (propiedadesFalla) return false;
+    r = respuestaPropiedades;
+    return true;
+  }
+};
+
+PrinterSettingsRecord Registro(int duplex, int copias = 1) {
+  PrinterSettingsRecord r;
+  r.dmFields = doc::DM_DUPLEX | doc::DM_COPIES | doc::DM_ORIENTATION;
+  r.dmDuplex = static_cast<std::int16_t>(duplex);
+  r.dmCopies = static_cast<std::int16_t>(copias);
+  r.dmOrientation = 1;
+  return r;
+}
+
+class DialogoImprimir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    b.impresoras = {{"Laser", 1, "HP LaserJet", "Oficina", "a\r\nb", Registro(2)},
+                    {"Tinta", 3, "Canon", "", "", Registro(3)},
+                    {"Rota", 2, "", "", "", Registro(1), false}};
+    doc::FijaBackendImpresora(&b);
+  }
+  void TearDown() override { doc::FijaBackendImpresora(nullptr); }
+  // Set up as the document's printing does, for `paginas` pages.
+  void Prepara(doc::TFormPrintDialog& f, int paginas, int desde = 1, int hasta = -1) {
+    f.Title = "Imprimir";
+    f.MinPage = 1;
+    f.MaxPage = paginas;
+    f.FromPage = desde;
+    f.ToPage = hasta > 0 ? hasta : paginas;
+    f.PrintRange = 2;
+    f.PreparaDialogo();
+  }
+  BackendFalso b;
+};
+
+TEST(CaptionsImprimir, FollowTheSystemLanguageCode) {
+  struct Caso {
+    std::string codigo, titulo, grupo, estado, desde, duplex0, ok;
+  };
+  const Caso casos[] = {
+      {"ES", "Imprimir", "Impresora", "Estado:", "de:", "Inactivo", "OK"},
+      {"SP", "Imprimir", "Impresora", "Estado:", "de:", "Inactivo", "OK"},
+      {"CA", "Imprimir", "Impressora", "Estat:", "de:", "Inactiu", "D'acord"},
+      {"FR", "Imprimer", "Imprimante", "État:", "dès:", "Désactivé", "D'accord"},
+      {"GE", "Print", "Printer", "State:", "from:", "one sided", "OK"},
+      {"", "Print", "Printer", "State:", "from:", "one sided", "OK"},
+  };
+  for (const Caso& c : casos) {
+    doc::TFormPrintDialog f(nullptr, c.codigo);
+    EXPECT_EQ(f.windowTitle().toStdString(), c.titulo) << c.codigo;
+    EXPECT_EQ(f.GrupoImpresora->title().toStdString(), c.grupo) << c.codigo;
+    EXPECT_EQ(f.EtqNomInfo->text().toStdString(), c.estado) << c.codigo;
+    EXPECT_EQ(f.TxtPaginaInicial->EditLabel()->text().toStdString(), c.desde) << c.codigo;
+    EXPECT_EQ(f.OpcDuplex->TextoItem(0), c.duplex0) << c.codigo;
+    EXPECT_EQ(f.BotonOK->text().toStdString(), c.ok) << c.codigo;
+  }
+}
+
+TEST_F(DialogoImprimir, TheRunTitleIsTheCallersAndTheLabelsStayInTheSystemLanguage) {
+  doc::TFormPrintDialog f(nullptr, "EN");
+  Prepara(f, 10);
+  EXPECT_EQ(f.windowTitle().toStdString(), "Imprimir");
+  EXPECT_EQ(f.GrupoIntervalo->title().toStdString(), "Print range");
+}
+
+TEST_F(DialogoImprimir, StateWordsInformationAndDuplexOfTheSelectedPrinter) {
+  doc::TFormPrintDialog f(nullptr, "EN");
+  const std::pair<int, std::string> estados[] = {
+      {0, "Undefined status"}, {1, "Ready"}, {2, "Printing"}, {3, "Stopped"}, {7, "Unknown status"}, {-1, "Unknown status"}};
+  for (const auto& [estado, palabra] : estados) EXPECT_EQ(f.PalabraEstado(estado), palabra) << estado;
+  doc::TFormPrintDialog es(nullptr, "ES");
+  EXPECT_EQ(es.PalabraEstado(7), "Desconocido");
+
+  Prepara(f, 10);
+  EXPECT_EQ(f.PrintersCombo->count(), 3);
+  EXPECT_EQ(f.EtqInfo->text().toStdString(), "Ready");
+  EXPECT_EQ(f.EtqInfo1->text().toStdString(), "HP LaserJet");
+  EXPECT_EQ(f.EtqInfo3->text().toStdString(), "a; b") << "two comment lines joined";
+  EXPECT_EQ(f.OpcDuplex->ItemIndex(), 1) << "duplex 2 is item 1";
+  EXPECT_EQ(f.Duplex, 2);
+
+  f.PrintersCombo->setCurrentIndex(1);
+  EXPECT_EQ(b.actual, 1) << "the selected printer becomes the current one";
+  EXPECT_EQ(f.EtqInfo->text().toStdString(), "Stopped");
+  EXPECT_EQ(f.OpcDuplex->ItemIndex(), 2) << "duplex 3 is item 2";
+
+  f.PrintersCombo->setCurrentIndex(2);  // cannot be opened
+  EXPECT_EQ(f.EtqInfo->text().toStdString(), "Printing");
+  EXPECT_EQ(f.EtqInfo1->text().toStdString(), "");
+  EXPECT_EQ(f.OpcDuplex->ItemIndex(), 0);
+  EXPECT_EQ(f.Duplex, 1);
+}
+
+TEST_F(DialogoImprimir, OKValidatesThePageRangeSilently) {
+  struct Caso {
+    int paginas;
+    std::string desde, hasta;
+    bool acepta;
+  };
+  const Caso casos[] = {
+      {10, "0", "3", false}, {10, "11", "11", false}, {10, "5", "3", false}, {10, "x", "3", false},
+      {10, "3", "", false},  {10, "3", "3", true},    {400, "3", "300", true}, {10, "1", "10", true},
+  };
+  for (const Caso& c : casos) {
+    const std::string caso = c.desde + ".." + c.hasta + " of " + std::to_string(c.paginas);
+    doc::TFormPrintDialog f(nullptr, "EN");
+    Prepara(f, c.paginas);
+    f.TxtPaginaInicial->Edit()->setText(QString::fromStdString(c.desde));
+    f.TxtPaginaFinal->Edit()->setText(QString::fromStdString(c.hasta));
+    b.escritos.clear();
+    f.AlPulsarOK();
+    EXPECT_EQ(f.AllowClose(), c.acepta) << caso;
+    EXPECT_EQ(f.Accepted(), c.acepta) << caso;
+    EXPECT_EQ(f.result() == QDialog::Accepted, c.acepta) << caso;
+    EXPECT_EQ(b.escritos.size(), c.acepta ? 1u : 0u) << caso << ": the working record is applied only on a valid OK";
+    if (c.acepta) {
+      EXPECT_EQ(f.PrintRange, 2) << caso;
+      EXPECT_EQ(std::to_string(f.FromPage), c.desde) << caso;
+      EXPECT_EQ(std::to_string(f.ToPage), c.hasta) << caso;
+    }
+  }
+  doc::TFormPrintDialog f(nullptr, "EN");
+  Prepara(f, 10, 4, 6);
+  f.OpcTodo->setChecked(true);
+  f.SpinCopias->setValue(3);
+  f.AlPulsarOK();
+  EXPECT_TRUE(f.Accepted());
+  EXPECT_EQ(f.PrintRange, 0);
+  EXPECT_EQ(f.FromPage, 1);
+  EXPECT_EQ(f.ToPage, 10);
+  EXPECT_EQ(f.Copies, 3);
+}
+
+TEST_F(DialogoImprimir, PagesEditsFollowTheRangeOption) {
+  doc::TFormPrintDialog f(nullptr, "EN");
+  Prepara(f, 10, 3, 3);  // print the current page 3 of 10
+  EXPECT_TRUE(f.OpcPaginas->isChecked());
+  EXPECT_EQ(f.TxtPaginaInicial->Edit()->text().toStdString(), "3");
+  EXPECT_EQ(f.TxtPaginaFinal->Edit()->text().toStdString(), "3");
+  EXPECT_TRUE(f.TxtPaginaInicial->isEnabled());
+  EXPECT_FALSE(f.OpcSeleccion->isEnabled());
+  f.OpcTodo->setChecked(true);
+  EXPECT_FALSE(f.TxtPaginaInicial->isEnabled());
+  EXPECT_FALSE(f.TxtPaginaFinal->isEnabled());
+
+  // Pages beyond the document are limited; the selection range is shown as pages.
+  doc::TFormPrintDialog g(nullptr, "EN");
+  g.MinPage = 1;
+  g.MaxPage = 5;
+  g.FromPage = -2;
+  g.ToPage = 9;
+  g.PrintRange = 1;
+  g.PreparaDialogo();
+  EXPECT_TRUE(g.OpcPaginas->isChecked());
+  EXPECT_EQ(g.TxtPaginaInicial->Edit()->text().toStdString(), "1");
+  EXPECT_EQ(g.TxtPaginaFinal->Edit()->text().toStdString(), "5");
+}
+
+TEST_F(DialogoImprimir, PropertiesTakeTheCopiesAndOKAppliesTheDuplex) {
+  doc::TFormPrintDialog f(nullptr, "EN");
+  Prepara(f, 10);
+  b.respuestaPropiedades = Registro(3, 4);
+  f.AlPulsarPropiedades();
+  EXPECT_EQ(f.SpinCopias->value(), 4);
+  ASSERT_NE(f.WorkingRecord(), nullptr);
+  EXPECT_EQ(f.WorkingRecord()->dmCopies, 1) << "the program makes the copies itself";
+  EXPECT_EQ(f.OpcDuplex->ItemIndex(), 2);
+  EXPECT_TRUE(b.escritos.empty()) << "the properties dialog does not store";
+
+  f.OpcDuplex->FijaItemIndex(0);
+  f.AlPulsarOK();
+  ASSERT_EQ(b.escritos.size(), 1u);
+  EXPECT_EQ(b.escritos[0].second.dmDuplex, 1) << "the chosen duplex goes into the working record";
+  EXPECT_EQ(b.escritos[0].second.dmCopies, 1);
+  f.RestorePrinterSettings();
+  ASSERT_EQ(b.escritos.size(), 2u);
+  EXPECT_EQ(b.escritos[1].second, Registro(2)) << "the saved record is written back";
+  EXPECT_EQ(f.SavedRecord(), nullptr);
+
+  b.propiedadesFalla = true;
+  f.AlPulsarPropiedades();
+  EXPECT_EQ(f.WorkingRecord(), nullptr);
+  EXPECT_EQ(f.SpinCopias->value(), 4) << "unchanged when the dialog cannot be shown";
+}
+
+TEST_F(DialogoImprimir, CancelAfterADuplexChangeRestoresTheSavedRecord) {
+  doc::TFormPrintDialog f(nullptr, "EN");
+  Prepara(f, 10);
+  f.OpcDuplex->FijaItemIndex(2);
+  f.PrintersCombo->setCurrentIndex(1);
+  f.reject();
+  ASSERT_EQ(b.escritos.size(), 1u);
+  EXPECT_EQ(b.escritos[0].first, 0) << "into the printer it was taken from";
+  EXPECT_EQ(b.escritos[0].second, Registro(2));
+  EXPECT_EQ(f.SavedRecord(), nullptr);
+}
+
+TEST_F(DialogoImprimir, RunsModallyAndPutsTheFirstPrinterBackOnCancel) {
+  doc::TFormPrintDialog f(nullptr, "EN");
+  for (const char* nombre : {"GrupoImpresora", "PrintersCombo", "EtqNombre", "EtqInfo3", "BotonConfig", "OpcTodo",
+                             "OpcSeleccion", "TxtPaginaFinal", "SpinCopias", "OpcDuplex", "BotonOK", "BotonCancelar"})
+    EXPECT_NE(tk::FindControl(&f, nombre), nullptr) << nombre;
+  EXPECT_EQ(f.SpinCopias->minimum(), 1);
+  EXPECT_EQ(f.SpinCopias->maximum(), 9999);
+  f.Title = "Imprimir";
+  f.MaxPage = 4;
+  f.ToPage = 4;
+  QTimer::singleShot(0, &f, [&f] {
+    f.PrintersCombo->setCurrentIndex(1);
+    f.reject();
+  });
+  EXPECT_FALSE(f.ExecutePrintDialog(0));
+  EXPECT_EQ(b.actual, 0);
+  QTimer::singleShot(0, &f, [&f] { f.AlPulsarOK(); });
+  EXPECT_TRUE(f.ExecutePrintDialog(0));
+}
+
+TEST(RegistroImpresora, GetAndSetReachOnlyTheFieldsInDmFields) {
+  struct Caso {
+    std::uint32_t flag;
+    std::int64_t escrito, leido, viejo;  // value set, value read back, old value returned
+  };
+  PrinterSettingsRecord base;
+  base.dmFields = doc::DM_COPIES | doc::DM_LOGPIXELS | doc::DM_MEDIATYPE | doc::DM_DUPLEX;
+  base.dmCopies = 2;
+  base.dmLogPixels = 300;
+  base.dmMediaType = 7;
+  base.dmDuplex = 1;
+  const Caso casos[] = {
+      {doc::DM_COPIES, 0x12345, 0x2345, 2},     // 16 bits kept
+      {doc::DM_DUPLEX, 0xFFFF, -1, 1},          // signed 16-bit field
+      {doc::DM_LOGPIXELS, 0x1FFFF, 0xFFFF, 300},  // unsigned 16-bit field
+      {doc::DM_MEDIATYPE, 0x12345, 0x12345, 7},
+      {doc::DM_ORIENTATION, 2, -1, -1},  // not in dmFields
+      {0x00000020, 5, -1, -1},           // no field of that flag
+  };
+  for (const Caso& c : casos) {
+    PrinterSettingsRecord r = base;
+    EXPECT_EQ(doc::SetDevModeField(r, c.flag, c.escrito), c.viejo) << std::hex << c.flag;
+    EXPECT_EQ(doc::GetDevModeField(r, c.flag), c.leido) << std::hex << c.flag;
+    EXPECT_EQ(r.dmFields, base.dmFields) << "the flag is never added";
+    if (c.viejo == -1) EXPECT_EQ(r, base) << std::hex << c.flag << ": unchanged";
+  }
+}
+
+TEST(RegistroImpresora, OneLineText) {
+  const std::pair<std::string, std::string> casos[] = {
+      {"a\r\nb", "a; b"}, {"x\ty\001", "xy"}, {"", ""}, {"\r\r", "; ; "}, {"Ünïcode", "Ünïcode"}};
+  for (const auto& [texto, esperado] : casos) EXPECT_EQ(doc::OneLineText(texto), esperado) << texto;
+}
+
+}  // namespace
