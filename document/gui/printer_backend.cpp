@@ -77,8 +77,9 @@ void FijaBackendImpresora(PrinterBackend* backend) { Instalado() = backend; }
 
 PrinterBackend& BackendImpresora() {
   if (Instalado()) return *Instalado();
-  static QtPrinterBackend qt;
-  return qt;
+  // Made on first use and kept: its QPrinter must not be destroyed after the application.
+  static QtPrinterBackend* qt = new QtPrinterBackend;
+  return *qt;
 }
 
 std::int64_t GetPrinterSetting(std::uint32_t flag) {
