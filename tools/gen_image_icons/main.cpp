@@ -16,29 +16,15 @@
 
 namespace {
 
+using namespace icono;
+
 // Colours of the icons (RGB).
-const QColor kTinta(0x55, 0x57, 0x53);
-const QColor kGris(0x88, 0x8A, 0x85);
-const QColor kPapel(0xFF, 0xFF, 0xFF);
 const QColor kPapelAtras(0xEE, 0xEE, 0xEC);
-const QColor kRenglon(0xBA, 0xBD, 0xB6);
 const QColor kMadera(0xC1, 0x7D, 0x11);
 const QColor kMaderaOscura(0x8F, 0x59, 0x02);
 const QColor kAcero(0xD3, 0xD7, 0xCF);
 const QColor kRojo(0xCC, 0x00, 0x00);
 const QColor kRojoOscuro(0xA4, 0x00, 0x00);
-
-QPen Pluma(const QColor& c, double ancho = 1.0) {
-  QPen p(c, ancho);
-  p.setJoinStyle(Qt::MiterJoin);
-  p.setCapStyle(Qt::FlatCap);
-  return p;
-}
-
-void Renglones(QPainter& p, double x0, double x1, std::initializer_list<double> ys) {
-  p.setPen(Pluma(kRenglon));
-  for (double y : ys) p.drawLine(QPointF(x0, y), QPointF(x1, y));
-}
 
 // Scissors: two crossed blades over two rings.
 void Cortar(QPainter& p) {

@@ -19,27 +19,13 @@
 
 namespace {
 
+using namespace icono;
+
 // Colours of the icons (RGB).
-const QColor kTinta(0x55, 0x57, 0x53);
-const QColor kGris(0x88, 0x8A, 0x85);
-const QColor kPapel(0xFF, 0xFF, 0xFF);
 const QColor kPapelAtras(0xEE, 0xEE, 0xEC);
-const QColor kRenglon(0xBA, 0xBD, 0xB6);
 const QColor kMar(0x72, 0x9F, 0xCF);
 const QColor kMarOscuro(0x20, 0x4A, 0x87);
 const QColor kTierra(0x73, 0xD2, 0x16);
-
-QPen Pluma(const QColor& c, double ancho = 1.0) {
-  QPen p(c, ancho);
-  p.setJoinStyle(Qt::MiterJoin);
-  p.setCapStyle(Qt::FlatCap);
-  return p;
-}
-
-void Renglones(QPainter& p, double x0, double x1, std::initializer_list<double> ys) {
-  p.setPen(Pluma(kRenglon));
-  for (double y : ys) p.drawLine(QPointF(x0, y), QPointF(x1, y));
-}
 
 void Copiar(QPainter& p) {
   p.setPen(Pluma(kGris));

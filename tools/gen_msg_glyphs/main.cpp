@@ -20,28 +20,19 @@
 
 namespace {
 
+using namespace icono;
+
 // Colours of the glyphs (RGB).
 const QColor kVerde(0x4E, 0x9A, 0x06);
 const QColor kRojo(0xCC, 0x00, 0x00);
 const QColor kRojoOscuro(0xA4, 0x00, 0x00);
 const QColor kAzul(0x34, 0x65, 0xA4);
 const QColor kAzulOscuro(0x20, 0x4A, 0x87);
-const QColor kTinta(0x55, 0x57, 0x53);
-const QColor kGris(0x88, 0x8A, 0x85);
-const QColor kPapel(0xFF, 0xFF, 0xFF);
-const QColor kRenglon(0xBA, 0xBD, 0xB6);
 
 QPen Trazo(const QColor& c, double ancho) {
   QPen p(c, ancho);
   p.setJoinStyle(Qt::RoundJoin);
   p.setCapStyle(Qt::RoundCap);
-  return p;
-}
-
-QPen Pluma(const QColor& c, double ancho = 1.0) {
-  QPen p(c, ancho);
-  p.setJoinStyle(Qt::MiterJoin);
-  p.setCapStyle(Qt::FlatCap);
   return p;
 }
 
