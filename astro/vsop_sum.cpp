@@ -2,21 +2,14 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
-#if defined(MERIVANT_SLEEF) && defined(__x86_64__)
+#if defined(__x86_64__)
 #include <immintrin.h>
 #define MERIVANT_SUMA_VECTORIAL 1
 #endif
 
 namespace astro {
-
-#if MERIVANT_SUMA_VECTORIAL
-// SLEEF 3.5 (libsleef): the 1.0-ulp cosines of its AVX-512F and AVX2 builds. Declared here because
-// its header offers each only to code compiled for that unit, while these two are called only
-// from the functions below, which are.
-extern "C" __m512d Sleef_cosd8_u10avx512f(__m512d);
-extern "C" __m256d Sleef_cosd4_u10avx2(__m256d);
-#endif
 
 namespace {
 
@@ -26,10 +19,77 @@ static_assert(sizeof(TVSOPTerm) == 3 * sizeof(double), "terms are three packed d
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 
+// The cosine of each lane. x = q π/2 + r with q the nearest integer to x 2/π: q π/2 is taken
+// off in two fused steps, the first exact (x and q P1 are both multiples of 2^-52 within 2 of
+// each other), the second leaving half an ulp of |r| <= π/4. cos r and sin r come from the
+// minimax polynomials of the classic fdlibm kernels (error below one ulp) and q mod 4 picks
+// ±cos r or ±sin r. The absolute error stays below 2e-16 for |x| < 1e9; the series' arguments
+// are below 3e6 over years 1..9999.
+constexpr double kMagia = 6755399441055744.0;  // 1.5 × 2^52: adding it rounds to an integer
+constexpr double kDosSobrePi = 0.63661977236758134308;
+constexpr double kPiMedios1 = 1.5707963267948966;     // π/2 to 53 bits
+constexpr double kPiMedios2 = 6.123233995736766e-17;  // the next 53 bits
+constexpr double kC1 = 4.16666666666666019037e-02;
+constexpr double kC2 = -1.38888888888741095749e-03;
+constexpr double kC3 = 2.48015872894767294178e-05;
+constexpr double kC4 = -2.75573143513906633035e-07;
+constexpr double kC5 = 2.08757232129817482790e-09;
+constexpr double kC6 = -1.13596475577881948265e-11;
+constexpr double kS1 = -1.66666666666666324348e-01;
+constexpr double kS2 = 8.33333333332248946124e-03;
+constexpr double kS3 = -1.98412698298579493134e-04;
+constexpr double kS4 = 2.75573137070700676789e-06;
+constexpr double kS5 = -2.50507602534068634195e-08;
+constexpr double kS6 = 1.58969099521155010221e-10;
+
+// The same steps on four (AVX2) or eight (AVX-512) lanes; V is the register type.
+#define MERIVANT_COSENO_CUERPO(set1, add, sub, mul, fmadd, fnmadd)                                    \
+  const auto t = fmadd(x, set1(kDosSobrePi), set1(kMagia));                                            \
+  const auto q = sub(t, set1(kMagia));                                                                 \
+  const auto r = fnmadd(q, set1(kPiMedios2), fnmadd(q, set1(kPiMedios1), x));                          \
+  const auto z = mul(r, r);                                                                            \
+  const auto w = mul(z, z);                                                                            \
+  const auto pc = fmadd(mul(w, w), fmadd(z, fmadd(z, set1(kC6), set1(kC5)), set1(kC4)),                \
+                        mul(z, fmadd(z, fmadd(z, set1(kC3), set1(kC2)), set1(kC1))));                  \
+  const auto mitad = mul(set1(0.5), z);                                                                \
+  const auto uno = set1(1.0);                                                                          \
+  const auto resto = sub(uno, mitad);                                                                  \
+  const auto coseno = add(resto, fmadd(z, pc, sub(sub(uno, resto), mitad)));                           \
+  const auto ps = fmadd(mul(z, w), fmadd(z, set1(kS6), set1(kS5)), fmadd(z, fmadd(z, set1(kS4), set1(kS3)), set1(kS2))); \
+  const auto seno = fmadd(mul(z, r), fmadd(z, ps, set1(kS1)), r);
+
+__attribute__((target("avx512f"), optimize("fp-contract=off"))) inline __m512d Coseno8(__m512d x) {
+  MERIVANT_COSENO_CUERPO(_mm512_set1_pd, _mm512_add_pd, _mm512_sub_pd, _mm512_mul_pd, _mm512_fmadd_pd,
+                         _mm512_fnmadd_pd)
+  // The low bits of t hold q: odd q takes the sine, and q + 1 having bit 1 set flips the sign.
+  const __m512i qi = _mm512_castpd_si512(t);
+  const __m512d elegido = _mm512_mask_blend_pd(_mm512_test_epi64_mask(qi, _mm512_set1_epi64(1)), coseno, seno);
+  const __mmask8 negativo = _mm512_test_epi64_mask(_mm512_add_epi64(qi, _mm512_set1_epi64(1)), _mm512_set1_epi64(2));
+  const __m512i e = _mm512_castpd_si512(elegido);
+  return _mm512_castsi512_pd(_mm512_mask_xor_epi64(e, negativo, e, _mm512_set1_epi64(INT64_MIN)));
+}
+
+__attribute__((target("avx2,fma"), optimize("fp-contract=off"))) inline __m256d Coseno4(__m256d x) {
+  MERIVANT_COSENO_CUERPO(_mm256_set1_pd, _mm256_add_pd, _mm256_sub_pd, _mm256_mul_pd, _mm256_fmadd_pd,
+                         _mm256_fnmadd_pd)
+  const __m256i qi = _mm256_castpd_si256(t);
+  const __m256d impar = _mm256_castsi256_pd(_mm256_slli_epi64(qi, 63));  // blendv reads the top bit
+  const __m256d elegido = _mm256_blendv_pd(coseno, seno, impar);
+  const __m256i signo =
+      _mm256_slli_epi64(_mm256_and_si256(_mm256_add_epi64(qi, _mm256_set1_epi64x(1)), _mm256_set1_epi64x(2)), 62);
+  return _mm256_castsi256_pd(_mm256_xor_si256(_mm256_castpd_si256(elegido), signo));
+}
+
+#undef MERIVANT_COSENO_CUERPO
+
 // The argument is rounded as the one-by-one sum rounds it (a product, then a sum; no fused
 // multiply-add), so the two differ only by the cosines and the order of the additions. The last
-// lanes of a short block read A = 0 and B = C = 0: they add 0 cos 0.
-__attribute__((target("avx512f"), optimize("fp-contract=off"))) double SumaAVX512(const TVSOPTerm* s, int n, double t) {
+// lanes of a short block read A = 0 and B = C = 0: they add 0 cos 0. M moments share each load
+// of the terms; moment k's lanes are summed as a one-moment pass sums them.
+template <int M>
+__attribute__((target("avx512f"), optimize("fp-contract=off"))) void SumaAVX512(const TVSOPTerm* s, int n,
+                                                                                 const double* tiempos,
+                                                                                 double* sumas) {
   const double* base = &s[0].A;
   // Eight terms are 24 doubles A0 B0 C0 A1 ... C7 in three registers; two permutations gather
   // each of A, B and C.
@@ -39,8 +99,11 @@ __attribute__((target("avx512f"), optimize("fp-contract=off"))) double SumaAVX51
   const __m512i b2 = _mm512_set_epi64(14, 11, 8, 4, 3, 2, 1, 0);
   const __m512i c01 = _mm512_set_epi64(0, 0, 0, 14, 11, 8, 5, 2);
   const __m512i c2 = _mm512_set_epi64(15, 12, 9, 4, 3, 2, 1, 0);
-  const __m512d tt = _mm512_set1_pd(t);
-  __m512d suma = _mm512_setzero_pd();
+  __m512d tt[M], suma[M];
+  for (int k = 0; k < M; ++k) {
+    tt[k] = _mm512_set1_pd(tiempos[k]);
+    suma[k] = _mm512_setzero_pd();
+  }
   for (int i = 0; i < n; i += 8) {
     const double* p = base + static_cast<std::ptrdiff_t>(i) * 3;
     __m512d v0, v1, v2;
@@ -61,20 +124,29 @@ __attribute__((target("avx512f"), optimize("fp-contract=off"))) double SumaAVX51
     const __m512d a = _mm512_permutex2var_pd(_mm512_permutex2var_pd(v0, a01, v1), a2, v2);
     const __m512d b = _mm512_permutex2var_pd(_mm512_permutex2var_pd(v0, b01, v1), b2, v2);
     const __m512d c = _mm512_permutex2var_pd(_mm512_permutex2var_pd(v0, c01, v1), c2, v2);
-    suma = _mm512_add_pd(suma, _mm512_mul_pd(a, Sleef_cosd8_u10avx512f(_mm512_add_pd(b, _mm512_mul_pd(c, tt)))));
+    for (int k = 0; k < M; ++k)
+      suma[k] = _mm512_add_pd(suma[k], _mm512_mul_pd(a, Coseno8(_mm512_add_pd(b, _mm512_mul_pd(c, tt[k])))));
   }
-  alignas(64) double carriles[8];
-  _mm512_store_pd(carriles, suma);
-  double total = 0.0;
-  for (const double x : carriles) total += x;
-  return total;
+  for (int k = 0; k < M; ++k) {
+    alignas(64) double carriles[8];
+    _mm512_store_pd(carriles, suma[k]);
+    double total = 0.0;
+    for (const double x : carriles) total += x;
+    sumas[k] = total;
+  }
 }
 
-__attribute__((target("avx2,fma"), optimize("fp-contract=off"))) double SumaAVX2(const TVSOPTerm* s, int n, double t) {
+template <int M>
+__attribute__((target("avx2,fma"), optimize("fp-contract=off"))) void SumaAVX2(const TVSOPTerm* s, int n,
+                                                                                const double* tiempos,
+                                                                                double* sumas) {
   const double* base = &s[0].A;
   const __m256i indices = _mm256_set_epi64x(9, 6, 3, 0);
-  const __m256d tt = _mm256_set1_pd(t);
-  __m256d suma = _mm256_setzero_pd();
+  __m256d tt[M], suma[M];
+  for (int k = 0; k < M; ++k) {
+    tt[k] = _mm256_set1_pd(tiempos[k]);
+    suma[k] = _mm256_setzero_pd();
+  }
   for (int i = 0; i < n; i += 4) {
     const int resto = n - i;
     const __m256i m = _mm256_cmpgt_epi64(_mm256_set1_epi64x(resto), _mm256_set_epi64x(3, 2, 1, 0));
@@ -84,10 +156,13 @@ __attribute__((target("avx2,fma"), optimize("fp-contract=off"))) double SumaAVX2
     const __m256d a = _mm256_mask_i64gather_pd(cero, p, indices, mascara, 8);
     const __m256d b = _mm256_mask_i64gather_pd(cero, p + 1, indices, mascara, 8);
     const __m256d c = _mm256_mask_i64gather_pd(cero, p + 2, indices, mascara, 8);
-    suma = _mm256_add_pd(suma, _mm256_mul_pd(a, Sleef_cosd4_u10avx2(_mm256_add_pd(b, _mm256_mul_pd(c, tt)))));
+    for (int k = 0; k < M; ++k)
+      suma[k] = _mm256_add_pd(suma[k], _mm256_mul_pd(a, Coseno4(_mm256_add_pd(b, _mm256_mul_pd(c, tt[k])))));
   }
-  const __m128d dos = _mm_add_pd(_mm256_castpd256_pd128(suma), _mm256_extractf128_pd(suma, 1));
-  return _mm_cvtsd_f64(_mm_add_sd(dos, _mm_unpackhi_pd(dos, dos)));
+  for (int k = 0; k < M; ++k) {
+    const __m128d dos = _mm_add_pd(_mm256_castpd256_pd128(suma[k]), _mm256_extractf128_pd(suma[k], 1));
+    sumas[k] = _mm_cvtsd_f64(_mm_add_sd(dos, _mm_unpackhi_pd(dos, dos)));
+  }
 }
 
 #pragma GCC diagnostic pop
@@ -109,6 +184,16 @@ TRuta& Ruta() {
   return ruta;
 }
 
+#if MERIVANT_SUMA_VECTORIAL
+template <int M>
+void SumaVectorial(TRuta ruta, const TVSOPTerm* terminos, int n, const double* t, double* sumas) {
+  if (ruta == TRuta::AVX512)
+    SumaAVX512<M>(terminos, n, t, sumas);
+  else
+    SumaAVX2<M>(terminos, n, t, sumas);
+}
+#endif
+
 }  // namespace
 
 double SumaCosenosVSOPEscalar(const TVSOPTerm* terminos, int n, double t) {
@@ -118,14 +203,27 @@ double SumaCosenosVSOPEscalar(const TVSOPTerm* terminos, int n, double t) {
 }
 
 double SumaCosenosVSOP(const TVSOPTerm* terminos, int n, double t) {
-  if (n <= 0) return 0.0;
-  switch (Ruta()) {
-#if MERIVANT_SUMA_VECTORIAL
-    case TRuta::AVX512: return SumaAVX512(terminos, n, t);
-    case TRuta::AVX2: return SumaAVX2(terminos, n, t);
-#endif
-    default: return SumaCosenosVSOPEscalar(terminos, n, t);
+  double suma = 0.0;
+  SumaCosenosVSOPMomentos(terminos, n, &t, 1, &suma);
+  return suma;
+}
+
+void SumaCosenosVSOPMomentos(const TVSOPTerm* terminos, int n, const double* t, int m, double* sumas) {
+  const TRuta ruta = Ruta();
+  if (n <= 0 || ruta == TRuta::Escalar) {
+    for (int k = 0; k < m; ++k) sumas[k] = n <= 0 ? 0.0 : SumaCosenosVSOPEscalar(terminos, n, t[k]);
+    return;
   }
+#if MERIVANT_SUMA_VECTORIAL
+  for (; m > 0; m -= kMaxMomentosVSOP, t += kMaxMomentosVSOP, sumas += kMaxMomentosVSOP) {
+    switch (m) {
+      case 1: SumaVectorial<1>(ruta, terminos, n, t, sumas); break;
+      case 2: SumaVectorial<2>(ruta, terminos, n, t, sumas); break;
+      case 3: SumaVectorial<3>(ruta, terminos, n, t, sumas); break;
+      default: SumaVectorial<kMaxMomentosVSOP>(ruta, terminos, n, t, sumas); break;
+    }
+  }
+#endif
 }
 
 const char* RutaSumaVSOP() {
@@ -138,5 +236,22 @@ const char* RutaSumaVSOP() {
 }
 
 void FuerzaSumaEscalarVSOP(bool escalar) { Ruta() = escalar ? TRuta::Escalar : MejorRuta(); }
+
+bool EligeRutaVSOP(std::string_view ruta) {
+  const TRuta mejor = MejorRuta();
+  TRuta pedida;
+  if (ruta == "avx512")
+    pedida = TRuta::AVX512;
+  else if (ruta == "avx2")
+    pedida = TRuta::AVX2;
+  else if (ruta == "escalar")
+    pedida = TRuta::Escalar;
+  else
+    return false;
+  // A processor with AVX-512 also has AVX2 and FMA.
+  if (static_cast<int>(pedida) > static_cast<int>(mejor)) return false;
+  Ruta() = pedida;
+  return true;
+}
 
 }  // namespace astro

@@ -1,9 +1,11 @@
 #pragma once
 // The sum A cos(B + C t) over the terms of a planetary series, the inner loop of every planet
-// position. With the SLEEF library the cosines are taken eight (AVX-512) or four (AVX2 + FMA)
-// at a time by its 1-ulp functions, chosen at run time from the processor; otherwise, and on
-// processors without those units, one by one by std::cos. Both agree to a few units in the
-// last place of the largest term.
+// position. The cosines are taken eight (AVX-512) or four (AVX2 + FMA) at a time, the unit
+// chosen at run time from the processor, by a vector cosine whose absolute error stays below
+// 2e-16; on other processors one by one by std::cos. Both agree to a few units in the last
+// place of the largest term.
+
+#include <string_view>
 
 #include "astro/vsop_series.h"
 
@@ -11,6 +13,10 @@ namespace astro {
 
 // Terms 0..n-1; 0 for n <= 0. t in Julian millennia of TT from J2000.
 double SumaCosenosVSOP(const TVSOPTerm* terminos, int n, double t);
+// The sums at m moments t[0..m-1] in one pass over the terms: sumas[k] is exactly
+// SumaCosenosVSOP(terminos, n, t[k]); up to kMaxMomentosVSOP moments share each pass.
+inline constexpr int kMaxMomentosVSOP = 4;
+void SumaCosenosVSOPMomentos(const TVSOPTerm* terminos, int n, const double* t, int m, double* sumas);
 // The same one term at a time with std::cos, in order: the reference for the fast path.
 double SumaCosenosVSOPEscalar(const TVSOPTerm* terminos, int n, double t);
 
@@ -19,5 +25,8 @@ const char* RutaSumaVSOP();
 // Forces the one-by-one path (true) or goes back to the processor's best (false); for the
 // comparisons of the tests and the benchmark.
 void FuerzaSumaEscalarVSOP(bool escalar);
+// Takes the path named as RutaSumaVSOP names it; false, and no change, for an unknown name or
+// a unit the processor lacks.
+bool EligeRutaVSOP(std::string_view ruta);
 
 }  // namespace astro

@@ -8,7 +8,6 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   libsqlcipher-dev
   libhpdf-dev
-  libsleef-dev
   ca-certificates
   fonts-liberation2 fonts-dejavu-core
 )

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "astro/vsop_series.h"
 
@@ -45,6 +46,69 @@ TEST(SumaCosenosVSOP, ForcedOneByOnePathIsTheReference) {
   const std::string ruta = astro::RutaSumaVSOP();
   EXPECT_TRUE(ruta == "avx512" || ruta == "avx2" || ruta == "escalar") << ruta;
   EXPECT_EQ(astro::SumaCosenosVSOP(s.data(), -3, 0.2), 0.0);
+}
+
+// Each vector unit the processor has, restored to the best one afterwards.
+class CadaRuta : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (!astro::EligeRutaVSOP(GetParam())) GTEST_SKIP() << GetParam() << " not available";
+  }
+  void TearDown() override { astro::FuerzaSumaEscalarVSOP(false); }
+};
+
+// One term A = 1, B = x, C = 0 is cos x: the vector cosine against std::cos near the multiples
+// of π/2 (where the quadrant changes), at the largest arguments of years 1..9999 and beyond.
+TEST_P(CadaRuta, CosenoDeUnTermino) {
+  std::vector<double> xs = {0.0, -0.0, 1e-300, 0.5, -0.5, 0.7853981633974483, 2.356194490192345, 3.141592653589793,
+                            -3.141592653589793, 1e3, -1e3, 12345.678, 3e6, -3e6, 9.87654321e8};
+  for (int k = -40; k <= 40; ++k)
+    for (const double d : {-1e-9, -1e-15, 0.0, 1e-15, 1e-9}) xs.push_back(k * 1.5707963267948966 + d);
+  for (int k = 1; k <= 2000; ++k) xs.push_back(std::ldexp(std::sin(k * 12.9898) * 43758.5453, k % 12));
+  for (const double x : xs) {
+    const astro::TVSOPTerm t{1.0, x, 0.0};
+    ASSERT_NEAR(astro::SumaCosenosVSOP(&t, 1, 0.0), std::cos(x), 2.3e-16) << "x " << x << " path " << GetParam();
+  }
+}
+
+// Every series at moments of years 1..9999, short blocks included.
+TEST_P(CadaRuta, SeriesFrenteALaSumaUnoAUno) {
+  const double tiempos[] = {-2.0, -0.3, 0.0, 0.028, 3.0, 7.99};
+  for (int astro = 3; astro <= 10; ++astro) {
+    if (astro == 5) continue;
+    for (const char* nombre : {"X0", "Y1", "Z2"}) {
+      const std::span<const astro::TVSOPTerm> s = astro::SerieVSOPAstro(astro, nombre);
+      for (const int n : {1, 5, 12, static_cast<int>(s.size())}) {
+        if (n > static_cast<int>(s.size())) continue;
+        for (const double t : tiempos)
+          ASSERT_NEAR(astro::SumaCosenosVSOP(s.data(), n, t), astro::SumaCosenosVSOPEscalar(s.data(), n, t), 2e-14)
+              << "body " << astro << " " << nombre << " terms " << n << " t " << t << " path " << GetParam();
+      }
+    }
+  }
+}
+
+// Several moments in one pass give, bit for bit, the sums taken one moment at a time.
+TEST_P(CadaRuta, VariosMomentosComoUnoAUno) {
+  const std::span<const astro::TVSOPTerm> s = astro::SerieVSOPAstro(4, "X0");
+  const double t[] = {0.1, 0.1000001, -0.5, 2.0, 0.1, 7.0, -1.0};
+  for (const int n : {0, 3, 9, static_cast<int>(s.size())}) {
+    for (int m = 1; m <= 7; ++m) {
+      double sumas[7];
+      astro::SumaCosenosVSOPMomentos(s.data(), n, t, m, sumas);
+      for (int k = 0; k < m; ++k)
+        EXPECT_EQ(sumas[k], astro::SumaCosenosVSOP(s.data(), n, t[k]))
+            << "terms " << n << " moments " << m << " moment " << k << " path " << GetParam();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rutas, CadaRuta, ::testing::Values("avx512", "avx2", "escalar"));
+
+TEST(SumaCosenosVSOP, RutaDesconocida) {
+  const std::string antes = astro::RutaSumaVSOP();
+  EXPECT_FALSE(astro::EligeRutaVSOP("neon"));
+  EXPECT_EQ(astro::RutaSumaVSOP(), antes);
 }
 
 }  // namespace
