@@ -65,9 +65,12 @@ double LongitudDeAscensionRecta(double alfa, double eps) {
   return NormalizeRadians(std::atan2(std::sin(alfa) / std::cos(eps), std::cos(alfa)));
 }
 
-double IteraCuspidePlacidus(double base, double phi, double eps, double fraccion, bool bajoHorizonte,
-                            bool adelante, double estimacion, double tolerancia, int maxIteraciones,
-                            int* iteraciones) {
+namespace {
+
+// The iteration as written: from λ to its declination, the semi-arc, the right ascension and
+// back to λ at every pass. The reference of the one below.
+double IteraCuspideDirecta(double base, double phi, double eps, double fraccion, bool bajoHorizonte, bool adelante,
+                           double estimacion, double tolerancia, int maxIteraciones, int* iteraciones) {
   if (bajoHorizonte) base = NormalizeRadians(base + kPi);
   const double s = adelante ? 1.0 : -1.0;
   // SemiArcoDiurno and LongitudDeAscensionRecta with their constant factors taken once.
@@ -87,6 +90,76 @@ double IteraCuspidePlacidus(double base, double phi, double eps, double fraccion
     if (std::fabs(SignedAngleDifference(lambda, anterior)) < tolerancia) break;
     anterior = lambda;
   }
+  if (iteraciones) *iteraciones = n;
+  return lambda;
+}
+
+// Apart, so the passes below take a sine alone and not the slower sine-and-cosine the compiler
+// would merge them into.
+[[gnu::noinline]] double LongitudDeAlfa(double alfa, double cosEps) {
+  return NormalizeRadians(std::atan2(std::sin(alfa) / cosEps, std::cos(alfa)));
+}
+
+bool& CasasDirectas() {
+  static bool directas = false;
+  return directas;
+}
+
+}  // namespace
+
+void FuerzaCasasDirectas(bool directas) { CasasDirectas() = directas; }
+
+// The same passes carried on the right ascension α of the cusp: the ecliptic point of right
+// ascension α has tan δ = tan ε sin α, so a pass costs a sine and an arc cosine, and λ is taken
+// from α only at the end. The stop test on λ is decided from the step of α, λ moving between
+// cos ε and 1 / cos ε times as fast; only a step within that band takes the two λ.
+double IteraCuspidePlacidus(double base, double phi, double eps, double fraccion, bool bajoHorizonte,
+                            bool adelante, double estimacion, double tolerancia, int maxIteraciones,
+                            int* iteraciones) {
+  if (CasasDirectas())
+    return IteraCuspideDirecta(base, phi, eps, fraccion, bajoHorizonte, adelante, estimacion, tolerancia,
+                               maxIteraciones, iteraciones);
+  if (bajoHorizonte) base = NormalizeRadians(base + kPi);
+  const double sf = (adelante ? 1.0 : -1.0) * fraccion;
+  const double menosTanPhi = -std::tan(phi);
+  const double senEps = std::sin(eps);
+  const double cosEps = std::cos(eps);
+  const double tanEps = senEps / cosEps;
+  const auto longitud = [cosEps](double alfa) { return LongitudDeAlfa(alfa, cosEps); };
+  const auto paso = [&](double tanDelta) {
+    double h = std::acos(std::clamp(menosTanPhi * tanDelta, -1.0, 1.0));
+    if (bajoHorizonte) h = kPi - h;  // nocturnal semi-arc
+    return NormalizeRadians(sf * h + base);
+  };
+  // A step of α surely above, or surely below, the tolerance on λ (with a margin for rounding).
+  const double pasoSeguroGrande = tolerancia * 1.001 / cosEps;
+  const double pasoSeguroPequeno = tolerancia * 0.999 * cosEps;
+
+  // The first pass starts from the estimate, a longitude.
+  const double inicio = NormalizeRadians(estimacion);
+  double alfa = paso(std::tan(std::asin(std::sin(inicio) * senEps)));
+  double lambda = longitud(alfa);
+  int n = 1;
+  bool convergido = std::fabs(SignedAngleDifference(lambda, inicio)) < tolerancia;
+  bool lambdaAlDia = true;  // lambda is the longitude of alfa
+  while (!convergido && n < maxIteraciones) {
+    ++n;
+    const double anterior = alfa;
+    alfa = paso(tanEps * std::sin(anterior));
+    const double d = std::fabs(SignedAngleDifference(alfa, anterior));
+    if (d >= pasoSeguroGrande) {
+      lambdaAlDia = false;
+    } else if (d < pasoSeguroPequeno) {
+      convergido = true;
+      lambdaAlDia = false;
+    } else {
+      const double previa = lambdaAlDia ? lambda : longitud(anterior);
+      lambda = longitud(alfa);
+      lambdaAlDia = true;
+      convergido = std::fabs(SignedAngleDifference(lambda, previa)) < tolerancia;
+    }
+  }
+  if (!lambdaAlDia) lambda = longitud(alfa);
   if (iteraciones) *iteraciones = n;
   return lambda;
 }

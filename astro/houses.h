@@ -43,6 +43,9 @@ double OblicuidadEcliptica(const TFechaJuliana& F);
 double IteraCuspidePlacidus(double base, double phi, double eps, double fraccion, bool bajoHorizonte,
                             bool adelante, double estimacion, double tolerancia, int maxIteraciones,
                             int* iteraciones = nullptr);
+// Runs IteraCuspidePlacidus as written, every pass through λ (true), or by its faster
+// equivalent (false, the default); for the comparisons of the tests and the benchmark.
+void FuerzaCasasDirectas(bool directas);
 // Diurnal semi-arc of the ecliptic point λ, radians in [0, π]; the cosine is clamped to [-1, 1].
 double SemiArcoDiurno(double phi, double eps, double lambda);
 // Ecliptic longitude of the ecliptic point of right ascension α, radians in [0, 2π).

@@ -3,11 +3,12 @@
 // chart on one core. --points-only times the 19 points the ephemeris comparison uses, each with
 // its speed (the position half an hour earlier), without houses and aspects.
 //
-//   chart_bench [--start YYYY-MM-DD] [--step-days D] [--count N] [--points-only]
+//   chart_bench [--start YYYY-MM-DD] [--step-days D] [--count N] [--points-only] [--no-check]
 //
-// Every chart is first computed with the planetary series summed one std::cos at a time, then
-// with the fast path; the largest difference of a longitude or cusp and the count of differing
-// flags, houses and aspects are printed with both timings. The last line is
+// Every chart is first computed the straightforward way (the planetary series summed one
+// std::cos at a time, the Placidus passes as written), then with the fast paths; the largest
+// difference of a longitude or cusp and the count of differing flags, houses and aspects are
+// printed with both timings (--no-check skips the comparison, for a profiler). The last line is
 // "charts N us_per_chart X", X being processor time of the benchmark's thread.
 #include <chrono>
 #include <cmath>
@@ -32,7 +33,7 @@ constexpr double kLongitudMadrid = -3.7038;
 constexpr int kPuntosOraculo[] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 20, 21, 25, 28, 29};
 
 int Uso() {
-  std::fprintf(stderr, "usage: chart_bench [--start YYYY-MM-DD] [--step-days D] [--count N] [--points-only]\n");
+  std::fprintf(stderr, "usage: chart_bench [--start YYYY-MM-DD] [--step-days D] [--count N] [--points-only] [--no-check]\n");
   return 2;
 }
 
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
   double paso = 73;
   int cuenta = 1900;
   bool soloPuntos = false;
+  bool comprueba = true;  // --no-check times the fast path alone, for a profiler
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool conValor = i + 1 < argc;
@@ -119,6 +121,8 @@ int main(int argc, char** argv) {
       cuenta = std::atoi(argv[++i]);
     } else if (arg == "--points-only") {
       soloPuntos = true;
+    } else if (arg == "--no-check") {
+      comprueba = false;
     } else {
       return Uso();
     }
@@ -146,28 +150,34 @@ int main(int argc, char** argv) {
     }
   };
 
-  // The straightforward evaluation (one std::cos at a time) against the fast one.
-  std::vector<astro::TCalculosCarta> referencia;
-  astro::FuerzaSumaEscalarVSOP(true);
-  for (const double m : momentos) {
-    cartaEn(m);
-    referencia.push_back(carta.Calculos[astro::CNatal]);
-  }
-  const TTiempo usEscalar = soloPuntos ? Mide(momentos, puntosEn) : Mide(momentos, cartaEn);
-  astro::FuerzaSumaEscalarVSOP(false);
-  double peor = 0;
-  int distintos = 0;
-  std::size_t aspectos = 0;
-  for (std::size_t i = 0; i < momentos.size(); ++i) {
-    cartaEn(momentos[i]);
-    peor = std::fmax(peor, Diferencia(referencia[i], carta.Calculos[astro::CNatal], distintos));
-    aspectos += carta.Calculos[astro::CNatal].Aspectos.size();
-  }
-  std::printf("check max_diff_deg %.3g mismatches %d aspects_per_chart %.2f\n", peor, distintos,
-              static_cast<double>(aspectos) / cuenta);
-  std::printf("straightforward us_per_chart %.2f wall %.2f\n", usEscalar.cpu, usEscalar.reloj);
-  std::printf("cosines %s\n", astro::RutaSumaVSOP());
+  if (comprueba) {
+    // The straightforward evaluation against the fast one.
+    std::vector<astro::TCalculosCarta> referencia;
+    astro::FuerzaSumaEscalarVSOP(true);
+    astro::FuerzaCasasDirectas(true);
+    for (const double m : momentos) {
+      cartaEn(m);
+      referencia.push_back(carta.Calculos[astro::CNatal]);
+    }
+    const TTiempo usEscalar = soloPuntos ? Mide(momentos, puntosEn) : Mide(momentos, cartaEn);
+    astro::FuerzaSumaEscalarVSOP(false);
+    astro::FuerzaCasasDirectas(false);
+    double peor = 0;
+    int distintos = 0;
+    std::size_t aspectos = 0;
+    for (std::size_t i = 0; i < momentos.size(); ++i) {
+      cartaEn(momentos[i]);
+      peor = std::fmax(peor, Diferencia(referencia[i], carta.Calculos[astro::CNatal], distintos));
+      aspectos += carta.Calculos[astro::CNatal].Aspectos.size();
+    }
+    std::printf("check max_diff_deg %.3g mismatches %d aspects_per_chart %.2f\n", peor, distintos,
+                static_cast<double>(aspectos) / cuenta);
+    std::printf("straightforward us_per_chart %.2f wall %.2f\n", usEscalar.cpu, usEscalar.reloj);
+    std::printf("cosines %s\n", astro::RutaSumaVSOP());
 
+  }
+  if (!comprueba)  // the first pass loads the tables and touches the memory the timed one uses
+    for (const double m : momentos) soloPuntos ? puntosEn(m) : cartaEn(m);
   const TTiempo us = soloPuntos ? Mide(momentos, puntosEn) : Mide(momentos, cartaEn);
   std::printf("checksum %.6f\n", suma);
   std::printf("wall us_per_chart %.2f\n", us.reloj);
