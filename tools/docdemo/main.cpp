@@ -16,17 +16,26 @@
 //                                 paper, the landscape page turned
 //   docdemo --pdf <out.pdf>       the sample document written by the PDF renderer (GenPDF)
 //   docdemo --text <out.txt>      the text of the sample document (ExportText)
+//   docdemo --preview [<out.png>] the sample document and a 40-page report in the preview
+//                                 window (modal); with <out.png> the window is drawn to it
+//                                 on page 2 at zoom 1.25 and closed instead
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QElapsedTimer>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "document/bullets.h"
 #include "document/doc.h"
 #include "document/doc_error.h"
+#include "document/gui/preview_window.h"
 #include "toolkit/core/int_list.h"
+#include "toolkit/gui/desktop_open.h"
+#include "toolkit/gui/message_box.h"
+#include "toolkit/gui/translator.h"
 #include "toolkit/img/hex_images.h"
 #include "toolkit/img/qt_colors.h"
 #include "tools/docdemo/render_demo.h"
@@ -216,8 +225,63 @@ int MuestraTexto(const char* salida) {
 
 }  // namespace
 
+namespace {
+
+// The sample pages, then 40 report pages of numbered lines.
+void DocumentoLargo(doc::tDoc& d) {
+  docdemo::DocumentoMuestra(d);
+  for (int p = 0; p < 40; ++p) {
+    d.NewPage();
+    // Back to portrait A4 with the default margins (the sample's last page differs).
+    d.SetOrientation(doc::poPortrait);
+    d.SetLeftMargin(1.6f);
+    d.SetRightMargin(1.6f);
+    d.SetTopMargin(3.0f);
+    d.SetBottomMargin(3.0f);
+    d.GoToTop(1);
+    d.SetFont("Arial", 14, doc::fsBold);
+    d.WriteLn("Informe de prueba, página " + std::to_string(p + 1));
+    d.SetFont("Arial", 10, 0);
+    for (int l = 1; l <= 40; ++l) d.WriteLn("Línea " + std::to_string(l) + " de la página " + std::to_string(p + 1));
+  }
+}
+
+int MuestraPreview(const char* png) {
+  tk::RegistraResolvedorPaleta();
+  tk::RegistraAbridorEscritorio();
+  tk::InstalaTraductor();
+  tk::RegistraVentanasMensajes();
+  doc::tDoc d("Muestra");
+  DocumentoLargo(d);
+  if (!png) {
+    doc::ShowPreview(d, "docdemo");
+    return 0;
+  }
+  doc::TFormDocQuzPreview* w = doc::Preview(d, "docdemo", false);
+  w->setWindowState(Qt::WindowNoState);
+  w->resize(1000, 800);
+  w->AlVencerTimerResize();
+  // The strip is ready once the window has been painted.
+  QElapsedTimer espera;
+  espera.start();
+  while (!w->Util().Ready() && espera.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  w->GoToPage(1);
+  w->ZoomBySteps(1);
+  w->repaint();
+  const bool ok = w->grab().save(QString::fromLocal8Bit(png), "PNG");
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  if (!ok) {
+    std::fprintf(stderr, "docdemo: cannot write %s\n", png);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "--bullets") == 0) return Vinetas(argv[2]);
   if (argc == 2 && std::strcmp(argv[1], "--paragraphs") == 0) return Parrafos();
   if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--table") == 0) return Tablas(argc == 3 ? argv[2] : nullptr);
@@ -225,8 +289,10 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--print") == 0) return docdemo::ImprimeMuestra(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--pdf") == 0) return MuestraPdf(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--text") == 0) return MuestraTexto(argv[2]);
+  if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--preview") == 0)
+    return MuestraPreview(argc == 3 ? argv[2] : nullptr);
   std::fprintf(stderr,
                "usage: docdemo --bullets <out.png> | --paragraphs | --table [<out.png>] | --demo <out.png> | "
-               "--print <out.pdf> | --pdf <out.pdf> | --text <out.txt>\n");
+               "--print <out.pdf> | --pdf <out.pdf> | --text <out.txt> | --preview [<out.png>]\n");
   return 2;
 }
