@@ -1,5 +1,6 @@
 #include "astro/chart.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cmath>
 #include <string>
@@ -49,6 +50,42 @@ class TEfemerideMemo final : public Efemeride {
     lon = i.lon[astro];
     return i.ok[astro];
   }
+
+  void Posiciones(const TFechaJuliana* F, int n, int astro, double* lon, bool* ok) const override {
+    if (astro < 0 || astro > kUltimoAstro) return base_.Posiciones(F, n, astro, lon, ok);
+    // The moments not known yet, asked together.
+    constexpr int kLote = 4;
+    for (int desde = 0; desde < n; desde += kLote) {
+      const int cuantos = std::min(kLote, n - desde);
+      TFechaJuliana faltan[kLote];
+      int indice[kLote];
+      int m = 0;
+      for (int k = 0; k < cuantos; ++k) {
+        if (!Busca(F[desde + k]).hecho[astro]) {
+          faltan[m] = F[desde + k];
+          indice[m++] = desde + k;
+        }
+      }
+      if (m > 0) {
+        double l[kLote] = {};
+        bool bien[kLote] = {};
+        base_.Posiciones(faltan, m, astro, l, bien);  // a refused code throws and caches nothing
+        for (int j = 0; j < m; ++j) {
+          TInstante& i = Busca(F[indice[j]]);
+          i.hecho.set(astro);
+          i.ok[astro] = bien[j];
+          i.lon[astro] = l[j];
+        }
+      }
+    }
+    for (int k = 0; k < n; ++k) {
+      const TInstante& i = Busca(F[k]);
+      lon[k] = i.lon[astro];
+      ok[k] = i.ok[astro];
+    }
+  }
+
+  void Prepara(const TFechaJuliana* F, int n) const override { base_.Prepara(F, n); }
 
   bool Casas(const TFechaJuliana& F, double lat, double lon, std::array<double, 12>& cuspides) const override {
     TInstante& i = Busca(F);
@@ -214,7 +251,12 @@ void CalculaCalculosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
   // Both charts share the natal wheel orientation.
   const double ascendenteNatal = carta.Calculos[CNatal].Ascendente;
   const TConjuntoAstros puntos = PuntosCarta(carta.Requisitos);
+  // The moments of this chart: now, the retrograde and applying step, the Fortune's step.
   const TFechaJuliana despues = FechaJulianaMas(F, kPasoRetrogrado);
+  TFechaJuliana momentos[3] = {F, despues};
+  int cuantos = 2;
+  if (puntos[ptFortuna]) momentos[cuantos++] = FechaJulianaMas(F, kPasoFortuna);
+  ef.Prepara(momentos, cuantos);
   for (int code = 0; code <= kUltimoAstro; ++code) {
     if (!puntos[code]) continue;
     TDatosAstro& d = c.Astros[code];
@@ -232,6 +274,12 @@ void CalculaCalculosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
         d.Calculado = true;
         break;
       default: {
+        if (!NuncaRetrogrado(code)) {
+          // Now and a step later together; both answers are kept by the memo.
+          double lon2[2];
+          bool ok2[2];
+          ef.Posiciones(momentos, 2, code, lon2, ok2);
+        }
         double lon = 0;
         d.Calculado = PosicionAstro(F, code, lon, ef);
         d.Longitud = d.Calculado ? lon : 0;

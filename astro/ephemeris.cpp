@@ -1,5 +1,6 @@
 #include "astro/ephemeris.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "astro/astro_error.h"
@@ -7,6 +8,7 @@
 #include "astro/houses.h"
 #include "astro/tabulated.h"
 #include "astro/vsop_series.h"
+#include "astro/vsop_sum.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/po_catalog.h"
 
@@ -53,7 +55,7 @@ bool SoloTabla(int astro) {
 
 // What every body shares at one moment (all from F.JDTT): the Earth, the precession matrix,
 // the nutation and the true obliquity. A chart asks for them some twenty times at each of a few
-// moments, so the last two moments are kept; the values are the ones computed afresh.
+// moments, so the last four moments are kept; the values are the ones computed afresh.
 struct TMarcoFecha {
   double jdtt = std::nan("");
   TVector3 tierra;
@@ -62,20 +64,77 @@ struct TMarcoFecha {
   double oblicuidad = 0;
 };
 
-const TMarcoFecha& Marco(const TFechaJuliana& F) {
-  thread_local std::array<TMarcoFecha, 2> marcos;
-  thread_local int ultimo = 0;
-  for (const TMarcoFecha& m : marcos)
-    if (m.jdtt == F.JDTT) return m;
-  ultimo = 1 - ultimo;
-  TMarcoFecha& m = marcos[static_cast<std::size_t>(ultimo)];
-  PosicionTierraVSOP(F, m.tierra.X, m.tierra.Y, m.tierra.Z);
-  m.precesion = MatrizPrecesion(F);
-  double deps;
-  Nutacion(F, m.dpsi, deps);
-  m.oblicuidad = OblicuidadMedia(F) + deps;
-  m.jdtt = F.JDTT;
+constexpr int kMarcosGuardados = 4;
+
+struct TMarcos {
+  std::array<TMarcoFecha, kMarcosGuardados> marcos;
+  int siguiente = 0;  // the slot the next new moment takes
+};
+
+TMarcos& Marcos() {
+  thread_local TMarcos m;
   return m;
+}
+
+const TMarcoFecha* MarcoGuardado(double jdtt) {
+  for (const TMarcoFecha& m : Marcos().marcos)
+    if (m.jdtt == jdtt) return &m;
+  return nullptr;
+}
+
+// The frames of up to kMarcosGuardados moments, the Earths of the missing ones in one pass; the
+// kept frames of these moments stay. Returns the frame of F[0].
+const TMarcoFecha& PreparaMarcos(const TFechaJuliana* F, int n) {
+  TMarcos& todos = Marcos();
+  n = std::min(n, kMarcosGuardados);
+  const auto enLote = [&](double jdtt) {
+    for (int i = 0; i < n; ++i)
+      if (F[i].JDTT == jdtt) return true;
+    return false;
+  };
+  TMarcoFecha* destino[kMarcosGuardados];
+  const TFechaJuliana* nuevos[kMarcosGuardados];
+  double t[kMarcosGuardados];
+  int m = 0;
+  for (int i = 0; i < n; ++i) {
+    if (MarcoGuardado(F[i].JDTT)) continue;
+    bool repetido = false;
+    for (int j = 0; j < m; ++j) repetido = repetido || nuevos[j]->JDTT == F[i].JDTT;
+    if (repetido) continue;
+    // The next slot that holds none of these moments.
+    int slot = todos.siguiente;
+    for (int intento = 0; intento < kMarcosGuardados; ++intento) {
+      slot = (todos.siguiente + intento) % kMarcosGuardados;
+      bool ocupado = enLote(todos.marcos[static_cast<std::size_t>(slot)].jdtt);
+      for (int j = 0; j < m; ++j) ocupado = ocupado || destino[j] == &todos.marcos[static_cast<std::size_t>(slot)];
+      if (!ocupado) break;
+    }
+    todos.siguiente = (slot + 1) % kMarcosGuardados;
+    destino[m] = &todos.marcos[static_cast<std::size_t>(slot)];
+    nuevos[m] = &F[i];
+    t[m] = MileniosDesdeJ2000(F[i].JDTT);
+    ++m;
+  }
+  if (m > 0) {
+    double x[kMarcosGuardados], y[kMarcosGuardados], z[kMarcosGuardados];
+    EvaluaSeriesVSOPMomentos(SeriesVSOPAstro(ptTierra), t, m, x, y, z);
+    for (int j = 0; j < m; ++j) {
+      TMarcoFecha& marco = *destino[j];
+      marco.tierra = {x[j], y[j], z[j]};
+      marco.precesion = MatrizPrecesion(*nuevos[j]);
+      double deps;
+      Nutacion(*nuevos[j], marco.dpsi, deps);
+      marco.oblicuidad = OblicuidadMedia(*nuevos[j]) + deps;
+      marco.jdtt = nuevos[j]->JDTT;
+    }
+  }
+  if (const TMarcoFecha* primero = MarcoGuardado(F[0].JDTT)) return *primero;
+  return *destino[0];  // a moment that equals no other (NaN) is found by no search
+}
+
+const TMarcoFecha& Marco(const TFechaJuliana& F) {
+  if (const TMarcoFecha* m = MarcoGuardado(F.JDTT)) return *m;
+  return PreparaMarcos(&F, 1);
 }
 
 // Geocentric vector of the J2000 ecliptic to the longitude of date, radians, not reduced:
@@ -146,15 +205,27 @@ bool LongitudSol(const TFechaJuliana& F, double& lon) {
 }
 
 bool LongitudPlanetaVSOP(const TFechaJuliana& F, int astro, double& lon) {
-  const bool conSeries = EsPlanetaVSOP(astro) && !SerieVSOPAstro(astro, "X0").empty() &&
-                         !SerieVSOPAstro(astro, "Y0").empty();
-  if (!conSeries) throw ErrorAstro("No hay datos para calcular la longitud de: " + NombreAstro(astro));
-  TVector3 p;
-  EvaluaSeriesVSOP(SeriesVSOPAstro(astro), MileniosDesdeJ2000(F.JDTT), p.X, p.Y, p.Z);
-  const TVector3 t = Tierra(F);
-  // Geometric: the planet where it is at F, no light-time.
-  lon = ReduceGrados(LongitudDeFecha(F, {p.X - t.X, p.Y - t.Y, p.Z - t.Z}) * kRadAGrad);
+  LongitudesPlanetaVSOP(&F, 1, astro, &lon);
   return true;
+}
+
+void LongitudesPlanetaVSOP(const TFechaJuliana* F, int n, int astro, double* lon) {
+  const TSeriesVSOP series = EsPlanetaVSOP(astro) ? SeriesVSOPAstro(astro) : TSeriesVSOP{};
+  if (series[0].empty() || series[1].empty())
+    throw ErrorAstro("No hay datos para calcular la longitud de: " + NombreAstro(astro));
+  for (int base = 0; base < n; base += kMaxMomentosVSOP) {
+    const int m = std::min(kMaxMomentosVSOP, n - base);
+    double t[kMaxMomentosVSOP], x[kMaxMomentosVSOP], y[kMaxMomentosVSOP], z[kMaxMomentosVSOP];
+    for (int j = 0; j < m; ++j) t[j] = MileniosDesdeJ2000(F[base + j].JDTT);
+    EvaluaSeriesVSOPMomentos(series, t, m, x, y, z);
+    if (m > 1) PreparaMarcos(F + base, m);
+    for (int j = 0; j < m; ++j) {
+      const TFechaJuliana& Fj = F[base + j];
+      const TVector3 tierra = Tierra(Fj);
+      // Geometric: the planet where it is at F, no light-time.
+      lon[base + j] = ReduceGrados(LongitudDeFecha(Fj, {x[j] - tierra.X, y[j] - tierra.Y, z[j] - tierra.Z}) * kRadAGrad);
+    }
+  }
 }
 
 // Meeus, Astronomical Algorithms, ch. 47, longitude only.
@@ -278,6 +349,20 @@ bool CalculaPosicionAstro(TFechaJuliana F, int astro, double& lon) {
   }
 }
 
+void CalculaPosicionesAstro(const TFechaJuliana* F, int n, int astro, double* lon, bool* ok) {
+  if (EsPlanetaVSOP(astro)) {
+    LongitudesPlanetaVSOP(F, n, astro, lon);
+    for (int i = 0; i < n; ++i) ok[i] = true;
+    return;
+  }
+  if (astro == ptSol && n > 0) PreparaMarcos(F, n);
+  for (int i = 0; i < n; ++i) ok[i] = CalculaPosicionAstro(F[i], astro, lon[i]);
+}
+
+void PreparaMomentos(const TFechaJuliana* F, int n) {
+  if (n > 0) PreparaMarcos(F, n);
+}
+
 TFuentePosicion FuentePosicion(const TFechaJuliana& F, int astro) {
   double lon;
   if (astro == ptSol || EsPlanetaVSOP(astro)) return TFuentePosicion::VSOP;
@@ -316,6 +401,10 @@ class TEfemerideReal final : public Efemeride {
   bool Angulos(const TFechaJuliana& F, double lat, double lon, double& asc, double& mc) const override {
     return CalculaAngulosPlacidus(F, lat, lon, asc, mc);
   }
+  void Posiciones(const TFechaJuliana* F, int n, int astro, double* lon, bool* ok) const override {
+    CalculaPosicionesAstro(F, n, astro, lon, ok);
+  }
+  void Prepara(const TFechaJuliana* F, int n) const override { PreparaMomentos(F, n); }
 };
 
 }  // namespace

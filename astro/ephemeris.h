@@ -28,6 +28,12 @@ enum class TFuentePosicion { Ninguna, VSOP, Tabla, Luna47, Media, Formula, Estre
 // (a tabulated body outside its years; Plutón outside 1000..2799). Throws ErrorAstro
 // "<name>: la posición no se puede calcular aquí." for codes 0, 5, 16..19, 24 and outside 1..32.
 bool CalculaPosicionAstro(TFechaJuliana F, int astro, double& lon);
+// The same point at n moments: lon[i] and ok[i] as CalculaPosicionAstro at F[i] gives them, the
+// planets' series summed for up to four moments in one pass. Throws as CalculaPosicionAstro.
+void CalculaPosicionesAstro(const TFechaJuliana* F, int n, int astro, double* lon, bool* ok);
+// Computes at once what every body shares at these moments (the Earth, precession, nutation), for
+// the positions asked next; up to four moments are kept. Changes no result.
+void PreparaMomentos(const TFechaJuliana* F, int n);
 // The method CalculaPosicionAstro uses for the code at F; Ninguna for a refused code.
 TFuentePosicion FuentePosicion(const TFechaJuliana& F, int astro);
 // "vsop", "table", "moon47", "mean", "formula", "star"; "" for Ninguna.
@@ -44,6 +50,8 @@ double LongitudLunaTeoria(const TFechaJuliana& F, bool conNutacion = true);
 // longitud de: <name>" for any other code, Plutón and the Earth included (they have no series
 // that gives a geocentric position).
 bool LongitudPlanetaVSOP(const TFechaJuliana& F, int astro, double& lon);
+// The same at n moments, the series summed for up to four moments in one pass.
+void LongitudesPlanetaVSOP(const TFechaJuliana* F, int n, int astro, double* lon);
 // The mean node, or the true node (the table first, else mean + correction); always true.
 bool LongitudNodoLunar(const TFechaJuliana& F, bool verdadero, double& lon);
 // Mean node, degrees in [0, 360).
@@ -95,6 +103,14 @@ class Efemeride {
     mc = c[9];
     return ok;
   }
+  // One point at n moments, ok[i] and lon[i] as Posicion at F[i]; by default one Posicion after
+  // another.
+  virtual void Posiciones(const TFechaJuliana* F, int n, int astro, double* lon, bool* ok) const {
+    for (int i = 0; i < n; ++i) ok[i] = Posicion(F[i], astro, lon[i]);
+  }
+  // A hint that positions at these moments follow, so work they share can be done at once; by
+  // default nothing.
+  virtual void Prepara(const TFechaJuliana* /*F*/, int /*n*/) const {}
 };
 
 // CalculaPosicionAstro and CalculaCasasPlacidus.

@@ -87,6 +87,24 @@ void EvaluaSeriesVSOP(const TSeriesVSOP& series, double t, double& x, double& y,
   z = c[2];
 }
 
+void EvaluaSeriesVSOPMomentos(const TSeriesVSOP& series, const double* t, int m, double* x, double* y, double* z) {
+  double* const coordenadas[3] = {x, y, z};
+  for (int base = 0; base < m; base += kMaxMomentosVSOP) {
+    const int cuantos = std::min(kMaxMomentosVSOP, m - base);
+    for (int k = 0; k < 3; ++k) {
+      double s[3][kMaxMomentosVSOP];
+      for (int potencia = 0; potencia < 3; ++potencia) {
+        const auto& serie = series[potencia * 3 + k];
+        SumaCosenosVSOPMomentos(serie.data(), static_cast<int>(serie.size()), t + base, cuantos, s[potencia]);
+      }
+      for (int j = 0; j < cuantos; ++j) {
+        const double tj = t[base + j];
+        coordenadas[k][base + j] = s[1][j] * tj + s[0][j] + s[2][j] * tj * tj;
+      }
+    }
+  }
+}
+
 void PosicionTierraVSOP(double jdtt, double& x, double& y, double& z) {
   TSeriesVSOP series;
   for (int i = 0; i < 9; ++i) series[i] = Tramo(ptTierra, i);

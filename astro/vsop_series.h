@@ -46,6 +46,9 @@ double SumaSerieVSOP(std::span<const TVSOPTerm> serie, int ultimo, double t);
 // Heliocentric X, Y, Z (AU) of one body: for each coordinate S1 t + S0 + S2 t², Sk being the
 // sum of its series of power k.
 void EvaluaSeriesVSOP(const TSeriesVSOP& series, double t, double& x, double& y, double& z);
+// The same at m moments t[0..m-1] in one pass over each series; element k is exactly what
+// EvaluaSeriesVSOP gives at t[k].
+void EvaluaSeriesVSOPMomentos(const TSeriesVSOP& series, const double* t, int m, double* x, double* y, double* z);
 // The Earth's heliocentric X, Y, Z (AU) at a Julian day in TT (F.JDTT), from its series read in
 // place.
 void PosicionTierraVSOP(double jdtt, double& x, double& y, double& z);

@@ -42,7 +42,7 @@ constexpr double kS4 = 2.75573137070700676789e-06;
 constexpr double kS5 = -2.50507602534068634195e-08;
 constexpr double kS6 = 1.58969099521155010221e-10;
 
-// The same steps on four (AVX2) or eight (AVX-512) lanes; V is the register type.
+// The same steps on four (AVX2) or eight (AVX-512) lanes.
 #define MERIVANT_COSENO_CUERPO(set1, add, sub, mul, fmadd, fnmadd)                                    \
   const auto t = fmadd(x, set1(kDosSobrePi), set1(kMagia));                                            \
   const auto q = sub(t, set1(kMagia));                                                                 \
@@ -58,38 +58,92 @@ constexpr double kS6 = 1.58969099521155010221e-10;
   const auto ps = fmadd(mul(z, w), fmadd(z, set1(kS6), set1(kS5)), fmadd(z, fmadd(z, set1(kS4), set1(kS3)), set1(kS2))); \
   const auto seno = fmadd(mul(z, r), fmadd(z, ps, set1(kS1)), r);
 
-__attribute__((target("avx512f"), optimize("fp-contract=off"))) inline __m512d Coseno8(__m512d x) {
-  MERIVANT_COSENO_CUERPO(_mm512_set1_pd, _mm512_add_pd, _mm512_sub_pd, _mm512_mul_pd, _mm512_fmadd_pd,
-                         _mm512_fnmadd_pd)
-  // The low bits of t hold q: odd q takes the sine, and q + 1 having bit 1 set flips the sign.
-  const __m512i qi = _mm512_castpd_si512(t);
-  const __m512d elegido = _mm512_mask_blend_pd(_mm512_test_epi64_mask(qi, _mm512_set1_epi64(1)), coseno, seno);
-  const __mmask8 negativo = _mm512_test_epi64_mask(_mm512_add_epi64(qi, _mm512_set1_epi64(1)), _mm512_set1_epi64(2));
-  const __m512i e = _mm512_castpd_si512(elegido);
-  return _mm512_castsi512_pd(_mm512_mask_xor_epi64(e, negativo, e, _mm512_set1_epi64(INT64_MIN)));
+// The low bits of t hold q: odd q swaps cosine and sine; q + 1 (for the cosine) or q (for the
+// sine) having bit 1 set flips the sign.
+#define MERIVANT_ATRIBUTOS_512 __attribute__((target("avx512f"), optimize("fp-contract=off")))
+#define MERIVANT_ATRIBUTOS_256 __attribute__((target("avx2,fma"), optimize("fp-contract=off")))
+
+MERIVANT_ATRIBUTOS_512 inline __m512d CambiaSigno8(__m512d v, __mmask8 cuales) {
+  const __m512i e = _mm512_castpd_si512(v);
+  return _mm512_castsi512_pd(_mm512_mask_xor_epi64(e, cuales, e, _mm512_set1_epi64(INT64_MIN)));
 }
 
-__attribute__((target("avx2,fma"), optimize("fp-contract=off"))) inline __m256d Coseno4(__m256d x) {
+MERIVANT_ATRIBUTOS_512 inline __m512d Coseno8(__m512d x) {
+  MERIVANT_COSENO_CUERPO(_mm512_set1_pd, _mm512_add_pd, _mm512_sub_pd, _mm512_mul_pd, _mm512_fmadd_pd,
+                         _mm512_fnmadd_pd)
+  const __m512i qi = _mm512_castpd_si512(t);
+  const __m512d elegido = _mm512_mask_blend_pd(_mm512_test_epi64_mask(qi, _mm512_set1_epi64(1)), coseno, seno);
+  return CambiaSigno8(elegido,
+                      _mm512_test_epi64_mask(_mm512_add_epi64(qi, _mm512_set1_epi64(1)), _mm512_set1_epi64(2)));
+}
+
+// The cosine exactly as Coseno8, and the sine.
+MERIVANT_ATRIBUTOS_512 inline void CosenoYSeno8(__m512d x, __m512d& cosX, __m512d& senX) {
+  MERIVANT_COSENO_CUERPO(_mm512_set1_pd, _mm512_add_pd, _mm512_sub_pd, _mm512_mul_pd, _mm512_fmadd_pd,
+                         _mm512_fnmadd_pd)
+  const __m512i qi = _mm512_castpd_si512(t);
+  const __mmask8 impar = _mm512_test_epi64_mask(qi, _mm512_set1_epi64(1));
+  cosX = CambiaSigno8(_mm512_mask_blend_pd(impar, coseno, seno),
+                      _mm512_test_epi64_mask(_mm512_add_epi64(qi, _mm512_set1_epi64(1)), _mm512_set1_epi64(2)));
+  senX = CambiaSigno8(_mm512_mask_blend_pd(impar, seno, coseno), _mm512_test_epi64_mask(qi, _mm512_set1_epi64(2)));
+}
+
+MERIVANT_ATRIBUTOS_256 inline __m256d CambiaSigno4(__m256d v, __m256i bitDos) {
+  return _mm256_castsi256_pd(_mm256_xor_si256(_mm256_castpd_si256(v), _mm256_slli_epi64(bitDos, 62)));
+}
+
+MERIVANT_ATRIBUTOS_256 inline __m256d Coseno4(__m256d x) {
   MERIVANT_COSENO_CUERPO(_mm256_set1_pd, _mm256_add_pd, _mm256_sub_pd, _mm256_mul_pd, _mm256_fmadd_pd,
                          _mm256_fnmadd_pd)
   const __m256i qi = _mm256_castpd_si256(t);
   const __m256d impar = _mm256_castsi256_pd(_mm256_slli_epi64(qi, 63));  // blendv reads the top bit
-  const __m256d elegido = _mm256_blendv_pd(coseno, seno, impar);
-  const __m256i signo =
-      _mm256_slli_epi64(_mm256_and_si256(_mm256_add_epi64(qi, _mm256_set1_epi64x(1)), _mm256_set1_epi64x(2)), 62);
-  return _mm256_castsi256_pd(_mm256_xor_si256(_mm256_castpd_si256(elegido), signo));
+  const __m256i dos = _mm256_set1_epi64x(2);
+  return CambiaSigno4(_mm256_blendv_pd(coseno, seno, impar),
+                      _mm256_and_si256(_mm256_add_epi64(qi, _mm256_set1_epi64x(1)), dos));
 }
 
+MERIVANT_ATRIBUTOS_256 inline void CosenoYSeno4(__m256d x, __m256d& cosX, __m256d& senX) {
+  MERIVANT_COSENO_CUERPO(_mm256_set1_pd, _mm256_add_pd, _mm256_sub_pd, _mm256_mul_pd, _mm256_fmadd_pd,
+                         _mm256_fnmadd_pd)
+  const __m256i qi = _mm256_castpd_si256(t);
+  const __m256d impar = _mm256_castsi256_pd(_mm256_slli_epi64(qi, 63));
+  const __m256i dos = _mm256_set1_epi64x(2);
+  cosX = CambiaSigno4(_mm256_blendv_pd(coseno, seno, impar),
+                      _mm256_and_si256(_mm256_add_epi64(qi, _mm256_set1_epi64x(1)), dos));
+  senX = CambiaSigno4(_mm256_blendv_pd(seno, coseno, impar), _mm256_and_si256(qi, dos));
+}
+
+// cos(x0 + d) from cos x0 and sin x0 for |d| <= kDesplazamientoMaximo: cos d - 1 and sin d by
+// their Taylor series, cut where the next term is below 1e-19, and cos x0 + (cos x0 (cos d - 1)
+// - sin x0 sin d), which keeps the absolute error near that of cos x0 and sin x0.
+constexpr double kDesplazamientoMaximo = 0.06;
+#define MERIVANT_DESPLAZADO_CUERPO(set1, add, mul, fmadd, fmsub)                                        \
+  const auto z = mul(d, d);                                                                             \
+  const auto cosMenosUno =                                                                              \
+      mul(z, fmadd(z, fmadd(z, fmadd(z, set1(1.0 / 40320.0), set1(-1.0 / 720.0)), set1(1.0 / 24.0)), set1(-0.5))); \
+  const auto senD = fmadd(mul(d, z),                                                                    \
+      fmadd(z, fmadd(z, fmadd(z, set1(1.0 / 362880.0), set1(-1.0 / 5040.0)), set1(1.0 / 120.0)), set1(-1.0 / 6.0)), d); \
+  return add(cos0, fmsub(cos0, cosMenosUno, mul(sen0, senD)));
+
+MERIVANT_ATRIBUTOS_512 inline __m512d CosenoDesplazado8(__m512d cos0, __m512d sen0, __m512d d) {
+  MERIVANT_DESPLAZADO_CUERPO(_mm512_set1_pd, _mm512_add_pd, _mm512_mul_pd, _mm512_fmadd_pd, _mm512_fmsub_pd)
+}
+
+MERIVANT_ATRIBUTOS_256 inline __m256d CosenoDesplazado4(__m256d cos0, __m256d sen0, __m256d d) {
+  MERIVANT_DESPLAZADO_CUERPO(_mm256_set1_pd, _mm256_add_pd, _mm256_mul_pd, _mm256_fmadd_pd, _mm256_fmsub_pd)
+}
+
+#undef MERIVANT_DESPLAZADO_CUERPO
 #undef MERIVANT_COSENO_CUERPO
 
 // The argument is rounded as the one-by-one sum rounds it (a product, then a sum; no fused
 // multiply-add), so the two differ only by the cosines and the order of the additions. The last
 // lanes of a short block read A = 0 and B = C = 0: they add 0 cos 0. M moments share each load
-// of the terms; moment k's lanes are summed as a one-moment pass sums them.
+// of the terms; the first moment is summed exactly as a one-moment pass sums it, and the others,
+// when every argument of the block lies within kDesplazamientoMaximo of the first one's, from
+// its cosine and sine.
 template <int M>
-__attribute__((target("avx512f"), optimize("fp-contract=off"))) void SumaAVX512(const TVSOPTerm* s, int n,
-                                                                                 const double* tiempos,
-                                                                                 double* sumas) {
+MERIVANT_ATRIBUTOS_512 void SumaAVX512(const TVSOPTerm* s, int n, const double* tiempos, double* sumas) {
   const double* base = &s[0].A;
   // Eight terms are 24 doubles A0 B0 C0 A1 ... C7 in three registers; two permutations gather
   // each of A, B and C.
@@ -124,8 +178,22 @@ __attribute__((target("avx512f"), optimize("fp-contract=off"))) void SumaAVX512(
     const __m512d a = _mm512_permutex2var_pd(_mm512_permutex2var_pd(v0, a01, v1), a2, v2);
     const __m512d b = _mm512_permutex2var_pd(_mm512_permutex2var_pd(v0, b01, v1), b2, v2);
     const __m512d c = _mm512_permutex2var_pd(_mm512_permutex2var_pd(v0, c01, v1), c2, v2);
-    for (int k = 0; k < M; ++k)
-      suma[k] = _mm512_add_pd(suma[k], _mm512_mul_pd(a, Coseno8(_mm512_add_pd(b, _mm512_mul_pd(c, tt[k])))));
+    const __m512d x0 = _mm512_add_pd(b, _mm512_mul_pd(c, tt[0]));
+    if constexpr (M == 1) {
+      suma[0] = _mm512_add_pd(suma[0], _mm512_mul_pd(a, Coseno8(x0)));
+    } else {
+      __m512d cos0, sen0;
+      CosenoYSeno8(x0, cos0, sen0);
+      suma[0] = _mm512_add_pd(suma[0], _mm512_mul_pd(a, cos0));
+      for (int k = 1; k < M; ++k) {
+        // The argument as the one-by-one sum rounds it; its distance to x0 is exact.
+        const __m512d x = _mm512_add_pd(b, _mm512_mul_pd(c, tt[k]));
+        const __m512d d = _mm512_sub_pd(x, x0);
+        const bool cerca =
+            _mm512_cmp_pd_mask(_mm512_abs_pd(d), _mm512_set1_pd(kDesplazamientoMaximo), _CMP_LE_OQ) == 0xFF;
+        suma[k] = _mm512_add_pd(suma[k], _mm512_mul_pd(a, cerca ? CosenoDesplazado8(cos0, sen0, d) : Coseno8(x)));
+      }
+    }
   }
   for (int k = 0; k < M; ++k) {
     alignas(64) double carriles[8];
@@ -137,9 +205,7 @@ __attribute__((target("avx512f"), optimize("fp-contract=off"))) void SumaAVX512(
 }
 
 template <int M>
-__attribute__((target("avx2,fma"), optimize("fp-contract=off"))) void SumaAVX2(const TVSOPTerm* s, int n,
-                                                                                const double* tiempos,
-                                                                                double* sumas) {
+MERIVANT_ATRIBUTOS_256 void SumaAVX2(const TVSOPTerm* s, int n, const double* tiempos, double* sumas) {
   const double* base = &s[0].A;
   const __m256i indices = _mm256_set_epi64x(9, 6, 3, 0);
   __m256d tt[M], suma[M];
@@ -156,8 +222,22 @@ __attribute__((target("avx2,fma"), optimize("fp-contract=off"))) void SumaAVX2(c
     const __m256d a = _mm256_mask_i64gather_pd(cero, p, indices, mascara, 8);
     const __m256d b = _mm256_mask_i64gather_pd(cero, p + 1, indices, mascara, 8);
     const __m256d c = _mm256_mask_i64gather_pd(cero, p + 2, indices, mascara, 8);
-    for (int k = 0; k < M; ++k)
-      suma[k] = _mm256_add_pd(suma[k], _mm256_mul_pd(a, Coseno4(_mm256_add_pd(b, _mm256_mul_pd(c, tt[k])))));
+    const __m256d x0 = _mm256_add_pd(b, _mm256_mul_pd(c, tt[0]));
+    if constexpr (M == 1) {
+      suma[0] = _mm256_add_pd(suma[0], _mm256_mul_pd(a, Coseno4(x0)));
+    } else {
+      __m256d cos0, sen0;
+      CosenoYSeno4(x0, cos0, sen0);
+      suma[0] = _mm256_add_pd(suma[0], _mm256_mul_pd(a, cos0));
+      const __m256d limite = _mm256_set1_pd(kDesplazamientoMaximo);
+      const __m256d sinSigno = _mm256_castsi256_pd(_mm256_set1_epi64x(INT64_MAX));
+      for (int k = 1; k < M; ++k) {
+        const __m256d x = _mm256_add_pd(b, _mm256_mul_pd(c, tt[k]));
+        const __m256d d = _mm256_sub_pd(x, x0);
+        const bool cerca = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_and_pd(d, sinSigno), limite, _CMP_LE_OQ)) == 0xF;
+        suma[k] = _mm256_add_pd(suma[k], _mm256_mul_pd(a, cerca ? CosenoDesplazado4(cos0, sen0, d) : Coseno4(x)));
+      }
+    }
   }
   for (int k = 0; k < M; ++k) {
     const __m128d dos = _mm_add_pd(_mm256_castpd256_pd128(suma[k]), _mm256_extractf128_pd(suma[k], 1));
@@ -165,6 +245,8 @@ __attribute__((target("avx2,fma"), optimize("fp-contract=off"))) void SumaAVX2(c
   }
 }
 
+#undef MERIVANT_ATRIBUTOS_512
+#undef MERIVANT_ATRIBUTOS_256
 #pragma GCC diagnostic pop
 #endif
 

@@ -13,8 +13,10 @@ namespace astro {
 
 // Terms 0..n-1; 0 for n <= 0. t in Julian millennia of TT from J2000.
 double SumaCosenosVSOP(const TVSOPTerm* terminos, int n, double t);
-// The sums at m moments t[0..m-1] in one pass over the terms: sumas[k] is exactly
-// SumaCosenosVSOP(terminos, n, t[k]); up to kMaxMomentosVSOP moments share each pass.
+// The sums at m moments t[0..m-1], up to kMaxMomentosVSOP of them sharing each pass over the
+// terms. The first of each pass is exactly SumaCosenosVSOP(terminos, n, t[k]); the cosines of
+// the others, when their arguments lie within 0.06 rad of the first one's, come from the first
+// one's cosine and sine, again to a few units in the last place of the largest term.
 inline constexpr int kMaxMomentosVSOP = 4;
 void SumaCosenosVSOPMomentos(const TVSOPTerm* terminos, int n, const double* t, int m, double* sumas);
 // The same one term at a time with std::cos, in order: the reference for the fast path.

@@ -88,17 +88,49 @@ TEST_P(CadaRuta, SeriesFrenteALaSumaUnoAUno) {
   }
 }
 
-// Several moments in one pass give, bit for bit, the sums taken one moment at a time.
+// Several moments in one pass: the first of each pass bit for bit as alone, the others (one
+// retrograde step away, a day away, or far apart) as the one-by-one sums.
 TEST_P(CadaRuta, VariosMomentosComoUnoAUno) {
-  const std::span<const astro::TVSOPTerm> s = astro::SerieVSOPAstro(4, "X0");
-  const double t[] = {0.1, 0.1000001, -0.5, 2.0, 0.1, 7.0, -1.0};
-  for (const int n : {0, 3, 9, static_cast<int>(s.size())}) {
-    for (int m = 1; m <= 7; ++m) {
-      double sumas[7];
-      astro::SumaCosenosVSOPMomentos(s.data(), n, t, m, sumas);
-      for (int k = 0; k < m; ++k)
-        EXPECT_EQ(sumas[k], astro::SumaCosenosVSOP(s.data(), n, t[k]))
-            << "terms " << n << " moments " << m << " moment " << k << " path " << GetParam();
+  const double paso = 0.0417 / 365250.0;  // the retrograde step in millennia
+  const double t[] = {0.1, 0.1 + paso, -0.5, 2.0, 7.0, 7.0 - paso, 0.1 - 1 / 365250.0, -1.0, 0.1 + 2 * paso};
+  for (int astro = 3; astro <= 10; ++astro) {
+    if (astro == 5) continue;
+    for (const char* nombre : {"X0", "Y1", "Z2"}) {
+      const std::span<const astro::TVSOPTerm> s = astro::SerieVSOPAstro(astro, nombre);
+      for (const int n : {0, 3, 9, static_cast<int>(s.size())}) {
+        if (n > static_cast<int>(s.size())) continue;
+        for (int m = 1; m <= 9; ++m) {
+          double sumas[9];
+          astro::SumaCosenosVSOPMomentos(s.data(), n, t, m, sumas);
+          for (int k = 0; k < m; ++k) {
+            const std::string caso = std::string("body ") + std::to_string(astro) + " " + nombre + " terms " +
+                                     std::to_string(n) + " moments " + std::to_string(m) + " moment " +
+                                     std::to_string(k) + " path " + GetParam();
+            if (k % astro::kMaxMomentosVSOP == 0) {
+              EXPECT_EQ(sumas[k], astro::SumaCosenosVSOP(s.data(), n, t[k])) << caso;
+            }
+            ASSERT_NEAR(sumas[k], astro::SumaCosenosVSOPEscalar(s.data(), n, t[k]), 2e-14) << caso;
+          }
+        }
+      }
+    }
+  }
+}
+
+// Near moments through the shifted cosine, one term at a time, at the quadrant changes and at
+// the largest arguments: as close to std::cos as the cosine itself.
+TEST_P(CadaRuta, CosenoDesplazadoDeUnTermino) {
+  const double desplazamientos[] = {0.0, 1e-9, -1e-9, 0.0328, -0.0328, 0.0599, -0.0599};
+  for (int k = -20; k <= 20; ++k) {
+    for (const double x0 : {k * 1.5707963267948966, k * 1.5707963267948966 + 0.3, k * 12345.678, k * 1.5e5 + 0.1}) {
+      for (const double d : desplazamientos) {
+        // C = 1, so each moment's argument is B + t.
+        const astro::TVSOPTerm term{1.0, x0, 1.0};
+        const double t[2] = {0.0, d};
+        double sumas[2];
+        astro::SumaCosenosVSOPMomentos(&term, 1, t, 2, sumas);
+        ASSERT_NEAR(sumas[1], std::cos(x0 + d), 3e-16) << "x0 " << x0 << " d " << d << " path " << GetParam();
+      }
     }
   }
 }

@@ -1,0 +1,148 @@
+// The fast paths of the engine (vector cosines, several moments a pass, the Placidus passes on
+// the right ascension, the chart's shared work) against the straightforward evaluation: every
+// longitude and cusp within 1e-9°, every flag, house and aspect the same.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "astro/angles.h"
+#include "astro/astro_error.h"
+#include "astro/chart.h"
+#include "astro/chart_points.h"
+#include "astro/ephemeris.h"
+#include "astro/houses.h"
+#include "astro/settings_store.h"
+#include "astro/vsop_sum.h"
+#include "toolkit/core/dates.h"
+
+namespace {
+
+using astro::CNatal;
+using astro::CRevol;
+
+double Grados(double a, double b) { return std::fabs(astro::DiferenciaLongitudes(a, b)); }
+
+// Straightforward while alive.
+struct ModoDirecto {
+  ModoDirecto() {
+    astro::FuerzaSumaEscalarVSOP(true);
+    astro::FuerzaCasasDirectas(true);
+  }
+  ~ModoDirecto() {
+    astro::FuerzaSumaEscalarVSOP(false);
+    astro::FuerzaCasasDirectas(false);
+  }
+};
+
+// Every computable code at a moment and one retrograde step later, from 1000 to 2700.
+TEST(PosicionesAstro, VariosMomentosComoUnoAUno) {
+  for (int i = 0; i < 18; ++i) {
+    const double fecha = tk::CreaFecha(1, 1 + i % 12, 1000 + 100 * i, 0) + 0.37;
+    const astro::TFechaJuliana F[3] = {astro::CalculaFechaJuliana(fecha),
+                                       astro::CalculaFechaJuliana(tk::SumaDias(fecha, astro::kPasoRetrogrado)),
+                                       astro::CalculaFechaJuliana(tk::SumaDias(fecha, -1.0 / 48.0))};
+    for (int code = 1; code <= astro::kUltimoAstro; ++code) {
+      if (code == 5 || (code >= 16 && code <= 19) || code == 24) continue;
+      double lon[3];
+      bool ok[3];
+      astro::CalculaPosicionesAstro(F, 3, code, lon, ok);
+      for (int k = 0; k < 3; ++k) {
+        double uno = 0, directo = 0;
+        const bool okUno = astro::CalculaPosicionAstro(F[k], code, uno);
+        bool okDirecto;
+        {
+          const ModoDirecto directa;
+          okDirecto = astro::CalculaPosicionAstro(F[k], code, directo);
+        }
+        ASSERT_EQ(ok[k], okUno) << "code " << code << " moment " << k << " year " << 1000 + 100 * i;
+        ASSERT_EQ(ok[k], okDirecto) << "code " << code << " moment " << k;
+        if (!ok[k]) continue;
+        if (k == 0) {
+          EXPECT_EQ(lon[k], uno) << "code " << code << " year " << 1000 + 100 * i;
+        }
+        EXPECT_LT(Grados(lon[k], directo), 1e-9) << "code " << code << " moment " << k << " year " << 1000 + 100 * i;
+      }
+    }
+  }
+  EXPECT_THROW(
+      {
+        const astro::TFechaJuliana F = astro::CalculaFechaJuliana(0);
+        double lon;
+        bool ok;
+        astro::CalculaPosicionesAstro(&F, 1, 24, &lon, &ok);
+      },
+      astro::ErrorAstro);
+}
+
+void ComparaCalculos(const astro::TCalculosCarta& a, const astro::TCalculosCarta& b, const std::string& caso) {
+  for (int i = 0; i <= astro::kUltimoAstro; ++i) {
+    const astro::TDatosAstro& x = a.Astros[i];
+    const astro::TDatosAstro& y = b.Astros[i];
+    EXPECT_LT(Grados(x.Longitud, y.Longitud), 1e-9) << caso << " code " << i;
+    EXPECT_EQ(x.Calculado, y.Calculado) << caso << " code " << i;
+    EXPECT_EQ(x.Retrogrado, y.Retrogrado) << caso << " code " << i;
+    EXPECT_EQ(x.Signo, y.Signo) << caso << " code " << i;
+    EXPECT_EQ(x.TextoCasa, y.TextoCasa) << caso << " code " << i;
+    EXPECT_EQ(x.NumCasa, y.NumCasa) << caso << " code " << i;
+  }
+  for (int i = 0; i < 12; ++i) EXPECT_LT(Grados(a.Casas[i], b.Casas[i]), 1e-9) << caso << " cusp " << i + 1;
+  EXPECT_LT(Grados(a.LongitudSol, b.LongitudSol), 1e-9) << caso;
+  EXPECT_EQ(a.Diurna, b.Diurna) << caso;
+  EXPECT_EQ(a.Secta, b.Secta) << caso;
+  ASSERT_EQ(a.Aspectos.size(), b.Aspectos.size()) << caso;
+  for (std::size_t i = 0; i < a.Aspectos.size(); ++i) {
+    const astro::TDatosAspecto& x = a.Aspectos[i];
+    const astro::TDatosAspecto& y = b.Aspectos[i];
+    EXPECT_EQ(x.Tipo, y.Tipo) << caso << " aspect " << i;
+    EXPECT_EQ(x.Astro1, y.Astro1) << caso << " aspect " << i;
+    EXPECT_EQ(x.Astro2, y.Astro2) << caso << " aspect " << i;
+    EXPECT_EQ(x.Aplicativo, y.Aplicativo) << caso << " aspect " << i;
+    EXPECT_LT(Grados(x.Longitud1, y.Longitud1), 1e-9) << caso << " aspect " << i;
+    EXPECT_LT(Grados(x.Longitud2, y.Longitud2), 1e-9) << caso << " aspect " << i;
+  }
+}
+
+// Whole charts with every point, all aspects, a house orb and the solar return, at three
+// latitudes over four centuries.
+TEST(CalculaCarta, RapidaComoLaDirecta) {
+  astro::ReiniciaConfig();
+  astro::PonConfig("OrbeCasaSiguiente", "2");
+  astro::TCartaAstral carta;
+  for (int c : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 20, 21, 22, 23, 25, 26, 27, 28, 29, 30, 31, 32})
+    carta.Requisitos.Astros.set(c);
+  astro::TAspectosMostrar todos;
+  for (int t = 1; t <= 7; ++t) todos.Aspectos.set(t);
+  todos.AstrosA = carta.Requisitos.Astros;
+  todos.AstrosA.set(astro::ptAscendente);
+  todos.AstrosA.set(astro::ptMedioCielo);
+  todos.AstrosB = todos.AstrosA;
+  todos.Orbe = 8;
+  carta.Requisitos.Aspectos.push_back(todos);
+  carta.Requisitos.RevolucionSolar = true;
+  const double latitudes[] = {40.4168, -33.9, 59.9};
+  for (int i = 0; i < 24; ++i) {
+    const double lat = latitudes[i % 3];
+    astro::THoraYLugar& H = carta.Datos.HoraYLugar[CNatal];
+    H.FechaHoraUTC = tk::SumaDias(tk::CreaFecha(1, 1, 1800, 0), 6163.37 * i);
+    H.Latitud = lat;
+    H.Longitud = -3.7 + 15 * i;
+    carta.Datos.HoraYLugar[CRevol] = H;
+    carta.Requisitos.AnyoRevolucion = 1820 + 16 * i;
+    astro::TCalculosCarta directa[2];
+    {
+      const ModoDirecto directo;
+      astro::CalculaCarta(carta);
+      directa[CNatal] = carta.Calculos[CNatal];
+      directa[CRevol] = carta.Calculos[CRevol];
+    }
+    astro::CalculaCarta(carta);
+    const std::string caso = "chart " + std::to_string(i) + " latitude " + std::to_string(lat);
+    ComparaCalculos(carta.Calculos[CNatal], directa[CNatal], caso + " natal");
+    ComparaCalculos(carta.Calculos[CRevol], directa[CRevol], caso + " return");
+  }
+  astro::ReiniciaConfig();
+}
+
+}  // namespace
