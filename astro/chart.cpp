@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,84 @@ std::array<TConjuntoAstros, kUltimoAstro + 1> ParejasCubiertas(const TRequisitos
   return r;
 }
 
+// The sign names, house numerals and house numbers a chart writes, in the catalogue in force,
+// taken once per catalogue: an installed catalogue never changes, and holding it keeps its
+// address from going to another one.
+class TTextosCarta {
+ public:
+  void Actualiza() {
+    std::shared_ptr<const tk::CatalogoPo> activo = tk::CatalogoActivo();
+    if (hechos_ && activo == catalogo_) return;
+    catalogo_ = std::move(activo);
+    for (int i = 0; i < 12; ++i) signos_[static_cast<std::size_t>(i)] = astro::NombreSigno(i);
+    for (int i = 0; i <= 12; ++i) {
+      casas_[static_cast<std::size_t>(i)] = astro::TextoNumeroCasa(i);
+      numeros_[static_cast<std::size_t>(i)] = std::to_string(i);
+    }
+    hechos_ = true;
+  }
+  std::string NombreSigno(int signo) const {
+    return signo >= 0 && signo < 12 ? signos_[static_cast<std::size_t>(signo)] : astro::NombreSigno(signo);
+  }
+  std::string TextoNumeroCasa(int casa) const {
+    return casa >= 0 && casa <= 12 ? casas_[static_cast<std::size_t>(casa)] : astro::TextoNumeroCasa(casa);
+  }
+  std::string NumeroCasa(int casa) const {
+    return casa >= 0 && casa <= 12 ? numeros_[static_cast<std::size_t>(casa)] : std::to_string(casa);
+  }
+
+ private:
+  std::shared_ptr<const tk::CatalogoPo> catalogo_;
+  bool hechos_ = false;
+  std::array<std::string, 12> signos_;
+  std::array<std::string, 13> casas_;
+  std::array<std::string, 13> numeros_;
+};
+
+const TTextosCarta& TextosCarta() {
+  thread_local TTextosCarta textos;
+  textos.Actualiza();
+  return textos;
+}
+
+// DistanciaAngular of two longitudes already reduced by ReduceGrados: the same operations.
+inline double DistanciaReducidas(double ra, double rb) {
+  double d = rb - ra;
+  if (d > 180)
+    d -= 360;
+  else if (d < -180)
+    d += 360;
+  return std::fabs(d);
+}
+
+// TipoAspectoDeArco by a table of the multiples of 30° the aspect angles are.
+class TTiposDeArco {
+ public:
+  TTiposDeArco() {
+    for (int n = 0; n < kMultiplos; ++n) {
+      tipo_[n] = 0;
+      for (int t = 1; t <= 7 && tipo_[n] == 0; ++t)
+        if (AnguloAspecto(t) == n * 30) tipo_[n] = t;
+    }
+  }
+  int De(double distancia) const {
+    // Round to nearest in the current mode, as std::nearbyint: exact for 0 <= x < 2^51.
+    const double x = distancia / 30;
+    if (!(x >= 0 && x < kMultiplos - 0.5)) return TipoAspectoDeArco(distancia);
+    const double n = (x + 4503599627370496.0) - 4503599627370496.0;
+    return tipo_[static_cast<int>(n)];
+  }
+
+ private:
+  static constexpr int kMultiplos = 8;  // 0..7; a distance is at most 180° (6 × 30°)
+  int tipo_[kMultiplos];
+};
+
+const TTiposDeArco& TiposDeArco() {
+  static const TTiposDeArco tipos;
+  return tipos;
+}
+
 void CalculaAspectosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& ef) {
   TCalculosCarta& c = carta.Calculos[tipo];
   const TCalculosCarta& natal = carta.Calculos[CNatal];
@@ -205,14 +284,27 @@ void CalculaAspectosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
   // return chart the natal point stays and the return point moves from the return moment.
   bool hayDespues = false;
   TFechaJuliana despues;
+  // Per point once what every pair reads: the reduced longitudes of DiferenciaLongitudes, and
+  // the candidates b in order.
+  std::array<double, kUltimoAstro + 1> reducidaA{}, reducidaB{};
+  std::array<int, kUltimoAstro + 1> candidatos{};
+  int nCandidatos = 0;
+  for (int x = 0; x <= kUltimoAstro; ++x) {
+    reducidaA[x] = ReduceGrados(natal.Astros[x].Longitud);
+    reducidaB[x] = ReduceGrados(c.Astros[x].Longitud);
+    if (puntos[x] && c.Astros[x].Calculado) candidatos[nCandidatos++] = x;
+  }
+  const TTiposDeArco& tipos = TiposDeArco();
   for (int a = 0; a <= kUltimoAstro; ++a) {
     if (!puntos[a] || !natal.Astros[a].Calculado) continue;
     const double la = natal.Astros[a].Longitud;
-    for (int b = revolucion ? a : a + 1; b <= kUltimoAstro; ++b) {
-      if (!puntos[b] || !cubiertas[a][b] || !c.Astros[b].Calculado) continue;
+    const TConjuntoAstros& conA = cubiertas[a];
+    for (int j = 0; j < nCandidatos; ++j) {
+      const int b = candidatos[j];
+      if (b < (revolucion ? a : a + 1) || !conA[b]) continue;
       const double lb = c.Astros[b].Longitud;
-      const double distancia = DistanciaAngular(la, lb);
-      const int aspecto = TipoAspectoDeArco(distancia);
+      const double distancia = DistanciaReducidas(reducidaA[a], reducidaB[b]);
+      const int aspecto = tipos.De(distancia);
       const int req = BuscaAspectosMostrar(R, a, b, aspecto);
       if (req < 0) continue;
       bool aplicativo = false;
@@ -248,6 +340,8 @@ void CalculaCalculosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
   c.Casas = CalculaCasas(F, H.Latitud, H.Longitud, ef);
   c.Ascendente = c.Casas[0];
   const double orbeCasa = LeeConfigReal("OrbeCasaSiguiente", 0);
+  const bool conOrbe = std::fabs(orbeCasa) > 0.01;
+  const TTextosCarta& textos = TextosCarta();
   // Both charts share the natal wheel orientation.
   const double ascendenteNatal = carta.Calculos[CNatal].Ascendente;
   const TConjuntoAstros puntos = PuntosCarta(carta.Requisitos);
@@ -289,14 +383,15 @@ void CalculaCalculosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
     }
     d.AnguloRueda = 180.0 - ascendenteNatal + d.Longitud;
     d.Signo = SignoDeLongitud(d.Longitud);
-    d.NombreSigno = NombreSigno(d.Signo);
+    d.NombreSigno = textos.NombreSigno(d.Signo);
     d.Casa = CasaDeLongitud(c.Casas, d.Longitud, 0);
-    d.CasaConOrbe = CasaDeLongitud(c.Casas, d.Longitud, orbeCasa);
-    d.TextoCasa = TextoNumeroCasa(d.Casa);
-    d.NumCasa = std::to_string(d.Casa);
+    // An orb CasaDeLongitud ignores gives the same house.
+    d.CasaConOrbe = conOrbe ? CasaDeLongitud(c.Casas, d.Longitud, orbeCasa) : d.Casa;
+    d.TextoCasa = textos.TextoNumeroCasa(d.Casa);
+    d.NumCasa = textos.NumeroCasa(d.Casa);
     if (d.CasaConOrbe != d.Casa) {
-      d.TextoCasa += kUnionCasas + TextoNumeroCasa(d.CasaConOrbe);
-      d.NumCasa += kUnionCasas + std::to_string(d.CasaConOrbe);
+      d.TextoCasa += kUnionCasas + textos.TextoNumeroCasa(d.CasaConOrbe);
+      d.NumCasa += kUnionCasas + textos.NumeroCasa(d.CasaConOrbe);
     }
   }
   // The Sun of this moment even when the Sun is not among the points.

@@ -189,18 +189,34 @@ void ReiniciaConfig() {
   orden.clear();
 }
 
+namespace {
+
+// The sort key: tk::MayusculasSinAcentos, which for a key of ASCII bytes alone (all the
+// program's keys) is their ASCII upper case; the chart reads settings at every computation.
+std::string ClaveOrden(std::string_view clave) {
+  std::string k(clave);
+  for (char& c : k) {
+    if (static_cast<unsigned char>(c) >= 0x80) return tk::MayusculasSinAcentos(clave);
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return k;
+}
+
+}  // namespace
+
 int BuscaPosConfig(std::string_view clave) {
-  const std::string k = tk::MayusculasSinAcentos(clave);
+  const std::string k = ClaveOrden(clave);
   return static_cast<int>(std::lower_bound(orden.begin(), orden.end(), k) - orden.begin());
 }
 
 int IndiceConfig(std::string_view clave) {
-  const int pos = BuscaPosConfig(clave);
-  return pos < static_cast<int>(orden.size()) && orden[pos] == tk::MayusculasSinAcentos(clave) ? pos : -1;
+  const std::string k = ClaveOrden(clave);
+  const auto it = std::lower_bound(orden.begin(), orden.end(), k);
+  return it != orden.end() && *it == k ? static_cast<int>(it - orden.begin()) : -1;
 }
 
 int PonConfig(std::string_view clave, std::string_view valor, std::string_view aux) {
-  const std::string k = tk::MayusculasSinAcentos(clave);
+  const std::string k = ClaveOrden(clave);
   const auto it = std::lower_bound(orden.begin(), orden.end(), k);
   const std::ptrdiff_t pos = it - orden.begin();
   if (it == orden.end() || *it != k) {

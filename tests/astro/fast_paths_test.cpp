@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "astro/settings_store.h"
 #include "astro/vsop_sum.h"
 #include "toolkit/core/dates.h"
+#include "toolkit/core/po_catalog.h"
 
 namespace {
 
@@ -143,6 +145,45 @@ TEST(CalculaCarta, RapidaComoLaDirecta) {
     ComparaCalculos(carta.Calculos[CRevol], directa[CRevol], caso + " return");
   }
   astro::ReiniciaConfig();
+}
+
+// The sign names and house numerals a chart writes follow each language switch, back to the
+// Spanish texts without a catalogue.
+TEST(CalculaCarta, TextosSiguenAlCatalogo) {
+  astro::ReiniciaConfig();
+  astro::TCartaAstral carta;
+  carta.Requisitos.Astros.set(astro::ptSol);
+  astro::THoraYLugar& H = carta.Datos.HoraYLugar[CNatal];
+  H.FechaHoraUTC = tk::CreaFecha(10, 6, 2000, 0) + 0.5;  // the Sun in Gemini
+  H.Latitud = 40.4;
+  H.Longitud = -3.7;
+  const auto catalogo = [](const char* geminis, const char* casa) {
+    auto c = std::make_shared<tk::CatalogoPo>();
+    std::string texto = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+    texto += std::string("msgctxt \"sgeminis\"\nmsgid \"Géminis\"\nmsgstr \"") + geminis + "\"\n\n";
+    for (int i = 1; i <= 12; ++i)
+      texto += "msgctxt \"scasa" + std::to_string(i) + "\"\nmsgid \"" + std::to_string(i) + "\"\nmsgstr \"" + casa +
+               std::to_string(i) + "\"\n\n";
+    EXPECT_TRUE(c->CargaTexto(texto));
+    return c;
+  };
+  const astro::TDatosAstro& sol = carta.Calculos[CNatal].Astros[astro::ptSol];
+  struct Caso {
+    std::shared_ptr<const tk::CatalogoPo> catalogo;
+    const char* signo;
+    const char* prefijoCasa;
+  };
+  const Caso casos[] = {{catalogo("Gemini", "H"), "Gemini", "H"},
+                        {catalogo("Gémeaux", "M"), "Gémeaux", "M"},
+                        {nullptr, "Géminis", ""}};
+  for (const Caso& c : casos) {
+    tk::FijaCatalogoActivo(c.catalogo);
+    astro::CalculaCarta(carta);
+    EXPECT_EQ(sol.NombreSigno, c.signo);
+    EXPECT_EQ(sol.TextoCasa, c.prefijoCasa + std::to_string(sol.Casa)) << c.signo;
+    EXPECT_EQ(sol.NumCasa, std::to_string(sol.Casa));
+  }
+  tk::FijaCatalogoActivo(nullptr);
 }
 
 }  // namespace
