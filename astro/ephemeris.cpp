@@ -62,6 +62,8 @@ struct TMarcoFecha {
   TMatriz3 precesion{};
   double dpsi = 0;
   double oblicuidad = 0;
+  double cosOblicuidad = 1;  // of `oblicuidad`, as RotaAEclipticaFecha takes them
+  double senOblicuidad = 0;
 };
 
 constexpr int kMarcosGuardados = 4;
@@ -125,6 +127,8 @@ const TMarcoFecha& PreparaMarcos(const TFechaJuliana* F, int n) {
       double deps;
       Nutacion(*nuevos[j], marco.dpsi, deps);
       marco.oblicuidad = OblicuidadMedia(*nuevos[j]) + deps;
+      marco.cosOblicuidad = std::cos(marco.oblicuidad);
+      marco.senOblicuidad = std::sin(marco.oblicuidad);
       marco.jdtt = nuevos[j]->JDTT;
     }
   }
@@ -142,7 +146,9 @@ const TMarcoFecha& Marco(const TFechaJuliana& F) {
 double LongitudDeFecha(const TFechaJuliana& F, const TVector3& geocentrico) {
   const TMarcoFecha& m = Marco(F);
   const TVector3 ecuador = AplicaMatriz(m.precesion, RotateToEquatorJ2000(geocentrico));
-  const TVector3 ecliptica = RotaAEclipticaFecha(ecuador, m.oblicuidad);
+  // RotaAEclipticaFecha with the frame's cosine and sine of the obliquity.
+  const double c = m.cosOblicuidad, s = m.senOblicuidad;
+  const TVector3 ecliptica{ecuador.X, ecuador.Y * c + ecuador.Z * s, ecuador.Z * c - ecuador.Y * s};
   return std::atan2(ecliptica.Y, ecliptica.X) + m.dpsi;
 }
 

@@ -206,8 +206,10 @@ double OblicuidadMedia(const TFechaJuliana& F) {
   return e0 / 3600.0 * kGradARad;
 }
 
+namespace {
+
 // Meeus, ch. 22, the four largest terms; angles in degrees.
-void Nutacion(const TFechaJuliana& F, double& dpsi, double& deps) {
+void NutacionCalculada(const TFechaJuliana& F, double& dpsi, double& deps) {
   const double T = SiglosTT(F);
   const double omega =
       ReduceGrados(125.04452 - 1934.136261 * T + 0.0020708 * T * T + T * T * T / 450000.0) * kGradARad;
@@ -221,6 +223,30 @@ void Nutacion(const TFechaJuliana& F, double& dpsi, double& deps) {
   deps = (9.20 * std::cos(omega) + 0.57 * std::cos(2 * L) + 0.10 * std::cos(2 * Lp) -
           0.09 * std::cos(2 * omega)) *
          kSegundosArcoARad;
+}
+
+}  // namespace
+
+// A chart asks for the nutation of each of its few moments several times (the frame of the
+// positions, the sidereal time, the true obliquity): the last four are kept.
+void Nutacion(const TFechaJuliana& F, double& dpsi, double& deps) {
+  struct TGuardada {
+    double jdtt = kNaN;
+    double dpsi = 0;
+    double deps = 0;
+  };
+  thread_local TGuardada guardadas[4];
+  thread_local int siguiente = 0;
+  for (const TGuardada& g : guardadas) {
+    if (g.jdtt == F.JDTT) {
+      dpsi = g.dpsi;
+      deps = g.deps;
+      return;
+    }
+  }
+  NutacionCalculada(F, dpsi, deps);
+  guardadas[siguiente] = {F.JDTT, dpsi, deps};
+  siguiente = (siguiente + 1) % 4;
 }
 
 double OblicuidadVerdadera(const TFechaJuliana& F) {
