@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "astro/angles.h"
+#include "astro/simd_trig.h"
 
 namespace astro {
 
@@ -100,14 +101,32 @@ double IteraCuspideDirecta(double base, double phi, double eps, double fraccion,
   return NormalizeRadians(std::atan2(std::sin(alfa) / cosEps, std::cos(alfa)));
 }
 
-bool& CasasDirectas() {
-  static bool directas = false;
-  return directas;
+TRutaCasas MejorRutaCasas() {
+#if MERIVANT_SIMD_X86
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return TRutaCasas::AVX512;
+#endif
+  return TRutaCasas::Escalar;
 }
+
+TRutaCasas& Ruta() {
+  static TRutaCasas ruta = MejorRutaCasas();
+  return ruta;
+}
+
+bool CasasDirectas() { return Ruta() == TRutaCasas::Directa; }
 
 }  // namespace
 
-void FuerzaCasasDirectas(bool directas) { CasasDirectas() = directas; }
+void FuerzaCasasDirectas(bool directas) { Ruta() = directas ? TRutaCasas::Directa : MejorRutaCasas(); }
+
+TRutaCasas RutaCasas() { return Ruta(); }
+
+bool EligeRutaCasas(TRutaCasas ruta) {
+  if (ruta == TRutaCasas::AVX512 && MejorRutaCasas() != TRutaCasas::AVX512) return false;
+  Ruta() = ruta;
+  return true;
+}
 
 // The same passes carried on the right ascension α of the cusp: the ecliptic point of right
 // ascension α has tan δ = tan ε sin α, so a pass costs a sine and an arc cosine, and λ is taken
@@ -163,6 +182,116 @@ double IteraCuspidePlacidus(double base, double phi, double eps, double fraccion
   if (iteraciones) *iteraciones = n;
   return lambda;
 }
+
+namespace {
+
+// The passes of IteraCuspidePlacidus for eight cusps at once, one per lane, each lane stopping
+// as the one-cusp passes stop it; the longitudes the stop test needs in the band, and the final
+// ones, lane by lane.
+struct TOchoCuspides {
+  double base[8];        // right ascension the semi-arc is counted from
+  double sf[8];          // ± the fraction of the semi-arc
+  bool bajo[8];          // nocturnal semi-arc
+  double estimacion[8];  // first estimate, a longitude
+};
+
+#if MERIVANT_SIMD_X86
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// SignedAngleDifference of angles in [0, 2π), by the same operations.
+MERIVANT_SIMD_512 inline __m512d DiferenciaSigno8(__m512d a, __m512d b) {
+  const __m512d dosPi = _mm512_set1_pd(kDosPi);
+  __m512d r = _mm512_sub_pd(a, b);
+  r = _mm512_mask_add_pd(r, _mm512_cmp_pd_mask(r, _mm512_setzero_pd(), _CMP_LT_OQ), r, dosPi);
+  r = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(r, dosPi, _CMP_GE_OQ), r, _mm512_setzero_pd());
+  return _mm512_mask_sub_pd(r, _mm512_cmp_pd_mask(r, _mm512_set1_pd(kPi), _CMP_GT_OQ), r, dosPi);
+}
+
+// NormalizeRadians of values in (-2π, 4π), by the same operations.
+MERIVANT_SIMD_512 inline __m512d Normaliza8(__m512d x) {
+  const __m512d dosPi = _mm512_set1_pd(kDosPi);
+  x = _mm512_mask_add_pd(x, _mm512_cmp_pd_mask(x, _mm512_setzero_pd(), _CMP_LT_OQ), x, dosPi);
+  x = _mm512_mask_sub_pd(x, _mm512_cmp_pd_mask(x, dosPi, _CMP_GE_OQ), x, dosPi);
+  return _mm512_mask_blend_pd(_mm512_cmp_pd_mask(x, dosPi, _CMP_GE_OQ), x, _mm512_setzero_pd());
+}
+
+MERIVANT_SIMD_512 void OchoCuspidesAVX512(const TOchoCuspides& c, double phi, double eps, double tolerancia,
+                                          int maxIteraciones, double lambda[8], int iteraciones[8]) {
+  const double senEps = std::sin(eps);
+  const double cosEps = std::cos(eps);
+  const double tanEps = senEps / cosEps;
+  const __m512d menosTanPhi = _mm512_set1_pd(-std::tan(phi));
+  const __m512d base = _mm512_loadu_pd(c.base);
+  const __m512d sf = _mm512_loadu_pd(c.sf);
+  __mmask8 bajo = 0;
+  for (int k = 0; k < 8; ++k)
+    if (c.bajo[k]) bajo = static_cast<__mmask8>(bajo | (1u << k));
+  const auto paso = [&](__m512d tanDelta) {
+    // std::clamp; the masked forms keep the compiler from warning about undefined lanes.
+    const __m512d arg = _mm512_maskz_min_pd(
+        0xFF, _mm512_maskz_max_pd(0xFF, _mm512_mul_pd(menosTanPhi, tanDelta), _mm512_set1_pd(-1.0)),
+        _mm512_set1_pd(1.0));
+    __m512d h = simd::ArcoCoseno8(arg);
+    h = _mm512_mask_sub_pd(h, bajo, _mm512_set1_pd(kPi), h);  // nocturnal semi-arc
+    return Normaliza8(_mm512_add_pd(_mm512_mul_pd(sf, h), base));
+  };
+  const double pasoSeguroGrande = tolerancia * 1.001 / cosEps;
+  const double pasoSeguroPequeno = tolerancia * 0.999 * cosEps;
+
+  // The first pass from the estimates, longitudes: tan δ = sin δ / √(1 - sin² δ).
+  double inicio[8];
+  for (int k = 0; k < 8; ++k) inicio[k] = NormalizeRadians(c.estimacion[k]);
+  const __m512d senDelta = _mm512_mul_pd(simd::Seno8(_mm512_loadu_pd(inicio)), _mm512_set1_pd(senEps));
+  const __m512d cosDelta =
+      _mm512_maskz_sqrt_pd(0xFF, _mm512_sub_pd(_mm512_set1_pd(1.0), _mm512_mul_pd(senDelta, senDelta)));
+  __m512d alfa = paso(_mm512_div_pd(senDelta, cosDelta));
+  alignas(64) double a[8], previo[8];
+  _mm512_store_pd(a, alfa);
+  __mmask8 convergido = 0;
+  __mmask8 alDia = 0xFF;  // lambda[k] is the longitude of lane k's alfa
+  for (int k = 0; k < 8; ++k) {
+    lambda[k] = LongitudDeAlfa(a[k], cosEps);
+    iteraciones[k] = 1;
+    if (std::fabs(SignedAngleDifference(lambda[k], inicio[k])) < tolerancia)
+      convergido = static_cast<__mmask8>(convergido | (1u << k));
+  }
+  for (int n = 1; n < maxIteraciones; ++n) {
+    const __mmask8 activo = static_cast<__mmask8>(~convergido);
+    if (activo == 0) break;
+    const __m512d anterior = alfa;
+    alfa = _mm512_mask_blend_pd(activo, alfa,
+                                paso(_mm512_mul_pd(_mm512_set1_pd(tanEps), simd::Seno8(anterior))));
+    const __m512d d = _mm512_abs_pd(DiferenciaSigno8(alfa, anterior));
+    const __mmask8 grande = activo & _mm512_cmp_pd_mask(d, _mm512_set1_pd(pasoSeguroGrande), _CMP_GE_OQ);
+    const __mmask8 pequeno = activo & _mm512_cmp_pd_mask(d, _mm512_set1_pd(pasoSeguroPequeno), _CMP_LT_OQ);
+    const __mmask8 banda = activo & static_cast<__mmask8>(~(grande | pequeno));
+    alDia = static_cast<__mmask8>(alDia & ~(grande | pequeno));
+    convergido = static_cast<__mmask8>(convergido | pequeno);
+    for (int k = 0; k < 8; ++k)
+      if (activo & (1u << k)) iteraciones[k] = n + 1;
+    if (banda) {
+      _mm512_store_pd(a, alfa);
+      _mm512_store_pd(previo, anterior);
+      for (int k = 0; k < 8; ++k) {
+        if (!(banda & (1u << k))) continue;
+        const double previa = (alDia & (1u << k)) ? lambda[k] : LongitudDeAlfa(previo[k], cosEps);
+        lambda[k] = LongitudDeAlfa(a[k], cosEps);
+        alDia = static_cast<__mmask8>(alDia | (1u << k));
+        if (std::fabs(SignedAngleDifference(lambda[k], previa)) < tolerancia)
+          convergido = static_cast<__mmask8>(convergido | (1u << k));
+      }
+    }
+  }
+  _mm512_store_pd(a, alfa);
+  for (int k = 0; k < 8; ++k)
+    if (!(alDia & (1u << k))) lambda[k] = LongitudDeAlfa(a[k], cosEps);
+}
+
+#pragma GCC diagnostic pop
+#endif
+
+}  // namespace
 
 double OblicuidadEcliptica(const TFechaJuliana& F) {
   const double T = (F.JDTT - 2451545.0) / 36525.0;
@@ -227,7 +356,9 @@ bool CalculaCasasPlacidus(const TFechaJuliana& F, double latitud, double longitu
   cuspides[9] = Grados(mc);
   cuspides[3] = ReduceGrados(cuspides[9] + 180.0);
 
-  for (const TCuspideIntermedia& c : kIntermedias) {
+  TOchoCuspides ocho{};
+  for (std::size_t k = 0; k < kIntermedias.size(); ++k) {
+    const TCuspideIntermedia& c = kIntermedias[k];
     double estimacion = 0;
     switch (c.desde) {
       case TEstimacion::MC: estimacion = mc; break;
@@ -237,11 +368,28 @@ bool CalculaCasasPlacidus(const TFechaJuliana& F, double latitud, double longitu
       case TEstimacion::ICAsc: estimacion = NormalizeRadians(ic + asc) / 2; break;
       case TEstimacion::ICDesc: estimacion = NormalizeRadians(ic + desc) / 2; break;
     }
-    int n = 0;
-    const double lambda = IteraCuspidePlacidus(ramc, phi, eps, c.fraccion, c.bajo, c.adelante, estimacion,
-                                               kToleranciaPlacidus, kMaxIteracionesPlacidus, &n);
-    cuspides[c.cuspide - 1] = Grados(lambda);
-    if (iteraciones) (*iteraciones)[c.cuspide - 1] = n;
+    ocho.base[k] = c.bajo ? NormalizeRadians(ramc + kPi) : ramc;
+    ocho.sf[k] = (c.adelante ? 1.0 : -1.0) * c.fraccion;
+    ocho.bajo[k] = c.bajo;
+    ocho.estimacion[k] = estimacion;
+  }
+  double lambda[8];
+  int n[8];
+#if MERIVANT_SIMD_X86
+  if (Ruta() == TRutaCasas::AVX512) {
+    OchoCuspidesAVX512(ocho, phi, eps, kToleranciaPlacidus, kMaxIteracionesPlacidus, lambda, n);
+  } else
+#endif
+  {
+    for (std::size_t k = 0; k < kIntermedias.size(); ++k) {
+      const TCuspideIntermedia& c = kIntermedias[k];
+      lambda[k] = IteraCuspidePlacidus(ramc, phi, eps, c.fraccion, c.bajo, c.adelante, ocho.estimacion[k],
+                                       kToleranciaPlacidus, kMaxIteracionesPlacidus, &n[k]);
+    }
+  }
+  for (std::size_t k = 0; k < kIntermedias.size(); ++k) {
+    cuspides[kIntermedias[k].cuspide - 1] = Grados(lambda[k]);
+    if (iteraciones) (*iteraciones)[kIntermedias[k].cuspide - 1] = n[k];
   }
   return true;
 }

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
+#include "astro/simd_trig.h"
+
+#if MERIVANT_SIMD_X86
 #define MERIVANT_SUMA_VECTORIAL 1
 #endif
 
@@ -13,128 +13,16 @@ namespace astro {
 
 namespace {
 
+#if MERIVANT_SUMA_VECTORIAL
+using namespace simd;
+#endif
+
 static_assert(sizeof(TVSOPTerm) == 3 * sizeof(double), "terms are three packed doubles");
 
 #if MERIVANT_SUMA_VECTORIAL
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-// The cosine of each lane. x = q π/2 + r with q the nearest integer to x 2/π: q π/2 is taken
-// off in two fused steps, the first exact (x and q P1 are both multiples of 2^-52 within 2 of
-// each other), the second leaving half an ulp of |r| <= π/4. cos r and sin r come from the
-// minimax polynomials of the classic fdlibm kernels (error below one ulp) and q mod 4 picks
-// ±cos r or ±sin r. The absolute error stays below 2e-16 for |x| < 1e9; the series' arguments
-// are below 3e6 over years 1..9999.
-constexpr double kMagia = 6755399441055744.0;  // 1.5 × 2^52: adding it rounds to an integer
-constexpr double kDosSobrePi = 0.63661977236758134308;
-constexpr double kPiMedios1 = 1.5707963267948966;     // π/2 to 53 bits
-constexpr double kPiMedios2 = 6.123233995736766e-17;  // the next 53 bits
-constexpr double kC1 = 4.16666666666666019037e-02;
-constexpr double kC2 = -1.38888888888741095749e-03;
-constexpr double kC3 = 2.48015872894767294178e-05;
-constexpr double kC4 = -2.75573143513906633035e-07;
-constexpr double kC5 = 2.08757232129817482790e-09;
-constexpr double kC6 = -1.13596475577881948265e-11;
-constexpr double kS1 = -1.66666666666666324348e-01;
-constexpr double kS2 = 8.33333333332248946124e-03;
-constexpr double kS3 = -1.98412698298579493134e-04;
-constexpr double kS4 = 2.75573137070700676789e-06;
-constexpr double kS5 = -2.50507602534068634195e-08;
-constexpr double kS6 = 1.58969099521155010221e-10;
-
-// The same steps on four (AVX2) or eight (AVX-512) lanes.
-#define MERIVANT_COSENO_CUERPO(set1, add, sub, mul, fmadd, fnmadd)                                    \
-  const auto t = fmadd(x, set1(kDosSobrePi), set1(kMagia));                                            \
-  const auto q = sub(t, set1(kMagia));                                                                 \
-  const auto r = fnmadd(q, set1(kPiMedios2), fnmadd(q, set1(kPiMedios1), x));                          \
-  const auto z = mul(r, r);                                                                            \
-  const auto w = mul(z, z);                                                                            \
-  const auto pc = fmadd(mul(w, w), fmadd(z, fmadd(z, set1(kC6), set1(kC5)), set1(kC4)),                \
-                        mul(z, fmadd(z, fmadd(z, set1(kC3), set1(kC2)), set1(kC1))));                  \
-  const auto mitad = mul(set1(0.5), z);                                                                \
-  const auto uno = set1(1.0);                                                                          \
-  const auto resto = sub(uno, mitad);                                                                  \
-  const auto coseno = add(resto, fmadd(z, pc, sub(sub(uno, resto), mitad)));                           \
-  const auto ps = fmadd(mul(z, w), fmadd(z, set1(kS6), set1(kS5)), fmadd(z, fmadd(z, set1(kS4), set1(kS3)), set1(kS2))); \
-  const auto seno = fmadd(mul(z, r), fmadd(z, ps, set1(kS1)), r);
-
-// The low bits of t hold q: odd q swaps cosine and sine; q + 1 (for the cosine) or q (for the
-// sine) having bit 1 set flips the sign.
-#define MERIVANT_ATRIBUTOS_512 __attribute__((target("avx512f"), optimize("fp-contract=off")))
-#define MERIVANT_ATRIBUTOS_256 __attribute__((target("avx2,fma"), optimize("fp-contract=off")))
-
-MERIVANT_ATRIBUTOS_512 inline __m512d CambiaSigno8(__m512d v, __mmask8 cuales) {
-  const __m512i e = _mm512_castpd_si512(v);
-  return _mm512_castsi512_pd(_mm512_mask_xor_epi64(e, cuales, e, _mm512_set1_epi64(INT64_MIN)));
-}
-
-MERIVANT_ATRIBUTOS_512 inline __m512d Coseno8(__m512d x) {
-  MERIVANT_COSENO_CUERPO(_mm512_set1_pd, _mm512_add_pd, _mm512_sub_pd, _mm512_mul_pd, _mm512_fmadd_pd,
-                         _mm512_fnmadd_pd)
-  const __m512i qi = _mm512_castpd_si512(t);
-  const __m512d elegido = _mm512_mask_blend_pd(_mm512_test_epi64_mask(qi, _mm512_set1_epi64(1)), coseno, seno);
-  return CambiaSigno8(elegido,
-                      _mm512_test_epi64_mask(_mm512_add_epi64(qi, _mm512_set1_epi64(1)), _mm512_set1_epi64(2)));
-}
-
-// The cosine exactly as Coseno8, and the sine.
-MERIVANT_ATRIBUTOS_512 inline void CosenoYSeno8(__m512d x, __m512d& cosX, __m512d& senX) {
-  MERIVANT_COSENO_CUERPO(_mm512_set1_pd, _mm512_add_pd, _mm512_sub_pd, _mm512_mul_pd, _mm512_fmadd_pd,
-                         _mm512_fnmadd_pd)
-  const __m512i qi = _mm512_castpd_si512(t);
-  const __mmask8 impar = _mm512_test_epi64_mask(qi, _mm512_set1_epi64(1));
-  cosX = CambiaSigno8(_mm512_mask_blend_pd(impar, coseno, seno),
-                      _mm512_test_epi64_mask(_mm512_add_epi64(qi, _mm512_set1_epi64(1)), _mm512_set1_epi64(2)));
-  senX = CambiaSigno8(_mm512_mask_blend_pd(impar, seno, coseno), _mm512_test_epi64_mask(qi, _mm512_set1_epi64(2)));
-}
-
-MERIVANT_ATRIBUTOS_256 inline __m256d CambiaSigno4(__m256d v, __m256i bitDos) {
-  return _mm256_castsi256_pd(_mm256_xor_si256(_mm256_castpd_si256(v), _mm256_slli_epi64(bitDos, 62)));
-}
-
-MERIVANT_ATRIBUTOS_256 inline __m256d Coseno4(__m256d x) {
-  MERIVANT_COSENO_CUERPO(_mm256_set1_pd, _mm256_add_pd, _mm256_sub_pd, _mm256_mul_pd, _mm256_fmadd_pd,
-                         _mm256_fnmadd_pd)
-  const __m256i qi = _mm256_castpd_si256(t);
-  const __m256d impar = _mm256_castsi256_pd(_mm256_slli_epi64(qi, 63));  // blendv reads the top bit
-  const __m256i dos = _mm256_set1_epi64x(2);
-  return CambiaSigno4(_mm256_blendv_pd(coseno, seno, impar),
-                      _mm256_and_si256(_mm256_add_epi64(qi, _mm256_set1_epi64x(1)), dos));
-}
-
-MERIVANT_ATRIBUTOS_256 inline void CosenoYSeno4(__m256d x, __m256d& cosX, __m256d& senX) {
-  MERIVANT_COSENO_CUERPO(_mm256_set1_pd, _mm256_add_pd, _mm256_sub_pd, _mm256_mul_pd, _mm256_fmadd_pd,
-                         _mm256_fnmadd_pd)
-  const __m256i qi = _mm256_castpd_si256(t);
-  const __m256d impar = _mm256_castsi256_pd(_mm256_slli_epi64(qi, 63));
-  const __m256i dos = _mm256_set1_epi64x(2);
-  cosX = CambiaSigno4(_mm256_blendv_pd(coseno, seno, impar),
-                      _mm256_and_si256(_mm256_add_epi64(qi, _mm256_set1_epi64x(1)), dos));
-  senX = CambiaSigno4(_mm256_blendv_pd(seno, coseno, impar), _mm256_and_si256(qi, dos));
-}
-
-// cos(x0 + d) from cos x0 and sin x0 for |d| <= kDesplazamientoMaximo: cos d - 1 and sin d by
-// their Taylor series, cut where the next term is below 1e-19, and cos x0 + (cos x0 (cos d - 1)
-// - sin x0 sin d), which keeps the absolute error near that of cos x0 and sin x0.
-constexpr double kDesplazamientoMaximo = 0.06;
-#define MERIVANT_DESPLAZADO_CUERPO(set1, add, mul, fmadd, fmsub)                                        \
-  const auto z = mul(d, d);                                                                             \
-  const auto cosMenosUno =                                                                              \
-      mul(z, fmadd(z, fmadd(z, fmadd(z, set1(1.0 / 40320.0), set1(-1.0 / 720.0)), set1(1.0 / 24.0)), set1(-0.5))); \
-  const auto senD = fmadd(mul(d, z),                                                                    \
-      fmadd(z, fmadd(z, fmadd(z, set1(1.0 / 362880.0), set1(-1.0 / 5040.0)), set1(1.0 / 120.0)), set1(-1.0 / 6.0)), d); \
-  return add(cos0, fmsub(cos0, cosMenosUno, mul(sen0, senD)));
-
-MERIVANT_ATRIBUTOS_512 inline __m512d CosenoDesplazado8(__m512d cos0, __m512d sen0, __m512d d) {
-  MERIVANT_DESPLAZADO_CUERPO(_mm512_set1_pd, _mm512_add_pd, _mm512_mul_pd, _mm512_fmadd_pd, _mm512_fmsub_pd)
-}
-
-MERIVANT_ATRIBUTOS_256 inline __m256d CosenoDesplazado4(__m256d cos0, __m256d sen0, __m256d d) {
-  MERIVANT_DESPLAZADO_CUERPO(_mm256_set1_pd, _mm256_add_pd, _mm256_mul_pd, _mm256_fmadd_pd, _mm256_fmsub_pd)
-}
-
-#undef MERIVANT_DESPLAZADO_CUERPO
-#undef MERIVANT_COSENO_CUERPO
 
 // The argument is rounded as the one-by-one sum rounds it (a product, then a sum; no fused
 // multiply-add), so the two differ only by the cosines and the order of the additions. The last
@@ -143,7 +31,7 @@ MERIVANT_ATRIBUTOS_256 inline __m256d CosenoDesplazado4(__m256d cos0, __m256d se
 // when every argument of the block lies within kDesplazamientoMaximo of the first one's, from
 // its cosine and sine.
 template <int M>
-MERIVANT_ATRIBUTOS_512 void SumaAVX512(const TVSOPTerm* s, int n, const double* tiempos, double* sumas) {
+MERIVANT_SIMD_512 void SumaAVX512(const TVSOPTerm* s, int n, const double* tiempos, double* sumas) {
   const double* base = &s[0].A;
   // Eight terms are 24 doubles A0 B0 C0 A1 ... C7 in three registers; two permutations gather
   // each of A, B and C.
@@ -205,7 +93,7 @@ MERIVANT_ATRIBUTOS_512 void SumaAVX512(const TVSOPTerm* s, int n, const double* 
 }
 
 template <int M>
-MERIVANT_ATRIBUTOS_256 void SumaAVX2(const TVSOPTerm* s, int n, const double* tiempos, double* sumas) {
+MERIVANT_SIMD_256 void SumaAVX2(const TVSOPTerm* s, int n, const double* tiempos, double* sumas) {
   const double* base = &s[0].A;
   const __m256i indices = _mm256_set_epi64x(9, 6, 3, 0);
   __m256d tt[M], suma[M];
@@ -245,8 +133,6 @@ MERIVANT_ATRIBUTOS_256 void SumaAVX2(const TVSOPTerm* s, int n, const double* ti
   }
 }
 
-#undef MERIVANT_ATRIBUTOS_512
-#undef MERIVANT_ATRIBUTOS_256
 #pragma GCC diagnostic pop
 #endif
 

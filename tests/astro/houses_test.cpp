@@ -204,33 +204,39 @@ TEST(SemiArcoYAscensionRecta, Valores) {
 
 }  // namespace
 
-// The passes on the right ascension against the passes as written, from the equator to the
-// poles (the capped cusps beyond 60° included): the same cusps to far below 1e-9° and the same
-// number of passes but for a step that lands on the tolerance.
+// The passes on the right ascension (one cusp at a time, and eight at once where the processor
+// has AVX-512) against the passes as written, from the equator to the poles (the capped cusps
+// beyond 60° included): the same cusps to far below 1e-9° and the same number of passes but
+// for a step that lands on the tolerance.
 TEST_F(Casas, IteracionRapidaComoLaDirecta) {
-  double peor = 0;
-  int pasosDistintos = 0, cuspides = 0;
-  for (int i = 0; i < 12; ++i) {
-    const astro::TFechaJuliana F = MomentoUT(2415020.5 + 3217.37 * i);
-    for (double lat = -89.5; lat <= 89.5; lat += 1.0) {
-      const double lon = -170.0 + 29.0 * i;
-      std::array<double, 12> directa{}, rapida{};
-      std::array<int, 12> nDirecta{}, nRapida{};
-      astro::FuerzaCasasDirectas(true);
-      astro::CalculaCasasPlacidus(F, lat, lon, directa, &nDirecta);
-      astro::FuerzaCasasDirectas(false);
-      astro::CalculaCasasPlacidus(F, lat, lon, rapida, &nRapida);
-      for (int k = 0; k < 12; ++k) {
-        const double d = std::fabs(Segundos(rapida[k], directa[k]) / 3600.0);
-        peor = std::fmax(peor, d);
-        ASSERT_LT(d, 1e-10) << "lat " << lat << " moment " << i << " cusp " << k + 1 << ": " << rapida[k] << " against "
-                            << directa[k];
-        ASSERT_LE(std::abs(nRapida[k] - nDirecta[k]), 1) << "lat " << lat << " moment " << i << " cusp " << k + 1;
-        if (nRapida[k] != nDirecta[k]) ++pasosDistintos;
-        ++cuspides;
+  for (const astro::TRutaCasas ruta : {astro::TRutaCasas::Escalar, astro::TRutaCasas::AVX512}) {
+    if (!astro::EligeRutaCasas(ruta)) continue;
+    const int r = static_cast<int>(ruta);
+    double peor = 0;
+    int pasosDistintos = 0, cuspides = 0;
+    for (int i = 0; i < 12; ++i) {
+      const astro::TFechaJuliana F = MomentoUT(2415020.5 + 3217.37 * i);
+      for (double lat = -89.5; lat <= 89.5; lat += 1.0) {
+        const double lon = -170.0 + 29.0 * i;
+        std::array<double, 12> directa{}, rapida{};
+        std::array<int, 12> nDirecta{}, nRapida{};
+        ASSERT_TRUE(astro::EligeRutaCasas(astro::TRutaCasas::Directa));
+        astro::CalculaCasasPlacidus(F, lat, lon, directa, &nDirecta);
+        ASSERT_TRUE(astro::EligeRutaCasas(ruta));
+        astro::CalculaCasasPlacidus(F, lat, lon, rapida, &nRapida);
+        for (int k = 0; k < 12; ++k) {
+          const double d = std::fabs(Segundos(rapida[k], directa[k]) / 3600.0);
+          peor = std::fmax(peor, d);
+          ASSERT_LT(d, 1e-10) << "route " << r << " lat " << lat << " moment " << i << " cusp " << k + 1 << ": "
+                              << rapida[k] << " against " << directa[k];
+          ASSERT_LE(std::abs(nRapida[k] - nDirecta[k]), 1) << "route " << r << " lat " << lat << " cusp " << k + 1;
+          if (nRapida[k] != nDirecta[k]) ++pasosDistintos;
+          ++cuspides;
+        }
       }
     }
+    EXPECT_LT(pasosDistintos, cuspides / 1000) << "route " << r;
+    RecordProperty("max_difference_deg_route_" + std::to_string(r), std::to_string(peor));
   }
-  EXPECT_LT(pasosDistintos, cuspides / 1000);
-  RecordProperty("max_difference_deg", std::to_string(peor));
+  astro::FuerzaCasasDirectas(false);
 }
