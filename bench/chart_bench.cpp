@@ -1,15 +1,17 @@
 // A whole chart (CalculaCarta: houses, the default points with their retrograde tests, the
 // screen's aspect requirement with the applying test) at Madrid for N instants; target 30 us a
 // chart on one core. --points-only times the 19 points the ephemeris comparison uses, each with
-// its speed (the position half an hour earlier), without houses and aspects.
+// its speed (the position half an hour earlier, asked with it), without houses and aspects.
 //
 //   chart_bench [--start YYYY-MM-DD] [--step-days D] [--count N] [--points-only] [--no-check]
 //
-// Every chart is first computed the straightforward way (the planetary series summed one
-// std::cos at a time, the Placidus passes as written), then with the fast paths; the largest
-// difference of a longitude or cusp and the count of differing flags, houses and aspects are
-// printed with both timings (--no-check skips the comparison, for a profiler). The last line is
+// Every chart (or set of points) is first computed the straightforward way (the planetary
+// series summed one std::cos at a time at each moment, the Placidus passes as written), then
+// with the fast paths; the largest difference of a longitude or cusp (and of a speed) and the
+// count of differing flags, houses and aspects are printed with both timings (--no-check skips
+// the comparison, for a profiler). The last line is
 // "charts N us_per_chart X", X being processor time of the benchmark's thread.
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -139,42 +141,69 @@ int main(int argc, char** argv) {
     astro::CalculaCarta(carta);
     suma += carta.Calculos[astro::CNatal].Ascendente;
   };
+  // Each point now and half an hour earlier, the two asked together.
+  constexpr int kPuntos = sizeof(kPuntosOraculo) / sizeof(kPuntosOraculo[0]);
+  std::array<double, 2 * kPuntos> puntos{};
   const auto puntosEn = [&](double m) {
     const astro::TFechaJuliana F = astro::CalculaFechaJuliana(m);
-    const astro::TFechaJuliana antes = astro::FechaJulianaMenos(F, 1.0 / 48.0);
-    for (const int code : kPuntosOraculo) {
-      double lon = 0, lonAntes = 0;
-      astro::CalculaPosicionAstro(F, code, lon);
-      astro::CalculaPosicionAstro(antes, code, lonAntes);
-      suma += lon + astro::DiferenciaLongitudes(lonAntes, lon) * 48.0;
+    const astro::TFechaJuliana dos[2] = {F, astro::FechaJulianaMenos(F, 1.0 / 48.0)};
+    astro::PreparaMomentos(dos, 2);
+    for (int i = 0; i < kPuntos; ++i) {
+      double lon[2] = {0, 0};
+      bool ok[2];
+      astro::CalculaPosicionesAstro(dos, 2, kPuntosOraculo[i], lon, ok);
+      puntos[2 * i] = lon[0];
+      puntos[2 * i + 1] = lon[1];
+      suma += lon[0] + astro::DiferenciaLongitudes(lon[1], lon[0]) * 48.0;
     }
   };
 
   if (comprueba) {
-    // The straightforward evaluation against the fast one.
+    // The straightforward evaluation against the fast one: whole charts, or the points.
     std::vector<astro::TCalculosCarta> referencia;
+    std::vector<std::array<double, 2 * kPuntos>> referenciaPuntos;
     astro::FuerzaSumaEscalarVSOP(true);
     astro::FuerzaCasasDirectas(true);
     for (const double m : momentos) {
-      cartaEn(m);
-      referencia.push_back(carta.Calculos[astro::CNatal]);
+      if (soloPuntos) {
+        puntosEn(m);
+        referenciaPuntos.push_back(puntos);
+      } else {
+        cartaEn(m);
+        referencia.push_back(carta.Calculos[astro::CNatal]);
+      }
     }
     const TTiempo usEscalar = soloPuntos ? Mide(momentos, puntosEn) : Mide(momentos, cartaEn);
     astro::FuerzaSumaEscalarVSOP(false);
     astro::FuerzaCasasDirectas(false);
-    double peor = 0;
+    double peor = 0, peorVelocidad = 0;
     int distintos = 0;
     std::size_t aspectos = 0;
     for (std::size_t i = 0; i < momentos.size(); ++i) {
-      cartaEn(momentos[i]);
-      peor = std::fmax(peor, Diferencia(referencia[i], carta.Calculos[astro::CNatal], distintos));
-      aspectos += carta.Calculos[astro::CNatal].Aspectos.size();
+      if (soloPuntos) {
+        puntosEn(momentos[i]);
+        const auto& r = referenciaPuntos[i];
+        for (int k = 0; k < 2 * kPuntos; ++k)
+          peor = std::fmax(peor, std::fabs(astro::DiferenciaLongitudes(r[k], puntos[k])));
+        for (int k = 0; k < kPuntos; ++k) {
+          const double v = astro::DiferenciaLongitudes(puntos[2 * k + 1], puntos[2 * k]) * 48.0;
+          const double vr = astro::DiferenciaLongitudes(r[2 * k + 1], r[2 * k]) * 48.0;
+          peorVelocidad = std::fmax(peorVelocidad, std::fabs(v - vr));
+        }
+      } else {
+        cartaEn(momentos[i]);
+        peor = std::fmax(peor, Diferencia(referencia[i], carta.Calculos[astro::CNatal], distintos));
+        aspectos += carta.Calculos[astro::CNatal].Aspectos.size();
+      }
     }
-    std::printf("check max_diff_deg %.3g mismatches %d aspects_per_chart %.2f\n", peor, distintos,
-                static_cast<double>(aspectos) / cuenta);
+    if (soloPuntos)
+      std::printf("check max_diff_deg %.3g max_speed_diff_deg_day %.3g\n", peor, peorVelocidad);
+    else
+      std::printf("check max_diff_deg %.3g mismatches %d aspects_per_chart %.2f\n", peor, distintos,
+                  static_cast<double>(aspectos) / cuenta);
     std::printf("straightforward us_per_chart %.2f wall %.2f\n", usEscalar.cpu, usEscalar.reloj);
-    std::printf("cosines %s\n", astro::RutaSumaVSOP());
-
+    std::printf("cosines %s houses %s\n", astro::RutaSumaVSOP(),
+                astro::RutaCasas() == astro::TRutaCasas::AVX512 ? "avx512" : "escalar");
   }
   if (!comprueba)  // the first pass loads the tables and touches the memory the timed one uses
     for (const double m : momentos) soloPuntos ? puntosEn(m) : cartaEn(m);
