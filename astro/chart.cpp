@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -246,12 +247,15 @@ inline double DistanciaReducidas(double ra, double rb) {
 class TTiposDeArco {
  public:
   TTiposDeArco() {
+    for (int t = 0; t <= 7; ++t) angulo_[t] = AnguloAspecto(t);
     for (int n = 0; n < kMultiplos; ++n) {
       tipo_[n] = 0;
       for (int t = 1; t <= 7 && tipo_[n] == 0; ++t)
         if (AnguloAspecto(t) == n * 30) tipo_[n] = t;
     }
   }
+  // AnguloAspecto of a type De gives.
+  double Angulo(int tipo) const { return tipo >= 0 && tipo <= 7 ? angulo_[tipo] : AnguloAspecto(tipo); }
   int De(double distancia) const {
     // Round to nearest in the current mode, as std::nearbyint: exact for 0 <= x < 2^51.
     const double x = distancia / 30;
@@ -263,6 +267,7 @@ class TTiposDeArco {
  private:
   static constexpr int kMultiplos = 8;  // 0..7; a distance is at most 180° (6 × 30°)
   int tipo_[kMultiplos];
+  double angulo_[8];
 };
 
 const TTiposDeArco& TiposDeArco() {
@@ -295,6 +300,14 @@ void CalculaAspectosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
     if (puntos[x] && c.Astros[x].Calculado) candidatos[nCandidatos++] = x;
   }
   const TTiposDeArco& tipos = TiposDeArco();
+  // Without partile requirements, a pair farther from its aspect's angle than the widest orb
+  // fails whichever requirement covers it.
+  bool hayPartil = false;
+  double orbeMaximo = -std::numeric_limits<double>::infinity();
+  for (const TAspectosMostrar& A : R.Aspectos) {
+    if (A.Partil) hayPartil = true;
+    orbeMaximo = std::isnan(A.Orbe) ? std::numeric_limits<double>::infinity() : std::max(orbeMaximo, A.Orbe);
+  }
   for (int a = 0; a <= kUltimoAstro; ++a) {
     if (!puntos[a] || !natal.Astros[a].Calculado) continue;
     const double la = natal.Astros[a].Longitud;
@@ -305,13 +318,14 @@ void CalculaAspectosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
       const double lb = c.Astros[b].Longitud;
       const double distancia = DistanciaReducidas(reducidaA[a], reducidaB[b]);
       const int aspecto = tipos.De(distancia);
+      if (!hayPartil && std::fabs(tipos.Angulo(aspecto) - distancia) > orbeMaximo) continue;
       const int req = BuscaAspectosMostrar(R, a, b, aspecto);
       if (req < 0) continue;
       bool aplicativo = false;
       if (R.Aspectos[static_cast<std::size_t>(req)].Partil) {
         if (static_cast<int>(std::trunc(la)) % 30 != static_cast<int>(std::trunc(lb)) % 30) continue;
       } else {
-        const double orbe = std::fabs(AnguloAspecto(aspecto) - distancia);
+        const double orbe = std::fabs(tipos.Angulo(aspecto) - distancia);
         if (orbe > R.Aspectos[static_cast<std::size_t>(req)].Orbe) continue;
         if (!hayDespues) {
           despues = FechaJulianaMas(CalculaFechaJuliana(revolucion ? Hk.FechaHoraUTC : Hn.FechaHoraUTC),
@@ -321,7 +335,7 @@ void CalculaAspectosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
         double la2 = la, lb2 = 0;
         const bool hayA = revolucion || PosicionPunto(despues, a, Hn.Latitud, Hn.Longitud, la2, ef);
         if (hayA && PosicionPunto(despues, b, Hk.Latitud, Hk.Longitud, lb2, ef))
-          aplicativo = orbe > std::fabs(AnguloAspecto(aspecto) - DistanciaAngular(la2, lb2));
+          aplicativo = orbe > std::fabs(tipos.Angulo(aspecto) - DistanciaAngular(la2, lb2));
       }
       AnyadeAspecto(c, aspecto, a, b, la, lb, aplicativo);
     }
