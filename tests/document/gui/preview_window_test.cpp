@@ -93,6 +93,8 @@ class VentanaPreview : public ::testing::Test {
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    // A resize still waiting on its timer would lay the strip out again in the middle of a test.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !w->TimerResize->isActive(); }, 5000));
     w->repaint();
     ASSERT_TRUE(w->Util().Ready());
   }
