@@ -186,8 +186,7 @@ double IteraCuspidePlacidus(double base, double phi, double eps, double fraccion
 namespace {
 
 // The passes of IteraCuspidePlacidus for eight cusps at once, one per lane, each lane stopping
-// as the one-cusp passes stop it; the longitudes the stop test needs in the band, and the final
-// ones, lane by lane.
+// as the one-cusp passes stop it.
 struct TOchoCuspides {
   double base[8];        // right ascension the semi-arc is counted from
   double sf[8];          // ± the fraction of the semi-arc
@@ -216,14 +215,22 @@ MERIVANT_SIMD_512 inline __m512d Normaliza8(__m512d x) {
   return _mm512_mask_blend_pd(_mm512_cmp_pd_mask(x, dosPi, _CMP_GE_OQ), x, _mm512_setzero_pd());
 }
 
+// LongitudDeAscensionRecta of each lane, given cos ε.
+MERIVANT_SIMD_512 inline __m512d Longitud8(__m512d alfa, double cosEps) {
+  __m512d c, s;
+  simd::CosenoYSeno8(alfa, c, s);
+  return Normaliza8(simd::ArcoTangente2_8(_mm512_div_pd(s, _mm512_set1_pd(cosEps)), c));
+}
+
 MERIVANT_SIMD_512 void OchoCuspidesAVX512(const TOchoCuspides& c, double phi, double eps, double tolerancia,
-                                          int maxIteraciones, double lambda[8], int iteraciones[8]) {
+                                          int maxIteraciones, double lambdas[8], int iteraciones[8]) {
   const double senEps = std::sin(eps);
   const double cosEps = std::cos(eps);
   const double tanEps = senEps / cosEps;
   const __m512d menosTanPhi = _mm512_set1_pd(-std::tan(phi));
   const __m512d base = _mm512_loadu_pd(c.base);
   const __m512d sf = _mm512_loadu_pd(c.sf);
+  const __m512d tol = _mm512_set1_pd(tolerancia);
   __mmask8 bajo = 0;
   for (int k = 0; k < 8; ++k)
     if (c.bajo[k]) bajo = static_cast<__mmask8>(bajo | (1u << k));
@@ -236,56 +243,46 @@ MERIVANT_SIMD_512 void OchoCuspidesAVX512(const TOchoCuspides& c, double phi, do
     h = _mm512_mask_sub_pd(h, bajo, _mm512_set1_pd(kPi), h);  // nocturnal semi-arc
     return Normaliza8(_mm512_add_pd(_mm512_mul_pd(sf, h), base));
   };
-  const double pasoSeguroGrande = tolerancia * 1.001 / cosEps;
-  const double pasoSeguroPequeno = tolerancia * 0.999 * cosEps;
+  const __m512d pasoSeguroGrande = _mm512_set1_pd(tolerancia * 1.001 / cosEps);
+  const __m512d pasoSeguroPequeno = _mm512_set1_pd(tolerancia * 0.999 * cosEps);
 
   // The first pass from the estimates, longitudes: tan δ = sin δ / √(1 - sin² δ).
-  double inicio[8];
-  for (int k = 0; k < 8; ++k) inicio[k] = NormalizeRadians(c.estimacion[k]);
-  const __m512d senDelta = _mm512_mul_pd(simd::Seno8(_mm512_loadu_pd(inicio)), _mm512_set1_pd(senEps));
+  const __m512d inicio = Normaliza8(_mm512_loadu_pd(c.estimacion));
+  const __m512d senDelta = _mm512_mul_pd(simd::Seno8(inicio), _mm512_set1_pd(senEps));
   const __m512d cosDelta =
       _mm512_maskz_sqrt_pd(0xFF, _mm512_sub_pd(_mm512_set1_pd(1.0), _mm512_mul_pd(senDelta, senDelta)));
   __m512d alfa = paso(_mm512_div_pd(senDelta, cosDelta));
-  alignas(64) double a[8], previo[8];
-  _mm512_store_pd(a, alfa);
-  __mmask8 convergido = 0;
-  __mmask8 alDia = 0xFF;  // lambda[k] is the longitude of lane k's alfa
-  for (int k = 0; k < 8; ++k) {
-    lambda[k] = LongitudDeAlfa(a[k], cosEps);
-    iteraciones[k] = 1;
-    if (std::fabs(SignedAngleDifference(lambda[k], inicio[k])) < tolerancia)
-      convergido = static_cast<__mmask8>(convergido | (1u << k));
-  }
-  for (int n = 1; n < maxIteraciones; ++n) {
+  __m512d lambda = Longitud8(alfa, cosEps);
+  __mmask8 convergido = _mm512_cmp_pd_mask(_mm512_abs_pd(DiferenciaSigno8(lambda, inicio)), tol, _CMP_LT_OQ);
+  __mmask8 alDia = 0xFF;  // lane k of lambda is the longitude of lane k of alfa
+  __m512i n = _mm512_set1_epi64(1);
+  for (int pasada = 1; pasada < maxIteraciones; ++pasada) {
     const __mmask8 activo = static_cast<__mmask8>(~convergido);
     if (activo == 0) break;
+    n = _mm512_mask_add_epi64(n, activo, n, _mm512_set1_epi64(1));
     const __m512d anterior = alfa;
-    alfa = _mm512_mask_blend_pd(activo, alfa,
-                                paso(_mm512_mul_pd(_mm512_set1_pd(tanEps), simd::Seno8(anterior))));
+    alfa = _mm512_mask_blend_pd(activo, alfa, paso(_mm512_mul_pd(_mm512_set1_pd(tanEps), simd::Seno8(anterior))));
     const __m512d d = _mm512_abs_pd(DiferenciaSigno8(alfa, anterior));
-    const __mmask8 grande = activo & _mm512_cmp_pd_mask(d, _mm512_set1_pd(pasoSeguroGrande), _CMP_GE_OQ);
-    const __mmask8 pequeno = activo & _mm512_cmp_pd_mask(d, _mm512_set1_pd(pasoSeguroPequeno), _CMP_LT_OQ);
+    const __mmask8 grande = activo & _mm512_cmp_pd_mask(d, pasoSeguroGrande, _CMP_GE_OQ);
+    const __mmask8 pequeno = activo & _mm512_cmp_pd_mask(d, pasoSeguroPequeno, _CMP_LT_OQ);
     const __mmask8 banda = activo & static_cast<__mmask8>(~(grande | pequeno));
     alDia = static_cast<__mmask8>(alDia & ~(grande | pequeno));
     convergido = static_cast<__mmask8>(convergido | pequeno);
-    for (int k = 0; k < 8; ++k)
-      if (activo & (1u << k)) iteraciones[k] = n + 1;
     if (banda) {
-      _mm512_store_pd(a, alfa);
-      _mm512_store_pd(previo, anterior);
-      for (int k = 0; k < 8; ++k) {
-        if (!(banda & (1u << k))) continue;
-        const double previa = (alDia & (1u << k)) ? lambda[k] : LongitudDeAlfa(previo[k], cosEps);
-        lambda[k] = LongitudDeAlfa(a[k], cosEps);
-        alDia = static_cast<__mmask8>(alDia | (1u << k));
-        if (std::fabs(SignedAngleDifference(lambda[k], previa)) < tolerancia)
-          convergido = static_cast<__mmask8>(convergido | (1u << k));
-      }
+      // The stop test on the longitudes themselves.
+      const __m512d previa = _mm512_mask_blend_pd(alDia, Longitud8(anterior, cosEps), lambda);
+      const __m512d nueva = Longitud8(alfa, cosEps);
+      lambda = _mm512_mask_blend_pd(banda, lambda, nueva);
+      alDia = static_cast<__mmask8>(alDia | banda);
+      convergido = static_cast<__mmask8>(
+          convergido | (banda & _mm512_cmp_pd_mask(_mm512_abs_pd(DiferenciaSigno8(nueva, previa)), tol, _CMP_LT_OQ)));
     }
   }
-  _mm512_store_pd(a, alfa);
-  for (int k = 0; k < 8; ++k)
-    if (!(alDia & (1u << k))) lambda[k] = LongitudDeAlfa(a[k], cosEps);
+  if (alDia != 0xFF) lambda = _mm512_mask_blend_pd(alDia, Longitud8(alfa, cosEps), lambda);
+  _mm512_storeu_pd(lambdas, lambda);
+  alignas(64) long long cuenta[8];
+  _mm512_store_si512(cuenta, n);
+  for (int k = 0; k < 8; ++k) iteraciones[k] = static_cast<int>(cuenta[k]);
 }
 
 #pragma GCC diagnostic pop

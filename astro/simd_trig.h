@@ -152,14 +152,34 @@ constexpr double kAsin[13] = {0.028757851367421566,  -0.014851887071247204, 0.01
                               0.030381944138531247,  0.04464285714635543,   0.07499999999998433,
                               0.16666666666666669};
 
+// Σ c[i] z^(N-1-i), c[0] the highest power, by Estrin's scheme (pairs, then pairs of pairs), so
+// the chain of dependent operations is about log2 N long instead of N. Written out for the
+// sizes used (N = 12 and 13), so everything stays in registers.
+template <int N>
+MERIVANT_SIMD_512 inline __m512d Polinomio8(const double (&c)[N], __m512d z) {
+  static_assert(N == 12 || N == 13, "Estrin written for 12 and 13 coefficients");
+  const auto k = [&](int potencia) { return _mm512_set1_pd(c[N - 1 - potencia]); };
+  const auto par = [&](int potencia) { return _mm512_fmadd_pd(k(potencia + 1), z, k(potencia)); };
+  const __m512d z2 = _mm512_mul_pd(z, z);
+  const __m512d z4 = _mm512_mul_pd(z2, z2);
+  const __m512d z8 = _mm512_mul_pd(z4, z4);
+  // Powers 0..3, 4..7, 8..11 (and 12).
+  const __m512d p0 = _mm512_fmadd_pd(par(2), z2, par(0));
+  const __m512d p1 = _mm512_fmadd_pd(par(6), z2, par(4));
+  __m512d p2 = _mm512_fmadd_pd(par(10), z2, par(8));
+  if constexpr (N == 13) p2 = _mm512_fmadd_pd(k(12), z4, p2);
+  return _mm512_fmadd_pd(p2, z8, _mm512_fmadd_pd(p1, z4, p0));
+}
+
 MERIVANT_SIMD_512 inline __m512d ArcoCoseno8(__m512d c) {
   const __m512d a = _mm512_abs_pd(c);
   const __mmask8 grande = _mm512_cmp_pd_mask(a, _mm512_set1_pd(0.5), _CMP_GT_OQ);
   const __m512d zGrande = _mm512_mul_pd(_mm512_sub_pd(_mm512_set1_pd(1.0), a), _mm512_set1_pd(0.5));
-  const __m512d s = _mm512_mask_blend_pd(grande, a, _mm512_maskz_sqrt_pd(0xFF, zGrande));
+  // The square root only when some lane needs it (it is slow, and the houses at middle
+  // latitudes never do).
+  const __m512d s = grande ? _mm512_mask_blend_pd(grande, a, _mm512_maskz_sqrt_pd(0xFF, zGrande)) : a;
   const __m512d z = _mm512_mask_blend_pd(grande, _mm512_mul_pd(a, a), zGrande);
-  __m512d p = _mm512_set1_pd(kAsin[0]);
-  for (int i = 1; i < 13; ++i) p = _mm512_fmadd_pd(p, z, _mm512_set1_pd(kAsin[i]));
+  const __m512d p = Polinomio8(kAsin, z);
   const __m512d asinS = _mm512_fmadd_pd(_mm512_mul_pd(s, z), p, s);
   const __mmask8 negativo = _mm512_cmp_pd_mask(c, _mm512_setzero_pd(), _CMP_LT_OQ);
   // |c| <= 1/2: π/2 - asin(c) with asin(c) = ±asin|c|.
@@ -168,6 +188,37 @@ MERIVANT_SIMD_512 inline __m512d ArcoCoseno8(__m512d c) {
   const __m512d doble = _mm512_add_pd(asinS, asinS);
   const __m512d lejos = _mm512_mask_sub_pd(doble, negativo, _mm512_set1_pd(2 * kPiMedios1), doble);
   return _mm512_mask_blend_pd(grande, pequeno, lejos);
+}
+
+// atan2(y, x) of each lane, absolute error below 5e-16: the smaller of |x|, |y| over the larger
+// is a in [0, 1]; above tan(π/8), atan a = π/4 + atan((a - 1)/(a + 1)); atan t = t + t z Q(z),
+// z = t², Q fitted on [0, tan²(π/8)] to (atan √z - √z) / z^(3/2) (Chebyshev, degree 11, error
+// 1.2e-18); then the octant from the signs and the larger one. Both zero gives ±0 or ±π as
+// std::atan2.
+constexpr double kAtan[12] = {0.016285756855221028,  -0.034570561981427744, 0.04551593220626549,
+                              -0.05230454270650244,  0.05878928997834775,   -0.06666424885738255,
+                              0.07692296375032143,   -0.09090908753500877,  0.11111111105155447,
+                              -0.14285714285659828,  0.19999999999999804,   -0.3333333333333333};
+constexpr double kTanPiOctavos = 0.41421356237309503;
+
+MERIVANT_SIMD_512 inline __m512d ArcoTangente2_8(__m512d y, __m512d x) {
+  const __m512d ax = _mm512_abs_pd(x);
+  const __m512d ay = _mm512_abs_pd(y);
+  const __m512d mayor = _mm512_maskz_max_pd(0xFF, ax, ay);
+  const __m512d menor = _mm512_maskz_min_pd(0xFF, ax, ay);
+  const __mmask8 cero = _mm512_cmp_pd_mask(mayor, _mm512_setzero_pd(), _CMP_EQ_OQ);
+  const __m512d a = _mm512_maskz_div_pd(static_cast<__mmask8>(~cero), menor, mayor);
+  const __mmask8 alto = _mm512_cmp_pd_mask(a, _mm512_set1_pd(kTanPiOctavos), _CMP_GT_OQ);
+  const __m512d uno = _mm512_set1_pd(1.0);
+  const __m512d t = _mm512_mask_div_pd(a, alto, _mm512_sub_pd(a, uno), _mm512_add_pd(a, uno));
+  const __m512d z = _mm512_mul_pd(t, t);
+  const __m512d atanT = _mm512_fmadd_pd(_mm512_mul_pd(t, z), Polinomio8(kAtan, z), t);
+  __m512d r = _mm512_mask_add_pd(atanT, alto, atanT, _mm512_set1_pd(kPiMedios1 / 2));
+  r = _mm512_mask_sub_pd(r, _mm512_cmp_pd_mask(ay, ax, _CMP_GT_OQ), _mm512_set1_pd(kPiMedios1), r);
+  const __m512i signoX = _mm512_and_si512(_mm512_castpd_si512(x), _mm512_set1_epi64(INT64_MIN));
+  r = _mm512_mask_sub_pd(r, _mm512_test_epi64_mask(signoX, signoX), _mm512_set1_pd(2 * kPiMedios1), r);
+  const __m512i signoY = _mm512_and_si512(_mm512_castpd_si512(y), _mm512_set1_epi64(INT64_MIN));
+  return _mm512_castsi512_pd(_mm512_or_si512(_mm512_castpd_si512(r), signoY));
 }
 
 #undef MERIVANT_DESPLAZADO_CUERPO

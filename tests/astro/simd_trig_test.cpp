@@ -18,6 +18,11 @@ __attribute__((target("avx512f"))) void Aplica(F&& f, const double* x, double* y
   _mm512_storeu_pd(y, f(_mm512_loadu_pd(x)));
 }
 
+template <class F>
+__attribute__((target("avx512f"))) void Aplica2(F&& f, const double* y, const double* x, double* r) {
+  _mm512_storeu_pd(r, f(_mm512_loadu_pd(y), _mm512_loadu_pd(x)));
+}
+
 class Simd512 : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -63,6 +68,38 @@ TEST_F(Simd512, SenoYCoseno) {
       ASSERT_NEAR(s[k], std::sin(xs[i + k]), 2.3e-16) << "x " << xs[i + k];
       ASSERT_EQ(s[k], s2[k]) << "x " << xs[i + k];
       ASSERT_NEAR(c[k], std::cos(xs[i + k]), 2.3e-16) << "x " << xs[i + k];
+    }
+  }
+}
+
+// atan2 over every octant, on the diagonals and axes, with signed zeros.
+TEST_F(Simd512, ArcoTangente2) {
+  std::vector<double> ys, xs;
+  for (int i = 0; i < 3000; ++i) {
+    const double angulo = -3.2 + i * 0.00213;
+    const double r = 0.3 + (i % 11) * 0.37;
+    ys.push_back(r * std::sin(angulo) / 0.917);
+    xs.push_back(r * std::cos(angulo));
+  }
+  const double especiales[][2] = {{0.0, 1.0},  {-0.0, 1.0}, {0.0, -1.0}, {-0.0, -1.0}, {0.0, 0.0},   {-0.0, -0.0},
+                                  {1.0, 0.0},  {-1.0, 0.0}, {1.0, 1.0},  {-1.0, -1.0}, {1.0, -1.0},  {1e-300, 1.0},
+                                  {0.41421356237309503, 1.0}, {0.4142135623730951, 1.0}, {3.0, -1e-20}, {2.0, 2.0}};
+  for (const auto& e : especiales) {
+    ys.push_back(e[0]);
+    xs.push_back(e[1]);
+  }
+  while (xs.size() % 8) {
+    ys.push_back(0.5);
+    xs.push_back(0.25);
+  }
+  for (std::size_t i = 0; i < xs.size(); i += 8) {
+    double r[8];
+    Aplica2([](__m512d y, __m512d x) __attribute__((target("avx512f"))) { return astro::simd::ArcoTangente2_8(y, x); },
+            &ys[i], &xs[i], r);
+    for (int k = 0; k < 8; ++k) {
+      const double esperado = std::atan2(ys[i + k], xs[i + k]);
+      ASSERT_NEAR(r[k], esperado, 5e-16) << "y " << ys[i + k] << " x " << xs[i + k];
+      ASSERT_EQ(std::signbit(r[k]), std::signbit(esperado)) << "y " << ys[i + k] << " x " << xs[i + k];
     }
   }
 }
