@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "astro/astro_error.h"
@@ -39,6 +40,41 @@ int IndiceSerie(std::string_view serie) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   const auto it = std::find(kNombresSeries.begin(), kNombresSeries.end(), mayus);
   return it == kNombresSeries.end() ? -1 : static_cast<int>(it - kNombresSeries.begin());
+}
+
+// The compiled terms as three columns, for the vector sums: built once.
+struct TColumnasVSOP {
+  std::vector<double> A, B, C;
+};
+
+const TColumnasVSOP& ColumnasVSOP() {
+  static const TColumnasVSOP columnas = [] {
+    TColumnasVSOP c;
+    c.A.reserve(kTerminosVSOP);
+    c.B.reserve(kTerminosVSOP);
+    c.C.reserve(kTerminosVSOP);
+    for (const TVSOPTerm& t : kTablaTerminosVSOP) {
+      c.A.push_back(t.A);
+      c.B.push_back(t.B);
+      c.C.push_back(t.C);
+    }
+    return c;
+  }();
+  return columnas;
+}
+
+// The sums of a series at m moments, from the columns when it is compiled data.
+void SumaSerieMomentos(std::span<const TVSOPTerm> serie, const double* t, int m, double* sumas) {
+  const int n = static_cast<int>(serie.size());
+  const TVSOPTerm* inicio = kTablaTerminosVSOP;
+  const std::less_equal<const TVSOPTerm*> antes;  // a total order, also for unrelated pointers
+  if (n > 0 && antes(inicio, serie.data()) && antes(serie.data() + n, inicio + kTerminosVSOP)) {
+    const TColumnasVSOP& c = ColumnasVSOP();
+    const std::size_t i = static_cast<std::size_t>(serie.data() - inicio);
+    SumaCosenosVSOPColumnas(&c.A[i], &c.B[i], &c.C[i], n, t, m, sumas);
+  } else {
+    SumaCosenosVSOPMomentos(serie.data(), n, t, m, sumas);
+  }
 }
 
 std::span<const TVSOPTerm> Tramo(int astro, int indice) {
@@ -95,7 +131,7 @@ void EvaluaSeriesVSOPMomentos(const TSeriesVSOP& series, const double* t, int m,
       double s[3][kMaxMomentosVSOP];
       for (int potencia = 0; potencia < 3; ++potencia) {
         const auto& serie = series[potencia * 3 + k];
-        SumaCosenosVSOPMomentos(serie.data(), static_cast<int>(serie.size()), t + base, cuantos, s[potencia]);
+        SumaSerieMomentos(serie, t + base, cuantos, s[potencia]);
       }
       for (int j = 0; j < cuantos; ++j) {
         const double tj = t[base + j];

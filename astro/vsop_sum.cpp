@@ -23,31 +23,26 @@ static_assert(sizeof(TVSOPTerm) == 3 * sizeof(double), "terms are three packed d
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-
 // The argument is rounded as the one-by-one sum rounds it (a product, then a sum; no fused
 // multiply-add), so the two differ only by the cosines and the order of the additions. The last
 // lanes of a short block read A = 0 and B = C = 0: they add 0 cos 0. M moments share each load
 // of the terms; the first moment is summed exactly as a one-moment pass sums it, and the others,
 // when every argument of the block lies within kDesplazamientoMaximo of the first one's, from
 // its cosine and sine.
-template <int M>
-MERIVANT_SIMD_512 void SumaAVX512(const TVSOPTerm* s, int n, const double* tiempos, double* sumas) {
-  const double* base = &s[0].A;
-  // Eight terms are 24 doubles A0 B0 C0 A1 ... C7 in three registers; two permutations gather
-  // each of A, B and C.
-  const __m512i a01 = _mm512_set_epi64(0, 0, 15, 12, 9, 6, 3, 0);
-  const __m512i a2 = _mm512_set_epi64(13, 10, 5, 4, 3, 2, 1, 0);
-  const __m512i b01 = _mm512_set_epi64(0, 0, 0, 13, 10, 7, 4, 1);
-  const __m512i b2 = _mm512_set_epi64(14, 11, 8, 4, 3, 2, 1, 0);
-  const __m512i c01 = _mm512_set_epi64(0, 0, 0, 14, 11, 8, 5, 2);
-  const __m512i c2 = _mm512_set_epi64(15, 12, 9, 4, 3, 2, 1, 0);
-  __m512d tt[M], suma[M];
-  for (int k = 0; k < M; ++k) {
-    tt[k] = _mm512_set1_pd(tiempos[k]);
-    suma[k] = _mm512_setzero_pd();
-  }
-  for (int i = 0; i < n; i += 8) {
-    const double* p = base + static_cast<std::ptrdiff_t>(i) * 3;
+// Where the terms come from: packed A B C triples, or three columns.
+struct TTerminosEmpaquetados {
+  const TVSOPTerm* s;
+
+  // Terms i..i+7 (the last block of n padded with zeros): eight terms are 24 doubles A0 B0 C0
+  // A1 ... C7 in three registers; two permutations gather each of A, B and C.
+  MERIVANT_SIMD_512 void Carga8(int i, int n, __m512d& a, __m512d& b, __m512d& c) const {
+    const __m512i a01 = _mm512_set_epi64(0, 0, 15, 12, 9, 6, 3, 0);
+    const __m512i a2 = _mm512_set_epi64(13, 10, 5, 4, 3, 2, 1, 0);
+    const __m512i b01 = _mm512_set_epi64(0, 0, 0, 13, 10, 7, 4, 1);
+    const __m512i b2 = _mm512_set_epi64(14, 11, 8, 4, 3, 2, 1, 0);
+    const __m512i c01 = _mm512_set_epi64(0, 0, 0, 14, 11, 8, 5, 2);
+    const __m512i c2 = _mm512_set_epi64(15, 12, 9, 4, 3, 2, 1, 0);
+    const double* p = &s[0].A + static_cast<std::ptrdiff_t>(i) * 3;
     __m512d v0, v1, v2;
     if (n - i >= 8) {
       v0 = _mm512_loadu_pd(p);
@@ -63,9 +58,65 @@ MERIVANT_SIMD_512 void SumaAVX512(const TVSOPTerm* s, int n, const double* tiemp
       v1 = _mm512_maskz_loadu_pd(mascara(8), p + 8);
       v2 = _mm512_maskz_loadu_pd(mascara(16), p + 16);
     }
-    const __m512d a = _mm512_permutex2var_pd(_mm512_permutex2var_pd(v0, a01, v1), a2, v2);
-    const __m512d b = _mm512_permutex2var_pd(_mm512_permutex2var_pd(v0, b01, v1), b2, v2);
-    const __m512d c = _mm512_permutex2var_pd(_mm512_permutex2var_pd(v0, c01, v1), c2, v2);
+    a = _mm512_permutex2var_pd(_mm512_permutex2var_pd(v0, a01, v1), a2, v2);
+    b = _mm512_permutex2var_pd(_mm512_permutex2var_pd(v0, b01, v1), b2, v2);
+    c = _mm512_permutex2var_pd(_mm512_permutex2var_pd(v0, c01, v1), c2, v2);
+  }
+
+  MERIVANT_SIMD_256 void Carga4(int i, int n, __m256d& a, __m256d& b, __m256d& c) const {
+    const __m256i indices = _mm256_set_epi64x(9, 6, 3, 0);
+    const __m256d mascara =
+        _mm256_castsi256_pd(_mm256_cmpgt_epi64(_mm256_set1_epi64x(n - i), _mm256_set_epi64x(3, 2, 1, 0)));
+    const double* p = &s[0].A + static_cast<std::ptrdiff_t>(i) * 3;
+    const __m256d cero = _mm256_setzero_pd();
+    a = _mm256_mask_i64gather_pd(cero, p, indices, mascara, 8);
+    b = _mm256_mask_i64gather_pd(cero, p + 1, indices, mascara, 8);
+    c = _mm256_mask_i64gather_pd(cero, p + 2, indices, mascara, 8);
+  }
+};
+
+struct TTerminosColumnas {
+  const double* A;
+  const double* B;
+  const double* C;
+
+  MERIVANT_SIMD_512 void Carga8(int i, int n, __m512d& a, __m512d& b, __m512d& c) const {
+    if (n - i >= 8) {
+      a = _mm512_loadu_pd(A + i);
+      b = _mm512_loadu_pd(B + i);
+      c = _mm512_loadu_pd(C + i);
+    } else {
+      const __mmask8 m = static_cast<__mmask8>((1u << (n - i)) - 1);
+      a = _mm512_maskz_loadu_pd(m, A + i);
+      b = _mm512_maskz_loadu_pd(m, B + i);
+      c = _mm512_maskz_loadu_pd(m, C + i);
+    }
+  }
+
+  MERIVANT_SIMD_256 void Carga4(int i, int n, __m256d& a, __m256d& b, __m256d& c) const {
+    if (n - i >= 4) {
+      a = _mm256_loadu_pd(A + i);
+      b = _mm256_loadu_pd(B + i);
+      c = _mm256_loadu_pd(C + i);
+    } else {
+      const __m256i m = _mm256_cmpgt_epi64(_mm256_set1_epi64x(n - i), _mm256_set_epi64x(3, 2, 1, 0));
+      a = _mm256_maskload_pd(A + i, m);
+      b = _mm256_maskload_pd(B + i, m);
+      c = _mm256_maskload_pd(C + i, m);
+    }
+  }
+};
+
+template <int M, class Terminos>
+MERIVANT_SIMD_512 void SumaAVX512(const Terminos& terminos, int n, const double* tiempos, double* sumas) {
+  __m512d tt[M], suma[M];
+  for (int k = 0; k < M; ++k) {
+    tt[k] = _mm512_set1_pd(tiempos[k]);
+    suma[k] = _mm512_setzero_pd();
+  }
+  for (int i = 0; i < n; i += 8) {
+    __m512d a, b, c;
+    terminos.Carga8(i, n, a, b, c);
     const __m512d x0 = _mm512_add_pd(b, _mm512_mul_pd(c, tt[0]));
     if constexpr (M == 1) {
       suma[0] = _mm512_add_pd(suma[0], _mm512_mul_pd(a, Coseno8(x0)));
@@ -92,24 +143,16 @@ MERIVANT_SIMD_512 void SumaAVX512(const TVSOPTerm* s, int n, const double* tiemp
   }
 }
 
-template <int M>
-MERIVANT_SIMD_256 void SumaAVX2(const TVSOPTerm* s, int n, const double* tiempos, double* sumas) {
-  const double* base = &s[0].A;
-  const __m256i indices = _mm256_set_epi64x(9, 6, 3, 0);
+template <int M, class Terminos>
+MERIVANT_SIMD_256 void SumaAVX2(const Terminos& terminos, int n, const double* tiempos, double* sumas) {
   __m256d tt[M], suma[M];
   for (int k = 0; k < M; ++k) {
     tt[k] = _mm256_set1_pd(tiempos[k]);
     suma[k] = _mm256_setzero_pd();
   }
   for (int i = 0; i < n; i += 4) {
-    const int resto = n - i;
-    const __m256i m = _mm256_cmpgt_epi64(_mm256_set1_epi64x(resto), _mm256_set_epi64x(3, 2, 1, 0));
-    const __m256d mascara = _mm256_castsi256_pd(m);
-    const double* p = base + static_cast<std::ptrdiff_t>(i) * 3;
-    const __m256d cero = _mm256_setzero_pd();
-    const __m256d a = _mm256_mask_i64gather_pd(cero, p, indices, mascara, 8);
-    const __m256d b = _mm256_mask_i64gather_pd(cero, p + 1, indices, mascara, 8);
-    const __m256d c = _mm256_mask_i64gather_pd(cero, p + 2, indices, mascara, 8);
+    __m256d a, b, c;
+    terminos.Carga4(i, n, a, b, c);
     const __m256d x0 = _mm256_add_pd(b, _mm256_mul_pd(c, tt[0]));
     if constexpr (M == 1) {
       suma[0] = _mm256_add_pd(suma[0], _mm256_mul_pd(a, Coseno4(x0)));
@@ -153,12 +196,24 @@ TRuta& Ruta() {
 }
 
 #if MERIVANT_SUMA_VECTORIAL
-template <int M>
-void SumaVectorial(TRuta ruta, const TVSOPTerm* terminos, int n, const double* t, double* sumas) {
+template <int M, class Terminos>
+void SumaVectorial(TRuta ruta, const Terminos& terminos, int n, const double* t, double* sumas) {
   if (ruta == TRuta::AVX512)
     SumaAVX512<M>(terminos, n, t, sumas);
   else
     SumaAVX2<M>(terminos, n, t, sumas);
+}
+
+template <class Terminos>
+void SumaMomentos(TRuta ruta, const Terminos& terminos, int n, const double* t, int m, double* sumas) {
+  for (; m > 0; m -= kMaxMomentosVSOP, t += kMaxMomentosVSOP, sumas += kMaxMomentosVSOP) {
+    switch (m) {
+      case 1: SumaVectorial<1>(ruta, terminos, n, t, sumas); break;
+      case 2: SumaVectorial<2>(ruta, terminos, n, t, sumas); break;
+      case 3: SumaVectorial<3>(ruta, terminos, n, t, sumas); break;
+      default: SumaVectorial<kMaxMomentosVSOP>(ruta, terminos, n, t, sumas); break;
+    }
+  }
 }
 #endif
 
@@ -183,14 +238,23 @@ void SumaCosenosVSOPMomentos(const TVSOPTerm* terminos, int n, const double* t, 
     return;
   }
 #if MERIVANT_SUMA_VECTORIAL
-  for (; m > 0; m -= kMaxMomentosVSOP, t += kMaxMomentosVSOP, sumas += kMaxMomentosVSOP) {
-    switch (m) {
-      case 1: SumaVectorial<1>(ruta, terminos, n, t, sumas); break;
-      case 2: SumaVectorial<2>(ruta, terminos, n, t, sumas); break;
-      case 3: SumaVectorial<3>(ruta, terminos, n, t, sumas); break;
-      default: SumaVectorial<kMaxMomentosVSOP>(ruta, terminos, n, t, sumas); break;
+  SumaMomentos(ruta, TTerminosEmpaquetados{terminos}, n, t, m, sumas);
+#endif
+}
+
+void SumaCosenosVSOPColumnas(const double* A, const double* B, const double* C, int n, const double* t, int m,
+                             double* sumas) {
+  const TRuta ruta = Ruta();
+  if (n <= 0 || ruta == TRuta::Escalar) {
+    for (int k = 0; k < m; ++k) {
+      double suma = 0.0;
+      for (int i = 0; i < n; ++i) suma += A[i] * std::cos(B[i] + C[i] * t[k]);
+      sumas[k] = suma;
     }
+    return;
   }
+#if MERIVANT_SUMA_VECTORIAL
+  SumaMomentos(ruta, TTerminosColumnas{A, B, C}, n, t, m, sumas);
 #endif
 }
 

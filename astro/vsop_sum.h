@@ -19,6 +19,10 @@ double SumaCosenosVSOP(const TVSOPTerm* terminos, int n, double t);
 // one's cosine and sine, again to a few units in the last place of the largest term.
 inline constexpr int kMaxMomentosVSOP = 4;
 void SumaCosenosVSOPMomentos(const TVSOPTerm* terminos, int n, const double* t, int m, double* sumas);
+// SumaCosenosVSOPMomentos of the terms held as three columns (term i is A[i], B[i], C[i]): the
+// same sums, bit for bit, read without rearranging.
+void SumaCosenosVSOPColumnas(const double* A, const double* B, const double* C, int n, const double* t, int m,
+                             double* sumas);
 // The same one term at a time with std::cos, in order: the reference for the fast path.
 double SumaCosenosVSOPEscalar(const TVSOPTerm* terminos, int n, double t);
 

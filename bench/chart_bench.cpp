@@ -3,13 +3,14 @@
 // chart on one core. --points-only times the 19 points the ephemeris comparison uses, each with
 // its speed (the position half an hour earlier, asked with it), without houses and aspects.
 //
-//   chart_bench [--start YYYY-MM-DD] [--step-days D] [--count N] [--points-only] [--no-check]
+//   chart_bench [--start YYYY-MM-DD] [--step-days D] [--count N] [--points-only] [--no-check] [--avx2]
 //
 // Every chart (or set of points) is first computed the straightforward way (the planetary
 // series summed one std::cos at a time at each moment, the Placidus passes as written), then
 // with the fast paths; the largest difference of a longitude or cusp (and of a speed) and the
 // count of differing flags, houses and aspects are printed with both timings (--no-check skips
-// the comparison, for a profiler). The last line is
+// the comparison, for a profiler; --avx2 takes the paths of a processor without AVX-512). The
+// last line is
 // "charts N us_per_chart X", X being processor time of the benchmark's thread.
 #include <array>
 #include <chrono>
@@ -35,7 +36,7 @@ constexpr double kLongitudMadrid = -3.7038;
 constexpr int kPuntosOraculo[] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 20, 21, 25, 28, 29};
 
 int Uso() {
-  std::fprintf(stderr, "usage: chart_bench [--start YYYY-MM-DD] [--step-days D] [--count N] [--points-only] [--no-check]\n");
+  std::fprintf(stderr, "usage: chart_bench [--start YYYY-MM-DD] [--step-days D] [--count N] [--points-only] [--no-check] [--avx2]\n");
   return 2;
 }
 
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
   int cuenta = 1900;
   bool soloPuntos = false;
   bool comprueba = true;  // --no-check times the fast path alone, for a profiler
+  bool avx2 = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool conValor = i + 1 < argc;
@@ -125,6 +127,8 @@ int main(int argc, char** argv) {
       soloPuntos = true;
     } else if (arg == "--no-check") {
       comprueba = false;
+    } else if (arg == "--avx2") {
+      avx2 = true;
     } else {
       return Uso();
     }
@@ -133,6 +137,15 @@ int main(int argc, char** argv) {
   if (inicio == tk::kSinFecha || cuenta <= 0 || !(paso > 0)) return Uso();
   std::vector<double> momentos;
   for (int i = 0; i < cuenta; ++i) momentos.push_back(tk::SumaDias(inicio, paso * i));
+
+  // The fast paths: the processor's best, or those of an AVX2 processor.
+  const auto rapidas = [&] {
+    astro::FuerzaSumaEscalarVSOP(false);
+    astro::FuerzaCasasDirectas(false);
+    if (avx2 && !astro::EligeRutaVSOP("avx2")) std::fprintf(stderr, "no AVX2: the best paths are timed\n");
+    if (avx2) astro::EligeRutaCasas(astro::TRutaCasas::Escalar);
+  };
+  rapidas();
 
   astro::TCartaAstral carta = CartaPantalla();
   double suma = 0;  // keeps the work observable
@@ -174,8 +187,7 @@ int main(int argc, char** argv) {
       }
     }
     const TTiempo usEscalar = soloPuntos ? Mide(momentos, puntosEn) : Mide(momentos, cartaEn);
-    astro::FuerzaSumaEscalarVSOP(false);
-    astro::FuerzaCasasDirectas(false);
+    rapidas();
     double peor = 0, peorVelocidad = 0;
     int distintos = 0;
     std::size_t aspectos = 0;
@@ -203,7 +215,7 @@ int main(int argc, char** argv) {
                   static_cast<double>(aspectos) / cuenta);
     std::printf("straightforward us_per_chart %.2f wall %.2f\n", usEscalar.cpu, usEscalar.reloj);
     std::printf("cosines %s houses %s\n", astro::RutaSumaVSOP(),
-                astro::RutaCasas() == astro::TRutaCasas::AVX512 ? "avx512" : "escalar");
+                astro::RutaCasas() == astro::TRutaCasas::AVX512 ? "avx512" : "one-by-one");
   }
   if (!comprueba)  // the first pass loads the tables and touches the memory the timed one uses
     for (const double m : momentos) soloPuntos ? puntosEn(m) : cartaEn(m);

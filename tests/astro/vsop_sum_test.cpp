@@ -135,6 +135,34 @@ TEST_P(CadaRuta, CosenoDesplazadoDeUnTermino) {
   }
 }
 
+// Terms held as three columns give the packed terms' sums bit for bit, short blocks included.
+TEST_P(CadaRuta, ColumnasComoTerminos) {
+  const double t[] = {0.1, 0.1 + 0.0417 / 365250.0, -3.0, 0.1 - 0.04 / 365250.0, 6.5};
+  for (int astro = 3; astro <= 10; ++astro) {
+    if (astro == 5) continue;
+    for (const char* nombre : {"X0", "Z1", "Y2"}) {
+      const std::span<const astro::TVSOPTerm> s = astro::SerieVSOPAstro(astro, nombre);
+      std::vector<double> A, B, C;
+      for (const astro::TVSOPTerm& x : s) {
+        A.push_back(x.A);
+        B.push_back(x.B);
+        C.push_back(x.C);
+      }
+      for (const int n : {0, 1, 6, 13, static_cast<int>(s.size())}) {
+        if (n > static_cast<int>(s.size())) continue;
+        for (int m = 1; m <= 5; ++m) {
+          double empaquetadas[5], columnas[5];
+          astro::SumaCosenosVSOPMomentos(s.data(), n, t, m, empaquetadas);
+          astro::SumaCosenosVSOPColumnas(A.data(), B.data(), C.data(), n, t, m, columnas);
+          for (int k = 0; k < m; ++k)
+            ASSERT_EQ(columnas[k], empaquetadas[k]) << "body " << astro << " " << nombre << " terms " << n
+                                                    << " moment " << k << " of " << m << " path " << GetParam();
+        }
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rutas, CadaRuta, ::testing::Values("avx512", "avx2", "escalar"));
 
 TEST(SumaCosenosVSOP, RutaDesconocida) {
