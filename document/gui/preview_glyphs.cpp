@@ -1,10 +1,9 @@
 #include "document/gui/preview_glyphs.h"
 
-#include <QPainter>
 #include <QPainterPath>
-#include <QPen>
 #include <QString>
-#include <functional>
+
+#include "document/gui/glyph_drawing.h"
 
 namespace doc {
 namespace {
@@ -19,54 +18,38 @@ const QColor kChocolate(0x8F, 0x59, 0x02);
 const QColor kRojo(0xCC, 0x00, 0x00);
 const QColor kRojoOscuro(0xA4, 0x00, 0x00);
 
-QPen Pluma(const QColor& c, double ancho) { return QPen(c, ancho, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
-
-// `lado` pixels a side, drawn in a 16 x 16 frame scaled to it, over `fondo` when given.
-QImage Dibuja(int lado, const std::function<void(QPainter&)>& dibujo, const QImage& fondo = QImage()) {
-  QImage img(lado, lado, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
-  QPainter p(&img);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  if (!fondo.isNull()) p.drawImage(QRect(0, 0, lado, lado), fondo);
-  p.scale(lado / 16.0, lado / 16.0);
-  dibujo(p);
-  p.end();
-  return img.convertToFormat(QImage::Format_ARGB32);
-}
-
 // A magnifier: lens centred on (cx, cy) with radius r, the handle down to the right.
 void Lupa(QPainter& p, double cx, double cy, double r) {
-  p.setPen(Pluma(kChocolate, 2.4));
+  p.setPen(PlumaRedonda(kChocolate, 2.4));
   p.drawLine(QPointF(cx + r * 0.75, cy + r * 0.75), QPointF(15.0, 15.0));
-  p.setPen(Pluma(kAluminioOscuro, 1.4));
+  p.setPen(PlumaRedonda(kAluminioOscuro, 1.4));
   p.setBrush(kCristal);
   p.drawEllipse(QPointF(cx, cy), r, r);
 }
 
 void Lente(QPainter& p, bool mas) {
   Lupa(p, 6.5, 6.5, 5.0);
-  p.setPen(Pluma(kAzul, 1.6));
+  p.setPen(PlumaRedonda(kAzul, 1.6));
   p.drawLine(QPointF(4.0, 6.5), QPointF(9.0, 6.5));
   if (mas) p.drawLine(QPointF(6.5, 4.0), QPointF(6.5, 9.0));
 }
 
 // A written sheet with a small magnifier over its lower right corner.
 void Ajusta(QPainter& p) {
-  p.setPen(Pluma(kAluminio, 1.0));
+  p.setPen(PlumaRedonda(kAluminio, 1.0));
   p.setBrush(kPapel);
   p.drawRect(QRectF(1.5, 0.5, 9.0, 12.0));
-  p.setPen(Pluma(kAluminio, 0.8));
+  p.setPen(PlumaRedonda(kAluminio, 0.8));
   for (double y : {3.0, 5.0, 7.0}) p.drawLine(QPointF(3.5, y), QPointF(8.5, y));
   Lupa(p, 10.0, 10.0, 3.2);
 }
 
 // One sheet, marked with a "1" stroke, in front of the upper left of the printer.
 void UnaHoja(QPainter& p) {
-  p.setPen(Pluma(kAluminioOscuro, 1.0));
+  p.setPen(PlumaRedonda(kAluminioOscuro, 1.0));
   p.setBrush(kPapel);
   p.drawRect(QRectF(0.5, 0.5, 6.5, 8.5));
-  p.setPen(Pluma(kAzul, 1.5));
+  p.setPen(PlumaRedonda(kAzul, 1.5));
   p.drawLine(QPointF(3.2, 2.6), QPointF(4.2, 2.0));
   p.drawLine(QPointF(4.2, 2.0), QPointF(4.2, 7.0));
 }
@@ -80,15 +63,15 @@ void HojaPdf(QPainter& p) {
   hoja.lineTo(13.5, 15.5);
   hoja.lineTo(2.5, 15.5);
   hoja.closeSubpath();
-  p.setPen(Pluma(kAluminio, 1.0));
+  p.setPen(PlumaRedonda(kAluminio, 1.0));
   p.setBrush(kPapel);
   p.drawPath(hoja);
   p.drawLine(QPointF(10.0, 0.5), QPointF(10.0, 4.0));
   p.drawLine(QPointF(10.0, 4.0), QPointF(13.5, 4.0));
-  p.setPen(Pluma(kRojoOscuro, 1.0));
+  p.setPen(PlumaRedonda(kRojoOscuro, 1.0));
   p.setBrush(kRojo);
   p.drawRect(QRectF(0.5, 8.5, 12.0, 5.0));
-  p.setPen(Pluma(kPapel, 1.0));
+  p.setPen(PlumaRedonda(kPapel, 1.0));
   for (double x : {3.0, 6.5, 10.0}) p.drawLine(QPointF(x, 10.5), QPointF(x + 1.5, 10.5));
   for (double x : {3.0, 6.5, 10.0}) p.drawLine(QPointF(x, 11.8), QPointF(x + 0.8, 11.8));
 }
@@ -107,12 +90,12 @@ QImage GlyphPreview(tGlyphPreview cual, bool grande) {
     case tGlyphPreview::Anterior: return Copiado("page-previous", grande);
     case tGlyphPreview::Siguiente: return Copiado("page-next", grande);
     case tGlyphPreview::Ultima: return Copiado("page-last", grande);
-    case tGlyphPreview::ZoomMas: return Dibuja(lado, [](QPainter& p) { Lente(p, true); });
-    case tGlyphPreview::ZoomMenos: return Dibuja(lado, [](QPainter& p) { Lente(p, false); });
-    case tGlyphPreview::Ajusta: return Dibuja(lado, Ajusta);
-    case tGlyphPreview::ImprimirActual: return Dibuja(lado, UnaHoja, Copiado("print", grande));
+    case tGlyphPreview::ZoomMas: return DibujaGlyph(lado, [](QPainter& p) { Lente(p, true); });
+    case tGlyphPreview::ZoomMenos: return DibujaGlyph(lado, [](QPainter& p) { Lente(p, false); });
+    case tGlyphPreview::Ajusta: return DibujaGlyph(lado, Ajusta);
+    case tGlyphPreview::ImprimirActual: return DibujaGlyph(lado, UnaHoja, Copiado("print", grande));
     case tGlyphPreview::ImprimirTodo: return Copiado("print", grande);
-    case tGlyphPreview::Pdf: return Dibuja(lado, HojaPdf);
+    case tGlyphPreview::Pdf: return DibujaGlyph(lado, HojaPdf);
     case tGlyphPreview::Texto: return Copiado("text-file", grande);
     case tGlyphPreview::Word: return Copiado("word-file", grande);
   }
