@@ -28,19 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using doc::tDoc;
 using doc::tItem;
-
-bool Contiene(const std::string& texto, const std::string& patron) {
-  return QRegularExpression(QString::fromStdString(patron)).match(QString::fromStdString(texto)).hasMatch();
-}
-
-std::string Rgb(QRgb c) {
-  return "(" + std::to_string(qRed(c)) + "," + std::to_string(qGreen(c)) + "," + std::to_string(qBlue(c)) + ")";
-}
-
-bool Parecido(QRgb a, QRgb b) {
-  return std::abs(qRed(a) - qRed(b)) <= 40 && std::abs(qGreen(a) - qGreen(b)) <= 40 &&
-         std::abs(qBlue(a) - qBlue(b)) <= 40;
-}
+using prueba::Contiene;
+using prueba::Parecido;
+using prueba::Rgb;
 
 tk::tListaEnteros Lista(const std::vector<int>& v) {
   tk::tListaEnteros l;

@@ -19,6 +19,9 @@ namespace {
 
 using doc::PdfPaint;
 using doc::PdfWriter;
+using prueba::Contiene;
+using prueba::Parecido;
+using prueba::Rgb;
 
 std::string Hex(const std::string& s) {
   std::string r;
@@ -30,21 +33,6 @@ std::string Hex(const std::string& s) {
   return r;
 }
 
-bool Contiene(const std::string& texto, const std::string& patron) {
-  return QRegularExpression(QString::fromStdString(patron)).match(QString::fromStdString(texto)).hasMatch();
-}
-
-std::string Rgb(QRgb c) {
-  return "(" + std::to_string(qRed(c)) + "," + std::to_string(qGreen(c)) + "," + std::to_string(qBlue(c)) + ")";
-}
-
-// Within 40 of each channel: anti-aliasing and colour management move pixels a little.
-bool Parecido(QRgb a, QRgb b) {
-  return std::abs(qRed(a) - qRed(b)) <= 40 && std::abs(qGreen(a) - qGreen(b)) <= 40 &&
-         std::abs(qBlue(a) - qBlue(b)) <= 40;
-}
-
-// Pixel at a point given in mm on a page drawn at `ppp` dpi.
 QRgb En(const QImage& pagina, double xmm, double ymm, int ppp) {
   return pagina.pixel(static_cast<int>(xmm * ppp / 25.4), static_cast<int>(ymm * ppp / 25.4));
 }

@@ -4,9 +4,11 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -48,6 +50,21 @@ inline QImage PaginaPdf(const std::filesystem::path& pdf, int pagina, int ppp) {
   Poppler("pdftoppm", {"-r", QString::number(ppp), "-png", "-singlefile", "-f", QString::number(pagina), "-l",
                        QString::number(pagina), Q(pdf), Q(base)});
   return QImage(Q(base) + ".png");
+}
+
+// True when the regular expression `patron` matches somewhere in `texto`.
+inline bool Contiene(const std::string& texto, const std::string& patron) {
+  return QRegularExpression(QString::fromStdString(patron)).match(QString::fromStdString(texto)).hasMatch();
+}
+
+inline std::string Rgb(QRgb c) {
+  return "(" + std::to_string(qRed(c)) + "," + std::to_string(qGreen(c)) + "," + std::to_string(qBlue(c)) + ")";
+}
+
+// Within 40 of each channel: anti-aliasing and colour management move pixels a little.
+inline bool Parecido(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) <= 40 && std::abs(qGreen(a) - qGreen(b)) <= 40 &&
+         std::abs(qBlue(a) - qBlue(b)) <= 40;
 }
 
 }  // namespace prueba
