@@ -21,10 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using doc::tDoc;
 using doc::tItem;
-
-bool Contiene(const std::string& texto, const std::string& patron) {
-  return QRegularExpression(QString::fromStdString(patron)).match(QString::fromStdString(texto)).hasMatch();
-}
+using prueba::Contiene;
 
 // A document of pages of the given sizes (cm), page i holding the marker "Marca<i>".
 std::unique_ptr<tDoc> Documento(const std::vector<std::pair<float, float>>& paginas) {
