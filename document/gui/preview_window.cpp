@@ -241,16 +241,20 @@ void TFormDocQuzPreview::ActualizaEtiquetaYScroll() {
     ScrollBarDoc->setSingleStep(FUtil->SmallStep());
     ScrollBarDoc->setPageStep(FUtil->LargeStep());
     ScrollBarDoc->setValue(FUtil->ScrollPosition());
-    EtqPag->setText(QString::number(FUtil->CurrentPage() + 1) + "/" + QString::number(FUtil->Doc()->PageCount()));
+    ActualizaEtiqueta();
   }
   FDesdeCodigo = false;
+}
+
+void TFormDocQuzPreview::ActualizaEtiqueta() {
+  if (FUtil->IsEmpty()) return;
+  EtqPag->setText(QString::number(FUtil->CurrentPage() + 1) + "/" + QString::number(FUtil->Doc()->PageCount()));
 }
 
 void TFormDocQuzPreview::AlCambiarScroll(int valor) {
   if (FDesdeCodigo) return;
   FUtil->SetScrollPosition(valor);
-  if (!FUtil->IsEmpty())
-    EtqPag->setText(QString::number(FUtil->CurrentPage() + 1) + "/" + QString::number(FUtil->Doc()->PageCount()));
+  ActualizaEtiqueta();
 }
 
 void TFormDocQuzPreview::GoToPage(int n) {

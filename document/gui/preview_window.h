@@ -118,6 +118,8 @@ class TFormDocQuzPreview : public tk::TFormTraducible<QWidget> {
   tk::TBotonQuz* NuevoBoton(const char* nombre, int glifo);
   void Arrastra(const QPoint& punto);
   void AlCambiarScroll(int valor);
+  // EtqPag := "page/count"; left as it is for an empty document.
+  void ActualizaEtiqueta();
 
   std::unique_ptr<TUtilPreviewDoc> FUtil;
   bool FPintado = false;
