@@ -53,7 +53,8 @@ CASOS = [
      cambia_fuente(LLAMADA_TR, LLAMADA_TR + ' setStatusTip(tr("Cerrar"));'),
      [f'Merivant.{i}.po: missing [TFormPrueba] "Cerrar" ({{f}}:26)' for i in ("ca", "en", "es", "fr")]),
     ("a lookup written inside a string is no lookup",
-     cambia_fuente(LLAMADA_TR, LLAMADA_TR + ' const char* ayuda = "tr(\\"Nada\\") y QCoreApplication::translate(x, y)";'),
+     cambia_fuente(LLAMADA_TR,
+                   LLAMADA_TR + ' const char* ayuda = "tr(\\"Nada\\") y QCoreApplication::translate(x, y)";'),
      []),
     ("a fuzzy French entry",
      cambia_po("fr", 'msgctxt "serrorprueba"', '#, fuzzy\nmsgctxt "serrorprueba"'),
@@ -71,7 +72,8 @@ CASOS = [
      cambia_po("fr", ENTRADA_ABRIR_EN.replace("&Open", "&Ouvrir"), ENTRADA_ABRIR_EN.replace("&Open", "&Ouvrir") * 2),
      ['Merivant.fr.po: written twice [TFormPrueba] "&Abrir"']),
     ("a window text looked up from a variable",
-     cambia_fuente(LLAMADA_TR, 'const char* texto = "Cartas";\n  setToolTip(QCoreApplication::translate("TFormPrueba", texto));'),
+     cambia_fuente(LLAMADA_TR, 'const char* texto = "Cartas";\n'
+                               '  setToolTip(QCoreApplication::translate("TFormPrueba", texto));'),
      ["{f}:27: QCoreApplication::translate without two literals cannot be checked"]),
     ("a variable from a marked table of the same context",
      cambia_fuente(LLAMADA_TR, 'const char* const kTextos[] = {QT_TRANSLATE_NOOP("TFormPrueba", "&Abrir")};\n'
@@ -142,7 +144,8 @@ class CheckCatalogues(unittest.TestCase):
                                                   "(1 Traduce, 1 translate, 1 tr, 1 table): complete")
 
     def test_unused_lists_what_nothing_looks_up(self):
-        en_todos('msgctxt "serrorprueba"', 'msgctxt "TFormPrueba"\nmsgid "Borrar"\nmsgstr ""\n\nmsgctxt "serrorprueba"')(self.dir)
+        nueva = 'msgctxt "TFormPrueba"\nmsgid "Borrar"\nmsgstr ""\n\n'
+        en_todos('msgctxt "serrorprueba"', nueva + 'msgctxt "serrorprueba"')(self.dir)
         for idioma, texto in (("ca", "Esborra"), ("fr", "Effacer"), ("en", "Delete")):
             cambia_po(idioma, 'msgid "Borrar"\nmsgstr ""', f'msgid "Borrar"\nmsgstr "{texto}"')(self.dir)
         codigo, salida, _ = self.ejecuta()
