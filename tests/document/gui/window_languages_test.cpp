@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QWidget>
 #include <cstdlib>
 #include <map>
@@ -124,6 +125,14 @@ TEST_F(IdiomasVentanas, NoSpanishTextIsLeftUnderAnotherCatalogue) {
             EXPECT_NE(visto, textoEs) << control << " still shows the Spanish text";
           }
         }
+      }
+    }
+    // The dialog keeps its design size: every caption of the language must still fit.
+    for (doc::TFormExportToPDFDialog* d : {&nuevas.dialogo, &relabeladas.dialogo}) {
+      d->layout()->activate();
+      for (QWidget* w : d->findChildren<QWidget*>()) {
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w))
+          EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString() << " is clipped";
       }
     }
   }
