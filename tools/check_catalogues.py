@@ -1,26 +1,39 @@
 #!/usr/bin/env python3
 """Lists what keeps the translation catalogues from being complete.
 
-For the ".po" files of resources/languages it reports
-  * messages (context, Spanish text) that some catalogues hold and others lack;
-  * messages left untranslated or fuzzy in any catalogue but the Spanish one;
-  * texts of the program's sources that no catalogue holds: every Traduce("context",
-    "Spanish text") call with two literals, and, in files that mention "Traduc", every
-    table pair {"sidentifier", "Spanish text"} (an identifier of lower-case letters, digits
-    and "_" starting with "s"). With --unused, also catalogue messages none of these uses
-    (window captions are looked up by the window layer, so these may be fine).
-Exit status 0 when nothing is missing, 1 when something is, 2 when a catalogue cannot be read.
+It reads the ".po" files of resources/languages and every lookup in the program's sources:
+  * Traduce("context", "Spanish text"): the resource strings;
+  * QCoreApplication::translate("TFormX", "Spanish text"): a window's own texts;
+  * tr("Spanish text") and QT_TR_NOOP("...") inside a class: the context is the class's
+    Q_DECLARE_TR_FUNCTIONS(context), or its qualified name when it declares Q_OBJECT;
+  * QT_TRANSLATE_NOOP("context", "text") and, in files that look texts up ("Traduc" or
+    "translate" in them), table pairs {"context", "text"} whose context is a resource
+    identifier ("s" + lower-case letters, digits and "_") or a class name ("T" + capital ...).
+It reports
+  * (context, text) pairs looked up that a catalogue lacks, and messages some catalogues hold
+    and others lack;
+  * messages untranslated or fuzzy in a catalogue other than Spanish, and Spanish messages
+    whose msgstr is not empty;
+  * a translation that drops or adds the keyboard accelerator "&" of its text;
+  * a message written twice in one catalogue;
+  * lookups it cannot read: a window text that is not a literal (allowed only when a table of
+    literal pairs of that context sits in the same file), and tr() in a class that does not
+    declare its context (tr() would look up under a Qt base class).
+With --unused, it also lists catalogue messages nothing looks up (not counted as problems).
+Exit status 0 when nothing is wrong, 1 when something is, 2 when a catalogue cannot be read.
 
-Usage: tools/check_catalogues.py [--languages DIR] [--sources DIR ...] [--unused]
+Usage: tools/check_catalogues.py [--languages DIR] [--sources DIR|FILE ...] [--unused]
 """
 
 import argparse
+import collections
 import pathlib
 import re
 import sys
 
 RAIZ = pathlib.Path(__file__).resolve().parent.parent
 FUENTES = ["toolkit", "data", "astro", "document", "app"]
+EXTENSIONES = (".cpp", ".h", ".hpp", ".cc")
 
 ESCAPES = {"n": b"\n", "t": b"\t", "r": b"\r", '"': b'"', "\\": b"\\", "'": b"'", "?": b"?",
            "a": b"\a", "b": b"\b", "f": b"\f", "v": b"\v"}
@@ -145,11 +158,146 @@ def lee_po(ruta):
     return entradas
 
 
-# A free call Traduce( "ctx" , "text" ) whose two arguments are string literals, each maybe
-# split into adjacent literals across lines.
-LITERALES = r'((?:\s*(?:u8)?"(?:[^"\\\n]|\\.)*")+)'
-LLAMADA = re.compile(r'(?<![\w.>])(?:tk::)?Traduce\s*\(' + LITERALES + r'\s*,' + LITERALES + r'\s*\)')
-PAR_TABLA = re.compile(r'\{\s*("s[a-z0-9_]*")\s*,' + LITERALES + r'\s*\}')
+PALABRA = re.compile(r"\w")
+PREFIJOS_CRUDOS = {"R", "u8R", "uR", "UR", "LR"}
+CRUDA = re.compile(r'"([^()\\\s]{0,16})\(')  # R"delimiter( ... )delimiter"
+
+
+def separa(fuente):
+    """(code, skeleton): the source with its comments blanked, and the same with the contents
+    of its string and character literals blanked too. Both keep every offset and newline."""
+    codigo = list(fuente)
+    esqueleto = list(fuente)
+
+    def blanquea(lista, desde, hasta):
+        for k in range(desde, hasta):
+            if lista[k] != "\n":
+                lista[k] = " "
+
+    i, n = 0, len(fuente)
+    while i < n:
+        c = fuente[i]
+        if fuente.startswith("//", i):
+            j = fuente.find("\n", i)
+            j = n if j < 0 else j
+            blanquea(codigo, i, j)
+            blanquea(esqueleto, i, j)
+            i = j
+        elif fuente.startswith("/*", i):
+            j = fuente.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            blanquea(codigo, i, j)
+            blanquea(esqueleto, i, j)
+            i = j
+        elif c in "\"'":
+            k = i
+            while k > 0 and PALABRA.match(fuente[k - 1]):
+                k -= 1
+            prefijo = fuente[k:i]
+            if c == "'" and prefijo[:1].isdigit():
+                i += 1  # digit separator: 1'000
+                continue
+            if c == '"' and prefijo in PREFIJOS_CRUDOS:
+                m = CRUDA.match(fuente, i)
+                if m:
+                    fin = fuente.find(")" + m.group(1) + '"', m.end())
+                    fin = n if fin < 0 else fin
+                    blanquea(esqueleto, m.end(), fin)
+                    i = min(n, fin + len(m.group(1)) + 2)
+                    continue
+            j = i + 1
+            while j < n and fuente[j] != c and fuente[j] != "\n":
+                j += 2 if fuente[j] == "\\" else 1
+            blanquea(esqueleto, i + 1, min(j, n))
+            i = j + 1
+        else:
+            i += 1
+    return "".join(codigo), "".join(esqueleto)
+
+
+Ambito = collections.namedtuple("Ambito", "inicio fin tipo nombre padre")
+
+CABEZA_NAMESPACE = re.compile(r"\bnamespace\b\s*([\w:]*)\s*$")
+CABEZA_CLASE = re.compile(r"\b(class|struct|union)\s+(?:\[\[[^\]]*\]\]\s*)?([A-Za-z_]\w*)\s*(?:final\s*)?(?::[^;{]*)?$")
+CABEZA_METODO = re.compile(r"(\w+)\s*::\s*~?\s*\w+\s*\(")
+
+
+def ambitos(esqueleto):
+    """Every brace-delimited scope: namespaces, classes, functions (with the class of a method
+    defined outside its class) and plain blocks."""
+    lista = []
+    pila = []
+    inicio_cabeza = 0
+    for i, c in enumerate(esqueleto):
+        if c in ";}":
+            if c == "}" and pila:
+                k = pila.pop()
+                lista[k] = lista[k]._replace(fin=i)
+            inicio_cabeza = i + 1
+        elif c == "{":
+            cabeza = esqueleto[inicio_cabeza:i].strip()
+            padre = pila[-1] if pila else None
+            en_codigo = padre is not None and lista[padre].tipo in ("funcion", "bloque")
+            tipo, nombre = "bloque", ""
+            if not en_codigo:
+                m_ns = CABEZA_NAMESPACE.search(cabeza)
+                m_cl = CABEZA_CLASE.search(cabeza)
+                if m_ns:
+                    tipo, nombre = "namespace", m_ns.group(1)
+                elif m_cl and not re.search(r"\benum\s+$", cabeza[:m_cl.start()]):
+                    tipo, nombre = "clase", m_cl.group(2)
+                elif "(" in cabeza:
+                    m = CABEZA_METODO.search(cabeza[:cabeza.index("(") + 1] if "::" in cabeza else "")
+                    tipo, nombre = "funcion", m.group(1) if m else ""
+            lista.append(Ambito(i, len(esqueleto), tipo, nombre, padre))
+            pila.append(len(lista) - 1)
+            inicio_cabeza = i + 1
+    return lista
+
+
+def ambito_en(lista, posicion):
+    dentro = None
+    for k, a in enumerate(lista):
+        if a.inicio < posicion < a.fin:
+            dentro = k
+        elif a.inicio > posicion:
+            break
+    return dentro
+
+
+def nombre_calificado(lista, k):
+    partes = []
+    while k is not None:
+        if lista[k].tipo in ("namespace", "clase") and lista[k].nombre:
+            partes.append(lista[k].nombre)
+        k = lista[k].padre
+    return "::".join(reversed(partes))
+
+
+def clase_en(lista, posicion):
+    """The class whose code holds posicion: the innermost class, or the class of the method."""
+    k = ambito_en(lista, posicion)
+    while k is not None:
+        a = lista[k]
+        if a.tipo == "clase" or (a.tipo == "funcion" and a.nombre):
+            return a.nombre
+        k = a.padre
+    return None
+
+
+LITERAL = r'(?:u8|[LuU])?"(?:[^"\\\n]|\\.)*"'
+LITERALES = r"((?:\s*" + LITERAL + r")+)"
+TRADUCE = re.compile(r"(?<![\w.>:])(?:tk::)?Traduce\s*\(" + LITERALES + r"\s*," + LITERALES + r"\s*\)")
+TRANSLATE = re.compile(r"(?<![\w.>])(?:::)?Q(?:Core|Gui)?Application\s*::\s*translate\s*\(")
+NOOP = re.compile(r"\bQT_TRANSLATE_NOOP3?\s*\(" + LITERALES + r"\s*," + LITERALES + r"\s*[,)]")
+TR = re.compile(r"(?:\b(\w+)\s*::\s*|(?<![\w.>:]))(tr|QT_TR_NOOP)\s*\(")
+ID_RECURSO = re.compile(r"s[a-z0-9_]*")
+PAR_TABLA = re.compile(r'\{\s*("(?:s[a-z0-9_]*|T[A-Z]\w*)")\s*,' + LITERALES + r"\s*\}")
+DOS_LITERALES = re.compile(LITERALES + r"\s*," + LITERALES + r"\s*[,)]")
+UN_LITERAL = re.compile(LITERALES + r"\s*[,)]")
+PRIMER_LITERAL = re.compile(LITERALES + r"\s*,")
+DECLARA_TR = re.compile(r"\bQ_DECLARE_TR_FUNCTIONS\s*\(\s*([\w:]+)\s*\)")
+Q_OBJECT = re.compile(r"\bQ_OBJECT\b")
 TROZO = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 
 
@@ -157,22 +305,112 @@ def une_literales(texto, donde):
     return "".join(decodifica(t, donde) for t in TROZO.findall(texto))
 
 
-def llamadas_traduce(carpetas):
-    """(ctx, id) -> first "file:line" of every Traduce call with literal arguments."""
-    halladas = {}
-    for carpeta in carpetas:
-        for ruta in sorted(pathlib.Path(carpeta).rglob("*")):
-            if ruta.suffix not in (".cpp", ".h", ".hpp", ".cc") or not ruta.is_file():
+class Fuente:
+    def __init__(self, ruta):
+        self.ruta = ruta
+        texto = ruta.read_text(encoding="utf-8", errors="surrogateescape")
+        self.nombre = ruta.relative_to(RAIZ) if ruta.is_relative_to(RAIZ) else ruta
+        self.codigo, self.esqueleto = separa(texto)
+        self.ambitos = ambitos(self.esqueleto)
+
+    def llamadas(self, patron):
+        """Matches of patron in the code, leaving out those inside a string literal."""
+        return (m for m in patron.finditer(self.codigo) if self.esqueleto[m.start()] == self.codigo[m.start()])
+
+    def donde(self, posicion):
+        return f"{self.nombre}:{self.codigo.count(chr(10), 0, posicion) + 1}"
+
+
+def ficheros_fuente(rutas):
+    for r in rutas:
+        r = pathlib.Path(r)
+        if r.is_file():
+            yield r.resolve()
+        elif r.is_dir():
+            for f in sorted(r.rglob("*")):
+                if f.suffix in EXTENSIONES and f.is_file():
+                    yield f.resolve()
+
+
+def contextos_tr(fuentes):
+    """Class name -> the context its tr() uses: that of Q_DECLARE_TR_FUNCTIONS, or the qualified
+    name of a Q_OBJECT class; None for a class that declares neither."""
+    contextos = {}
+    for f in fuentes:
+        for k, a in enumerate(f.ambitos):
+            if a.tipo != "clase":
                 continue
-            fuente = ruta.read_text(encoding="utf-8", errors="surrogateescape")
-            nombre = ruta.relative_to(RAIZ) if ruta.is_relative_to(RAIZ) else ruta
-            patrones = [LLAMADA, PAR_TABLA] if "Traduc" in fuente else [LLAMADA]
-            for patron in patrones:
-                for m in patron.finditer(fuente):
-                    donde = f"{nombre}:{fuente.count(chr(10), 0, m.start()) + 1}"
-                    clave = (une_literales(m.group(1), donde), une_literales(m.group(2), donde))
-                    halladas.setdefault(clave, donde)
-    return halladas
+            cuerpo = f.codigo[a.inicio:a.fin]
+            m = DECLARA_TR.search(cuerpo)
+            if m:
+                contextos[a.nombre] = m.group(1)
+            elif Q_OBJECT.search(cuerpo):
+                contextos[a.nombre] = nombre_calificado(f.ambitos, k)
+            else:
+                contextos.setdefault(a.nombre, None)
+    return contextos
+
+
+def busquedas(rutas):
+    """(lookups, faults): lookups maps (ctx, id) to (first "file:line", kind); faults lists the
+    lookups that cannot be read."""
+    fuentes = [Fuente(r) for r in ficheros_fuente(rutas)]
+    clases = contextos_tr(fuentes)
+    halladas = {}
+    fallos = []
+
+    def anota(clave, donde, tipo):
+        halladas.setdefault(clave, (donde, tipo))
+
+    for f in fuentes:
+        codigo = f.codigo
+        tablas = set()  # contexts with a table of literal pairs in this file
+
+        for m in f.llamadas(TRADUCE):
+            d = f.donde(m.start())
+            anota((une_literales(m.group(1), d), une_literales(m.group(2), d)), d, "Traduce")
+        for m in f.llamadas(NOOP):
+            d = f.donde(m.start())
+            clave = (une_literales(m.group(1), d), une_literales(m.group(2), d))
+            tablas.add(clave[0])
+            anota(clave, d, "table")
+        if "Traduc" in codigo or "translate" in codigo:
+            for m in f.llamadas(PAR_TABLA):
+                d = f.donde(m.start())
+                clave = (une_literales(m.group(1), d), une_literales(m.group(2), d))
+                tablas.add(clave[0])
+                anota(clave, d, "table")
+
+        for m in f.llamadas(TRANSLATE):
+            d = f.donde(m.start())
+            a = DOS_LITERALES.match(codigo, m.end())
+            if a:
+                anota((une_literales(a.group(1), d), une_literales(a.group(2), d)), d, "translate")
+                continue
+            # A text taken from a table of literal pairs of that context in this file; for a
+            # context that is not a literal either, from a table of window texts.
+            p = PRIMER_LITERAL.match(codigo, m.end())
+            if p and une_literales(p.group(1), d) in tablas:
+                continue
+            if not p and any(not ID_RECURSO.fullmatch(c) for c in tablas):
+                continue
+            fallos.append(f"{d}: QCoreApplication::translate without two literals cannot be checked")
+
+        for m in f.llamadas(TR):
+            d = f.donde(m.start())
+            clase = m.group(1) or clase_en(f.ambitos, m.start())
+            contexto = clases.get(clase) if clase else None
+            if contexto is None:
+                donde_clase = f"in {clase}" if clase else "outside a class"
+                fallos.append(f"{d}: {m.group(2)}() {donde_clase} without Q_DECLARE_TR_FUNCTIONS looks up "
+                              "under a Qt base class")
+                continue
+            a = UN_LITERAL.match(codigo, m.end())
+            if a:
+                anota((contexto, une_literales(a.group(1), d)), d, "tr")
+            elif contexto not in tablas:
+                fallos.append(f"{d}: {m.group(2)}() without a literal cannot be checked")
+    return halladas, fallos
 
 
 def muestra(clave):
@@ -181,11 +419,16 @@ def muestra(clave):
     return f'[{ctx}] "{texto}"' if ctx else f'"{texto}"'
 
 
+def aceleradores(texto):
+    return texto.replace("&&", "").count("&")
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--languages", default=str(RAIZ / "resources" / "languages"))
-    p.add_argument("--sources", nargs="*", default=[str(RAIZ / d) for d in FUENTES])
-    p.add_argument("--unused", action="store_true", help="also list catalogue messages no Traduce call uses")
+    p.add_argument("--sources", nargs="*", default=[str(RAIZ / d) for d in FUENTES],
+                   help="folders or files to scan")
+    p.add_argument("--unused", action="store_true", help="also list catalogue messages nothing looks up")
     args = p.parse_args()
 
     ficheros = sorted(pathlib.Path(args.languages).glob("*.[pP][oO]"))
@@ -196,37 +439,56 @@ def main():
     try:
         for f in ficheros:
             catalogos[f.name] = lee_po(f)
+        usadas, fallos = busquedas(args.sources)
     except (ErrorLectura, OSError, ValueError) as e:
         print(e, file=sys.stderr)
         return 2
 
     claves = {n: {(e["ctx"], e["id"]) for e in ents} for n, ents in catalogos.items()}
     todas = set().union(*claves.values())
-    faltan = 0
+    problemas = len(fallos)
+    for linea in fallos:
+        print(linea)
 
     for nombre, ents in catalogos.items():
-        ausentes = sorted(todas - claves[nombre])
         espanol = nombre.lower().endswith(".es.po")
-        sin_traducir = [] if espanol else [e for e in ents if e["fuzzy"] or not e["str"]]
-        for clave in ausentes:
-            print(f"{nombre}: missing {muestra(clave)}")
-        for e in sin_traducir:
-            estado = "fuzzy" if e["fuzzy"] else "untranslated"
-            print(f"{nombre}:{e['line']}: {estado} {muestra((e['ctx'], e['id']))}")
-        faltan += len(ausentes) + len(sin_traducir)
+        for clave in sorted((todas | set(usadas)) - claves[nombre]):
+            origen = usadas[clave][0] if clave in usadas else "held by another catalogue"
+            print(f"{nombre}: missing {muestra(clave)} ({origen})")
+            problemas += 1
+        vistas = collections.Counter()
+        for e in ents:
+            clave = (e["ctx"], e["id"])
+            vistas[clave] += 1
+            falta = None
+            if vistas[clave] == 2:
+                falta = "written twice"
+            elif espanol:
+                if e["str"]:
+                    falta = "translated (the Spanish msgstr stays empty)"
+            elif e["fuzzy"]:
+                falta = "fuzzy"
+            elif not e["str"]:
+                falta = "untranslated"
+            elif aceleradores(e["str"]) != aceleradores(e["id"]):
+                falta = f'accelerator "&" differs in "{e["str"]}"'
+            if falta:
+                print(f"{nombre}:{e['line']}: {falta} {muestra(clave)}")
+                problemas += 1
 
-    usadas = llamadas_traduce([d for d in args.sources if pathlib.Path(d).is_dir()])
-    for clave, donde in sorted(usadas.items()):
-        if clave not in todas:
-            print(f"{donde}: no catalogue holds {muestra(clave)}")
-            faltan += 1
     if args.unused:
+        # An entry without context also answers lookups of its text in any context.
+        textos = {ident for _, ident in usadas}
         for clave in sorted(todas - set(usadas)):
-            print(f"unused by Traduce: {muestra(clave)}")
+            if not (clave[0] == "" and clave[1] in textos):
+                print(f"unused: {muestra(clave)}")
 
-    print(f"{len(catalogos)} catalogues, {len(todas)} messages, {len(usadas)} Traduce texts: "
-          + ("complete" if faltan == 0 else f"{faltan} problems"))
-    return 1 if faltan else 0
+    tipos = collections.Counter(tipo for _, tipo in usadas.values())
+    detalle = ", ".join(f"{tipos[t]} {t}" for t in ("Traduce", "translate", "tr", "table") if tipos[t])
+    print(f"{len(catalogos)} catalogues, {len(todas)} messages, {len(usadas)} texts looked up"
+          + (f" ({detalle})" if detalle else "") + ": "
+          + ("complete" if problemas == 0 else f"{problemas} problems"))
+    return 1 if problemas else 0
 
 
 if __name__ == "__main__":

@@ -20,8 +20,6 @@
 namespace doc {
 namespace {
 
-QString Tr(const char* texto) { return QCoreApplication::translate("TFormExportToPDFDialog", texto); }
-
 std::vector<std::string> Partes(const std::string& texto, char separador) {
   std::vector<std::string> r;
   std::string actual;
@@ -105,14 +103,15 @@ TFormExportToPDFDialog::TFormExportToPDFDialog(QWidget* padre) : TFormTraducible
 }
 
 void TFormExportToPDFDialog::TraduceTextos() {
-  setWindowTitle(Tr("Export to PDF"));
-  GrupoIntervalo->setTitle(Tr("Rango de páginas a exportar como PDF"));
-  OpcTodo->setText(Tr("Todas"));
-  OpcActual->setText(Tr("Actual"));
-  OpcPaginas->setText(Tr("Páginas"));
-  OpcAbrirPDF->setText(Tr("abrir el documento generado"));
-  BotonOK->setText(Tr("OK"));
-  BotonCancelar->setText(Tr("Cancel"));
+  setWindowTitle(QCoreApplication::translate("TFormExportToPDFDialog", "Exportar como PDF"));
+  GrupoIntervalo->setTitle(
+      QCoreApplication::translate("TFormExportToPDFDialog", "Rango de páginas a exportar como PDF"));
+  OpcTodo->setText(QCoreApplication::translate("TFormExportToPDFDialog", "Todas"));
+  OpcActual->setText(QCoreApplication::translate("TFormExportToPDFDialog", "Actual"));
+  OpcPaginas->setText(QCoreApplication::translate("TFormExportToPDFDialog", "Páginas"));
+  OpcAbrirPDF->setText(QCoreApplication::translate("TFormExportToPDFDialog", "abrir el documento generado"));
+  BotonOK->setText(QCoreApplication::translate("TFormExportToPDFDialog", "Aceptar"));
+  BotonCancelar->setText(QCoreApplication::translate("TFormExportToPDFDialog", "Cancelar"));
 }
 
 bool TFormExportToPDFDialog::eventFilter(QObject* objeto, QEvent* evento) {

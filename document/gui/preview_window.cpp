@@ -35,8 +35,6 @@
 namespace doc {
 namespace {
 
-QString Tr(const char* texto) { return QCoreApplication::translate("TFormDocQuzPreview", texto); }
-
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kAltoPanel = 38;
@@ -199,7 +197,7 @@ void TFormDocQuzPreview::TraduceTextos() {
   BotonUltima->setToolTip(Q(c.ultimaPagina));
   BotonZoomIn->setToolTip(Q(c.aumentarZoom));
   BotonZoomOut->setToolTip(Q(c.disminuirZoom));
-  BotonZoomCentrar->setToolTip(Tr("Ajusta"));
+  BotonZoomCentrar->setToolTip(QCoreApplication::translate("TFormDocQuzPreview", "Ajusta"));
   BotonPrintActual->setToolTip(Q(c.imprimirPaginaActual));
   BotonPrintTodo->setToolTip(Q(c.imprimirTodo));
   BotonPrintPDF->setToolTip(Q(c.exportarPDF));

@@ -139,7 +139,7 @@ TFormMsgAlUsuario::TFormMsgAlUsuario(QWidget* dueno) : QDialog(dueno), FDueno(du
   // Fixed dialog border with the system menu only.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
-  setWindowTitle(QStringLiteral("Info"));
+  setWindowTitle(QCoreApplication::translate("TFormMsgAlUsuario", "Info"));
   resize(kAnchoDiseno, kAltoDiseno);
 
   FIconoInformativo = new QLabel(this);

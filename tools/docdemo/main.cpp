@@ -17,13 +17,20 @@
 //   docdemo --pdf <out.pdf>       the sample document written by the PDF renderer (GenPDF)
 //   docdemo --text <out.txt>      the text of the sample document (ExportText)
 //   docdemo --preview [<out.png>] the sample document and a 40-page report in the preview
-//                                 window (modal); with <out.png> the window is drawn to it
-//                                 on page 2 at zoom 1.25 and closed instead
+//                                 window (modal); with <out.png> the window, on page 2 at
+//                                 zoom 1.25 with the fit button's hint up, is photographed
+//                                 from the screen into it and closed instead
+//   docdemo --range-dialog [<out.png>]  the PDF page-range dialog for 40 pages (modal); with
+//                                 <out.png> photographed from the screen instead
+//   docdemo --lang <code> ...     any of the above with Merivant's catalogue for that
+//                                 language applied first (from the languages folder beside)
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
-#include <QElapsedTimer>
+#include <QScreen>
+#include <QToolTip>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,10 +38,14 @@
 #include "document/bullets.h"
 #include "document/doc.h"
 #include "document/doc_error.h"
+#include "document/gui/pdf_range_dialog.h"
 #include "document/gui/preview_window.h"
 #include "toolkit/core/int_list.h"
+#include "toolkit/core/language.h"
+#include "toolkit/core/program.h"
 #include "toolkit/gui/desktop_open.h"
 #include "toolkit/gui/message_box.h"
+#include "toolkit/gui/own_button.h"
 #include "toolkit/gui/translator.h"
 #include "toolkit/img/hex_images.h"
 #include "toolkit/img/qt_colors.h"
@@ -246,10 +257,30 @@ void DocumentoLargo(doc::tDoc& d) {
   }
 }
 
+void Espera(int ms) {
+  QElapsedTimer espera;
+  espera.start();
+  while (espera.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The screen under the window (and whatever popped up over it), else the window drawn alone
+// where there is no screen to read (offscreen).
+bool FotografiaVentana(QWidget* w, const char* png) {
+  Espera(300);
+  QPixmap foto;
+  if (QScreen* pantalla = w->screen()) {
+    const QRect marco = w->frameGeometry();
+    foto = pantalla->grabWindow(0, marco.x(), marco.y(), marco.width(), marco.height());
+  }
+  if (foto.isNull() || QGuiApplication::platformName() == "offscreen") foto = w->grab();
+  if (foto.save(QString::fromLocal8Bit(png), "PNG")) return true;
+  std::fprintf(stderr, "docdemo: cannot write %s\n", png);
+  return false;
+}
+
 int MuestraPreview(const char* png) {
   tk::RegistraResolvedorPaleta();
   tk::RegistraAbridorEscritorio();
-  tk::InstalaTraductor();
   tk::RegistraVentanasMensajes();
   doc::tDoc d("Muestra");
   DocumentoLargo(d);
@@ -268,20 +299,49 @@ int MuestraPreview(const char* png) {
   w->GoToPage(1);
   w->ZoomBySteps(1);
   w->repaint();
-  const bool ok = w->grab().save(QString::fromLocal8Bit(png), "PNG");
+  const QWidget* boton = w->BotonZoomCentrar;
+  QToolTip::showText(boton->mapToGlobal(boton->rect().center()), boton->toolTip(), w->BotonZoomCentrar);
+  const bool ok = FotografiaVentana(w, png);
   w->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  if (!ok) {
-    std::fprintf(stderr, "docdemo: cannot write %s\n", png);
-    return 1;
+  return ok ? 0 : 1;
+}
+
+int MuestraDialogoRango(const char* png) {
+  tk::RegistraVentanasMensajes();
+  doc::TFormExportToPDFDialog dialogo;
+  dialogo.SetupPageRange(1, 40, 3);
+  if (!png) {
+    if (dialogo.ExecuteExportDialog(0)) {
+      std::string paginas;
+      for (int i = 0; i < dialogo.Resultado().Count(); ++i)
+        paginas += " " + std::to_string(dialogo.Resultado().GetItem(i));
+      std::printf("pages (from 0):%s; open: %s\n", paginas.c_str(), dialogo.AbrirPDF() ? "yes" : "no");
+    }
+    return 0;
   }
-  return 0;
+  dialogo.show();
+  dialogo.UpdatePageListText();
+  return FotografiaVentana(&dialogo, png) ? 0 : 1;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+int main(int argcQt, char** argvQt) {
+  QApplication app(argcQt, argvQt);
+  tk::InstalaTraductor();
+  // The options after a leading "--lang <code>", argv[0] being the option before them.
+  int argc = argcQt;
+  char** argv = argvQt;
+  if (argc >= 3 && std::strcmp(argv[1], "--lang") == 0) {
+    tk::FijaIdentidadPrograma("Merivant", tk::CarpetaPrograma());
+    if (!tk::AplicaIdioma(argv[2])) {
+      std::fprintf(stderr, "docdemo: no catalogue for %s in %s\n", argv[2], tk::CarpetaIdiomas().c_str());
+      return 1;
+    }
+    argv += 2;
+    argc -= 2;
+  }
   if (argc == 3 && std::strcmp(argv[1], "--bullets") == 0) return Vinetas(argv[2]);
   if (argc == 2 && std::strcmp(argv[1], "--paragraphs") == 0) return Parrafos();
   if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--table") == 0) return Tablas(argc == 3 ? argv[2] : nullptr);
@@ -291,8 +351,11 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--text") == 0) return MuestraTexto(argv[2]);
   if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--preview") == 0)
     return MuestraPreview(argc == 3 ? argv[2] : nullptr);
+  if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--range-dialog") == 0)
+    return MuestraDialogoRango(argc == 3 ? argv[2] : nullptr);
   std::fprintf(stderr,
-               "usage: docdemo --bullets <out.png> | --paragraphs | --table [<out.png>] | --demo <out.png> | "
-               "--print <out.pdf> | --pdf <out.pdf> | --text <out.txt> | --preview [<out.png>]\n");
+               "usage: docdemo [--lang <code>] --bullets <out.png> | --paragraphs | --table [<out.png>] | "
+               "--demo <out.png> | --print <out.pdf> | --pdf <out.pdf> | --text <out.txt> | --preview [<out.png>] | "
+               "--range-dialog [<out.png>]\n");
   return 2;
 }

@@ -110,7 +110,7 @@ TEST(DialogoRangoPdf, TypingSelectsPagesAndASecondSetupKeepsTheChoices) {
 
 TEST(DialogoRangoPdf, OpensWithItsNamedControlsAndClosesWithOK) {
   doc::TFormExportToPDFDialog d;
-  EXPECT_EQ(d.windowTitle().toStdString(), "Export to PDF");
+  EXPECT_EQ(d.windowTitle().toStdString(), "Exportar como PDF");
   EXPECT_EQ(d.size(), QSize(464, 159));
   for (const char* nombre : {"GrupoIntervalo", "OpcTodo", "OpcActual", "OpcPaginas", "TxtListaPaginas", "OpcAbrirPDF",
                              "BotonOK", "BotonCancelar"})
