@@ -275,7 +275,14 @@ void ReiniciaTablaCartas() { Tabla().reset(); }
 std::string LimpiaNombreCarta(std::string_view nombre) { return bd::LimpiaTexto(nombre, true, true); }
 
 int BuscaCarta(std::string_view nombre) {
-  return TablaCartas(false).BuscaRegistroStr(kColumnas[cNom], LimpiaNombreCarta(nombre), true);
+  // Case folded, accents kept: "Jose" and "José" are two charts. The table's own text search
+  // ignores accents too.
+  const bd::tTablaRAM& t = TablaCartas(false);
+  const int campo = t.IndiceCampo(kColumnas[cNom], true);
+  const std::string buscado = tk::Mayusculas(LimpiaNombreCarta(nombre));
+  for (int fila = 0; fila < t.NumRegistros(); ++fila)
+    if (tk::Mayusculas(Texto(t, fila, campo)) == buscado) return fila;
+  return -1;
 }
 
 void LeeCarta(int fila, TDatosCarta& D) {

@@ -39,7 +39,8 @@ void ReiniciaTablaCartas();
 // The name as stored in "Nom": blanks, tabs and line breaks turned into blanks, trimmed,
 // runs of blanks made one.
 std::string LimpiaNombreCarta(std::string_view nombre);
-// The row of the chart of that name (cleaned first), ignoring case; -1 when none.
+// The row of the chart of that name (cleaned first), ignoring case but not accents; -1 when
+// none.
 int BuscaCarta(std::string_view nombre);
 // The chart data of a row into D (cleared first; only the natal part is filled). A row out
 // of range leaves D cleared.

@@ -225,6 +225,13 @@ TEST_F(CartasGuardadas, NamesAreCleanedAndFoundIgnoringCase) {
       {"ANA", "ANA", "ana\r\n", true},
       {"ANA", "ANA", "Anna", false},
       {"ANA", "ANA", "", false},
+      // Case of accented letters is ignored; accents themselves tell names apart.
+      {"José", "José", "JOSÉ", true},
+      {"José", "José", "josé", true},
+      {"José", "José", "Jose", false},
+      {"Jose", "Jose", "José", false},
+      {"Peña", "Peña", "PEÑA", true},
+      {"Peña", "Peña", "Pena", false},
   };
   for (const Caso& c : casos) {
     SetUp();
@@ -234,6 +241,32 @@ TEST_F(CartasGuardadas, NamesAreCleanedAndFoundIgnoringCase) {
     EXPECT_EQ(lineas[1].substr(0, lineas[1].find('\t')), c.almacenado) << c.guardado;
     EXPECT_EQ(astro::BuscaCarta(c.buscado), c.encontrado ? 0 : -1) << c.guardado << " / " << c.buscado;
   }
+}
+
+// Names that differ only by accents are two charts, each found, updated and refused on its own.
+TEST_F(CartasGuardadas, NamesDifferingByAccentsAreTwoCharts) {
+  struct Paso {
+    const char* nombre;
+    std::function<bool()> accion;
+    bool resultado;
+  };
+  const Paso pasos[] = {
+      {"save José", [] { return astro::GrabaCarta(-1, Carta("José", "ES", kMadrid, Momento(2000, 1, 1))); }, true},
+      {"save Jose", [] { return astro::GrabaCarta(-1, Carta("Jose", "FR", kParis, Momento(2001, 1, 1))); }, true},
+      {"a new JOSÉ clashes with José", [] { return astro::GrabaCarta(-1, Carta("JOSÉ", "ES", kMadrid, 0)); }, false},
+      {"a new jose clashes with Jose", [] { return astro::GrabaCarta(-1, Carta("jose", "ES", kMadrid, 0)); }, false},
+      {"renaming Jose to josé clashes", [] { return astro::GrabaCarta(1, Carta("josé", "ES", kMadrid, 0)); }, false},
+      {"updating Jose", [] { return astro::GrabaCarta(1, Carta("Jose", "ES", kMadrid, Momento(2002, 2, 2))); }, true},
+  };
+  for (const Paso& p : pasos) {
+    UnSegundo();
+    EXPECT_EQ(p.accion(), p.resultado) << p.nombre;
+  }
+  EXPECT_EQ(Une(Lineas(Tabla())),
+            Une({kCabecera, "José\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2000/01/01 00:00:00\t1\t0\t\t",
+                 "Jose\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2002/02/02 00:00:00\t1\t0\t\t"}));
+  EXPECT_EQ(astro::BuscaCarta("josé"), 0);
+  EXPECT_EQ(astro::BuscaCarta("JOSE"), 1);
 }
 
 TEST_F(CartasGuardadas, EveryChangeIsBackedUpAndAFailedOneIsNot) {
