@@ -406,6 +406,34 @@ TEST_F(CartasGuardadas, VersionChangeRebuildsAfterABackupWithoutLosingRows) {
   EXPECT_EQ(Copias().size(), 1u);
 }
 
+// A rebuild rewrites the rows it can read (offsets from the zone, the place from the tables)
+// and leaves every row with a cell it cannot read as it was stored: a date that does not exist,
+// an offset, a latitude or a flag that does not read.
+TEST_F(CartasGuardadas, ARebuildKeepsDamagedRowsAsTheyWere) {
+  const std::vector<std::string> danyadas = {
+      "Dani\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2020/13/45 10:00:00\t1\t0\t\tNota\\lsegunda",
+      "Fede\tES\t-1\tRefugio\t40,5\t-3,5\t2001/05/05 05:05:05\tuna\t1\t\t",
+      "Gema\tES\t-1\tRefugio\t40°30'\t-3,5\t2001/05/05 05:05:05\t1\t1\t\t",
+      "Hugo\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2021/02/29 08:00:00\t1\t0\tb,  a\t",
+      "Ines\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2020/07/01 10:00:00\t2\tquizá\t\t",
+  };
+  std::string texto = kCabecera + "\r\n" + "Eva\tFR\t2988507\t\t0\t0\t2000/01/01 12:00:00\t0\t0\t\t\r\n" +
+                      "Ana\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2020/07/01 10:00:00\t5\t0\tamigos\t\r\n";
+  for (const std::string& d : danyadas) texto += d + "\r\n";
+  prueba::EscribeFichero(Tabla(), texto);
+  VersionAnterior();
+
+  EXPECT_EQ(astro::TablaCartas().NumRegistros(), 7);
+  std::vector<std::string> esperadas = {
+      kCabecera, "Ana\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2020/07/01 10:00:00\t2\t0\tamigos\t"};
+  esperadas.insert(esperadas.end(), danyadas.begin(), danyadas.end());
+  esperadas.push_back("Eva\tFR\t2988507\tParis\t48,85341\t2,3488\t2000/01/01 12:00:00\t1\t0\t\t");
+  EXPECT_EQ(Une(Lineas(Tabla())), Une(esperadas));
+  ASSERT_EQ(Copias().size(), 1u);
+  EXPECT_EQ(UltimaCopia(), texto);
+  EXPECT_EQ(VersionEnFichero(), tk::VersionPrograma(true, true, true, true));
+}
+
 TEST_F(CartasGuardadas, ATableOfANewerVersionIsNotRewritten) {
   const std::string texto = kCabecera + "\tColor(int)\r\nAna\tES\t3117735\tMadrid\t0\t0\t2000/01/01\t9\t0\t\t\t5\r\n";
   prueba::EscribeFichero(Tabla(), texto);
