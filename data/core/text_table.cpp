@@ -247,13 +247,13 @@ bool CeldaLegibleTexto(std::string_view texto, const tDefCampoBD& campo) {
   if (texto.empty()) return true;
   double x = 0;
   switch (campo.TipoCampo) {
-    case vtqBool: return tk::TextoABool(texto, false) == tk::TextoABool(texto, true);
+    case vtqBool: return tk::TextoABool(texto, false) == tk::TextoABool(texto, true);  // a word of neither list
     case vtqInt: {
       int n = 0;
-      return tk::LeeEntero(texto, false, false, n);
+      return tk::LeeEntero(texto, /*puntoEsDecimal=*/false, /*extraer=*/false, n);
     }
     case vtqReal:
-    case vtqCurr: return tk::LeeReal(texto, tk::PuntoEsDecimal(texto), false, x);
+    case vtqCurr: return tk::LeeReal(texto, tk::PuntoEsDecimal(texto), /*extraer=*/false, x);
     case vtqDateTime: return FechaHoraDeCelda(texto) != tk::kSinFecha;
     case vtqDate: return tk::LeeFecha(texto, x) || tk::LeeFechaAMD(texto, x);
     case vtqTime: return tk::LeeHora(texto, x);

@@ -126,8 +126,8 @@ TEST_F(CopiasSeguridad, PruningKeepsTheNewestUpToTheLimit) {
       CreaCopia(c.fechas[i].c_str(), 100000 + static_cast<int>(i));
       nombres.push_back("[chartlist] " + c.fechas[i] + " " + std::to_string(100000 + i) + ".txt");
     }
-    tk::PodaCopiasSeguridad("chartlist.txt", datos.string() + "/", copias.string() + "/", c.mantener, c.letra, false,
-                            true);
+    tk::PodaCopiasSeguridad("chartlist.txt", datos.string() + "/", copias.string() + "/", c.mantener, c.letra,
+                            /*fechaPrimero=*/false, /*conSegundos=*/true);
     const std::vector<std::string> quedan(nombres.begin() + static_cast<std::ptrdiff_t>(c.primeraQueQueda),
                                           nombres.end());
     EXPECT_EQ(Nombres(), quedan);
