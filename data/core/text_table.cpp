@@ -247,7 +247,8 @@ bool CeldaLegibleTexto(std::string_view texto, const tDefCampoBD& campo) {
   if (texto.empty()) return true;
   double x = 0;
   switch (campo.TipoCampo) {
-    case vtqBool: return tk::TextoABool(texto, false) == tk::TextoABool(texto, true);  // false for a word of neither list
+    // A word of neither list gives back each default.
+    case vtqBool: return tk::TextoABool(texto, false) == tk::TextoABool(texto, true);
     case vtqInt: {
       int n = 0;
       return tk::LeeEntero(texto, /*puntoEsDecimal=*/false, /*extraer=*/false, n);
