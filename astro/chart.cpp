@@ -314,7 +314,8 @@ void CalculaAspectosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
     const TConjuntoAstros& conA = cubiertas[a];
     for (int j = 0; j < nCandidatos; ++j) {
       const int b = candidatos[j];
-      if (b < (revolucion ? a : a + 1) || !conA[b]) continue;
+      // The natal chart lists a pair once; the return chart takes every pair, a == b included.
+      if ((!revolucion && b <= a) || !conA[b]) continue;
       const double lb = c.Astros[b].Longitud;
       const double distancia = DistanciaReducidas(reducidaA[a], reducidaB[b]);
       const int aspecto = tipos.De(distancia);

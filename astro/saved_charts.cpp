@@ -14,6 +14,7 @@
 #include "data/core/connection.h"
 #include "data/core/text_table.h"
 #include "toolkit/core/backups.h"
+#include "toolkit/core/dates.h"
 #include "toolkit/core/files.h"
 #include "toolkit/core/messages.h"
 #include "toolkit/core/po_catalog.h"
@@ -188,6 +189,32 @@ std::string LineaMigrada(const bd::tTablaRAM& t, const ColumnasOrigen& c, int fi
   return LineaDeValores(valores);
 }
 
+// Whether a rebuild must leave the row as it is: a cell the reader cannot take as a value of
+// its type ("2020/13/45 10:00:00", an offset "una"), or no moment to take the offsets from.
+// `guardadas` are the row's cell texts as stored.
+bool FilaIlegible(const bd::tTablaRAM& t, const ColumnasOrigen& c, int fila,
+                  const std::vector<std::string>& guardadas) {
+  for (const int campo : c.indice) {
+    if (campo < 0) continue;
+    const auto p = static_cast<std::size_t>(t.Campos[campo].Ordinal);
+    if (p < guardadas.size() && !bd::CeldaLegibleTexto(guardadas[p], t.Campos[campo])) return true;
+  }
+  return c.Tiene(cFechaUTC) && t.ValorRealDefIdx(fila, c[cFechaUTC], 0) == tk::kSinFecha;
+}
+
+// The row's stored cell texts in the header's column order.
+std::string LineaGuardada(const bd::tTablaRAM& t, const ColumnasOrigen& c, const std::vector<std::string>& guardadas) {
+  std::string linea;
+  for (std::size_t i = 0; i < kColumnas.size(); ++i) {
+    if (i > 0) linea += '\t';
+    const int campo = c.indice[i];
+    if (campo < 0) continue;
+    const auto p = static_cast<std::size_t>(t.Campos[campo].Ordinal);
+    if (p < guardadas.size()) linea += guardadas[p];
+  }
+  return linea;
+}
+
 enum class ResultadoConversion { Escrita, Conservada, Fallida };
 
 ResultadoConversion Convierte(const std::string& origen) {
@@ -209,6 +236,10 @@ ResultadoConversion Convierte(const std::string& origen) {
 
   const ColumnasOrigen c(fuente);
   const int n = fuente.NumRegistros();
+  // A rebuild keeps the rows it cannot read as they are stored.
+  std::string texto;
+  std::vector<std::vector<std::string>> guardadas;
+  if (propia && tk::LeeFicheroTexto(origen, texto)) guardadas = bd::LeeCeldasTexto(texto);
   tk::MuestraProgreso(kProgreso, TextoActualizando(), "", "", false, false, true, 0, 0, n);
   struct CierraAlSalir {
     ~CierraAlSalir() { tk::CierraProgreso(kProgreso); }
@@ -219,7 +250,12 @@ ResultadoConversion Convierte(const std::string& origen) {
   int avance = 0;
   auto emite = [&](int fila) {
     hecha[fila] = true;
-    if (!FilaVacia(fuente, c, fila)) contenido += LineaMigrada(fuente, c, fila, propia) + "\r\n";
+    if (!FilaVacia(fuente, c, fila)) {
+      const bool guardada =
+          fila < static_cast<int>(guardadas.size()) && FilaIlegible(fuente, c, fila, guardadas[fila]);
+      contenido +=
+          (guardada ? LineaGuardada(fuente, c, guardadas[fila]) : LineaMigrada(fuente, c, fila, propia)) + "\r\n";
+    }
     tk::ActualizaProgreso(kProgreso, ++avance);
   };
   // Countries in sorted order, rows in table order within each; rows whose country the
@@ -275,7 +311,14 @@ void ReiniciaTablaCartas() { Tabla().reset(); }
 std::string LimpiaNombreCarta(std::string_view nombre) { return bd::LimpiaTexto(nombre, true, true); }
 
 int BuscaCarta(std::string_view nombre) {
-  return TablaCartas(false).BuscaRegistroStr(kColumnas[cNom], LimpiaNombreCarta(nombre), true);
+  // Case folded, accents kept: "Jose" and "José" are two charts. The table's own text search
+  // ignores accents too.
+  const bd::tTablaRAM& t = TablaCartas(false);
+  const int campo = t.IndiceCampo(kColumnas[cNom], true);
+  const std::string buscado = tk::Mayusculas(LimpiaNombreCarta(nombre));
+  for (int fila = 0; fila < t.NumRegistros(); ++fila)
+    if (tk::Mayusculas(Texto(t, fila, campo)) == buscado) return fila;
+  return -1;
 }
 
 void LeeCarta(int fila, TDatosCarta& D) {

@@ -39,7 +39,8 @@ void ReiniciaTablaCartas();
 // The name as stored in "Nom": blanks, tabs and line breaks turned into blanks, trimmed,
 // runs of blanks made one.
 std::string LimpiaNombreCarta(std::string_view nombre);
-// The row of the chart of that name (cleaned first), ignoring case; -1 when none.
+// The row of the chart of that name (cleaned first), ignoring case but not accents; -1 when
+// none.
 int BuscaCarta(std::string_view nombre);
 // The chart data of a row into D (cleared first; only the natal part is filled). A row out
 // of range leaves D cleared.
@@ -65,9 +66,10 @@ std::string CopiaTablaCartas();
 // Rewrites "chartlist.txt" from a table file: the table itself after a program update, or a
 // file of an earlier version. Rows come out grouped by country. Places and non-manual offsets
 // follow the place and zone tables; manual offsets and places typed by hand are kept, and a
-// row whose place cannot be resolved keeps its stored place. False, with the file left as it
-// was, when the source cannot be read, holds columns this version does not know (a newer
-// version's table) or the file cannot be written.
+// row whose place cannot be resolved keeps its stored place. A rebuild keeps every row with a
+// cell it cannot read (a date that does not exist, a number that does not parse) exactly as
+// stored. False, with the file left as it was, when the source cannot be read, holds columns
+// this version does not know (a newer version's table) or the file cannot be written.
 bool ConvierteTablaCartas(const std::string& origen);
 
 }  // namespace astro

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "data/core/errors.h"
+#include "toolkit/core/dates.h"
 #include "toolkit/core/files.h"
 #include "toolkit/core/format_patterns.h"
 #include "toolkit/core/numbers.h"
@@ -77,11 +78,29 @@ tVariantQuz CeldaVacia(tVarTypeQuz tipo) {
   return v;
 }
 
+// A date-time cell: the date and/or time of the text, or the no-value marker when the text
+// holds a date or a time that does not exist ("2020/13/45 10:00:00" is not 10:00 on day 0).
+double FechaHoraDeCelda(std::string_view texto) {
+  const double valor = tk::TextoAFechaHoraDef(texto, tk::kSinFecha);
+  if (valor == tk::kSinFecha) return valor;
+  // The parts as the parser splits them: the time starts at the digits before the first ":".
+  const std::string t = tk::NormalizaFechaHora(texto);
+  std::size_t inicio = t.find(':');
+  if (inicio == std::string::npos) return valor;  // a date alone parsed whole
+  while (inicio > 0 && t[inicio - 1] >= '0' && t[inicio - 1] <= '9') --inicio;
+  const std::string fecha = tk::Recorta(std::string_view(t).substr(0, inicio));
+  double x = 0;
+  if (!fecha.empty() && !tk::LeeFecha(fecha, x)) return tk::kSinFecha;
+  if (!tk::LeeHora(std::string_view(t).substr(inicio), x)) return tk::kSinFecha;
+  return valor;
+}
+
 tVariantQuz CeldaDeTexto(std::string_view texto, const tDefCampoBD& campo) {
   if (campo.TipoCampo == vtqNull || campo.TipoCampo == vtqBlob) return CeldaVacia(campo.TipoCampo);
   tVariantQuz v = campo.Escapado && campo.TipoCampo == vtqStr
                       ? TextoAVariant(DecodificaTextoTab(texto), vtqStr)
                       : TextoAVariant(texto, campo.TipoCampo);
+  if (campo.TipoCampo == vtqDateTime) v.Doble = FechaHoraDeCelda(texto);
   // Cells are held as the date kind of the platform's variants: the time of day stays in
   // the value.
   if (v.Tipo == vtqDateTime || v.Tipo == vtqTime) v.Tipo = vtqDate;
@@ -212,6 +231,35 @@ std::vector<tRegistroBD> LeeRegistrosTexto(std::string_view texto, const tListaC
     registros.push_back(std::move(registro));
   }
   return registros;
+}
+
+std::vector<std::vector<std::string>> LeeCeldasTexto(std::string_view texto) {
+  std::vector<std::vector<std::string>> filas;
+  const std::vector<std::string_view> lineas = DivideLineasTabla(texto);
+  for (std::size_t l = 1; l < lineas.size(); ++l) {
+    std::vector<std::string>& celdas = filas.emplace_back();
+    for (const std::string_view c : DivideCeldas(lineas[l])) celdas.emplace_back(c);
+  }
+  return filas;
+}
+
+bool CeldaLegibleTexto(std::string_view texto, const tDefCampoBD& campo) {
+  if (texto.empty()) return true;
+  double x = 0;
+  switch (campo.TipoCampo) {
+    // A word of neither list gives back each default.
+    case vtqBool: return tk::TextoABool(texto, false) == tk::TextoABool(texto, true);
+    case vtqInt: {
+      int n = 0;
+      return tk::LeeEntero(texto, /*puntoEsDecimal=*/false, /*extraer=*/false, n);
+    }
+    case vtqReal:
+    case vtqCurr: return tk::LeeReal(texto, tk::PuntoEsDecimal(texto), /*extraer=*/false, x);
+    case vtqDateTime: return FechaHoraDeCelda(texto) != tk::kSinFecha;
+    case vtqDate: return tk::LeeFecha(texto, x) || tk::LeeFechaAMD(texto, x);
+    case vtqTime: return tk::LeeHora(texto, x);
+    default: return true;
+  }
 }
 
 void EstructuraTexto(const std::string& fichero, tTablaRAM& tabla) {

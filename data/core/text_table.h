@@ -40,8 +40,16 @@ tCabeceraTexto AnalizaCabeceraTexto(std::string_view lineaCabecera);
 // The rows of the text after its header line: one cell per field, in field order, each
 // from the line's cell at the field's Ordinal. A missing cell is the empty value of the
 // field's type; a cell present is parsed (escapes decoded for escaped fields) and held as
-// vtqBool, vtqInt, vtqStr, vtqReal or vtqDate. Cells of unrecognised columns stay null.
+// vtqBool, vtqInt, vtqStr, vtqReal or vtqDate; a date-time whose date or time does not exist
+// is the no-value marker. Cells of unrecognised columns stay null.
 std::vector<tRegistroBD> LeeRegistrosTexto(std::string_view texto, const tListaCamposBD& campos);
+// The stored cell texts of each row of the text after its header line, split as
+// LeeRegistrosTexto splits them; escapes are not decoded.
+std::vector<std::vector<std::string>> LeeCeldasTexto(std::string_view texto);
+// Whether the row reader takes a cell text as a value of its field's type: false for a number
+// or a boolean that does not read and for a date, date-time or time that does not exist; true
+// for an empty text (the empty value), any text of a text column and unrecognised columns.
+bool CeldaLegibleTexto(std::string_view texto, const tDefCampoBD& campo);
 
 // Fatal "No se puede conectar a la base de datos" when the file does not exist, else
 // LeeCabeceraTexto.

@@ -340,6 +340,43 @@ TEST_F(Carta, ReturnChartAspects) {
   }
 }
 
+// In the return chart every ordered pair counts: a natal point of a higher code against a
+// return point of a lower one, and the natal angles against return planets. The Sun runs
+// linearly, so at the return it stands again at its natal 100; Mars stands still at 190. An
+// hour later the return Sun has moved 0.041 forwards, the natal points have not.
+TEST_F(Carta, ReturnChartTakesEveryPair) {
+  const double natal = tk::CreaFecha(15, 7, 1990, 0) + 0.5;
+  struct Caso {
+    const char* nombre;
+    double cuspide1;  // the cusps are 30 apart from it and stand still
+    astro::TAspectosMostrar requisito;
+    const char* aspectos;
+  };
+  const Caso casos[] = {
+      {"natal Mars 190 squares the return Sun 100, below the diagonal", 0, Requisito({1, 4}, {1, 6}, {1, 6}, 3),
+       "1:1-1s 4:1-6s 4:6-1s 1:6-6s "},
+      {"the natal Ascendant 10.5 squares the return Sun, which closes on it", 10.5, Requisito({4}, {16}, {1}, 3),
+       "4:1-16s 4:16-1a "},
+      {"the natal Midheaven 280.5 opposes the return Sun, which closes on it", 10.5, Requisito({7}, {17}, {1}, 3),
+       "7:1-17s 7:17-1a "},
+  };
+  for (const Caso& k : casos) {
+    ef_ = TEfemerideFalsa{};
+    for (int i = 0; i < 12; ++i) ef_.casas[i] = k.cuspide1 + 30 * i;
+    ef_.Pon(1, 100, 360.0 / 365.25, natal);
+    ef_.Pon(6, 190);
+    Natal(natal);
+    carta_.Requisitos.RevolucionSolar = true;
+    carta_.Requisitos.AnyoRevolucion = 1991;
+    carta_.Datos.HoraYLugar[CRevol].Latitud = 10;
+    carta_.Datos.HoraYLugar[CRevol].MarcaOffsetManual = astro::kMarcaManual;
+    Puntos({1, 6});
+    carta_.Requisitos.Aspectos = {k.requisito};
+    astro::CalculaCarta(carta_, ef_);
+    EXPECT_EQ(Aspectos(carta_.Calculos[CRevol]), k.aspectos) << k.nombre;
+  }
+}
+
 TEST_F(Carta, Retrograde) {
   struct Caso {
     int code;

@@ -1,6 +1,7 @@
 // The fast paths of the engine (vector cosines, several moments a pass, the Placidus passes on
 // the right ascension, the chart's shared work) against the straightforward evaluation: every
-// longitude and cusp within 1e-9°, every flag, house and aspect the same.
+// longitude and cusp within 1e-9°, every flag, house and aspect the same; and the aspect lists
+// against a pair list built apart from the engine's loop.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -78,6 +79,20 @@ TEST(PosicionesAstro, VariosMomentosComoUnoAUno) {
       astro::ErrorAstro);
 }
 
+void ComparaAspectos(const astro::TCalculosCarta& a, const astro::TCalculosCarta& b, const std::string& caso) {
+  ASSERT_EQ(a.Aspectos.size(), b.Aspectos.size()) << caso;
+  for (std::size_t i = 0; i < a.Aspectos.size(); ++i) {
+    const astro::TDatosAspecto& x = a.Aspectos[i];
+    const astro::TDatosAspecto& y = b.Aspectos[i];
+    EXPECT_EQ(x.Tipo, y.Tipo) << caso << " aspect " << i;
+    EXPECT_EQ(x.Astro1, y.Astro1) << caso << " aspect " << i;
+    EXPECT_EQ(x.Astro2, y.Astro2) << caso << " aspect " << i;
+    EXPECT_EQ(x.Aplicativo, y.Aplicativo) << caso << " aspect " << i;
+    EXPECT_LT(Grados(x.Longitud1, y.Longitud1), 1e-9) << caso << " aspect " << i;
+    EXPECT_LT(Grados(x.Longitud2, y.Longitud2), 1e-9) << caso << " aspect " << i;
+  }
+}
+
 void ComparaCalculos(const astro::TCalculosCarta& a, const astro::TCalculosCarta& b, const std::string& caso) {
   for (int i = 0; i <= astro::kUltimoAstro; ++i) {
     const astro::TDatosAstro& x = a.Astros[i];
@@ -93,21 +108,50 @@ void ComparaCalculos(const astro::TCalculosCarta& a, const astro::TCalculosCarta
   EXPECT_LT(Grados(a.LongitudSol, b.LongitudSol), 1e-9) << caso;
   EXPECT_EQ(a.Diurna, b.Diurna) << caso;
   EXPECT_EQ(a.Secta, b.Secta) << caso;
-  ASSERT_EQ(a.Aspectos.size(), b.Aspectos.size()) << caso;
-  for (std::size_t i = 0; i < a.Aspectos.size(); ++i) {
-    const astro::TDatosAspecto& x = a.Aspectos[i];
-    const astro::TDatosAspecto& y = b.Aspectos[i];
-    EXPECT_EQ(x.Tipo, y.Tipo) << caso << " aspect " << i;
-    EXPECT_EQ(x.Astro1, y.Astro1) << caso << " aspect " << i;
-    EXPECT_EQ(x.Astro2, y.Astro2) << caso << " aspect " << i;
-    EXPECT_EQ(x.Aplicativo, y.Aplicativo) << caso << " aspect " << i;
-    EXPECT_LT(Grados(x.Longitud1, y.Longitud1), 1e-9) << caso << " aspect " << i;
-    EXPECT_LT(Grados(x.Longitud2, y.Longitud2), 1e-9) << caso << " aspect " << i;
+  ComparaAspectos(a, b, caso);
+}
+
+// The aspects a chart with one requirement covering every type and point must list, from its
+// computed points by the plain rules rather than the engine's pair loop: in ascending codes,
+// every pair b > a in the natal chart and every pair in the return chart; the natal longitude of
+// a against b's in the chart; the nearest type within the orb; applying when the orb a step
+// later is smaller, with both natal points moving in the natal chart and only the return point
+// in the return chart.
+std::vector<astro::TDatosAspecto> AspectosEsperados(const astro::TCartaAstral& carta, astro::TTipoCarta k,
+                                                    double orbeMaximo) {
+  const astro::TCalculosCarta& natal = carta.Calculos[CNatal];
+  const astro::TCalculosCarta& c = carta.Calculos[k];
+  const astro::THoraYLugar& Hn = carta.Datos.HoraYLugar[CNatal];
+  const astro::THoraYLugar& Hk = carta.Datos.HoraYLugar[k];
+  astro::TConjuntoAstros puntos = carta.Requisitos.Astros;
+  puntos.set(astro::ptAscendente);
+  puntos.set(astro::ptMedioCielo);
+  const astro::TFechaJuliana despues =
+      astro::FechaJulianaMas(astro::CalculaFechaJuliana(Hk.FechaHoraUTC), astro::kPasoRetrogrado);
+  std::vector<astro::TDatosAspecto> r;
+  for (int a = 0; a <= astro::kUltimoAstro; ++a) {
+    if (!puntos[a] || !natal.Astros[a].Calculado) continue;
+    for (int b = 0; b <= astro::kUltimoAstro; ++b) {
+      if (!puntos[b] || !c.Astros[b].Calculado || (k == CNatal && b <= a)) continue;
+      const double la = natal.Astros[a].Longitud;
+      const double lb = c.Astros[b].Longitud;
+      const double distancia = astro::DistanciaAngular(la, lb);
+      const int tipo = astro::TipoAspectoDeArco(distancia);
+      const double orbe = std::fabs(astro::AnguloAspecto(tipo) - distancia);
+      if (orbe > orbeMaximo) continue;
+      double la2 = la, lb2 = 0;
+      bool aplicativo = false;
+      if ((k == CRevol || astro::PosicionPunto(despues, a, Hn.Latitud, Hn.Longitud, la2)) &&
+          astro::PosicionPunto(despues, b, Hk.Latitud, Hk.Longitud, lb2))
+        aplicativo = orbe > std::fabs(astro::AnguloAspecto(tipo) - astro::DistanciaAngular(la2, lb2));
+      r.push_back(astro::TDatosAspecto{tipo, a, b, la, lb, aplicativo});
+    }
   }
+  return r;
 }
 
 // Whole charts with every point, all aspects, a house orb and the solar return, at three
-// latitudes over four centuries.
+// latitudes over four centuries; their aspects also against the plain pair list.
 TEST(CalculaCarta, RapidaComoLaDirecta) {
   astro::ReiniciaConfig();
   astro::PonConfig("OrbeCasaSiguiente", "2");
@@ -143,6 +187,11 @@ TEST(CalculaCarta, RapidaComoLaDirecta) {
     const std::string caso = "chart " + std::to_string(i) + " latitude " + std::to_string(lat);
     ComparaCalculos(carta.Calculos[CNatal], directa[CNatal], caso + " natal");
     ComparaCalculos(carta.Calculos[CRevol], directa[CRevol], caso + " return");
+    for (const astro::TTipoCarta k : {CNatal, CRevol}) {
+      astro::TCalculosCarta esperados;
+      esperados.Aspectos = AspectosEsperados(carta, k, todos.Orbe);
+      ComparaAspectos(carta.Calculos[k], esperados, caso + (k == CNatal ? " natal" : " return") + ", pair list");
+    }
   }
   astro::ReiniciaConfig();
 }

@@ -225,6 +225,13 @@ TEST_F(CartasGuardadas, NamesAreCleanedAndFoundIgnoringCase) {
       {"ANA", "ANA", "ana\r\n", true},
       {"ANA", "ANA", "Anna", false},
       {"ANA", "ANA", "", false},
+      // Case of accented letters is ignored; accents themselves tell names apart.
+      {"José", "José", "JOSÉ", true},
+      {"José", "José", "josé", true},
+      {"José", "José", "Jose", false},
+      {"Jose", "Jose", "José", false},
+      {"Peña", "Peña", "PEÑA", true},
+      {"Peña", "Peña", "Pena", false},
   };
   for (const Caso& c : casos) {
     SetUp();
@@ -234,6 +241,32 @@ TEST_F(CartasGuardadas, NamesAreCleanedAndFoundIgnoringCase) {
     EXPECT_EQ(lineas[1].substr(0, lineas[1].find('\t')), c.almacenado) << c.guardado;
     EXPECT_EQ(astro::BuscaCarta(c.buscado), c.encontrado ? 0 : -1) << c.guardado << " / " << c.buscado;
   }
+}
+
+// Names that differ only by accents are two charts, each found, updated and refused on its own.
+TEST_F(CartasGuardadas, NamesDifferingByAccentsAreTwoCharts) {
+  struct Paso {
+    const char* nombre;
+    std::function<bool()> accion;
+    bool resultado;
+  };
+  const Paso pasos[] = {
+      {"save José", [] { return astro::GrabaCarta(-1, Carta("José", "ES", kMadrid, Momento(2000, 1, 1))); }, true},
+      {"save Jose", [] { return astro::GrabaCarta(-1, Carta("Jose", "FR", kParis, Momento(2001, 1, 1))); }, true},
+      {"a new JOSÉ clashes with José", [] { return astro::GrabaCarta(-1, Carta("JOSÉ", "ES", kMadrid, 0)); }, false},
+      {"a new jose clashes with Jose", [] { return astro::GrabaCarta(-1, Carta("jose", "ES", kMadrid, 0)); }, false},
+      {"renaming Jose to josé clashes", [] { return astro::GrabaCarta(1, Carta("josé", "ES", kMadrid, 0)); }, false},
+      {"updating Jose", [] { return astro::GrabaCarta(1, Carta("Jose", "ES", kMadrid, Momento(2002, 2, 2))); }, true},
+  };
+  for (const Paso& p : pasos) {
+    UnSegundo();
+    EXPECT_EQ(p.accion(), p.resultado) << p.nombre;
+  }
+  EXPECT_EQ(Une(Lineas(Tabla())),
+            Une({kCabecera, "José\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2000/01/01 00:00:00\t1\t0\t\t",
+                 "Jose\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2002/02/02 00:00:00\t1\t0\t\t"}));
+  EXPECT_EQ(astro::BuscaCarta("josé"), 0);
+  EXPECT_EQ(astro::BuscaCarta("JOSE"), 1);
 }
 
 TEST_F(CartasGuardadas, EveryChangeIsBackedUpAndAFailedOneIsNot) {
@@ -371,6 +404,34 @@ TEST_F(CartasGuardadas, VersionChangeRebuildsAfterABackupWithoutLosingRows) {
   astro::ReiniciaTablaCartas();
   astro::TablaCartas();
   EXPECT_EQ(Copias().size(), 1u);
+}
+
+// A rebuild rewrites the rows it can read (offsets from the zone, the place from the tables)
+// and leaves every row with a cell it cannot read as it was stored: a date that does not exist,
+// an offset, a latitude or a flag that does not read.
+TEST_F(CartasGuardadas, ARebuildKeepsDamagedRowsAsTheyWere) {
+  const std::vector<std::string> danyadas = {
+      "Dani\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2020/13/45 10:00:00\t1\t0\t\tNota\\lsegunda",
+      "Fede\tES\t-1\tRefugio\t40,5\t-3,5\t2001/05/05 05:05:05\tuna\t1\t\t",
+      "Gema\tES\t-1\tRefugio\t40°30'\t-3,5\t2001/05/05 05:05:05\t1\t1\t\t",
+      "Hugo\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2021/02/29 08:00:00\t1\t0\tb,  a\t",
+      "Ines\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2020/07/01 10:00:00\t2\tquizá\t\t",
+  };
+  std::string texto = kCabecera + "\r\n" + "Eva\tFR\t2988507\t\t0\t0\t2000/01/01 12:00:00\t0\t0\t\t\r\n" +
+                      "Ana\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2020/07/01 10:00:00\t5\t0\tamigos\t\r\n";
+  for (const std::string& d : danyadas) texto += d + "\r\n";
+  prueba::EscribeFichero(Tabla(), texto);
+  VersionAnterior();
+
+  EXPECT_EQ(astro::TablaCartas().NumRegistros(), 7);
+  std::vector<std::string> esperadas = {
+      kCabecera, "Ana\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2020/07/01 10:00:00\t2\t0\tamigos\t"};
+  esperadas.insert(esperadas.end(), danyadas.begin(), danyadas.end());
+  esperadas.push_back("Eva\tFR\t2988507\tParis\t48,85341\t2,3488\t2000/01/01 12:00:00\t1\t0\t\t");
+  EXPECT_EQ(Une(Lineas(Tabla())), Une(esperadas));
+  ASSERT_EQ(Copias().size(), 1u);
+  EXPECT_EQ(UltimaCopia(), texto);
+  EXPECT_EQ(VersionEnFichero(), tk::VersionPrograma(true, true, true, true));
 }
 
 TEST_F(CartasGuardadas, ATableOfANewerVersionIsNotRewritten) {

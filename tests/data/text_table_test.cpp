@@ -155,6 +155,13 @@ TEST(TablaTexto, RowCellsAreParsedByTypeAndTagged) {
       // 2024-01-15 is day 45306 (Python: date(2024,1,15) - date(1899,12,30)); 10:30 is 0.4375.
       {"datetime", "a\t1\t2024/01/15 10:30:00", 0, Fecha(45306.4375)},
       {"datetime", "a\t1\tayer", 0, Fecha(tk::kSinFecha)},
+      // A date-time whose date or time does not exist holds no value, not what is left of it;
+      // 2024-02-29 is day 45351 (Python, as above), 08:00 a third of a day.
+      {"datetime", "a\t1\t2020/13/45 10:00:00", 0, Fecha(tk::kSinFecha)},
+      {"datetime", "a\t1\t2021/02/29 08:00:00", 0, Fecha(tk::kSinFecha)},
+      {"datetime", "a\t1\t2024/01/15 25:00:00", 0, Fecha(tk::kSinFecha)},
+      {"datetime", "a\t1\t2024/02/29 08:00:00", 0, Fecha(45351 + 1.0 / 3)},
+      {"datetime", "a\t1\t10:30:00", 0, Fecha(0.4375)},  // a time alone: that time on day 0
       {"date", "a\t1\t15/01/2024", 0, Fecha(45306.0)},
       {"date", "a\t1\t2024/01/15", 0, Fecha(45306.0)},
       {"time", "a\t1\t10:30:00", 0, Fecha(0.4375)},
@@ -218,6 +225,49 @@ TEST(TablaTexto, LineEndsAndEmptyLines) {
   EXPECT_TRUE(vacia.Celdas[IndiceLlamado(cab.Campos, "B")].Igual(Int(0)));
   EXPECT_TRUE(vacia.Celdas[IndiceLlamado(cab.Campos, "C")].Igual(Fecha(tk::kSinFecha)));
   for (const tVariantQuz& v : vacia.Celdas) EXPECT_FALSE(v.Nulo) << Cell(v);
+}
+
+// The texts the row reader cannot take as a value of the column's type; an empty text is the
+// empty value.
+TEST(TablaTexto, CellTextsThatDoNotRead) {
+  struct Caso {
+    const char* tipo;
+    const char* texto;
+    bool legible;
+  };
+  const Caso casos[] = {
+      {"int", "-12", true},         {"int", "doce", false},       {"int", "", true},
+      {"real", "40,42", true},      {"real", "40.42", true},      {"real", "nada", false},
+      {"curr", "5,00", true},       {"curr", "cinco", false},     {"bool", "S", true},
+      {"bool", "0", true},          {"bool", "", true},           {"bool", "quizá", false},
+      {"datetime", "2024/01/15 10:30:00", true},                  {"datetime", "10:30:00", true},
+      {"datetime", "2020/13/45 10:00:00", false},                 {"datetime", "2024/01/15 25:00:00", false},
+      {"datetime", "ayer", false},  {"datetime", "", true},       {"date", "2024/01/15", true},
+      {"date", "15/01/2024", true}, {"date", "2024/13/01", false}, {"time", "10:30:00", true},
+      {"time", "luego", false},     {"str", "lo que sea", true},  {"str!", "a\\x", true},
+      {"memo", "texto", true},
+  };
+  for (const Caso& c : casos) {
+    const tCabeceraTexto cab = AnalizaCabeceraTexto(std::string("C(") + c.tipo + ")");
+    ASSERT_EQ(cab.Campos.size(), 1u);
+    EXPECT_EQ(CeldaLegibleTexto(c.texto, cab.Campos[0]), c.legible) << c.tipo << " [" << c.texto << "]";
+  }
+}
+
+// The stored cell texts of each row, split as the row reader splits them.
+TEST(TablaTexto, StoredCellTextsOfEachRow) {
+  struct Caso {
+    const char* texto;
+    std::vector<std::vector<std::string>> celdas;
+  };
+  const Caso casos[] = {
+      {"H\r\nx\ty\n\r\nz\t", {{"x", "y"}, {""}, {"z"}}},
+      {"H\r\na\t\tb\r\n", {{"a", "", "b"}}},
+      {"H\r\na\\tb\t2020/13/45 10:00:00", {{"a\\tb", "2020/13/45 10:00:00"}}},  // no escape decoded
+      {"H", {}},
+      {"", {}},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(LeeCeldasTexto(c.texto), c.celdas) << "[" << c.texto << "]";
 }
 
 // A header whose second cell is empty numbers its third cell 1, so a row's second cell

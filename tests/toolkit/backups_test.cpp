@@ -93,6 +93,47 @@ TEST_F(CopiasSeguridad, ElevenCopiesAndASaveLeaveTheTenNewest) {
   EXPECT_EQ(Nombres(), esperados);
 }
 
+// Pruning alone, today being 2025-03-14 (yesterday 2025-03-13): copies of past days go first,
+// oldest first, until the limit is reached; the period letter "d" spares the last copy of each
+// past day.
+TEST_F(CopiasSeguridad, PruningKeepsTheNewestUpToTheLimit) {
+  struct Caso {
+    const char* nombre;
+    std::vector<std::string> fechas;  // one copy at 10:00:00 of each
+    char letra;
+    int mantener;
+    std::size_t primeraQueQueda;  // index in fechas
+  };
+  auto dias = [](int desde, int hasta) {
+    std::vector<std::string> r;
+    for (int d = desde; d <= hasta; ++d) r.push_back("2025_03_" + std::string(d < 10 ? "0" : "") + std::to_string(d));
+    return r;
+  };
+  std::vector<std::string> mezcla = dias(1, 6);
+  for (int i = 0; i < 5; ++i) mezcla.push_back("2025_03_14");
+  const Caso casos[] = {
+      {"eleven copies older than a day, no letter, limit 10", dias(1, 11), ' ', 10, 1},
+      {"ten copies older than a day, limit 10", dias(1, 10), ' ', 10, 0},
+      {"eleven copies of yesterday and before, limit 10", dias(3, 13), ' ', 10, 1},
+      {"six past copies and five of today, limit 10", mezcla, ' ', 10, 1},
+      {"eleven past days with letter d: each the last of its day", dias(1, 11), 'D', 10, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    fs::remove_all(copias);
+    std::vector<std::string> nombres;
+    for (std::size_t i = 0; i < c.fechas.size(); ++i) {
+      CreaCopia(c.fechas[i].c_str(), 100000 + static_cast<int>(i));
+      nombres.push_back("[chartlist] " + c.fechas[i] + " " + std::to_string(100000 + i) + ".txt");
+    }
+    tk::PodaCopiasSeguridad("chartlist.txt", datos.string() + "/", copias.string() + "/", c.mantener, c.letra,
+                            /*fechaPrimero=*/false, /*conSegundos=*/true);
+    const std::vector<std::string> quedan(nombres.begin() + static_cast<std::ptrdiff_t>(c.primeraQueQueda),
+                                          nombres.end());
+    EXPECT_EQ(Nombres(), quedan);
+  }
+}
+
 TEST_F(CopiasSeguridad, TwoSavesInOneSecondKeepTheFirstCopy) {
   const std::string primera = Copia();
   prueba::EscribeFichero(datos / "chartlist.txt", "cartas v2");

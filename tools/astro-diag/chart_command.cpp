@@ -1,5 +1,5 @@
 // astro-diag chart: the time scales, every asked point and the Placidus houses of a moment and
-// place, in the fixed key order the comparison scripts read.
+// place, and on request its solar return, in the fixed key order the comparison scripts read.
 
 #include <cmath>
 #include <string>
@@ -57,13 +57,20 @@ void ClavesCuerpo(TSalida& s, const astro::TFechaJuliana& F, int code) {
 }
 
 // The chart of the asked bodies with the Ascendant and the Midheaven: every aspect type within
-// 5° (the wheel's orb) between any two of them, and the applying test.
-astro::TCartaAstral CartaDiagnostico(astro::TFechaHora utc, double lat, double lon, const std::vector<int>& cuerpos) {
+// 5° (the wheel's orb) between any two of them, and the applying test. With a return year (not
+// 0) also the solar return of that year at the natal place.
+astro::TCartaAstral CartaDiagnostico(astro::TFechaHora utc, double lat, double lon, const std::vector<int>& cuerpos,
+                                     int anyoRevolucion) {
   astro::TCartaAstral carta;
   astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
   H.FechaHoraUTC = utc;
   H.Latitud = lat;
   H.Longitud = lon;
+  if (anyoRevolucion != 0) {
+    carta.Requisitos.RevolucionSolar = true;
+    carta.Requisitos.AnyoRevolucion = anyoRevolucion;
+    carta.Datos.HoraYLugar[astro::CRevol] = H;
+  }
   for (const int code : cuerpos) carta.Requisitos.Astros.set(code);
   astro::TAspectosMostrar todos;
   for (int tipo = 1; tipo <= 7; ++tipo) todos.Aspectos.set(tipo);
@@ -77,15 +84,30 @@ astro::TCartaAstral CartaDiagnostico(astro::TFechaHora utc, double lat, double l
   return carta;
 }
 
+// "type a b orb applying": the natal point a, the point b of the chart the list belongs to.
+void ClavesAspectos(TSalida& s, const std::string& prefijo, const astro::TCalculosCarta& c) {
+  int n = 0;
+  for (const astro::TDatosAspecto& x : c.Aspectos) {
+    const double orbe = std::fabs(astro::AnguloAspecto(x.Tipo) - astro::DistanciaAngular(x.Longitud1, x.Longitud2));
+    s.Texto(prefijo + std::to_string(++n), std::to_string(x.Tipo) + " " + std::to_string(x.Astro1) + " " +
+                                               std::to_string(x.Astro2) + " " + TextoAngulo(orbe) + " " +
+                                               (x.Aplicativo ? "1" : "0"));
+  }
+}
+
 }  // namespace
 
 int ComandoChart(const std::vector<std::string>& args) {
-  const TArgumentos a(args, {"utc", "local", "zone", "lat", "lon", "bodies", "eop", "tablas", "set"}, {"json"});
+  const TArgumentos a(args, {"utc", "local", "zone", "lat", "lon", "bodies", "eop", "tablas", "set", "return"},
+                      {"json"});
   if (a.Tiene("utc") == a.Tiene("local")) throw ErrorUso("give one of --utc and --local");
   if (a.Tiene("local") != a.Tiene("zone")) throw ErrorUso("--local and --zone go together");
   double lat = 0, lon = 0;
   LeeLugar(a, lat, lon);
   const std::vector<int> cuerpos = LeeCuerpos(a.Tiene("bodies") ? a.Valor("bodies") : kCuerposPorDefecto);
+  const int anyoRevolucion = a.Tiene("return") ? a.Entero("return") : 0;
+  if (a.Tiene("return") && (anyoRevolucion < 1 || anyoRevolucion > 9999))
+    throw ErrorUso("--return takes a year from 1 to 9999");
   // The settings reach only the chart computation's keys (next-house orb, sect degrees).
   AplicaAjustes(a);
   PreparaTablas(a);
@@ -104,17 +126,22 @@ int ComandoChart(const std::vector<std::string>& args) {
   s.Numero("asc", TextoAngulo(casas[0]));
   s.Numero("mc", TextoAngulo(casas[9]));
   s.Numero("houses.polar", astro::CasasPolares(F, lat) ? "1" : "0");
-  const astro::TCartaAstral carta = CartaDiagnostico(utc, lat, lon, cuerpos);
+  const astro::TCartaAstral carta = CartaDiagnostico(utc, lat, lon, cuerpos, anyoRevolucion);
   const astro::TCalculosCarta& c = carta.Calculos[astro::CNatal];
   s.Numero("fortuna", TextoAngulo(astro::ParteFortuna(F, lat, lon)));
   s.Numero("diurna", c.Diurna ? "1" : "0");
   s.Numero("secta", std::to_string(c.Secta));
-  int n = 0;
-  for (const astro::TDatosAspecto& x : c.Aspectos) {
-    const double orbe = std::fabs(astro::AnguloAspecto(x.Tipo) - astro::DistanciaAngular(x.Longitud1, x.Longitud2));
-    s.Texto("aspect." + std::to_string(++n), std::to_string(x.Tipo) + " " + std::to_string(x.Astro1) + " " +
-                                                 std::to_string(x.Astro2) + " " + TextoAngulo(orbe) + " " +
-                                                 (x.Aplicativo ? "1" : "0"));
+  ClavesAspectos(s, "aspect.", c);
+  if (anyoRevolucion != 0) {
+    // The return points: the asked bodies, then the Ascendant and the Midheaven the aspects use.
+    const astro::TCalculosCarta& r = carta.Calculos[astro::CRevol];
+    s.Texto("return.moment.utc", TextoMomento(carta.Datos.HoraYLugar[astro::CRevol].FechaHoraUTC));
+    std::vector<int> puntos = cuerpos;
+    puntos.push_back(astro::ptAscendente);
+    puntos.push_back(astro::ptMedioCielo);
+    for (const int code : puntos)
+      s.Numero("return.body." + std::to_string(code) + ".lon", TextoAngulo(r.Astros[code].Longitud));
+    ClavesAspectos(s, "return.aspect.", r);
   }
   s.Escribe(a.Tiene("json"));
   return kSalidaOk;

@@ -5,9 +5,12 @@ namespace diag {
 const std::vector<TComando>& Comandos() {
   static const std::vector<TComando> comandos = {
       {"chart", ComandoChart,
-       "  astro-diag chart (--utc T | --local T --zone IANA) --lat DEG --lon DEG\n"
+       "  astro-diag chart (--utc T | --local T --zone IANA) --lat DEG --lon DEG [--return YEAR]\n"
        "             [--bodies LIST] [--eop on|off] [--tablas DIR] [--set KEY=VALUE]... [--json]\n"
-       "      LIST: astro codes, ranges and canonical names, comma-separated (default 1-4,6-15,20-23,25-32).\n"},
+       "      LIST: astro codes, ranges and canonical names, comma-separated (default 1-4,6-15,20-23,25-32).\n"
+       "      --return adds the solar return of YEAR at the same place: return.moment.utc, the points as\n"
+       "      return.body.<code>.lon (the bodies, then 16 and 17) and the natal-to-return aspects as\n"
+       "      return.aspect.N, natal point first.\n"},
       {"forces", ComandoForces,
        "  astro-diag forces (--utc T | --local T --zone IANA) --lat DEG --lon DEG\n"
        "             [--bodies LIST] [--eop on|off] [--tablas DIR] [--set KEY=VALUE]... [--json]\n"
