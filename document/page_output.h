@@ -33,6 +33,9 @@ class SalidaPagina {
   // `puntos` is the item's size x zoom; the output converts it to its own font size. Underline
   // is never asked: the renderer draws it as a line.
   virtual void Fuente(const std::string& nombre, double puntos, tFontStyles estilo) = 0;
+  // The whole text of the item whose pieces the next text calls draw and measure, after its
+  // Fuente: an output that picks a face by the text (PDF) picks it once for all of them.
+  virtual void TextoDelElemento(std::string_view /*texto*/) {}
 
   virtual void Linea(QPointF a, QPointF b) = 0;
   // Closed: a polygon filled with the fill colour and outlined; else a polyline.

@@ -6,6 +6,9 @@
 #include "document/pdf_writer.h"
 
 #include <hpdf.h>
+// HPDF_GetFontDef and HPDF_TTFontDef_GetGlyphid: whether the embedded font has a glyph.
+#include <hpdf_doc.h>
+#include <hpdf_fontdef.h>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -15,8 +18,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "document/doc_error.h"
 #include "toolkit/core/files.h"
@@ -44,10 +50,17 @@ int ByteCp1252(long codigo) {
   return -1;
 }
 
-// Base-14 name of a family and style.
-std::string NombreBase14(std::string_view familia, bool negrita, bool cursiva) {
-  std::string f;
-  for (char c : familia) f += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+// U+FFFD in UTF-8: stands for what the Unicode font cannot be given.
+constexpr std::string_view kSustituto = "\xEF\xBF\xBD";
+
+std::string Minusculas(std::string_view texto) {
+  std::string r;
+  for (char c : texto) r += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return r;
+}
+
+// Base-14 name of a lower-case family and a style.
+std::string NombreBase14(const std::string& f, bool negrita, bool cursiva) {
   const int i = (negrita ? 1 : 0) + (cursiva ? 2 : 0);
   if (f == "helvetica") {
     static const char* const n[] = {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique"};
@@ -62,6 +75,50 @@ std::string NombreBase14(std::string_view familia, bool negrita, bool cursiva) {
     return n[i];
   }
   return {};
+}
+
+// The Liberation file metric-compatible with a core family (lower case) and style.
+std::string FicheroLiberation(const std::string& f, bool negrita, bool cursiva) {
+  static const char* const estilos[] = {"Regular", "Bold", "Italic", "BoldItalic"};
+  const char* base = f == "times" ? "LiberationSerif" : f == "courier" ? "LiberationMono" : "LiberationSans";
+  return std::string(base) + "-" + estilos[(negrita ? 1 : 0) + (cursiva ? 2 : 0)] + ".ttf";
+}
+
+std::vector<std::string>& CarpetasFijadas() {
+  static std::vector<std::string> carpetas;
+  return carpetas;
+}
+
+// Where the distributions put the Liberation files: Debian fonts-liberation2 and
+// fonts-liberation, Arch, Fedora.
+std::vector<std::string> CarpetasFuentes() {
+  if (!CarpetasFijadas().empty()) return CarpetasFijadas();
+  return {"/usr/share/fonts/truetype/liberation2/", "/usr/share/fonts/truetype/liberation/",
+          "/usr/share/fonts/liberation/",           "/usr/share/fonts/liberation-sans/",
+          "/usr/share/fonts/liberation-serif/",     "/usr/share/fonts/liberation-mono/"};
+}
+
+// The first folder's file of that name; empty when none has it.
+std::string BuscaFuente(const std::string& fichero) {
+  for (const std::string& carpeta : CarpetasFuentes()) {
+    const std::filesystem::path ruta = std::filesystem::u8path(carpeta) / fichero;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(ruta, ec)) return ruta.string();
+  }
+  return {};
+}
+
+// The text as libharu's UTF-8 encoder can take it: code points up to U+FFFF; bytes that are
+// not UTF-8, NUL (TextOut takes a C string) and characters beyond U+FFFF become U+FFFD.
+std::string Utf8Bmp(std::string_view texto) {
+  std::string r;
+  r.reserve(texto.size());
+  tk::utf8::ParaCadaCaracter(texto, [&](std::string_view c) {
+    const long codigo = tk::utf8::CodigoDe(c);
+    if (codigo <= 0 || codigo > 0xFFFF) r += kSustituto;
+    else r += c;
+  });
+  return r;
 }
 
 bool Finitos(std::initializer_list<double> v) {
@@ -89,6 +146,18 @@ HPDF_REAL Canal(int v) { return static_cast<HPDF_REAL>(std::clamp(v, 0, 255) / 2
 
 }  // namespace
 
+void FijaCarpetasFuentesPdf(std::vector<std::string> carpetas) { CarpetasFijadas() = std::move(carpetas); }
+
+bool NecesitaUnicode(std::string_view texto) {
+  bool necesita = false;
+  tk::utf8::ParaCadaCaracter(texto, [&](std::string_view c) {
+    if (necesita) return;
+    const long codigo = tk::utf8::CodigoDe(c);
+    necesita = codigo >= 0 && ByteCp1252(codigo) < 0;
+  });
+  return necesita;
+}
+
 std::string Utf8ACp1252(std::string_view texto) {
   std::string r;
   r.reserve(texto.size());
@@ -99,13 +168,25 @@ std::string Utf8ACp1252(std::string_view texto) {
   return r;
 }
 
+struct PdfWriter::FuenteTtf {
+  HPDF_Font fuente = nullptr;  // null: the file is missing or could not be loaded
+  HPDF_FontDef definicion = nullptr;
+};
+
+struct PdfWriter::TextoCodificado {
+  HPDF_Font fuente = nullptr;
+  const FuenteTtf* ttf = nullptr;  // null for the base-14 font
+  std::string bytes;
+};
+
 struct PdfWriter::Estado {
   HPDF_Doc doc = nullptr;
   HPDF_Page pagina = nullptr;
   ErrorHpdf registro;
   HPDF_STATUS& error = registro.error;
   HPDF_STATUS& detalle = registro.detalle;
-  std::map<std::string, HPDF_Font> fuentes;
+  std::map<std::string, HPDF_Font> fuentes;  // base-14 name -> font
+  std::map<std::string, FuenteTtf> ttf;      // Liberation file name -> font, once per document
   std::map<std::string, HPDF_Image> ficheros;
 };
 
@@ -114,6 +195,12 @@ PdfWriter::PdfWriter() : estado_(std::make_unique<Estado>()) {
   if (!estado_->doc) throw ErrorDoc("No se pudo iniciar el documento PDF (memoria insuficiente)");
   HPDF_SetCompressionMode(estado_->doc, HPDF_COMP_ALL);
   Comprueba("HPDF_SetCompressionMode");
+  // The UTF-8 encoder serves the TrueType fonts and, as the current one, the info strings
+  // (written as UTF-16), so a title keeps every character.
+  HPDF_UseUTFEncodings(estado_->doc);
+  Comprueba("HPDF_UseUTFEncodings");
+  HPDF_SetCurrentEncoder(estado_->doc, "UTF-8");
+  Comprueba("HPDF_SetCurrentEncoder");
   anchoPt_ = kA4Ancho * kPtPorMm;
   altoPt_ = kA4Alto * kPtPorMm;
 }
@@ -144,18 +231,12 @@ double PdfWriter::Pt(double mm) const { return mm * kPtPorMm * escalaTrazo_; }
 double PdfWriter::YPdf(double mm) const { return (altoPt_ - mm * kPtPorMm) * escalaTrazo_; }
 
 void PdfWriter::SetTitle(std::string_view titulo) {
-  // Info strings are PDFDocEncoding, which agrees with Latin-1 from 0xA0.
-  std::string t = Utf8ACp1252(titulo);
-  for (char& c : t) {
-    if (static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) < 0xA0) c = '?';
-  }
-  HPDF_SetInfoAttr(estado_->doc, HPDF_INFO_TITLE, t.c_str());
+  HPDF_SetInfoAttr(estado_->doc, HPDF_INFO_TITLE, Utf8Bmp(titulo).c_str());
   Comprueba("HPDF_SetInfoAttr");
 }
 
 void PdfWriter::SetCreator(std::string_view programa) {
-  const std::string t = Utf8ACp1252(programa);
-  HPDF_SetInfoAttr(estado_->doc, HPDF_INFO_CREATOR, t.c_str());
+  HPDF_SetInfoAttr(estado_->doc, HPDF_INFO_CREATOR, Utf8Bmp(programa).c_str());
   Comprueba("HPDF_SetInfoAttr");
 }
 
@@ -235,7 +316,8 @@ void PdfWriter::SetDash(const std::vector<double>& mm) {
 void PdfWriter::SetFont(std::string_view Family, std::string_view Style, double Size) {
   const bool negrita = Style.find_first_of("Bb") != std::string_view::npos;
   const bool cursiva = Style.find_first_of("Ii") != std::string_view::npos;
-  const std::string nombre = NombreBase14(Family, negrita, cursiva);
+  const std::string familia = Minusculas(Family);
+  const std::string nombre = NombreBase14(familia, negrita, cursiva);
   if (nombre.empty()) throw ErrorDoc("Fuente PDF desconocida: " + std::string(Family));
   if (!std::isfinite(Size) || Size <= 0 || Size > HPDF_MAX_FONTSIZE) {
     char tamano[32];
@@ -248,16 +330,52 @@ void PdfWriter::SetFont(std::string_view Family, std::string_view Style, double 
     estado_->fuentes[nombre] = f;
   }
   fuente_ = nombre;
+  ficheroTtf_ = FicheroLiberation(familia, negrita, cursiva);
   tamanoFuente_ = Size;
+  tramoUnicode_ = false;
 }
 
-double PdfWriter::GetStringWidth(std::string_view texto) const {
+void PdfWriter::BeginRun(std::string_view texto) { tramoUnicode_ = NecesitaUnicode(texto); }
+
+const PdfWriter::FuenteTtf* PdfWriter::FuenteUnicode() {
+  auto it = estado_->ttf.find(ficheroTtf_);
+  if (it == estado_->ttf.end()) {
+    FuenteTtf f;
+    const std::string ruta = BuscaFuente(ficheroTtf_);
+    if (!ruta.empty()) {
+      const char* nombre = HPDF_LoadTTFontFromFile(estado_->doc, ruta.c_str(), HPDF_TRUE);
+      if (nombre && estado_->error == HPDF_OK) {
+        f.fuente = HPDF_GetFont(estado_->doc, nombre, "UTF-8");
+        f.definicion = HPDF_GetFontDef(estado_->doc, nombre);
+      }
+      if (estado_->error != HPDF_OK || !f.fuente || !f.definicion) {
+        // An unreadable file is not retried: its texts keep the base-14 font.
+        estado_->error = HPDF_OK;
+        HPDF_ResetError(estado_->doc);
+        f = FuenteTtf{};
+      }
+    }
+    it = estado_->ttf.emplace(ficheroTtf_, f).first;
+  }
+  return it->second.fuente ? &it->second : nullptr;
+}
+
+PdfWriter::TextoCodificado PdfWriter::Codifica(std::string_view texto) {
+  if (tramoUnicode_ || NecesitaUnicode(texto)) {
+    if (const FuenteTtf* f = FuenteUnicode()) return {f->fuente, f, Utf8Bmp(texto)};
+  }
+  std::string b = Utf8ACp1252(texto);
+  // TextOut takes a C string.
+  std::replace(b.begin(), b.end(), '\0', '?');
+  return {estado_->fuentes.at(fuente_), nullptr, std::move(b)};
+}
+
+double PdfWriter::GetStringWidth(std::string_view texto) {
   if (fuente_.empty()) throw ErrorDoc("PDF sin fuente en GetStringWidth");
-  const std::string b = Utf8ACp1252(texto);
-  if (b.empty()) return 0;
-  const HPDF_TextWidth tw = HPDF_Font_TextWidth(estado_->fuentes.at(fuente_),
-                                                reinterpret_cast<const HPDF_BYTE*>(b.data()),
-                                                static_cast<HPDF_UINT>(b.size()));
+  const TextoCodificado c = Codifica(texto);
+  if (c.bytes.empty()) return 0;
+  const HPDF_TextWidth tw = HPDF_Font_TextWidth(c.fuente, reinterpret_cast<const HPDF_BYTE*>(c.bytes.data()),
+                                                static_cast<HPDF_UINT>(c.bytes.size()));
   Comprueba("HPDF_Font_TextWidth");
   return tw.width * tamanoFuente_ / 1000.0 / kPtPorMm;
 }
@@ -265,9 +383,8 @@ double PdfWriter::GetStringWidth(std::string_view texto) const {
 void PdfWriter::Text(double x, double y, std::string_view texto) {
   RequierePagina("Text");
   if (fuente_.empty()) throw ErrorDoc("PDF sin fuente en Text");
-  std::string b = Utf8ACp1252(texto);
-  // TextOut takes a C string.
-  std::replace(b.begin(), b.end(), '\0', '?');
+  const TextoCodificado c = Codifica(texto);
+  const std::string& b = c.bytes;
   if (b.empty() || !Finitos({x, y})) return;
   HPDF_Page p = estado_->pagina;
   HPDF_Page_GSave(p);
@@ -276,7 +393,7 @@ void PdfWriter::Text(double x, double y, std::string_view texto) {
   Comprueba("HPDF_Page_SetRGBFill");
   HPDF_Page_BeginText(p);
   Comprueba("HPDF_Page_BeginText");
-  HPDF_Page_SetFontAndSize(p, estado_->fuentes.at(fuente_), R(tamanoFuente_));
+  HPDF_Page_SetFontAndSize(p, c.fuente, R(tamanoFuente_));
   Comprueba("HPDF_Page_SetFontAndSize");
   HPDF_Page_TextOut(p, R(Pt(x)), R(YPdf(y)), b.c_str());
   Comprueba("HPDF_Page_TextOut");
@@ -284,6 +401,11 @@ void PdfWriter::Text(double x, double y, std::string_view texto) {
   Comprueba("HPDF_Page_EndText");
   HPDF_Page_GRestore(p);
   Comprueba("HPDF_Page_GRestore");
+  if (!c.ttf) return;
+  tk::utf8::ParaCadaCaracter(b, [&](std::string_view car) {
+    const auto codigo = static_cast<HPDF_UINT16>(tk::utf8::CodigoDe(car));
+    if (HPDF_TTFontDef_GetGlyphid(c.ttf->definicion, codigo) == 0) ++glifosAusentes_;
+  });
 }
 
 void PdfWriter::EmpiezaTrazo() {

@@ -1,9 +1,11 @@
 #pragma once
 // PdfWriter: a small FPDF-like PDF writer over libharu. Pages are A4 (portrait or landscape),
 // every length is in millimetres from the page's top-left corner with y downwards, colours are
-// 0..255 RGB, font sizes are points. Fonts are the base-14 Helvetica, Times and Courier in
-// four styles with WinAnsiEncoding; UTF-8 text is converted to Windows-1252 ("?" for what it
-// lacks). Every libharu failure is raised as ErrorDoc with its error code.
+// 0..255 RGB, font sizes are points. A font is a family (Helvetica, Times, Courier) and a
+// style; a text that Windows-1252 holds goes out in the family's base-14 font (WinAnsiEncoding,
+// nothing embedded), any other in the metric-compatible Liberation Sans, Serif or Mono
+// TrueType font of the same style (UTF-8, embedded as a subset, loaded once per document on
+// first use). Every libharu failure is raised as ErrorDoc with its error code.
 
 #include <QPointF>
 #include <map>
@@ -20,6 +22,14 @@ namespace doc {
 // letters and signs of 0x80..0x9F by their code, "?" for every other character and for bytes
 // that are not UTF-8.
 std::string Utf8ACp1252(std::string_view texto);
+
+// True when some well-formed character of the UTF-8 text has no Windows-1252 byte, so the
+// text needs the Unicode font.
+bool NecesitaUnicode(std::string_view texto);
+
+// Folders searched, in order, for the Liberation TrueType files; an empty list restores the
+// system folders. Only tests change them.
+void FijaCarpetasFuentesPdf(std::vector<std::string> carpetas);
 
 // What a shape call paints: its outline, its inside or both (FPDF's "D", "F", "DF").
 enum class PdfPaint { Draw, Fill, DrawFill };
@@ -53,14 +63,22 @@ class PdfWriter {
   void SetDash(const std::vector<double>& mm);
 
   // Family "helvetica", "times" or "courier" (any case); Style holds "B" and/or "I";
-  // size in points, above 0 and at most 600. Raises ErrorDoc otherwise.
+  // size in points, above 0 and at most 600. Raises ErrorDoc otherwise. Ends any run.
   void SetFont(std::string_view Family, std::string_view Style, double Size);
   double FontSize() const { return tamanoFuente_; }
-  // Width in mm of the text in the current font (no kerning), as Text would draw it.
-  double GetStringWidth(std::string_view texto) const;
+  // Starts a run: until the next SetFont or BeginRun, Text and GetStringWidth take pieces of
+  // `texto`, and when `texto` needs the Unicode font every piece uses it, so one run is never
+  // drawn or measured in two fonts.
+  void BeginRun(std::string_view texto);
+  // Width in mm of the text (no kerning) in the font Text would draw it in.
+  double GetStringWidth(std::string_view texto);
 
-  // Text with its baseline starting at (x, y), in the text colour.
+  // Text with its baseline starting at (x, y), in the text colour. In the Unicode font,
+  // bytes that are not UTF-8 and characters beyond U+FFFF become U+FFFD, and a character
+  // without a glyph there is drawn as the font's missing-glyph box.
   void Text(double x, double y, std::string_view texto);
+  // Characters Text has drawn as the missing-glyph box so far.
+  int MissingGlyphCount() const { return glifosAusentes_; }
   void Line(double x1, double y1, double x2, double y2);
   void Rect(double x, double y, double w, double h, PdfPaint estilo);
   // A closed polygon; fewer than two points draw nothing.
@@ -98,6 +116,14 @@ class PdfWriter {
   double Escala() const { return escalaTrazo_; }
   void AplicaEstadoPagina();
   void* CargaImagen(const QImage& imagen);
+  // The font and bytes of a text: the base-14 font and Windows-1252, or the Unicode font and
+  // cleaned UTF-8 when the text or the run needs it and the font file could be loaded.
+  struct TextoCodificado;
+  TextoCodificado Codifica(std::string_view texto);
+  // The Unicode font of the current family and style, loaded on first use; null when its file
+  // is missing or unreadable (the text then falls back to the base-14 font).
+  struct FuenteTtf;
+  const FuenteTtf* FuenteUnicode();
 
   std::unique_ptr<Estado> estado_;
   int paginas_ = 0;
@@ -107,6 +133,9 @@ class PdfWriter {
   int extremo_ = 0;
   std::vector<double> raya_;
   std::string fuente_;  // base-14 name, empty before SetFont
+  std::string ficheroTtf_;  // Liberation file of the same family and style
+  bool tramoUnicode_ = false;
+  int glifosAusentes_ = 0;
   double tamanoFuente_ = 0;
   double escalaTrazo_ = 1;
   std::map<long long, void*> imagenes_;  // QImage::cacheKey -> HPDF_Image

@@ -1,6 +1,6 @@
 #pragma once
 // Page renderer helpers: the printer as the renderer sees it, the screen fitting of a page,
-// ring-sector polygons and the ASCII folding of PDF text. The drawing itself is tDoc's
+// ring-sector polygons and the ASCII folding of text. The drawing itself is tDoc's
 // (RenderPage, DrawItem, DrawPage, RenderPageToBitmap, CopyPageBitmap, SetCanvas).
 
 #include <QPagedPaintDevice>
@@ -80,8 +80,9 @@ int SegmentosSector(double grados, double radio);
 // `fin` raised by 360 while below `inicio`), then back along the smaller radius.
 std::vector<QPointF> PoligonoSector(double cx, double cy, double radio1, double radio2, double inicio, double fin);
 
-// The text as the PDF writer's core fonts can measure it: accented Latin letters and a few
-// signs folded one for one to ASCII, every other non-ASCII character "?".
+// The text as ASCII: accented Latin letters and a few signs folded one for one, every other
+// non-ASCII character "?". The PDF output no longer measures with it: it measures the text it
+// draws, in the font it draws it in.
 std::string FoldToAscii(std::string_view Text);
 
 }  // namespace doc

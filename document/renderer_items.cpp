@@ -164,6 +164,7 @@ void DibujaItem(tDoc& d, SalidaPagina& s, tItem& it) {
   s.ColorRelleno(it.FillColor);
   if (it.ItemType == itText || it.ItemType == itBNEtext) {
     s.Fuente(it.FontName, it.FontSize * d.Zoom, it.FontStyle & ~fsUnderline);
+    s.TextoDelElemento(it.Caption);
     s.ColorFuente(it.Color);
     s.ColorPluma(it.Color);
     s.EstiloPluma(psSolid);

@@ -1,5 +1,6 @@
 // The PDF output of the page renderer. Device units are millimetres; text is placed by its
-// baseline and measured as its ASCII folding, as the core fonts have always been measured.
+// baseline and measured as the writer draws it, in the font it draws it in (a core font, or
+// the embedded Unicode font for an item that Windows-1252 cannot hold).
 
 #include "document/renderer_pdf.h"
 
@@ -14,7 +15,6 @@
 #include "document/doc.h"
 #include "document/page_output.h"
 #include "document/pdf_writer.h"
-#include "document/renderer.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/messages.h"
 #include "toolkit/core/program.h"
@@ -64,6 +64,11 @@ class SalidaPdf final : public SalidaPagina {
     if (estilo & fsBold) letras += 'B';
     if (estilo & fsItalic) letras += 'I';
     w_.SetFont(FamiliaPdf(nombre), letras, puntos);
+    // Taken before any run, so the core and the Unicode face of a style share a baseline.
+    alto_ = w_.GetStringWidth("W") * 1.2;
+  }
+  void TextoDelElemento(std::string_view texto) override {
+    if (fuenteVisible_) w_.BeginRun(texto);
   }
 
   void Linea(QPointF a, QPointF b) override {
@@ -85,11 +90,13 @@ class SalidaPdf final : public SalidaPagina {
     if (!fuenteVisible_ || !colorTexto_ || texto.empty()) return;
     w_.Text(x, y + 0.8 * AltoTexto(), texto);
   }
+  // Text in no colour is not drawn, nor anything measured by it: measuring it would load
+  // (and embed) a Unicode font that no page shows.
   double AnchoTexto(std::string_view texto) override {
-    return fuenteVisible_ ? w_.GetStringWidth(FoldToAscii(texto)) : 0;
+    return fuenteVisible_ && colorTexto_ ? w_.GetStringWidth(texto) : 0;
   }
-  double AltoTexto() override { return fuenteVisible_ ? w_.GetStringWidth("W") * 1.2 : 0; }
-  // Core-font text is not turned: it is written level, centred on (x, y).
+  double AltoTexto() override { return fuenteVisible_ ? alto_ : 0; }
+  // PDF text is not turned: it is written level, centred on (x, y).
   void TextoGirado(double x, double y, double ancho, double alto, double, std::string_view texto) override {
     if (!fuenteVisible_ || !colorTexto_ || texto.empty()) return;
     w_.Text(x - ancho / 2, y - alto / 2 + 0.4 * AltoTexto(), texto);
@@ -108,6 +115,7 @@ class SalidaPdf final : public SalidaPagina {
   PdfWriter& w_;
   double d_;
   bool pluma_ = true, colorTexto_ = true, relleno_ = false, fuenteVisible_ = false;
+  double alto_ = 0;  // text height of the current font (mm)
 };
 
 // tDoc.Salida for the length of one page.

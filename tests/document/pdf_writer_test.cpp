@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "document/doc_error.h"
 #include "tests/document/poppler_tools.h"
 #include "tests/support/test_support.h"
+#include "toolkit/core/utf8.h"
 
 namespace {
 
@@ -174,7 +176,7 @@ TEST(PdfWriter, TextKeepsItsAccentsInTheCoreFonts) {
       {"helvetica", "", "Posición ñandú", "Helvetica"},
       {"times", "B", "“Cita” – 5 € …", "Times-Bold"},
       {"courier", "I", "Œuvre Ÿ ß", "Courier-Oblique"},
-      {"helvetica", "BI", "Año 日本", "Helvetica-BoldOblique"},
+      {"helvetica", "BI", "Año 1º ½ © ±", "Helvetica-BoldOblique"},
   };
   PdfWriter w;
   w.AddPage(false);
@@ -188,8 +190,7 @@ TEST(PdfWriter, TextKeepsItsAccentsInTheCoreFonts) {
   const std::string texto = prueba::TextoPdf(pdf);
   const std::string fuentes = prueba::FuentesPdf(pdf);
   for (const Caso& c : casos) {
-    const std::string esperado = c.texto == "Año 日本" ? "Año ??" : c.texto;
-    EXPECT_NE(texto.find(esperado), std::string::npos) << "\"" << esperado << "\" in\n" << texto;
+    EXPECT_NE(texto.find(c.texto), std::string::npos) << "\"" << c.texto << "\" in\n" << texto;
     EXPECT_TRUE(Contiene(fuentes, std::string(c.fuente) + " +Type 1 +WinAnsi +no ")) << c.fuente << " not embedded in\n" << fuentes;
   }
 }
@@ -302,6 +303,245 @@ TEST(PdfWriter, PicturesKeepTheirTransparency) {
                    {35, 135, qRgb(0, 160, 0), "JPEG file"},
                    {75, 135, qRgb(0, 0, 160), "PNG file"},
                    {115, 135, qRgb(255, 255, 255), "missing file"}});
+}
+
+}  // namespace
+
+namespace {
+
+using prueba::FuentePdf;
+
+// fonts-liberation2 where Debian installs it; the writer finds its files there.
+bool HayLiberation() {
+  for (const char* f : {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSerif-Italic.ttf",
+                        "LiberationMono-BoldItalic.ttf"}) {
+    if (!std::filesystem::exists(std::filesystem::path("/usr/share/fonts/truetype/liberation2") / f)) return false;
+  }
+  return true;
+}
+
+#define REQUIERE_LIBERATION() \
+  if (!HayLiberation()) GTEST_SKIP() << "fonts-liberation2 is not installed"
+
+// The PostScript name of a font in pdffonts: without libharu's subset tag ("HPDFAA+") and
+// the style it may append (",Bold", ",Italic").
+std::string SinEtiqueta(const std::string& nombre) {
+  const std::size_t mas = nombre.find('+');
+  std::string r = mas == 6 ? nombre.substr(7) : nombre;
+  return r.substr(0, r.find(','));
+}
+
+std::string Lista(const std::vector<FuentePdf>& fuentes) {
+  std::string r;
+  for (const FuentePdf& f : fuentes) {
+    r += f.nombre + " [" + f.tipo + ", " + (f.incrustada ? "embedded" : "not embedded") + "] ";
+  }
+  return r;
+}
+
+// The text pdftotext reads back, without the page break and the line breaks at its end.
+std::string TextoLeido(const std::filesystem::path& pdf) {
+  std::string t = prueba::TextoPdf(pdf);
+  while (!t.empty() && (t.back() == '\n' || t.back() == '\f')) t.pop_back();
+  return t;
+}
+
+class PdfUnicode : public ::testing::Test {
+ protected:
+  void TearDown() override { doc::FijaCarpetasFuentesPdf({}); }
+};
+
+TEST_F(PdfUnicode, TextOutsideWindows1252GoesOutWholeInTheLiberationFontOfItsFamilyAndStyle) {
+  REQUIERE_POPPLER();
+  REQUIERE_LIBERATION();
+  // PostScript names of the fonts-liberation2 files; Times-Roman is the base-14 font.
+  struct Caso {
+    const char* familia;
+    const char* estilo;
+    std::string texto;
+    const char* fuente;
+    bool incrustada;
+  };
+  const Caso casos[] = {
+      {"helvetica", "", "Łódź", "LiberationSans", true},
+      {"helvetica", "B", "Москва", "LiberationSans-Bold", true},
+      {"times", "I", "Αθήνα", "LiberationSerif-Italic", true},
+      {"courier", "BI", "Hà Nội", "LiberationMono-BoldItalic", true},
+      {"times", "", "Kędzierzyn-Koźle y Señal™", "LiberationSerif", true},
+      {"times", "", "Señal™ y 12º 30' – €", "Times-Roman", false},
+  };
+  for (const Caso& c : casos) {
+    const std::filesystem::path pdf = prueba::CarpetaNueva("unicode") / "texto.pdf";
+    PdfWriter w;
+    w.AddPage(false);
+    w.SetFont(c.familia, c.estilo, 14);
+    w.Text(20, 30, c.texto);
+    w.SaveToFile(pdf.string());
+    EXPECT_EQ(TextoLeido(pdf), c.texto) << c.familia << " '" << c.estilo << "'";
+    const std::vector<FuentePdf> fuentes = prueba::TablaFuentesPdf(pdf);
+    ASSERT_EQ(fuentes.size(), 1u) << c.texto << ": " << Lista(fuentes);
+    EXPECT_EQ(SinEtiqueta(fuentes[0].nombre), c.fuente) << c.texto;
+    EXPECT_EQ(fuentes[0].incrustada, c.incrustada) << c.texto;
+    EXPECT_EQ(fuentes[0].tipo, c.incrustada ? "CID TrueType" : "Type 1") << c.texto;
+    EXPECT_EQ(w.MissingGlyphCount(), 0) << c.texto;
+  }
+}
+
+TEST_F(PdfUnicode, WidthsInTheUnicodeFontFollowItsDesignAdvances) {
+  REQUIERE_LIBERATION();
+  // Sums of the advance widths in the fonts-liberation2 2.1.5 files (hmtx through the
+  // Windows cmap, 2048 units per em); a character without a glyph takes the .notdef
+  // advance, 1536. The PDF keeps whole thousandths of an em, so each character may lose one.
+  struct Caso {
+    const char* familia;
+    const char* estilo;
+    double puntos;
+    std::string texto;
+    double unidades;
+  };
+  const Caso casos[] = {
+      {"helvetica", "", 10, "Łódź", 1139 + 1139 + 1139 + 1024},
+      {"helvetica", "B", 12, "Москва", 1706 + 1251 + 1139 + 1025 + 1259 + 1139},
+      {"times", "I", 10, "Αθήνα", 1251 + 1006 + 1016 + 909 + 1075},
+      {"courier", "", 9, "Hà Nội", 6 * 1229},
+      {"helvetica", "", 10, "日本", 2 * 1536},
+  };
+  PdfWriter w;
+  for (const Caso& c : casos) {
+    w.SetFont(c.familia, c.estilo, c.puntos);
+    const double em = c.puntos * 25.4 / 72;  // mm
+    const double esperado = c.unidades / 2048 * em;
+    const double n = static_cast<double>(tk::utf8::Longitud(c.texto));
+    const double visto = w.GetStringWidth(c.texto);
+    EXPECT_LE(visto, esperado + 1e-9) << c.texto;
+    EXPECT_GE(visto, esperado - n * em / 1000 - 1e-9) << c.texto;
+  }
+}
+
+TEST_F(PdfUnicode, ARunThatNeedsTheUnicodeFontDrawsEveryPieceInIt) {
+  REQUIERE_POPPLER();
+  REQUIERE_LIBERATION();
+  struct Caso {
+    const char* que;
+    bool corrido;  // BeginRun with the whole line before its pieces
+    std::vector<std::string> fuentes;
+  };
+  const Caso casos[] = {
+      {"pieces of one run", true, {"LiberationSans"}},
+      {"pieces on their own", false, {"Helvetica", "LiberationSans"}},
+  };
+  for (const Caso& c : casos) {
+    const std::filesystem::path pdf = prueba::CarpetaNueva("tramo") / "tramo.pdf";
+    PdfWriter w;
+    w.AddPage(false);
+    w.SetFont("helvetica", "", 12);
+    if (c.corrido) w.BeginRun("Madrid y Łódź");
+    double x = 20;
+    for (const char* pieza : {"Madrid", " ", "y", " ", "Łódź"}) {
+      w.Text(x, 30, pieza);
+      x += w.GetStringWidth(pieza);
+    }
+    w.SaveToFile(pdf.string());
+    EXPECT_EQ(TextoLeido(pdf), "Madrid y Łódź") << c.que;
+    std::vector<std::string> vistas;
+    for (const FuentePdf& f : prueba::TablaFuentesPdf(pdf)) vistas.push_back(SinEtiqueta(f.nombre));
+    std::sort(vistas.begin(), vistas.end());
+    EXPECT_EQ(vistas, c.fuentes) << c.que;
+  }
+}
+
+TEST_F(PdfUnicode, ACharacterWithoutAGlyphIsDrawnAsTheMissingGlyphBoxAndCounted) {
+  REQUIERE_POPPLER();
+  REQUIERE_LIBERATION();
+  // Liberation Sans has no CJK, no emoji and no U+FFFD, which stands for a character beyond
+  // U+FFFF and for a byte that is not UTF-8.
+  struct Caso {
+    std::string texto, leido;
+    int ausentes;
+  };
+  const Caso casos[] = {
+      {"日本", "日本", 2},
+      {"Ł😀", "Ł\xEF\xBF\xBD", 1},
+      {"Ł\xFF" "a", "Ł\xEF\xBF\xBD" "a", 1},
+      {"Łódź", "Łódź", 0},
+  };
+  for (const Caso& c : casos) {
+    const std::filesystem::path pdf = prueba::CarpetaNueva("glifos") / "glifos.pdf";
+    PdfWriter w;
+    w.AddPage(false);
+    w.SetFont("helvetica", "", 40);
+    w.Text(20, 40, c.texto);
+    EXPECT_EQ(w.MissingGlyphCount(), c.ausentes) << c.leido;
+    w.SaveToFile(pdf.string());
+    const std::string leido = TextoLeido(pdf);
+    EXPECT_EQ(leido, c.leido);
+    EXPECT_EQ(leido.find('?'), std::string::npos) << c.leido;
+  }
+
+  // Two boxes side by side: a row through their middle crosses four vertical edges, where
+  // a "?" would give one stroke each.
+  const std::filesystem::path pdf = prueba::CarpetaNueva("cajas") / "cajas.pdf";
+  PdfWriter w;
+  w.AddPage(false);
+  w.SetFont("helvetica", "", 72);
+  w.Text(20, 60, "日本");
+  const double ancho = w.GetStringWidth("日本");
+  w.SaveToFile(pdf.string());
+  constexpr int kPpp = 72;
+  const QImage pagina = prueba::PaginaPdf(pdf, 1, kPpp);
+  ASSERT_FALSE(pagina.isNull());
+  int mejor = 0;
+  for (double ymm = 40; ymm < 60; ymm += 0.5) {
+    int trazos = 0;
+    bool tinta = false;
+    for (int x = static_cast<int>(18 * kPpp / 25.4); x < static_cast<int>((22 + ancho) * kPpp / 25.4); ++x) {
+      const bool oscuro = qRed(pagina.pixel(x, static_cast<int>(ymm * kPpp / 25.4))) < 128;
+      if (oscuro && !tinta) ++trazos;
+      tinta = oscuro;
+    }
+    mejor = std::max(mejor, trazos);
+  }
+  EXPECT_EQ(mejor, 4) << "vertical edges crossed by the best row through the two boxes";
+}
+
+TEST_F(PdfUnicode, WithoutAReadableFontFileTheTextFallsBackToTheCoreFont) {
+  REQUIERE_POPPLER();
+  struct Caso {
+    const char* que;
+    std::string contenido;  // of LiberationSans-Regular.ttf; empty: no file
+  };
+  const Caso casos[] = {{"no font file", ""}, {"a damaged font file", "no es una fuente TrueType"}};
+  for (const Caso& c : casos) {
+    const std::filesystem::path carpeta = prueba::CarpetaNueva("sinfuentes");
+    if (!c.contenido.empty()) prueba::EscribeFichero(carpeta / "LiberationSans-Regular.ttf", c.contenido);
+    doc::FijaCarpetasFuentesPdf({carpeta.string()});
+    const std::filesystem::path pdf = carpeta / "texto.pdf";
+    PdfWriter w;
+    w.AddPage(false);
+    w.SetFont("helvetica", "", 12);
+    ASSERT_NO_THROW(w.Text(20, 30, "Łódź")) << c.que;
+    ASSERT_NO_THROW(w.Text(20, 40, "Łódź")) << c.que;
+    w.SaveToFile(pdf.string());
+    EXPECT_EQ(TextoLeido(pdf), "?ód?\n?ód?") << c.que;
+    const std::vector<FuentePdf> fuentes = prueba::TablaFuentesPdf(pdf);
+    ASSERT_EQ(fuentes.size(), 1u) << c.que << ": " << Lista(fuentes);
+    EXPECT_EQ(fuentes[0].nombre, "Helvetica") << c.que;
+  }
+}
+
+TEST_F(PdfUnicode, TheTitleKeepsEveryCharacter) {
+  REQUIERE_POPPLER();
+  const std::string titulos[] = {"Informe de Ñandú", "Carta de Łódź – Москва", "“Cita” … 5 €"};
+  for (const std::string& titulo : titulos) {
+    const std::filesystem::path pdf = prueba::CarpetaNueva("titulo") / "titulo.pdf";
+    PdfWriter w;
+    w.SetTitle(titulo);
+    w.SetCreator("Merivant");
+    w.SaveToFile(pdf.string());
+    const std::string info = prueba::InfoPdf(pdf);
+    EXPECT_NE(info.find("Title:           " + titulo + "\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Creator:         Merivant\n"), std::string::npos) << info;
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace prueba {
 
@@ -42,6 +43,58 @@ inline std::string FuentesPdf(const std::filesystem::path& pdf) { return Poppler
 inline std::string TextoPdf(const std::filesystem::path& pdf, int primera = 1, int ultima = 99) {
   return Poppler("pdftotext", {"-enc", "UTF-8", "-f", QString::number(primera), "-l", QString::number(ultima),
                                Q(pdf), "-"});
+}
+
+// One row of pdffonts: a font object the pages use.
+struct FuentePdf {
+  std::string nombre, tipo, codificacion;
+  bool incrustada = false;
+};
+
+// The rows of pdffonts after its dashed line. A long name pushes the other columns right, so
+// a row is read from its end: object number and generation, uni, sub, emb, encoding, then
+// the type (which may hold a space) after the name.
+inline std::vector<FuentePdf> TablaFuentesPdf(const std::filesystem::path& pdf) {
+  const QStringList lineas = QString::fromStdString(FuentesPdf(pdf)).split('\n');
+  std::vector<FuentePdf> filas;
+  bool tabla = false;
+  for (const QString& linea : lineas) {
+    if (!tabla) {
+      tabla = linea.startsWith("---");
+      continue;
+    }
+    const QStringList c = linea.split(' ', Qt::SkipEmptyParts);
+    if (c.size() < 8) continue;
+    const qsizetype n = c.size();
+    filas.push_back({c[0].toStdString(), c.mid(1, n - 7).join(' ').toStdString(), c[n - 6].toStdString(),
+                     c[n - 5] == "yes"});
+  }
+  return filas;
+}
+
+// A word of `pdftotext -bbox`: its text and box in points from the page's top-left corner.
+struct PalabraPdf {
+  std::string texto;
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+// The words of page `pagina` (1-based) in pdftotext's reading order.
+inline std::vector<PalabraPdf> PalabrasPdf(const std::filesystem::path& pdf, int pagina) {
+  const QString p = QString::number(pagina);
+  const QString html =
+      QString::fromStdString(Poppler("pdftotext", {"-bbox", "-enc", "UTF-8", "-f", p, "-l", p, Q(pdf), "-"}));
+  static const QRegularExpression palabra(
+      R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+  std::vector<PalabraPdf> r;
+  for (auto it = palabra.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    QString texto = m.captured(5);
+    texto.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'");
+    texto.replace("&#39;", "'").replace("&amp;", "&");
+    r.push_back({texto.toStdString(), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                 m.captured(4).toDouble()});
+  }
+  return r;
 }
 
 // Page `pagina` (1-based) drawn at `ppp` dots per inch; null when it cannot be drawn.

@@ -10,8 +10,8 @@
 //                                 page 0 and moves whole to page 1; lists the items and draws
 //                                 the pages to <out.png> when given
 //   docdemo --demo <out.png>      the sample document (every item kind, pen style, text style,
-//                                 ring sectors, pictures, turned text, a landscape page) drawn
-//                                 side by side at 96 dpi
+//                                 Polish and Cyrillic place names, ring sectors, pictures,
+//                                 turned text, a landscape page) drawn side by side at 96 dpi
 //   docdemo --print <out.pdf>     the sample document printed in printer mode on portrait A4
 //                                 paper, the landscape page turned
 //   docdemo --pdf <out.pdf>       the sample document written by the PDF renderer (GenPDF)

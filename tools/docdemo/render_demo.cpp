@@ -89,6 +89,12 @@ void PaginaTexto(doc::tDoc& d) {
   d.PrintSettings.BackColor = 0xC0FFFF;
   d.WriteLn("Texto sobre un fondo de color");
   d.PrintSettings.BackColor = tk::clNone;
+  d.NewLine();
+  // Names that Windows-1252 cannot hold: the PDF draws them in the embedded Unicode font.
+  d.WriteLn("Lugares: Łódź y Kędzierzyn-Koźle (Polonia), Москва y Санкт-Петербург (Rusia)");
+  d.SetFont("Arial", 11, doc::fsBold);
+  d.WriteLn("Carta natal de Łódź – Москва, 12º 30'");
+  d.SetFont("Arial", 11, 0);
 }
 
 void PaginaLineas(doc::tDoc& d, float y) {
