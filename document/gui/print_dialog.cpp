@@ -13,7 +13,7 @@
 #include <cctype>
 #include <optional>
 
-#include "data/gui/labeled_edit.h"
+#include "toolkit/gui/labeled_edit.h"
 #include "data/gui/radio_group.h"
 #include "document/gui/dialog_glyphs.h"
 #include "toolkit/core/files.h"
@@ -123,10 +123,10 @@ TFormPrintDialog::TFormPrintDialog(QWidget* padre, const std::string& codigoIdio
   OpcPaginas->setObjectName("OpcPaginas");
   OpcSeleccion = new QRadioButton(Q(c.seleccion), GrupoIntervalo);
   OpcSeleccion->setObjectName("OpcSeleccion");
-  TxtPaginaInicial = new bd::TLabeledEdit(GrupoIntervalo);
+  TxtPaginaInicial = new tk::TLabeledEdit(GrupoIntervalo);
   TxtPaginaInicial->setObjectName("TxtPaginaInicial");
   TxtPaginaInicial->EditLabel()->setText(Q(c.de));
-  TxtPaginaFinal = new bd::TLabeledEdit(GrupoIntervalo);
+  TxtPaginaFinal = new tk::TLabeledEdit(GrupoIntervalo);
   TxtPaginaFinal->setObjectName("TxtPaginaFinal");
   TxtPaginaFinal->EditLabel()->setText(Q(c.a));
   auto* gr = new QGridLayout(GrupoIntervalo);

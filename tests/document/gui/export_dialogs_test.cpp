@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "data/gui/labeled_edit.h"
+#include "toolkit/gui/labeled_edit.h"
 #include "data/gui/radio_group.h"
 #include "document/doc.h"
 #include "document/gui/pdf_range_dialog.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "data/gui/labeled_edit.h"
+#include "toolkit/gui/labeled_edit.h"
 #include "document/doc.h"
 #include "document/gui/export_dialogs.h"
 #include "document/gui/pdf_range_dialog.h"

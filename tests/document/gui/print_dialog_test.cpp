@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/gui/labeled_edit.h"
+#include "toolkit/gui/labeled_edit.h"
 #include "data/gui/radio_group.h"
 #include "document/gui/printer_backend.h"
 #include "toolkit/gui/controls.h"

@@ -7,7 +7,7 @@
 class QLabel;
 class QLineEdit;
 
-namespace bd {
+namespace tk {
 
 class TLabeledEdit : public QWidget {
  public:
@@ -23,4 +23,4 @@ class TLabeledEdit : public QWidget {
   QLineEdit* FEdicion;
 };
 
-}  // namespace bd
+}  // namespace tk

@@ -1,10 +1,10 @@
-#include "data/gui/labeled_edit.h"
+#include "toolkit/gui/labeled_edit.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace bd {
+namespace tk {
 
 TLabeledEdit::TLabeledEdit(QWidget* padre) : QWidget(padre), FEtiqueta(new QLabel(this)), FEdicion(new QLineEdit(this)) {
   auto* disposicion = new QVBoxLayout(this);
@@ -20,4 +20,4 @@ std::string TLabeledEdit::Texto() const { return FEdicion->text().toStdString();
 
 void TLabeledEdit::AsignaTexto(const std::string& texto) { FEdicion->setText(QString::fromStdString(texto)); }
 
-}  // namespace bd
+}  // namespace tk
