@@ -173,9 +173,7 @@ bool Comprueba(QWidget* control, TipoValidacion tipo, std::string_view formatoDa
     }
     AsignaValorControl(control, v, formato);
   }
-  QWidget* coloreado = control;
-  if (auto* etiquetada = dynamic_cast<tk::TLabeledEdit*>(control)) coloreado = etiquetada->Edit();
-  tk::PonColorTexto(coloreado, valido ? colorValido : colorInvalido);
+  tk::PonColorTexto(control, valido ? colorValido : colorInvalido);
   return valido;
 }
 
