@@ -126,9 +126,11 @@ TFormPrintDialog::TFormPrintDialog(QWidget* padre, const std::string& codigoIdio
   TxtPaginaInicial = new tk::TLabeledEdit(GrupoIntervalo);
   TxtPaginaInicial->setObjectName("TxtPaginaInicial");
   TxtPaginaInicial->EditLabel()->setText(Q(c.de));
+  TxtPaginaInicial->FijaLabelPosition(tk::TLabelPosition::Left);
   TxtPaginaFinal = new tk::TLabeledEdit(GrupoIntervalo);
   TxtPaginaFinal->setObjectName("TxtPaginaFinal");
   TxtPaginaFinal->EditLabel()->setText(Q(c.a));
+  TxtPaginaFinal->FijaLabelPosition(tk::TLabelPosition::Left);
   auto* gr = new QGridLayout(GrupoIntervalo);
   gr->addWidget(OpcTodo, 0, 0);
   gr->addWidget(OpcPaginas, 1, 0);
@@ -151,6 +153,7 @@ TFormPrintDialog::TFormPrintDialog(QWidget* padre, const std::string& codigoIdio
   OpcDuplex = new bd::TRadioGroup(this);
   OpcDuplex->setObjectName("OpcDuplex");
   OpcDuplex->setTitle(Q(c.duplex));
+  OpcDuplex->FijaColumns(3);
   OpcDuplex->FijaItems({c.duplex0, c.duplex1, c.duplex2});
   OpcDuplex->FijaItemIndex(0);
 

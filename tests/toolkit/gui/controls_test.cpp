@@ -154,6 +154,31 @@ TEST(ColorTextoControl, RoleByKind) {
   EXPECT_FALSE(tk::ColorTextoControl(nullptr, tk::clRed));
 }
 
+TEST(TLabeledEdit, LabelAboveOrOnTheLeftOfItsEdit) {
+  tk::TLabeledEdit porDefecto;
+  EXPECT_EQ(porDefecto.LabelPosition(), tk::TLabelPosition::Above);
+  EXPECT_EQ(porDefecto.EditLabel()->buddy(), porDefecto.Edit());
+  for (const tk::TLabelPosition posicion : {tk::TLabelPosition::Left, tk::TLabelPosition::Above}) {
+    const bool izquierda = posicion == tk::TLabelPosition::Left;
+    QWidget form;
+    auto* e = new tk::TLabeledEdit(&form);
+    e->EditLabel()->setText("jusq'à:");
+    e->FijaLabelPosition(posicion);
+    EXPECT_EQ(e->LabelPosition(), posicion);
+    form.show();
+    QApplication::processEvents();
+    const QRect l = e->EditLabel()->geometry(), d = e->Edit()->geometry();
+    EXPECT_GE(l.width(), e->EditLabel()->sizeHint().width()) << izquierda;
+    if (izquierda) {
+      EXPECT_LT(l.right(), d.left());
+      EXPECT_TRUE(l.center().y() >= d.top() && l.center().y() <= d.bottom()) << "on the edit's line";
+    } else {
+      EXPECT_LT(l.bottom(), d.top());
+      EXPECT_EQ(l.left(), d.left());
+    }
+  }
+}
+
 TEST(PulsaTab, MovesTheFocusOnOnceEventsRun) {
   QWidget form;
   auto* capa = new QVBoxLayout(&form);
