@@ -14,7 +14,6 @@
 #include "data/gui/combo_bd.h"
 #include "data/gui/edit_bd.h"
 #include "data/gui/image_bd.h"
-#include "toolkit/gui/labeled_edit.h"
 #include "data/gui/list_box_bd.h"
 #include "data/gui/radio_group.h"
 #include "data/gui/simple_controls_bd.h"
@@ -23,6 +22,7 @@
 #include "toolkit/core/numbers.h"
 #include "toolkit/core/text_utils.h"
 #include "toolkit/gui/controls.h"
+#include "toolkit/gui/labeled_edit.h"
 
 namespace bd {
 

@@ -13,10 +13,10 @@
 #include <cctype>
 #include <optional>
 
-#include "toolkit/gui/labeled_edit.h"
 #include "data/gui/radio_group.h"
 #include "document/gui/dialog_glyphs.h"
 #include "toolkit/core/files.h"
+#include "toolkit/gui/labeled_edit.h"
 #include "toolkit/gui/monitors.h"
 #include "toolkit/gui/own_button.h"
 

@@ -17,12 +17,12 @@
 
 #include "data/gui/combo_bd.h"
 #include "data/gui/control_values.h"
-#include "toolkit/gui/labeled_edit.h"
 #include "data/gui/list_box_bd.h"
 #include "data/gui/radio_group.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/process_format.h"
+#include "toolkit/gui/labeled_edit.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/gui/labeled_edit.h"
 #include "data/gui/radio_group.h"
 #include "document/gui/printer_backend.h"
 #include "toolkit/gui/controls.h"
+#include "toolkit/gui/labeled_edit.h"
 #include "toolkit/gui/own_button.h"
 
 namespace {
