@@ -3,11 +3,15 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "app/program_start.h"
+#include "app/start_failure.h"
 #include "toolkit/core/program.h"
 #include "toolkit/core/version_info.h"
 #include "toolkit/gui/application.h"
+#include "toolkit/gui/message_box.h"
 
 namespace {
 
@@ -25,17 +29,23 @@ int main(int argc, char** argv) {
     std::printf("%s %s\n", tk::NombrePrograma().c_str(), tk::AppVersionString(true, true, true, true, false).c_str());
     return 0;
   }
+  std::optional<std::string> fallo;
   try {
     // A second copy ends here, silently and successfully.
     if (!PreparaArranque()) return 0;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
+    fallo = e.what();
   } catch (...) {
-    std::fprintf(stderr, "Excepción desconocida\n");
-    return 1;
+    fallo = "Excepción desconocida";
   }
+  // On stderr first: without a display the application object cannot be made.
+  if (fallo) std::fprintf(stderr, "%s\n", fallo->c_str());
   tk::TAplicacion aplicacion(argc, argv);
+  if (fallo) {
+    // Started from the desktop, nobody reads stderr: the platform box says why.
+    tk::RegistraVentanasMensajes();
+    return InformaFalloArranque(*fallo);
+  }
   try {
     return EjecutaVentanaPrincipal();
   } catch (const std::exception& e) {

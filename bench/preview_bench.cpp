@@ -1,8 +1,10 @@
-// The preview of a long report: laying out 200 pages and paging through them at zoom 1 and 3
-// (each step renders the page that comes into view; the cache bound keeps memory flat).
+// The preview of a long report: laying out 200 pages, painting the view, and paging through
+// them at zoom 1 and 3 (each step renders the page that comes into view; the cache bound
+// keeps memory flat).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <memory>
 #include <string>
 
@@ -33,11 +35,15 @@ std::unique_ptr<doc::tDoc> Informe(int paginas) {
   return d;
 }
 
+// The layout alone: on a paint box that is never shown, the repaint it asks for is only
+// scheduled, so no canvas is painted (without a view the strip would paint its own picture
+// at every scroll).
 void BM_LayoutPages200(benchmark::State& state) {
   AseguraAplicacion();
   auto d = Informe(200);
-  doc::TUtilPreviewDoc u(d.get(), nullptr);
-  u.SetViewSize(1600, 900);
+  doc::TPaintBoxDoc vista;
+  vista.resize(1600, 900);
+  doc::TUtilPreviewDoc u(d.get(), &vista);
   u.SetRenderizador([](int, int, int) { return QImage(); });
   u.SetReady();
   for (auto _ : state) {
@@ -46,6 +52,28 @@ void BM_LayoutPages200(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LayoutPages200);
+
+// One paint of a 1600 x 900 view of the laid-out strip, the visible pages already rendered.
+void BM_PaintView(benchmark::State& state) {
+  AseguraAplicacion();
+  auto d = Informe(200);
+  doc::TPaintBoxDoc vista;
+  vista.resize(1600, 900);
+  doc::TUtilPreviewDoc u(d.get(), &vista);
+  u.SetRenderizador([](int, int ancho, int alto) {
+    QImage pagina(ancho, alto, QImage::Format_ARGB32);
+    pagina.fill(Qt::white);
+    return pagina;
+  });
+  u.SetReady();
+  u.GoToPage(100);
+  QImage lienzo(1600, 900, QImage::Format_ARGB32);
+  for (auto _ : state) {
+    QPainter p(&lienzo);
+    u.PaintPreview(p);
+  }
+}
+BENCHMARK(BM_PaintView)->Unit(benchmark::kMicrosecond);
 
 // One page step: scroll, render the new page, paint the view.
 void BM_PagingAtZoom(benchmark::State& state) {

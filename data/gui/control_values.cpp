@@ -14,7 +14,6 @@
 #include "data/gui/combo_bd.h"
 #include "data/gui/edit_bd.h"
 #include "data/gui/image_bd.h"
-#include "data/gui/labeled_edit.h"
 #include "data/gui/list_box_bd.h"
 #include "data/gui/radio_group.h"
 #include "data/gui/simple_controls_bd.h"
@@ -23,6 +22,7 @@
 #include "toolkit/core/numbers.h"
 #include "toolkit/core/text_utils.h"
 #include "toolkit/gui/controls.h"
+#include "toolkit/gui/labeled_edit.h"
 
 namespace bd {
 
@@ -173,9 +173,7 @@ bool Comprueba(QWidget* control, TipoValidacion tipo, std::string_view formatoDa
     }
     AsignaValorControl(control, v, formato);
   }
-  QWidget* coloreado = control;
-  if (auto* etiquetada = dynamic_cast<TLabeledEdit*>(control)) coloreado = etiquetada->Edit();
-  tk::PonColorTexto(coloreado, valido ? colorValido : colorInvalido);
+  tk::PonColorTexto(control, valido ? colorValido : colorInvalido);
   return valido;
 }
 
@@ -187,7 +185,7 @@ tVariantQuz ValorControl(QWidget* control) {
   if (auto* nombre = dynamic_cast<TNomByIdBD*>(control)) return nombre->IDValor;
   if (auto* edicionBD = dynamic_cast<TEditBD*>(control)) return edicionBD->Valor();
   if (auto* edicion = dynamic_cast<QLineEdit*>(control)) return tVariantQuz::DesdeTexto(Texto(edicion->text()));
-  if (auto* etiquetada = dynamic_cast<TLabeledEdit*>(control)) return tVariantQuz::DesdeTexto(etiquetada->Texto());
+  if (auto* etiquetada = dynamic_cast<tk::TLabeledEdit*>(control)) return tVariantQuz::DesdeTexto(etiquetada->Texto());
   if (auto* memo = dynamic_cast<QPlainTextEdit*>(control))
     return tVariantQuz::DesdeTexto(Texto(memo->toPlainText()));
   if (auto* comboBD = dynamic_cast<TComboBD*>(control)) return comboBD->Valor();
@@ -218,7 +216,7 @@ bool AsignaValorControl(QWidget* control, const tVariantQuz& valor, std::string_
     nombre->AsignaTexto(texto);
   } else if (auto* edicion = dynamic_cast<QLineEdit*>(control)) {
     edicion->setText(TextoQ(texto));
-  } else if (auto* etiquetada = dynamic_cast<TLabeledEdit*>(control)) {
+  } else if (auto* etiquetada = dynamic_cast<tk::TLabeledEdit*>(control)) {
     etiquetada->AsignaTexto(texto);
   } else if (auto* memo = dynamic_cast<QPlainTextEdit*>(control)) {
     memo->setPlainText(TextoQ(texto));
@@ -263,7 +261,7 @@ bool ControlVacio(QWidget* control) {
   if (!control) return true;
   if (auto* rejilla = dynamic_cast<QTableWidget*>(control)) return TextoCeldaActual(rejilla).empty();
   if (auto* edicion = dynamic_cast<QLineEdit*>(control)) return edicion->text().isEmpty();
-  if (auto* etiquetada = dynamic_cast<TLabeledEdit*>(control)) return etiquetada->Texto().empty();
+  if (auto* etiquetada = dynamic_cast<tk::TLabeledEdit*>(control)) return etiquetada->Texto().empty();
   if (auto* memo = dynamic_cast<QPlainTextEdit*>(control)) return memo->toPlainText().isEmpty();
   if (auto* combo = dynamic_cast<QComboBox*>(control)) return combo->currentText().isEmpty();
   if (auto* lista = dynamic_cast<QListWidget*>(control)) return FilaSeleccionada(lista) < 0;

@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QIcon>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QKeyEvent>
 #include <QMenu>
@@ -14,6 +15,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "data/core/ram_table.h"
 #include "data/gui/grid_link.h"
@@ -101,11 +104,18 @@ void TImageBD::TraduceTextos() {
 bool TImageBD::CargaDeTabla(const tTablaRAM* tabla, std::int32_t fila, std::int32_t campo) {
   const tBlobQuz bytes = tabla ? tabla->ValorStream(fila, campo) : tBlobQuz();
   ImagenCambiada = true;
-  QImage imagen;
-  if (bytes && !bytes->empty() &&
-      imagen.loadFromData(bytes->data(), static_cast<int>(std::min<std::size_t>(bytes->size(), INT32_MAX)))) {
-    MuestraPicture(imagen);
-    return true;
+  if (bytes && !bytes->empty() && bytes->size() <= static_cast<std::size_t>(INT32_MAX)) {
+    QByteArray datos = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes->data()),
+                                               static_cast<qsizetype>(bytes->size()));
+    QBuffer buffer(&datos);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader lector(&buffer);
+    const bool jpeg = lector.format() == "jpeg";
+    const QImage imagen = lector.read();
+    if (!imagen.isNull()) {
+      MuestraPicture(imagen, jpeg ? std::make_shared<std::vector<std::uint8_t>>(*bytes) : nullptr);
+      return true;
+    }
   }
   FijaImageOK(false);
   return false;
@@ -122,7 +132,7 @@ bool TImageBD::GuardaEnTabla(tTablaRAM* tabla, std::int32_t fila, std::int32_t c
 
 void TImageBD::FormatoYCalidad(std::string& formato, int& calidad) const {
   if (formato.empty()) formato = FormatToSave;
-  // Qt cannot tell a loaded JPEG's quality, so the fixed one serves every picture.
+  // Qt cannot tell a loaded JPEG's quality: a new encoding takes the fixed one.
   if (tk::Mayusculas(formato) == "JPG" && (calidad < 1 || calidad > 100)) calidad = kCalidadJPEG;
 }
 
@@ -131,6 +141,11 @@ tBlobQuz TImageBD::CreaStream(std::string_view formatoDado, int calidadDada) con
   std::string formato(formatoDado);
   int calidad = calidadDada;
   FormatoYCalidad(formato, calidad);
+  // Re-saving a JPEG at its own quality is keeping its bytes; a new encoding would lose
+  // detail at every store.
+  const bool calidadPropia = calidadDada < 1 || calidadDada > 100;
+  if (FJPEGOriginal && calidadPropia && tk::Mayusculas(formato) == "JPG")
+    return std::make_shared<std::vector<std::uint8_t>>(*FJPEGOriginal);
 
   QByteArray datos;
   QBuffer buffer(&datos);
@@ -156,7 +171,10 @@ tBlobQuz TImageBD::CreaStream(std::string_view formatoDado, int calidadDada) con
 
 void TImageBD::CopiaImagenA(TImageBD* otro) const {
   if (!otro || otro == this) return;
-  if (ImageOK()) otro->FPicture = FPicture;
+  if (ImageOK()) {
+    otro->FPicture = FPicture;
+    otro->FJPEGOriginal = FJPEGOriginal;
+  }
   otro->FijaImageOK(ImageOK());
 }
 
@@ -176,7 +194,7 @@ bool TImageBD::Pega() {
   if (ReadOnly) return false;
   const QImage imagen = QApplication::clipboard()->image();
   if (imagen.isNull()) return false;
-  MuestraPicture(imagen);
+  MuestraPicture(imagen, nullptr);
   ImagenCambiada = true;
   NotificaCambio();
   return true;
@@ -198,8 +216,9 @@ void TImageBD::FijaImageOK(bool visible) {
   FImagen->update();
 }
 
-void TImageBD::MuestraPicture(const QImage& imagen) {
+void TImageBD::MuestraPicture(const QImage& imagen, tBlobQuz jpeg) {
   FPicture = imagen;
+  FJPEGOriginal = std::move(jpeg);
   FijaImageOK(true);
 }
 

@@ -32,9 +32,12 @@ class TImageBD : public QFrame {
   bool GuardaEnTabla(tTablaRAM* tabla, std::int32_t fila, std::int32_t campo, std::string_view formato,
                      int calidad);
   // The shown picture encoded: "JPG" as JPEG at the quality, any other format as the file
-  // type of that extension. Null when no picture is shown or it cannot be encoded.
+  // type of that extension. A JPEG loaded from the table and not replaced since gives its
+  // own bytes back for "JPG" at its own quality (one outside 1..100), so storing it again
+  // loses nothing. Null when no picture is shown or it cannot be encoded.
   tBlobQuz CreaStream(std::string_view formato, int calidad) const;
-  // An empty format becomes FormatToSave; for "JPG" a quality outside 1..100 becomes 94.
+  // An empty format becomes FormatToSave; for "JPG" a quality outside 1..100 becomes 94 (the
+  // quality of a new encoding; see CreaStream for a loaded JPEG).
   void FormatoYCalidad(std::string& formato, int& calidad) const;
   // The other shows a picture when this one does, and then a copy of it.
   void CopiaImagenA(TImageBD* otro) const;
@@ -81,7 +84,8 @@ class TImageBD : public QFrame {
   void Inicializa();
   void TraduceTextos();
   void PonColorBisel(int color);
-  void MuestraPicture(const QImage& imagen);
+  // `jpeg`: the bytes the picture was decoded from when they are a JPEG, else null.
+  void MuestraPicture(const QImage& imagen, tBlobQuz jpeg);
   void NotificaCambio();
 
   QWidget* FImagen = nullptr;
@@ -91,6 +95,7 @@ class TImageBD : public QFrame {
   QAction* FPega = nullptr;
   QAction* FBorra = nullptr;
   QImage FPicture;
+  tBlobQuz FJPEGOriginal;
   bool FImagenVisible = false;
   int FColorBisel;
   int FAnchoAjustado = -1;

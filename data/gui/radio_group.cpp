@@ -1,13 +1,14 @@
 #include "data/gui/radio_group.h"
 
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QRadioButton>
-#include <QVBoxLayout>
+#include <algorithm>
 
 namespace bd {
 
 TRadioGroup::TRadioGroup(QWidget* padre)
-    : QGroupBox(padre), FGrupo(new QButtonGroup(this)), FDisposicion(new QVBoxLayout(this)) {
+    : QGroupBox(padre), FGrupo(new QButtonGroup(this)), FDisposicion(new QGridLayout(this)) {
   FGrupo->setExclusive(true);
 }
 
@@ -22,7 +23,25 @@ void TRadioGroup::FijaItems(const std::vector<std::string>& textos) {
 void TRadioGroup::AnyadeItem(const std::string& texto) {
   auto* boton = new QRadioButton(QString::fromStdString(texto), this);
   FGrupo->addButton(boton, NumItems());
-  FDisposicion->addWidget(boton);
+  ColocaBotones();
+}
+
+void TRadioGroup::FijaColumns(int columnas) {
+  FColumnas = std::max(columnas, 1);
+  ColocaBotones();
+}
+
+void TRadioGroup::ColocaBotones() {
+  const int n = NumItems();
+  const int porColumna = std::max((n + FColumnas - 1) / FColumnas, 1);
+  for (int i = 0; i < n; ++i) {
+    QRadioButton* boton = Boton(i);
+    FDisposicion->removeWidget(boton);
+    FDisposicion->addWidget(boton, i % porColumna, i / porColumna);
+  }
+  // Columns share the width alike; a column past the last one takes none.
+  for (int c = 0; c < std::max(FDisposicion->columnCount(), FColumnas); ++c)
+    FDisposicion->setColumnStretch(c, c < FColumnas ? 1 : 0);
 }
 
 int TRadioGroup::NumItems() const { return static_cast<int>(FGrupo->buttons().size()); }

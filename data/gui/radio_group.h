@@ -1,6 +1,6 @@
 #pragma once
 // TRadioGroup: a titled group of exclusive radio buttons, one per item text, with an item
-// index (-1 when no button is checked).
+// index (-1 when no button is checked), laid out in one or more columns.
 
 #include <QGroupBox>
 #include <string>
@@ -8,7 +8,7 @@
 
 class QButtonGroup;
 class QRadioButton;
-class QVBoxLayout;
+class QGridLayout;
 
 namespace bd {
 
@@ -28,11 +28,19 @@ class TRadioGroup : public QGroupBox {
   // Checks that item; any other index leaves every button unchecked.
   void FijaItemIndex(int indice);
 
+  // Items fill each column top to bottom, ceil(items / columns) to a column, columns left
+  // to right; 1 after construction, and anything below 1 is 1.
+  int Columns() const { return FColumnas; }
+  void FijaColumns(int columnas);
+
   QButtonGroup* Grupo() const { return FGrupo; }
 
  private:
+  void ColocaBotones();
+
   QButtonGroup* FGrupo;
-  QVBoxLayout* FDisposicion;
+  QGridLayout* FDisposicion;
+  int FColumnas = 1;
 };
 
 }  // namespace bd

@@ -13,10 +13,10 @@
 #include <cctype>
 #include <optional>
 
-#include "data/gui/labeled_edit.h"
 #include "data/gui/radio_group.h"
 #include "document/gui/dialog_glyphs.h"
 #include "toolkit/core/files.h"
+#include "toolkit/gui/labeled_edit.h"
 #include "toolkit/gui/monitors.h"
 #include "toolkit/gui/own_button.h"
 
@@ -123,12 +123,14 @@ TFormPrintDialog::TFormPrintDialog(QWidget* padre, const std::string& codigoIdio
   OpcPaginas->setObjectName("OpcPaginas");
   OpcSeleccion = new QRadioButton(Q(c.seleccion), GrupoIntervalo);
   OpcSeleccion->setObjectName("OpcSeleccion");
-  TxtPaginaInicial = new bd::TLabeledEdit(GrupoIntervalo);
+  TxtPaginaInicial = new tk::TLabeledEdit(GrupoIntervalo);
   TxtPaginaInicial->setObjectName("TxtPaginaInicial");
   TxtPaginaInicial->EditLabel()->setText(Q(c.de));
-  TxtPaginaFinal = new bd::TLabeledEdit(GrupoIntervalo);
+  TxtPaginaInicial->FijaLabelPosition(tk::TLabelPosition::Left);
+  TxtPaginaFinal = new tk::TLabeledEdit(GrupoIntervalo);
   TxtPaginaFinal->setObjectName("TxtPaginaFinal");
   TxtPaginaFinal->EditLabel()->setText(Q(c.a));
+  TxtPaginaFinal->FijaLabelPosition(tk::TLabelPosition::Left);
   auto* gr = new QGridLayout(GrupoIntervalo);
   gr->addWidget(OpcTodo, 0, 0);
   gr->addWidget(OpcPaginas, 1, 0);
@@ -151,6 +153,7 @@ TFormPrintDialog::TFormPrintDialog(QWidget* padre, const std::string& codigoIdio
   OpcDuplex = new bd::TRadioGroup(this);
   OpcDuplex->setObjectName("OpcDuplex");
   OpcDuplex->setTitle(Q(c.duplex));
+  OpcDuplex->FijaColumns(3);
   OpcDuplex->FijaItems({c.duplex0, c.duplex1, c.duplex2});
   OpcDuplex->FijaItemIndex(0);
 

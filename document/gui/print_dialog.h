@@ -17,12 +17,12 @@ class QRadioButton;
 class QSpinBox;
 
 namespace bd {
-class TLabeledEdit;
 class TRadioGroup;
 }  // namespace bd
 namespace tk {
 class TBotonQuz;
-}
+class TLabeledEdit;
+}  // namespace tk
 
 namespace doc {
 
@@ -80,7 +80,7 @@ class TFormPrintDialog : public QDialog {
   QPushButton* BotonConfig;
   QGroupBox* GrupoIntervalo;
   QRadioButton *OpcTodo, *OpcPaginas, *OpcSeleccion;
-  bd::TLabeledEdit *TxtPaginaInicial, *TxtPaginaFinal;
+  tk::TLabeledEdit *TxtPaginaInicial, *TxtPaginaFinal;
   QGroupBox* GrupoCopias;
   QLabel* EtqCopias;
   QSpinBox* SpinCopias;

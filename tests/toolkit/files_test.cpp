@@ -2,14 +2,18 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QLocale>
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 
 #include "tests/support/test_support.h"
 #include "toolkit/core/files.h"
+#include "toolkit/core/ini_file.h"
 
 namespace fs = std::filesystem;
 
@@ -284,6 +288,125 @@ TEST(SafeWrite, ReplacesWholeFileKeepingModeAndLinks) {
 
   EXPECT_FALSE(tk::EscribeFicheroSeguro((d / "no-existe" / "x.ini").string(), "x"));
   EXPECT_EQ(std::distance(fs::directory_iterator(d), fs::directory_iterator()), 2);  // no temporary left
+}
+
+// The writers of user files: each replaces a file holding "viejo" by one holding "nuevo".
+struct Escritor {
+  const char* que;
+  std::string viejo;  // what the target holds before
+  std::function<bool(const fs::path& destino)> escribe;
+};
+
+std::vector<Escritor> Escritores() {
+  return {
+      {"safe write", "viejo", [](const fs::path& d) { return tk::EscribeFicheroSeguro(d.string(), "nuevo"); }},
+      {"copy", "viejo",
+       [](const fs::path& d) {
+         prueba::EscribeFichero(d.parent_path() / "origen", "nuevo");
+         return tk::CopiaFichero((d.parent_path() / "origen").string(), d.string(), false);
+       }},
+      {"settings key", "[A]\r\nk=viejo\r\n",
+       [](const fs::path& d) { return tk::EscribeIni("A", "k", "nuevo", d.string()); }},
+  };
+}
+
+// Every flush the writers ask for, with what the descriptor was and what the target held at
+// that moment; the flush of one kind can be made to fail with an errno.
+class DiscoGrabado {
+ public:
+  struct Llamada {
+    bool carpeta;
+    ino_t inodo;
+    off_t tamano;
+    std::string destinoEntonces;
+  };
+  explicit DiscoGrabado(fs::path destino) : destino_(std::move(destino)) {
+    tk::FijaSincronizaDisco([this](int fd) {
+      struct stat st {};
+      EXPECT_EQ(::fstat(fd, &st), 0);
+      const bool carpeta = S_ISDIR(st.st_mode);
+      llamadas.push_back({carpeta, st.st_ino, st.st_size, prueba::LeeFichero(destino_)});
+      if (fallaCarpeta == carpeta && errorFalso != 0) {
+        errno = errorFalso;
+        return -1;
+      }
+      return ::fsync(fd);
+    });
+  }
+  ~DiscoGrabado() { tk::FijaSincronizaDisco({}); }
+  DiscoGrabado(const DiscoGrabado&) = delete;
+  DiscoGrabado& operator=(const DiscoGrabado&) = delete;
+
+  std::vector<Llamada> llamadas;
+  bool fallaCarpeta = false;
+  int errorFalso = 0;
+
+ private:
+  fs::path destino_;
+};
+
+ino_t Inodo(const fs::path& ruta) {
+  struct stat st {};
+  return ::stat(ruta.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+bool Contiene(const std::string& texto, const char* parte) { return texto.find(parte) != std::string::npos; }
+
+std::vector<std::string> Ocultos(const fs::path& carpeta) {
+  std::vector<std::string> r;
+  for (const auto& e : fs::directory_iterator(carpeta))
+    if (e.path().filename().string().front() == '.') r.push_back(e.path().filename().string());
+  return r;
+}
+
+TEST(SafeWrite, FlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
+  for (const Escritor& e : Escritores()) {
+    const fs::path d = prueba::CarpetaNueva("flush");
+    const fs::path destino = d / "Merivant.ini";
+    prueba::EscribeFichero(destino, e.viejo);
+    DiscoGrabado disco(destino);
+    ASSERT_TRUE(e.escribe(destino)) << e.que;
+    ASSERT_EQ(disco.llamadas.size(), 2u) << e.que;
+    const DiscoGrabado::Llamada& fichero = disco.llamadas[0];
+    const DiscoGrabado::Llamada& carpeta = disco.llamadas[1];
+    EXPECT_FALSE(fichero.carpeta) << e.que << ": the file first";
+    EXPECT_TRUE(Contiene(fichero.destinoEntonces, "viejo")) << e.que << ": flushed before the rename";
+    EXPECT_EQ(fichero.inodo, Inodo(destino)) << e.que << ": the file flushed is the one renamed into place";
+    EXPECT_EQ(static_cast<std::uintmax_t>(fichero.tamano), fs::file_size(destino)) << e.que << ": written whole";
+    EXPECT_TRUE(carpeta.carpeta) << e.que << ": then the folder";
+    EXPECT_EQ(carpeta.inodo, Inodo(d)) << e.que << ": the target's own folder";
+    EXPECT_TRUE(Contiene(carpeta.destinoEntonces, "nuevo")) << e.que << ": flushed after the rename";
+  }
+}
+
+TEST(SafeWrite, AFailedFlushIsAFailedWrite) {
+  struct Caso {
+    const char* que;
+    bool carpeta;  // the folder's flush fails, else the file's
+    int error;
+    bool esperado;
+    const char* queda;  // what the target holds afterwards
+  };
+  const Caso casos[] = {
+      {"file: input/output error", false, EIO, false, "viejo"},
+      {"file: disk full at the flush", false, ENOSPC, false, "viejo"},
+      {"folder: input/output error, after the rename", true, EIO, false, "nuevo"},
+      {"folder: the file system cannot flush folders", true, EINVAL, true, "nuevo"},
+      {"folder: flushing folders not supported", true, ENOTSUP, true, "nuevo"},
+  };
+  for (const Escritor& e : Escritores())
+    for (const Caso& c : casos) {
+      const std::string que = std::string(e.que) + ", " + c.que;
+      const fs::path d = prueba::CarpetaNueva("flush");
+      const fs::path destino = d / "Merivant.ini";
+      prueba::EscribeFichero(destino, e.viejo);
+      DiscoGrabado disco(destino);
+      disco.fallaCarpeta = c.carpeta;
+      disco.errorFalso = c.error;
+      EXPECT_EQ(e.escribe(destino), c.esperado) << que;
+      EXPECT_TRUE(Contiene(prueba::LeeFichero(destino), c.queda)) << que << ": " << prueba::LeeFichero(destino);
+      EXPECT_TRUE(Ocultos(d).empty()) << que << ": no temporary file is left";
+    }
 }
 
 TEST(DocumentOpener, FalseUntilTheWindowLayerRegistersOne) {

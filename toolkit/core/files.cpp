@@ -140,8 +140,25 @@ std::string DestinoReal(const std::string& ruta) {
   return ec ? std::string() : real.string();
 }
 
-// Creates a new temporary file beside `destino`, lets `rellena` write it, and renames it over
-// destino. The temporary file is removed on any failure.
+SincronizaDisco& Sincronizador() {
+  static SincronizaDisco sincroniza;
+  return sincroniza;
+}
+
+bool SincronizaDescriptor(int fd) { return (Sincronizador() ? Sincronizador()(fd) : ::fsync(fd)) == 0; }
+
+// The folder's entries to the disk, so that a rename in it survives a power loss. A file
+// system that cannot flush folders has nothing more to offer and counts as flushed.
+bool SincronizaCarpeta(const fs::path& carpeta) {
+  const int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  Descriptor f(fd);
+  return SincronizaDescriptor(f.fd) || errno == EINVAL || errno == ENOTSUP;
+}
+
+// Creates a new temporary file beside `destino`, lets `rellena` write it, flushes it, renames
+// it over destino and flushes the folder. The temporary file is removed on any failure
+// before the rename.
 template <class F>
 bool ReemplazaConTemporal(const std::string& destino, F&& rellena) {
   const fs::path d(destino);
@@ -156,9 +173,13 @@ bool ReemplazaConTemporal(const std::string& destino, F&& rellena) {
   }
   if (fd < 0) return false;
   Descriptor f(fd);
-  const bool bien = rellena(f.fd) && f.Cierra() && ::rename(temporal.c_str(), destino.c_str()) == 0;
-  if (!bien) ::unlink(temporal.c_str());
-  return bien;
+  const bool bien = rellena(f.fd) && SincronizaDescriptor(f.fd) && f.Cierra() &&
+                    ::rename(temporal.c_str(), destino.c_str()) == 0;
+  if (!bien) {
+    ::unlink(temporal.c_str());
+    return false;
+  }
+  return SincronizaCarpeta(carpeta);
 }
 
 // The opener registered by the window layer.
@@ -426,6 +447,8 @@ bool EscribeFicheroSeguro(const std::string& ruta, std::string_view contenido) {
     return EscribeTodo(fd, contenido.data(), contenido.size()) && (!existe || ::fchmod(fd, st.st_mode & 07777) == 0);
   });
 }
+
+void FijaSincronizaDisco(SincronizaDisco sincroniza) { Sincronizador() = std::move(sincroniza); }
 
 void RegistraAbridorDocumentos(AbridorDocumentos abridor) { Abridor() = std::move(abridor); }
 

@@ -74,8 +74,16 @@ bool LeeFicheroTexto(const std::string& ruta, std::string& contenido);
 bool FicheroSoloLectura(const std::string& ruta);
 // Replaces the file's content through a temporary file in its folder renamed over it
 // (a symbolic link is followed and its target rewritten). An existing file keeps its
-// permissions; a read-only one is refused. The folder must exist. No fsync.
+// permissions; a read-only one is refused. The folder must exist. The temporary file is
+// flushed to the disk before the rename and the folder after it; a failed flush is a
+// failed write (after a failed folder flush the new content is in place, but not safe).
 bool EscribeFicheroSeguro(const std::string& ruta, std::string_view contenido);
+
+// The flush of every safe rewrite and copy: 0, or -1 with errno set, as fsync(2). Tests set
+// one that fails; an empty function restores fsync. A folder whose file system cannot
+// flush folders (EINVAL, ENOTSUP) counts as flushed.
+using SincronizaDisco = std::function<int(int fd)>;
+void FijaSincronizaDisco(SincronizaDisco sincroniza);
 
 // Opening with the desktop's program: the window layer registers the opener (paths and
 // URLs as given); without one both return false. `modo` is kept for callers and ignored.

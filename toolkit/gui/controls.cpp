@@ -16,6 +16,7 @@
 #include <initializer_list>
 
 #include "toolkit/core/colors.h"
+#include "toolkit/gui/labeled_edit.h"
 #include "toolkit/img/qt_colors.h"
 
 namespace tk {
@@ -102,6 +103,8 @@ QObject* FindControl(const QObject* ventana, std::string_view nombre) {
 bool ColorTextoControl(QWidget* control, int color) {
   if (!control) return false;
   if (qobject_cast<QTableView*>(control)) return true;
+  // A labelled edit shows its text in its edit; the label keeps its colour.
+  if (auto* etiquetada = dynamic_cast<TLabeledEdit*>(control)) control = etiquetada->Edit();
   if (qobject_cast<QLineEdit*>(control) || qobject_cast<QPlainTextEdit*>(control) ||
       qobject_cast<QTextEdit*>(control) || qobject_cast<QListView*>(control)) {
     PonRoles(control, color, {QPalette::Text});

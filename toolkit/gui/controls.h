@@ -37,8 +37,8 @@ T* FindControl(const QObject* ventana, std::string_view nombre) {
   return qobject_cast<T*>(FindControl(ventana, nombre));
 }
 
-// Text colour (0xBBGGRR; clDefault gives back the style's colour) of an edit, memo, combo
-// box, list, radio button or check box: true. A table is left as it is and also answers
+// Text colour (0xBBGGRR; clDefault gives back the style's colour) of an edit, labelled edit
+// (its edit), memo, combo box, list, radio button or check box: true. A table is left as it is and also answers
 // true; any other control false.
 bool ColorTextoControl(QWidget* control, int color);
 bool PonColorTexto(QWidget* control, int color);

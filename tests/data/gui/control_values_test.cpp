@@ -17,12 +17,12 @@
 
 #include "data/gui/combo_bd.h"
 #include "data/gui/control_values.h"
-#include "data/gui/labeled_edit.h"
 #include "data/gui/list_box_bd.h"
 #include "data/gui/radio_group.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/process_format.h"
+#include "toolkit/gui/labeled_edit.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST(ValoresControl, ReadShowAndEmptinessPerKind) {
   };
   const Caso casos[] = {
       {"edit", [](QWidget* p) { return new QLineEdit(p); }, "string:", true, Int(1234), true, "string:1234", false},
-      {"labelled edit", [](QWidget* p) { return new TLabeledEdit(p); }, "string:", true, tVariantQuz::DesdeReal(2.5),
+      {"labelled edit", [](QWidget* p) { return new tk::TLabeledEdit(p); }, "string:", true, tVariantQuz::DesdeReal(2.5),
        true, "string:2,5", false},
       {"memo", [](QWidget* p) { return new QPlainTextEdit(p); }, "string:", true, Str("a\nb"), true, "string:a\nb",
        false},
@@ -199,7 +199,7 @@ TEST(ValoresControl, ValidityChecksParseReshowAndColour) {
   }
 
   // The value found comes back; a labelled edit colours its edit.
-  TLabeledEdit etiquetada;
+  tk::TLabeledEdit etiquetada;
   etiquetada.AsignaTexto("7");
   tVariantQuz v;
   EXPECT_TRUE(CompruebaControlEntero(&etiquetada, "", verde, rojo, v));

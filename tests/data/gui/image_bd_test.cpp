@@ -11,11 +11,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "data/core/ram_table.h"
+#include "data/core/sqlite_storage.h"
 #include "data/gui/grid_link.h"
 #include "data/gui/image_bd.h"
 #include "toolkit/core/colors.h"
@@ -65,6 +67,14 @@ QByteArray Codifica(const QImage& img, const char* formato) {
   QBuffer b(&datos);
   b.open(QIODevice::WriteOnly);
   img.save(&b, formato);
+  return datos;
+}
+
+QByteArray JPEG(const QImage& img, int calidad) {
+  QByteArray datos;
+  QBuffer b(&datos);
+  b.open(QIODevice::WriteOnly);
+  img.save(&b, "JPEG", calidad);
   return datos;
 }
 
@@ -276,6 +286,99 @@ TEST(ImagenBD, PicturesToAndFromABlobCell) {
   panel.Borra();
   panel.CopiaImagenA(&otro);
   EXPECT_FALSE(otro.ImageOK());
+}
+
+// An SQLite table with one row whose Foto cell holds `bytes`: text tables store no blobs.
+std::string BDFoto(const QByteArray& bytes) {
+  const std::string ruta = (prueba::CarpetaNueva("fotos_sqlite") / "fotos.db").string();
+  {
+    std::shared_ptr<tConexionSQL> bd;
+    std::string mensaje;
+    EXPECT_TRUE(ConectaSQLite(bd, ruta, "", /*crear=*/true, mensaje)) << mensaje;
+    EXPECT_EQ(EjecutaSQLSQLite(*bd, "CREATE TABLE fotos (ID INTEGER PRIMARY KEY, Foto BLOB)", mensaje), 0) << mensaje;
+    EXPECT_EQ(EjecutaSQLSQLite(*bd, "INSERT INTO fotos (ID) VALUES (1)", mensaje), 1) << mensaje;
+  }
+  tTablaRAM t("fotos", ruta, "", bdSQLite, true, true);
+  EXPECT_TRUE(t.AsignaValorStream(0, t.IndiceCampo("Foto"), Bytes(bytes), true));
+  return ruta;
+}
+
+TEST(ImagenBD, AStoredJPEGKeepsItsBytesUntilThePictureChanges) {
+  ASSERT_TRUE(QImageReader::supportedImageFormats().contains("jpeg"));
+  // Quality 50, so that any new encoding at the default 94 gives other bytes.
+  const QByteArray jpeg = JPEG(Dibujo(), 50);
+  const QByteArray png = Codifica(Dibujo(), "PNG");
+  QImage otra = Dibujo();
+  otra.fill(Qt::blue);
+  enum Guardado { LosMismos, OtroJPEG, UnPNG };
+  struct Caso {
+    const char* que;
+    QByteArray almacenado;
+    std::function<TImageBD*(TImageBD& cargado, TImageBD& otro)> accion;  // the panel that stores
+    const char* formato;
+    int calidad;
+    Guardado esperado;
+  };
+  const auto nada = [](TImageBD& cargado, TImageBD&) { return &cargado; };
+  const Caso casos[] = {
+      {"unchanged, default format and quality", jpeg, nada, "", 0, LosMismos},
+      {"unchanged, JPG at the picture's own quality", jpeg, nada, "jpg", 101, LosMismos},
+      {"unchanged, stored twice", jpeg,
+       [](TImageBD& c, TImageBD&) {
+         c.CreaStream("", 0);
+         return &c;
+       },
+       "", -1, LosMismos},
+      {"cleared and shown again: the same picture", jpeg,
+       [](TImageBD& c, TImageBD&) {
+         c.Borra();
+         c.FijaImageOK(true);
+         return &c;
+       },
+       "", 0, LosMismos},
+      {"copied to another panel", jpeg,
+       [](TImageBD& c, TImageBD& o) {
+         c.CopiaImagenA(&o);
+         return &o;
+       },
+       "", 0, LosMismos},
+      {"unchanged, a quality asked for", jpeg, nada, "JPG", 30, OtroJPEG},
+      {"unchanged, as PNG", jpeg, nada, "PNG", 0, UnPNG},
+      {"another picture pasted", jpeg,
+       [&otra](TImageBD& c, TImageBD&) {
+         AlPortapapeles(otra);
+         c.Pega();
+         return &c;
+       },
+       "", 0, OtroJPEG},
+      {"a stored PNG saved as JPG", png, nada, "", 0, OtroJPEG},
+  };
+  for (const Caso& c : casos) {
+    const std::string ruta = BDFoto(c.almacenado);
+    tTablaRAM t("fotos", ruta, "", bdSQLite, true, true);
+    const std::int32_t foto = t.IndiceCampo("Foto");
+    TImageBD cargado, otro;
+    ASSERT_TRUE(cargado.CargaDeTabla(&t, 0, foto)) << c.que;
+    TImageBD* guarda = c.accion(cargado, otro);
+    ASSERT_TRUE(guarda->GuardaEnTabla(&t, 0, foto, c.formato, c.calidad)) << c.que;
+
+    tTablaRAM leida("fotos", ruta, "", bdSQLite, true, true);
+    const tBlobQuz bytes = leida.ValorStream(0, foto);
+    ASSERT_NE(bytes, nullptr) << c.que;
+    const QByteArray guardados(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()));
+    switch (c.esperado) {
+      case LosMismos:
+        EXPECT_TRUE(guardados == c.almacenado) << c.que << ": the stored bytes stay (" << c.almacenado.size()
+                                               << " bytes stored, " << guardados.size() << " now)";
+        break;
+      case OtroJPEG:
+        EXPECT_NE(guardados, c.almacenado) << c.que;
+        EXPECT_TRUE(guardados.startsWith("\xFF\xD8\xFF")) << c.que << ": a new JPEG";
+        break;
+      case UnPNG: EXPECT_TRUE(guardados.startsWith("\x89PNG")) << c.que; break;
+    }
+    EXPECT_EQ(Decodifica(bytes).size(), Dibujo().size()) << c.que;
+  }
 }
 
 }  // namespace

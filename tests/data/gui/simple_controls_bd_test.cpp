@@ -17,6 +17,7 @@
 #include "data/gui/edit_bd.h"
 #include "data/gui/grid_link.h"
 #include "data/gui/image_bd.h"
+#include "data/gui/radio_group.h"
 #include "data/gui/simple_controls_bd.h"
 #include "toolkit/core/process_format.h"
 
@@ -181,6 +182,47 @@ TEST(ControlesSimplesBD, RadioGroupValuesAndSelection) {
   EXPECT_EQ(Mostrar(g->ValorItem(2)), "integer:-1");
   EXPECT_EQ(Mostrar(g->ValorItem(-1)), "integer:-1");
   EXPECT_EQ(Mostrar(g->ValorItem(1)), "integer:20");
+}
+
+TEST(ControlesSimplesBD, RadioGroupColumnsFillTopToBottomThenLeftToRight) {
+  struct Caso {
+    int items, columnas;
+    std::vector<std::pair<int, int>> sitios;  // (row, column) of each item
+  };
+  // Each column holds ceil(items / columns) items, the last one fewer.
+  const Caso casos[] = {
+      {3, 1, {{0, 0}, {1, 0}, {2, 0}}},
+      {3, 3, {{0, 0}, {0, 1}, {0, 2}}},
+      {5, 2, {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}}},
+      {4, 3, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
+      {2, 0, {{0, 0}, {1, 0}}},  // fewer than one column is one
+  };
+  for (const Caso& c : casos) {
+    const std::string que = std::to_string(c.items) + " items in " + std::to_string(c.columnas) + " columns";
+    QWidget ventana;
+    auto* g = new TRadioGroup(&ventana);
+    g->FijaColumns(c.columnas);
+    for (int i = 0; i < c.items; ++i) g->AnyadeItem("Opción " + std::to_string(i));
+    ventana.show();
+    QApplication::processEvents();
+    for (int i = 0; i < c.items; ++i)
+      for (int j = 0; j < c.items; ++j) {
+        const QRect a = g->Boton(i)->geometry(), b = g->Boton(j)->geometry();
+        const auto [fa, ca] = c.sitios[static_cast<std::size_t>(i)];
+        const auto [fb, cb] = c.sitios[static_cast<std::size_t>(j)];
+        EXPECT_EQ(a.top() == b.top(), fa == fb) << que << ": rows of " << i << " and " << j;
+        EXPECT_EQ(a.left() == b.left(), ca == cb) << que << ": columns of " << i << " and " << j;
+        if (ca < cb) EXPECT_LT(a.right(), b.left()) << que << ": " << i << " left of " << j;
+        if (fa < fb) EXPECT_LT(a.bottom(), b.top()) << que << ": " << i << " above " << j;
+      }
+  }
+  TRadioGroup g;
+  EXPECT_EQ(g.Columns(), 1);
+  g.FijaColumns(3);
+  g.FijaItems({"a", "b", "c"});
+  EXPECT_EQ(g.Columns(), 3) << "new items keep the columns";
+  g.FijaItemIndex(2);
+  EXPECT_EQ(g.ItemIndex(), 2);
 }
 
 TEST(ControlesSimplesBD, RadioGroupTellsTheGridThenTheEarlierHandler) {

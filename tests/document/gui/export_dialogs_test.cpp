@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "data/gui/labeled_edit.h"
 #include "data/gui/radio_group.h"
 #include "document/doc.h"
 #include "document/gui/pdf_range_dialog.h"
@@ -24,6 +23,7 @@
 #include "toolkit/core/files.h"
 #include "toolkit/core/ini_file.h"
 #include "toolkit/core/language.h"
+#include "toolkit/gui/labeled_edit.h"
 
 namespace {
 

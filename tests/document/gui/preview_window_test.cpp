@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "data/gui/labeled_edit.h"
 #include "document/doc.h"
 #include "document/gui/export_dialogs.h"
 #include "document/gui/pdf_range_dialog.h"
@@ -33,6 +32,7 @@
 #include "toolkit/core/files.h"
 #include "toolkit/core/language.h"
 #include "toolkit/gui/controls.h"
+#include "toolkit/gui/labeled_edit.h"
 #include "toolkit/gui/own_button.h"
 #include "toolkit/img/qt_colors.h"
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "data/gui/labeled_edit.h"
 #include "data/gui/radio_group.h"
 #include "document/gui/printer_backend.h"
 #include "toolkit/gui/controls.h"
+#include "toolkit/gui/labeled_edit.h"
 #include "toolkit/gui/own_button.h"
 
 namespace {
@@ -223,6 +224,38 @@ TEST_F(DialogoImprimir, PagesEditsFollowTheRangeOption) {
   EXPECT_TRUE(g.OpcPaginas->isChecked());
   EXPECT_EQ(g.TxtPaginaInicial->Edit()->text().toStdString(), "1");
   EXPECT_EQ(g.TxtPaginaFinal->Edit()->text().toStdString(), "5");
+}
+
+// Geometry in the dialog's coordinates.
+QRect EnDialogo(const QWidget* w, const QWidget* dialogo) { return QRect(w->mapTo(dialogo, QPoint(0, 0)), w->size()); }
+
+TEST_F(DialogoImprimir, PageLabelsOnTheLeftAndTheDuplexInThreeColumns) {
+  for (const char* idioma : {"ES", "CA", "FR", "EN"}) {
+    doc::TFormPrintDialog f(nullptr, idioma);
+    Prepara(f, 10);
+    f.show();
+    QApplication::processEvents();
+    for (const tk::TLabeledEdit* e : {f.TxtPaginaInicial, f.TxtPaginaFinal}) {
+      const QRect etiqueta = EnDialogo(e->EditLabel(), &f);
+      const QRect edicion = EnDialogo(e->Edit(), &f);
+      const std::string que = std::string(idioma) + " " + e->objectName().toStdString();
+      EXPECT_LT(etiqueta.right(), edicion.left()) << que << ": the label is on the left";
+      EXPECT_GE(etiqueta.center().y(), edicion.top()) << que << ": on the edit's line";
+      EXPECT_LE(etiqueta.center().y(), edicion.bottom()) << que << ": on the edit's line";
+      EXPECT_GE(etiqueta.width(), e->EditLabel()->sizeHint().width()) << que << ": the label is not cut";
+    }
+    // One row: the items side by side, left to right, none cut.
+    const QRect primero = EnDialogo(f.OpcDuplex->Boton(0), &f);
+    for (int i = 1; i < 3; ++i) {
+      const QRect anterior = EnDialogo(f.OpcDuplex->Boton(i - 1), &f);
+      const QRect item = EnDialogo(f.OpcDuplex->Boton(i), &f);
+      EXPECT_EQ(item.top(), primero.top()) << idioma << " item " << i;
+      EXPECT_GT(item.left(), anterior.right()) << idioma << " item " << i;
+    }
+    for (int i = 0; i < 3; ++i)
+      EXPECT_GE(f.OpcDuplex->Boton(i)->width(), f.OpcDuplex->Boton(i)->sizeHint().width()) << idioma << " item " << i;
+    f.reject();
+  }
 }
 
 TEST_F(DialogoImprimir, PropertiesTakeTheCopiesAndOKAppliesTheDuplex) {

@@ -20,6 +20,7 @@
 
 #include "toolkit/core/colors.h"
 #include "toolkit/gui/controls.h"
+#include "toolkit/gui/labeled_edit.h"
 #include "toolkit/gui/monitors.h"
 
 namespace {
@@ -111,39 +112,71 @@ TEST(FindControl, NameIgnoringCaseDepthFirst) {
 
 TEST(ColorTextoControl, RoleByKind) {
   QWidget form;
+  auto* etiquetada = new tk::TLabeledEdit(&form);
   struct Caso {
     const char* que;
     QWidget* control;
     bool esperado;
     QPalette::ColorRole rol;  // where the colour must show; NoRole: nothing changes
+    QWidget* muestra;         // the widget that shows it; null: the control itself
   };
   const Caso casos[] = {
-      {"edit", new QLineEdit(&form), true, QPalette::Text},
-      {"memo", new QPlainTextEdit(&form), true, QPalette::Text},
-      {"combo", new QComboBox(&form), true, QPalette::ButtonText},
-      {"list", new QListWidget(&form), true, QPalette::Text},
-      {"radio", new QRadioButton(&form), true, QPalette::WindowText},
-      {"check", new QCheckBox(&form), true, QPalette::WindowText},
-      {"grid: untouched but true", new QTableWidget(&form), true, QPalette::NoRole},
-      {"button", new QPushButton(&form), false, QPalette::NoRole},
-      {"label", new QLabel(&form), false, QPalette::NoRole},
+      {"edit", new QLineEdit(&form), true, QPalette::Text, nullptr},
+      {"labelled edit: its edit", etiquetada, true, QPalette::Text, etiquetada->Edit()},
+      {"memo", new QPlainTextEdit(&form), true, QPalette::Text, nullptr},
+      {"combo", new QComboBox(&form), true, QPalette::ButtonText, nullptr},
+      {"list", new QListWidget(&form), true, QPalette::Text, nullptr},
+      {"radio", new QRadioButton(&form), true, QPalette::WindowText, nullptr},
+      {"check", new QCheckBox(&form), true, QPalette::WindowText, nullptr},
+      {"grid: untouched but true", new QTableWidget(&form), true, QPalette::NoRole, nullptr},
+      {"button", new QPushButton(&form), false, QPalette::NoRole, nullptr},
+      {"label", new QLabel(&form), false, QPalette::NoRole, nullptr},
   };
   const QColor rojo(255, 0, 0);
   for (const Caso& c : casos) {
-    const QPalette antes = c.control->palette();
+    QWidget* muestra = c.muestra ? c.muestra : c.control;
+    const QPalette antes = muestra->palette();
     EXPECT_EQ(tk::ColorTextoControl(c.control, tk::clRed), c.esperado) << c.que;
     if (c.rol == QPalette::NoRole) {
-      EXPECT_EQ(c.control->palette(), antes) << c.que;
+      EXPECT_EQ(muestra->palette(), antes) << c.que;
       continue;
     }
-    EXPECT_EQ(c.control->palette().color(QPalette::Active, c.rol), rojo) << c.que;
-    EXPECT_EQ(c.control->palette().color(QPalette::Disabled, c.rol), antes.color(QPalette::Disabled, c.rol))
+    EXPECT_EQ(muestra->palette().color(QPalette::Active, c.rol), rojo) << c.que;
+    EXPECT_EQ(muestra->palette().color(QPalette::Disabled, c.rol), antes.color(QPalette::Disabled, c.rol))
         << c.que << ": disabled text keeps the style's colour";
     EXPECT_TRUE(tk::PonColorTexto(c.control, tk::clDefault));
-    EXPECT_EQ(c.control->palette().color(QPalette::Active, c.rol), antes.color(QPalette::Active, c.rol))
+    EXPECT_EQ(muestra->palette().color(QPalette::Active, c.rol), antes.color(QPalette::Active, c.rol))
         << c.que << ": clDefault gives the style's colour back";
   }
+  EXPECT_EQ(etiquetada->EditLabel()->palette().color(QPalette::Active, QPalette::WindowText),
+            QApplication::palette(etiquetada->EditLabel()).color(QPalette::Active, QPalette::WindowText))
+      << "the label keeps its colour";
   EXPECT_FALSE(tk::ColorTextoControl(nullptr, tk::clRed));
+}
+
+TEST(TLabeledEdit, LabelAboveOrOnTheLeftOfItsEdit) {
+  tk::TLabeledEdit porDefecto;
+  EXPECT_EQ(porDefecto.LabelPosition(), tk::TLabelPosition::Above);
+  EXPECT_EQ(porDefecto.EditLabel()->buddy(), porDefecto.Edit());
+  for (const tk::TLabelPosition posicion : {tk::TLabelPosition::Left, tk::TLabelPosition::Above}) {
+    const bool izquierda = posicion == tk::TLabelPosition::Left;
+    QWidget form;
+    auto* e = new tk::TLabeledEdit(&form);
+    e->EditLabel()->setText("jusq'à:");
+    e->FijaLabelPosition(posicion);
+    EXPECT_EQ(e->LabelPosition(), posicion);
+    form.show();
+    QApplication::processEvents();
+    const QRect l = e->EditLabel()->geometry(), d = e->Edit()->geometry();
+    EXPECT_GE(l.width(), e->EditLabel()->sizeHint().width()) << izquierda;
+    if (izquierda) {
+      EXPECT_LT(l.right(), d.left());
+      EXPECT_TRUE(l.center().y() >= d.top() && l.center().y() <= d.bottom()) << "on the edit's line";
+    } else {
+      EXPECT_LT(l.bottom(), d.top());
+      EXPECT_EQ(l.left(), d.left());
+    }
+  }
 }
 
 TEST(PulsaTab, MovesTheFocusOnOnceEventsRun) {
