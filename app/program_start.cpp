@@ -8,6 +8,7 @@
 #include "toolkit/core/single_instance.h"
 #include "document/default_font.h"
 #include "toolkit/core/messages.h"
+#include "toolkit/core/po_catalog.h"
 #include "toolkit/core/progress.h"
 #include "toolkit/gui/desktop_open.h"
 #include "toolkit/gui/message_box.h"
@@ -39,7 +40,14 @@ class RestauraManejadores {
 
 bool PreparaArranque() {
   InicializaModulos();
-  if (!tk::InstanciaUnica("Merivant")) return false;
+  const tk::TBloqueoInstancia instancia = tk::BloqueaInstancia("Merivant");
+  if (instancia.estado == tk::TEstadoInstancia::OtraEnMarcha) return false;
+  // Starting blind could let two copies overwrite each other's settings.
+  if (instancia.estado == tk::TEstadoInstancia::SinBloqueo)
+    throw ErrorArranque(tk::Traduce("serrorbloqueoinstancia",
+                                    "No se puede comprobar si el programa ya está en marcha; no se inicia para no "
+                                    "perder la configuración:") +
+                        "\r\n" + instancia.motivo);
   // When the per-user file cannot be stamped, the file beside the executable is used.
   tk::IniciaIni("");
   return true;
