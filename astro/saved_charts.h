@@ -29,9 +29,12 @@ inline constexpr int kCopiasCartas = 10;
 std::string RutaTablaCartas();
 
 // The table, opened on the first call (created, migrated or rebuilt first as needed) and
-// reloaded later only when asked. Raises ErrorAstro "No se ha podido crear el fichero de
-// datos de cartas astrales" when the file does not exist afterwards; a damaged header ends
-// the program through the table layer.
+// reloaded later only when asked. An old file that cannot be migrated is left as it was and
+// the list starts empty. A table whose header the table layer cannot open (or whose key is
+// not "Nom") is renamed to "chartlist.txt.damaged-yyyy-mm-dd" (then "-2", ...), the user is
+// told and the list starts empty. Raises ErrorAstro "No se ha podido crear el fichero de
+// datos de cartas astrales" when the file does not exist afterwards, and when a damaged
+// table cannot be set aside.
 bd::tTablaRAM& TablaCartas(bool recargar = false);
 // Forgets the table (tests).
 void ReiniciaTablaCartas();
@@ -66,8 +69,9 @@ std::string CopiaTablaCartas();
 // file of an earlier version. Rows come out grouped by country. Places and non-manual offsets
 // follow the place and zone tables; manual offsets and places typed by hand are kept, and a
 // row whose place cannot be resolved keeps its stored place. False, with the file left as it
-// was, when the source cannot be read, holds columns this version does not know (a newer
-// version's table) or the file cannot be written.
+// was, when the source cannot be read, has a header without the key "Nom" (an error box names
+// it), holds columns this version does not know (a newer version's table) or the file cannot
+// be written.
 bool ConvierteTablaCartas(const std::string& origen);
 
 }  // namespace astro
