@@ -1,9 +1,12 @@
 #include "app/program_start.h"
 
 #include <QApplication>
+#include <chrono>
 
 #include "app/form_menu_fuerzas.h"
 #include "app/module_init.h"
+#include "astro/saved_charts.h"
+#include "toolkit/core/files.h"
 #include "toolkit/core/ini_file.h"
 #include "toolkit/core/single_instance.h"
 #include "document/default_font.h"
@@ -48,8 +51,12 @@ bool PreparaArranque() {
                                     "No se puede comprobar si el programa ya está en marcha; no se inicia para no "
                                     "perder la configuración:") +
                         "\r\n" + instancia.motivo);
+  // Older than this, a temporary file of ours belongs to a copy that ended before its rename.
+  const auto inicio = std::chrono::system_clock::now();
   // When the per-user file cannot be stamped, the file beside the executable is used.
   tk::IniciaIni("");
+  tk::BorraTemporalesAbandonados(tk::RutaFichero(tk::RutaIni()), inicio);
+  astro::BorraTemporalesCartas(inicio);
   return true;
 }
 

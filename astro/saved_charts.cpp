@@ -23,6 +23,7 @@
 #include "toolkit/core/clock.h"
 #include "toolkit/core/files.h"
 #include "toolkit/core/format_patterns.h"
+#include "toolkit/core/ini_file.h"
 #include "toolkit/core/messages.h"
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/program.h"
@@ -35,6 +36,8 @@ namespace {
 
 constexpr const char* kProgreso = "CARTAS";
 constexpr const char* kVersionTablas = "VersionTablas";
+// Beside the table file.
+constexpr const char* kCarpetaCopias = "backup/";
 
 // Columns in header order; the positions index FilaCampos' lists.
 enum Columna : int { cNom, cIDpais, cIDpobl, cNomPobl, cLat, cLon, cFechaUTC, cOffset, cManual, cClaves, cNotas };
@@ -452,12 +455,23 @@ std::string FilaCarta(const TDatosCarta& D) {
 std::string CopiaTablaCartas() {
   const std::string ruta = RutaTablaCartas();
   const std::string carpeta = tk::RutaFichero(ruta);
-  std::string copia = tk::CopiaSeguridad(kFicheroCartas, carpeta, carpeta + "backup/", kCopiasCartas, ' ', false,
+  std::string copia = tk::CopiaSeguridad(kFicheroCartas, carpeta, carpeta + kCarpetaCopias, kCopiasCartas, ' ', false,
                                          true, false);
   // Two changes within one second share the copy's name; the newest copy is the file as it is.
   if (!copia.empty() && !tk::FicherosIguales(copia, ruta, false) && !tk::CopiaFichero(ruta, copia, false))
     copia.clear();
   return copia;
+}
+
+void BorraTemporalesCartas(std::chrono::system_clock::time_point antesDe) {
+  std::string carpeta;
+  try {
+    carpeta = tk::RutaFichero(RutaTablaCartas());
+  } catch (const tk::ErrorCarpetaIni&) {
+    return;  // no data folder: nothing was written there
+  }
+  tk::BorraTemporalesAbandonados(carpeta, antesDe);
+  tk::BorraTemporalesAbandonados(carpeta + kCarpetaCopias, antesDe);
 }
 
 bool ConvierteTablaCartas(const std::string& origen) { return Convierte(origen) == ResultadoConversion::Escrita; }

@@ -5,6 +5,7 @@
 // every change of the program version; every change is written at once and followed by a
 // dated copy in the folder's "backup/". Module state used from the main thread only.
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,11 @@ std::vector<std::string> ListaClavesCartas();
 void FilaCampos(const TDatosCarta& D, std::vector<std::string>& nombres, bd::tVariantQuzList& valores);
 // The file line of a chart: FilaCampos through the text-table cell writer, joined by tabs.
 std::string FilaCarta(const TDatosCarta& D);
+
+// Deletes the temporary files that writes killed before their rename left in the data folder
+// and its "backup/" (tk::BorraTemporalesAbandonados): called at start, with the single-instance
+// lock held, so no write of ours can be under way.
+void BorraTemporalesCartas(std::chrono::system_clock::time_point antesDe);
 
 // A dated copy of the table file in its folder's "backup/", the ten newest kept. A copy of
 // the same second is refreshed when the file changed since. The copy's path, empty on failure.

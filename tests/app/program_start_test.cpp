@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -68,6 +69,33 @@ TEST(Arranque, StartAndCloseSavesEveryWindow) {
   EXPECT_EQ(ini.Lee("forms", "FormOculta_open", ""), "0");
   EXPECT_EQ(ini.Lee("forms", "FormOculta_width", ""), "210");
   EXPECT_EQ(ini.Lee("forms", "FormAbierta_open", ""), "1");
+}
+
+// What a copy killed while saving left behind: its temporary files in the settings folder,
+// the data folder and the backup folder go at the next start; every other file stays.
+TEST(Arranque, TemporariesOfAKilledCopyGoAtTheNextStart) {
+  const std::filesystem::path quzsoft = std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "QuzSoft";
+  const std::string nombre = tk::NombreFicheroValido(tk::NombrePrograma());
+  const std::filesystem::path ajustes = quzsoft / nombre, datos = quzsoft / "Merivant", copias = datos / "backup";
+  struct Caso {
+    std::filesystem::path ruta;
+    bool borrado;
+  };
+  const Caso casos[] = {
+      {ajustes / ("." + nombre + ".ini.tmp123456"), true},
+      {datos / ".chartlist.txt.tmp77", true},
+      {copias / ".[chartlist] 2024_03_10 120001.txt.tmp5", true},
+      {datos / "chartlist.txt", false},
+      {copias / "[chartlist] 2024_03_10 120001.txt", false},
+      {datos / "notas.txt.tmp5", false},
+  };
+  const auto hora = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const Caso& c : casos) {
+    prueba::EscribeFichero(c.ruta, "x");
+    std::filesystem::last_write_time(c.ruta, hora);
+  }
+  ASSERT_TRUE(PreparaArranque());
+  for (const Caso& c : casos) EXPECT_EQ(std::filesystem::exists(c.ruta), !c.borrado) << c.ruta;
 }
 
 QString Programa() { return QCoreApplication::applicationDirPath() + "/Merivant"; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -90,6 +91,21 @@ TEST_F(CopiasSeguridad, ElevenCopiesAndASaveLeaveTheTenNewest) {
   std::vector<std::string> esperados;
   for (int i = 2; i < 11; ++i) esperados.push_back("[chartlist] 2025_03_14 1000" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt");
   esperados.push_back("[chartlist] 2025_03_14 153045.txt");
+  EXPECT_EQ(Nombres(), esperados);
+}
+
+// Temporary files of copies that never finished are no copies: they neither count towards
+// the ten kept nor get pruned as copies.
+TEST_F(CopiasSeguridad, UnfinishedCopiesAreNotCounted) {
+  for (int i = 0; i < 10; ++i) CreaCopia("2025_03_14", 100000 + i);
+  const std::vector<std::string> temporales = {".[chartlist] 2025_03_14 090000.txt.tmp1",
+                                               ".[chartlist] 2025_03_14 100011.txt.tmp22"};
+  for (const std::string& t : temporales) prueba::EscribeFichero(copias / t, "a medias");
+  Copia();
+  std::vector<std::string> esperados = temporales;
+  for (int i = 1; i < 10; ++i) esperados.push_back("[chartlist] 2025_03_14 10000" + std::to_string(i) + ".txt");
+  esperados.push_back("[chartlist] 2025_03_14 153045.txt");
+  std::sort(esperados.begin(), esperados.end());
   EXPECT_EQ(Nombres(), esperados);
 }
 
