@@ -173,7 +173,8 @@ TEST(Programa, SecondCopyEndsSilentlyWithCodeZero) {
 // any setting, with the reason.
 TEST(Arranque, ALockThatCannotBeTakenStopsTheStartAndSaysWhy) {
   const std::filesystem::path config = prueba::CarpetaNueva("config-sin-bloqueo");
-  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  prueba::EntornoTemporal entorno;
+  entorno.Fija("XDG_CONFIG_HOME", config.string());
   const std::string bloqueo = tk::RutaBloqueoInstancia("Merivant");
   ASSERT_EQ(bloqueo.rfind(config.string(), 0), 0u) << bloqueo;
   std::filesystem::create_directories(bloqueo);

@@ -8,7 +8,6 @@
 #include <QLocale>
 #include <chrono>
 #include <filesystem>
-#include <map>
 #include <optional>
 
 #include "tests/support/test_support.h"
@@ -17,32 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets environment variables for one test and puts the old values back.
-class EntornoTemporal {
- public:
-  void Fija(const char* nombre, std::optional<std::string> valor) {
-    if (!antes_.count(nombre)) {
-      const char* v = std::getenv(nombre);
-      antes_[nombre] = v ? std::optional<std::string>(v) : std::nullopt;
-    }
-    if (valor)
-      setenv(nombre, valor->c_str(), 1);
-    else
-      unsetenv(nombre);
-  }
-  ~EntornoTemporal() {
-    for (const auto& [nombre, valor] : antes_) {
-      if (valor)
-        setenv(nombre.c_str(), valor->c_str(), 1);
-      else
-        unsetenv(nombre.c_str());
-    }
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> antes_;
-};
 
 void FijaFechaModificacion(const fs::path& ruta, int anyo, int mes, int dia, int h, int m, int s) {
   std::tm t{};
@@ -111,7 +84,7 @@ TEST(FilePaths, UserFoldersFollowXdgThenHome) {
       {std::nullopt, std::nullopt, std::nullopt, std::nullopt, "", "", nullptr, "/tmp/"},
   };
   for (const Caso& c : casos) {
-    EntornoTemporal entorno;
+    prueba::EntornoTemporal entorno;
     entorno.Fija("XDG_CONFIG_HOME", c.xdgConfig);
     entorno.Fija("XDG_DATA_HOME", c.xdgData);
     entorno.Fija("HOME", c.home);
@@ -383,7 +356,7 @@ TEST(SystemLocale, LanguageAndCountryFromTheEnvironment) {
       {std::nullopt, std::nullopt, std::nullopt, "", "", "", ""},
   };
   for (const Caso& c : casos) {
-    EntornoTemporal entorno;
+    prueba::EntornoTemporal entorno;
     entorno.Fija("LC_ALL", c.lcAll);
     entorno.Fija("LC_MESSAGES", c.lcMessages);
     entorno.Fija("LANG", c.lang);
@@ -399,7 +372,7 @@ TEST(SystemLocale, LanguageAndCountryFromTheEnvironment) {
 }
 
 TEST(SystemLocale, TextsAreCutTo18Characters) {
-  EntornoTemporal entorno;
+  prueba::EntornoTemporal entorno;
   entorno.Fija("LC_ALL", "en_UM.UTF-8");
   const std::string completo = QLocale::territoryToString(QLocale::UnitedStatesOutlyingIslands).toStdString();
   ASSERT_GT(completo.size(), 18u);

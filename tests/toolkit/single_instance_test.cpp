@@ -12,7 +12,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tests/support/test_support.h"
@@ -67,6 +66,10 @@ int DescriptorAbierto(const std::string& ruta) {
   return -1;
 }
 
+std::optional<std::string> Opcional(const char* valor) {
+  return valor ? std::optional<std::string>(valor) : std::nullopt;
+}
+
 const char* Nombre(tk::TEstadoInstancia e) {
   switch (e) {
     case tk::TEstadoInstancia::Unica: return "Unica";
@@ -75,30 +78,6 @@ const char* Nombre(tk::TEstadoInstancia e) {
   }
   return "?";
 }
-
-// Environment variables changed for one case and put back afterwards.
-class EntornoCambiado {
- public:
-  ~EntornoCambiado() {
-    for (const auto& [v, x] : antes_) {
-      if (x)
-        setenv(v.c_str(), x->c_str(), 1);
-      else
-        unsetenv(v.c_str());
-    }
-  }
-  void Pon(const char* variable, const char* valor) {
-    const char* x = getenv(variable);
-    antes_.emplace_back(variable, x ? std::optional<std::string>(x) : std::nullopt);
-    if (valor)
-      setenv(variable, valor, 1);
-    else
-      unsetenv(variable);
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> antes_;
-};
 
 // The copy already running took the lock under this test's environment; the new copy may
 // see another runtime folder or none, and must still be refused.
@@ -119,8 +98,8 @@ TEST(InstanciaUnica, AnotherProcessHoldingTheLock) {
   OtraInstancia otra(ruta);
   ASSERT_TRUE(otra.Bloqueado());
   for (const Caso& c : casos) {
-    EntornoCambiado entorno;
-    entorno.Pon("XDG_RUNTIME_DIR", c.runtime);
+    prueba::EntornoTemporal entorno;
+    entorno.Fija("XDG_RUNTIME_DIR", Opcional(c.runtime));
     const tk::TBloqueoInstancia b = tk::BloqueaInstancia("PruebaOtra");
     EXPECT_STREQ(Nombre(b.estado), "OtraEnMarcha") << c.nombre << ": " << b.motivo;
     EXPECT_FALSE(tk::InstanciaUnica("PruebaOtra")) << c.nombre;
@@ -146,29 +125,29 @@ TEST(InstanciaUnica, HeldLockIsNotInheritedAndRefusesASecondCopy) {
 TEST(InstanciaUnica, ALockThatCannotBeTakenRefusesAndSaysWhy) {
   struct Caso {
     const char* nombre;
-    std::function<void(EntornoCambiado&)> prepara;
+    std::function<void(prueba::EntornoTemporal&)> prepara;
     std::function<std::string()> motivo;  // a text the reason holds
   };
   const Caso casos[] = {
       {"a folder stands where the lock file goes",
-       [](EntornoCambiado&) { std::filesystem::create_directories(tk::RutaBloqueoInstancia("PruebaSinFichero")); },
+       [](prueba::EntornoTemporal&) { std::filesystem::create_directories(tk::RutaBloqueoInstancia("PruebaSinFichero")); },
        [] { return tk::RutaBloqueoInstancia("PruebaSinFichero"); }},
       {"no config folder at all",
-       [](EntornoCambiado& e) {
-         e.Pon("XDG_CONFIG_HOME", nullptr);
-         e.Pon("HOME", nullptr);
+       [](prueba::EntornoTemporal& e) {
+         e.Fija("XDG_CONFIG_HOME", std::nullopt);
+         e.Fija("HOME", std::nullopt);
        },
        [] { return std::string("No existe la carpeta: "); }},
       {"the config folder is a file",
-       [](EntornoCambiado& e) {
+       [](prueba::EntornoTemporal& e) {
          const std::filesystem::path falso = prueba::CarpetaNueva("config-falso") / "config";
          prueba::EscribeFichero(falso, "x");
-         e.Pon("XDG_CONFIG_HOME", falso.c_str());
+         e.Fija("XDG_CONFIG_HOME", falso.string());
        },
        [] { return std::string("No existe la carpeta: "); }},
   };
   for (const Caso& c : casos) {
-    EntornoCambiado entorno;
+    prueba::EntornoTemporal entorno;
     c.prepara(entorno);
     const tk::TBloqueoInstancia b = tk::BloqueaInstancia("PruebaSinFichero");
     EXPECT_STREQ(Nombre(b.estado), "SinBloqueo") << c.nombre;
@@ -197,8 +176,8 @@ TEST(RutaBloqueoInstancia, BesideTheSettingsFile) {
       {"a name made safe for a file", nullptr, "Mi/Astro: 2", carpeta + "Mi_Astro_ 2.lock"},
   };
   for (const Caso& c : casos) {
-    EntornoCambiado entorno;
-    entorno.Pon("XDG_RUNTIME_DIR", c.runtime);
+    prueba::EntornoTemporal entorno;
+    entorno.Fija("XDG_RUNTIME_DIR", Opcional(c.runtime));
     EXPECT_EQ(tk::RutaBloqueoInstancia(c.instancia), c.esperada) << c.nombre;
   }
   tk::ReiniciaRutaIni();

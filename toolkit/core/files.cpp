@@ -359,10 +359,11 @@ bool EsNombreTemporal(std::string_view nombre) {
 }
 
 int BorraTemporalesAbandonados(const std::string& carpeta, std::chrono::system_clock::time_point antesDe) {
+  if (carpeta.empty()) return 0;
   const auto limite = std::chrono::duration_cast<std::chrono::nanoseconds>(antesDe.time_since_epoch()).count();
   int borrados = 0;
   std::error_code ec;
-  for (fs::directory_iterator it(carpeta.empty() ? fs::path(".") : fs::path(carpeta), ec);
+  for (fs::directory_iterator it(carpeta, ec);
        !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const std::string ruta = it->path().string();
     struct stat st {};

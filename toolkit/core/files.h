@@ -63,7 +63,7 @@ bool BorraFichero(const std::string& fichero);
 bool EsNombreTemporal(std::string_view nombre);
 // Deletes from `carpeta` what writes killed before their rename left: files named as
 // EsNombreTemporal says, regular (a link is not followed), owned by this user and last
-// written before `antesDe`. The number deleted; 0 when the folder cannot be read.
+// written before `antesDe`. The number deleted; 0 for an empty or unreadable folder.
 int BorraTemporalesAbandonados(const std::string& carpeta, std::chrono::system_clock::time_point antesDe);
 // Copies origen to destino with its last-write date and permissions, creating destino's
 // folders. False when origen is missing, when noSobrescribir and destino exists, when both
