@@ -82,6 +82,7 @@ const char* Nombre(tk::TEstadoInstancia e) {
 // The copy already running took the lock under this test's environment; the new copy may
 // see another runtime folder or none, and must still be refused.
 TEST(InstanciaUnica, AnotherProcessHoldingTheLock) {
+  const std::string propiaRuntime = getenv("XDG_RUNTIME_DIR");
   const std::string otraRuntime = (prueba::CarpetaHogar() / "otro-runtime").string();
   std::filesystem::create_directories(otraRuntime);
   struct Caso {
@@ -89,7 +90,7 @@ TEST(InstanciaUnica, AnotherProcessHoldingTheLock) {
     const char* runtime;  // XDG_RUNTIME_DIR of the new copy; nullptr: unset
   };
   const Caso casos[] = {
-      {"the same environment", getenv("XDG_RUNTIME_DIR")},
+      {"the same environment", propiaRuntime.c_str()},
       {"another runtime folder", otraRuntime.c_str()},
       {"no runtime folder", nullptr},
   };
@@ -162,6 +163,7 @@ TEST(InstanciaUnica, ALockThatCannotBeTakenRefusesAndSaysWhy) {
 TEST(RutaBloqueoInstancia, BesideTheSettingsFile) {
   ASSERT_TRUE(tk::IniciaIni(""));
   const std::string carpeta = tk::RutaFichero(tk::RutaIni());
+  const std::string propiaRuntime = getenv("XDG_RUNTIME_DIR");
   const std::string otraRuntime = (prueba::CarpetaHogar() / "otro-runtime").string();
   struct Caso {
     const char* nombre;
@@ -170,7 +172,7 @@ TEST(RutaBloqueoInstancia, BesideTheSettingsFile) {
     std::string esperada;
   };
   const Caso casos[] = {
-      {"the test's runtime folder", getenv("XDG_RUNTIME_DIR"), "Merivant", carpeta + "Merivant.lock"},
+      {"the test's runtime folder", propiaRuntime.c_str(), "Merivant", carpeta + "Merivant.lock"},
       {"another runtime folder", otraRuntime.c_str(), "Merivant", carpeta + "Merivant.lock"},
       {"no runtime folder", nullptr, "Merivant", carpeta + "Merivant.lock"},
       {"a name made safe for a file", nullptr, "Mi/Astro: 2", carpeta + "Mi_Astro_ 2.lock"},
