@@ -1,13 +1,17 @@
 #include "app/program_start.h"
 
 #include <QApplication>
+#include <chrono>
 
 #include "app/form_menu_fuerzas.h"
 #include "app/module_init.h"
+#include "astro/saved_charts.h"
+#include "toolkit/core/files.h"
 #include "toolkit/core/ini_file.h"
 #include "toolkit/core/single_instance.h"
 #include "document/default_font.h"
 #include "toolkit/core/messages.h"
+#include "toolkit/core/po_catalog.h"
 #include "toolkit/core/progress.h"
 #include "toolkit/gui/desktop_open.h"
 #include "toolkit/gui/message_box.h"
@@ -39,9 +43,20 @@ class RestauraManejadores {
 
 bool PreparaArranque() {
   InicializaModulos();
-  if (!tk::InstanciaUnica("Merivant")) return false;
+  const tk::TBloqueoInstancia instancia = tk::BloqueaInstancia("Merivant");
+  if (instancia.estado == tk::TEstadoInstancia::OtraEnMarcha) return false;
+  // Starting blind could let two copies overwrite each other's settings.
+  if (instancia.estado == tk::TEstadoInstancia::SinBloqueo)
+    throw ErrorArranque(tk::Traduce("serrorbloqueoinstancia",
+                                    "No se puede comprobar si el programa ya está en marcha; no se inicia para no "
+                                    "perder la configuración:") +
+                        "\r\n" + instancia.motivo);
+  // Older than this, a temporary file of ours belongs to a copy that ended before its rename.
+  const auto inicio = std::chrono::system_clock::now();
   // When the per-user file cannot be stamped, the file beside the executable is used.
   tk::IniciaIni("");
+  tk::BorraTemporalesAbandonados(tk::RutaFichero(tk::RutaIni()), inicio);
+  astro::BorraTemporalesCartas(inicio);
   return true;
 }
 

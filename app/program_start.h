@@ -2,13 +2,21 @@
 // The program's start-up, in two halves around the creation of the application object.
 
 #include <functional>
+#include <stdexcept>
 
 class QWidget;
 
+// Raised by PreparaArranque when no single-instance lock can be taken: the text says why.
+class ErrorArranque : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Module initialisations, then the single-instance lock "Merivant", then the settings file
 // (IniciaIni, result not looked at). False when another copy is running: the caller ends at
-// once with code 0, having shown nothing and touched no setting. Exceptions of IniciaIni
-// (no settings folder) pass through.
+// once with code 0, having shown nothing and touched no setting. ErrorArranque, before any
+// setting is touched, when the lock cannot be taken; exceptions of IniciaIni (no settings
+// folder) pass through.
 bool PreparaArranque();
 
 // Needs the QApplication: installs the translator and the real message boxes and progress

@@ -1,9 +1,15 @@
 #include "astro/saved_charts.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "astro/astro_error.h"
@@ -14,8 +20,11 @@
 #include "data/core/connection.h"
 #include "data/core/text_table.h"
 #include "toolkit/core/backups.h"
+#include "toolkit/core/clock.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/files.h"
+#include "toolkit/core/format_patterns.h"
+#include "toolkit/core/ini_file.h"
 #include "toolkit/core/messages.h"
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/program.h"
@@ -28,6 +37,8 @@ namespace {
 
 constexpr const char* kProgreso = "CARTAS";
 constexpr const char* kVersionTablas = "VersionTablas";
+// Beside the table file.
+constexpr const char* kCarpetaCopias = "backup/";
 
 // Columns in header order; the positions index FilaCampos' lists.
 enum Columna : int { cNom, cIDpais, cIDpobl, cNomPobl, cLat, cLon, cFechaUTC, cOffset, cManual, cClaves, cNotas };
@@ -45,6 +56,63 @@ std::string TextoNoCreado() {
 
 std::string TextoActualizando() {
   return tk::Traduce("sactualizandotablacartas", "Actualizando tabla de cartas guardadas");
+}
+
+std::string TextoNoConvertido() {
+  return tk::Traduce("serrorconvirtiendocartas",
+                     "No se han podido convertir las cartas guardadas por una versión anterior. El fichero se "
+                     "conserva sin cambios y la lista de cartas empieza vacía:");
+}
+
+std::string TextoApartado() {
+  return tk::Traduce("scartasdanyadas",
+                     "El fichero de cartas guardadas está dañado y no se puede abrir. Se ha apartado con otro "
+                     "nombre y la lista de cartas empieza vacía:");
+}
+
+std::string TextoNoApartado() {
+  return tk::Traduce("scartasdanyadasnoapartadas", "El fichero de cartas guardadas está dañado y no se ha podido apartar:");
+}
+
+// Whether the table layer can open the file as a chart table: a header whose key is the
+// column "Nom" alone. Empty when the file cannot be read at all.
+std::optional<bool> CabeceraDeCartas(const std::string& fichero) {
+  std::ifstream f(fichero, std::ios::binary);
+  if (!f) return std::nullopt;
+  std::string linea;
+  std::getline(f, linea, '\n');
+  if (f.bad()) return std::nullopt;
+  // Line ends as the table layer reads them: a CR ends the line too.
+  linea.resize(std::min(linea.find('\r'), linea.size()));
+  const bd::tCabeceraTexto cabecera = bd::AnalizaCabeceraTexto(linea);
+  return cabecera.CamposClave.size() == 1 &&
+         tk::TextosIguales(cabecera.Campos[cabecera.CamposClave[0]].NombreCampo, "Nom", tk::kOpcSinCaso);
+}
+
+bool CreaTablaVacia(const std::string& ruta) {
+  return tk::EscribeFicheroSeguro(ruta, std::string(kCabeceraCartas) + "\r\n");
+}
+
+// Renames a damaged table to "chartlist.txt.damaged-yyyy-mm-dd" ("-2", "-3"... when taken;
+// never over another file), starts an empty one and tells the user. ErrorAstro when the
+// file cannot be set aside or the new one written: the old one is never overwritten.
+void ApartaTablaDanyada(const std::string& ruta) {
+  const std::string base = ruta + ".damaged-" + tk::FormateaFechaHora(tk::AhoraLocal(), "yyyy-mm-dd", '-', ':');
+  std::string apartado;
+  for (int n = 1; n < 1000 && apartado.empty(); ++n) {
+    const std::string candidato = n == 1 ? base : base + "-" + std::to_string(n);
+    if (::renameat2(AT_FDCWD, ruta.c_str(), AT_FDCWD, candidato.c_str(), RENAME_NOREPLACE) == 0) {
+      apartado = candidato;
+    } else if (errno == EINVAL || errno == ENOSYS) {
+      // A file system without the no-replace rename: look first.
+      std::error_code ec;
+      if (!std::filesystem::exists(candidato, ec) && ::rename(ruta.c_str(), candidato.c_str()) == 0) apartado = candidato;
+    } else if (errno != EEXIST) {
+      break;
+    }
+  }
+  if (apartado.empty() || !CreaTablaVacia(ruta)) throw ErrorAstro(TextoNoApartado() + "\r\n" + ruta);
+  tk::MsgError(TextoApartado() + "\r\n" + apartado, "Error");
 }
 
 bool MismoFichero(const std::string& a, const std::string& b) {
@@ -220,6 +288,11 @@ enum class ResultadoConversion { Escrita, Conservada, Fallida };
 ResultadoConversion Convierte(const std::string& origen) {
   const std::string destino = RutaTablaCartas();
   const bool propia = MismoFichero(origen, destino);
+  // The table layer would end the program over a header without the key.
+  if (CabeceraDeCartas(origen) != std::optional<bool>(true)) {
+    tk::MsgError(TextoNoConvertido() + "\r\n" + origen, "Error");
+    return ResultadoConversion::Fallida;
+  }
   bd::tTablaRAM fuente("cartas", origen, "", bd::bdTexto, false, false);
   if (!bd::LeeTablaTexto(fuente)) {
     tk::MsgError("No se ha podido abrir el fichero:\r\n" + origen, "Error");
@@ -293,11 +366,16 @@ bd::tTablaRAM& TablaCartas(bool recargar) {
     std::string antiguo;
     for (const char* nombre : {kFicheroDatosCartasAntiguo, kFicheroCartasAntiguo})
       if (antiguo.empty() && bd::ExisteFicheroBD(carpeta + nombre)) antiguo = carpeta + nombre;
-    const bool creada = antiguo.empty() ? tk::EscribeFicheroSeguro(ruta, std::string(kCabeceraCartas) + "\r\n")
-                                        : Convierte(antiguo) == ResultadoConversion::Escrita;
+    // A failed migration leaves the old file as it was, and the list starts empty.
+    const bool creada =
+        (!antiguo.empty() && Convierte(antiguo) == ResultadoConversion::Escrita) || CreaTablaVacia(ruta);
     if (creada && bd::ExisteFicheroBD(ruta)) GuardaConfig(kVersionTablas, version);
   }
   if (!bd::ExisteFicheroBD(ruta)) throw ErrorAstro(TextoNoCreado());
+  if (CabeceraDeCartas(ruta) == std::optional<bool>(false)) {
+    ApartaTablaDanyada(ruta);
+    GuardaConfig(kVersionTablas, version);
+  }
   // After an update; without a backup of the old file nothing is rewritten.
   if (LeeConfigStr(kVersionTablas, "") != version && !CopiaTablaCartas().empty() &&
       Convierte(ruta) != ResultadoConversion::Fallida)
@@ -420,12 +498,23 @@ std::string FilaCarta(const TDatosCarta& D) {
 std::string CopiaTablaCartas() {
   const std::string ruta = RutaTablaCartas();
   const std::string carpeta = tk::RutaFichero(ruta);
-  std::string copia = tk::CopiaSeguridad(kFicheroCartas, carpeta, carpeta + "backup/", kCopiasCartas, ' ', false,
+  std::string copia = tk::CopiaSeguridad(kFicheroCartas, carpeta, carpeta + kCarpetaCopias, kCopiasCartas, ' ', false,
                                          true, false);
   // Two changes within one second share the copy's name; the newest copy is the file as it is.
   if (!copia.empty() && !tk::FicherosIguales(copia, ruta, false) && !tk::CopiaFichero(ruta, copia, false))
     copia.clear();
   return copia;
+}
+
+void BorraTemporalesCartas(std::chrono::system_clock::time_point antesDe) {
+  std::string carpeta;
+  try {
+    carpeta = tk::RutaFichero(RutaTablaCartas());
+  } catch (const tk::ErrorCarpetaIni&) {
+    return;  // no data folder: nothing was written there
+  }
+  tk::BorraTemporalesAbandonados(carpeta, antesDe);
+  tk::BorraTemporalesAbandonados(carpeta + kCarpetaCopias, antesDe);
 }
 
 bool ConvierteTablaCartas(const std::string& origen) { return Convierte(origen) == ResultadoConversion::Escrita; }

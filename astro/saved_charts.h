@@ -5,6 +5,7 @@
 // every change of the program version; every change is written at once and followed by a
 // dated copy in the folder's "backup/". Module state used from the main thread only.
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +30,12 @@ inline constexpr int kCopiasCartas = 10;
 std::string RutaTablaCartas();
 
 // The table, opened on the first call (created, migrated or rebuilt first as needed) and
-// reloaded later only when asked. Raises ErrorAstro "No se ha podido crear el fichero de
-// datos de cartas astrales" when the file does not exist afterwards; a damaged header ends
-// the program through the table layer.
+// reloaded later only when asked. An old file that cannot be migrated is left as it was and
+// the list starts empty. A table whose header the table layer cannot open (or whose key is
+// not "Nom") is renamed to "chartlist.txt.damaged-yyyy-mm-dd" (then "-2", ...), the user is
+// told and the list starts empty. Raises ErrorAstro "No se ha podido crear el fichero de
+// datos de cartas astrales" when the file does not exist afterwards, and when a damaged
+// table cannot be set aside.
 bd::tTablaRAM& TablaCartas(bool recargar = false);
 // Forgets the table (tests).
 void ReiniciaTablaCartas();
@@ -60,6 +64,11 @@ void FilaCampos(const TDatosCarta& D, std::vector<std::string>& nombres, bd::tVa
 // The file line of a chart: FilaCampos through the text-table cell writer, joined by tabs.
 std::string FilaCarta(const TDatosCarta& D);
 
+// Deletes the temporary files that writes killed before their rename left in the data folder
+// and its "backup/" (tk::BorraTemporalesAbandonados): called at start, with the single-instance
+// lock held, so no write of ours can be under way.
+void BorraTemporalesCartas(std::chrono::system_clock::time_point antesDe);
+
 // A dated copy of the table file in its folder's "backup/", the ten newest kept. A copy of
 // the same second is refreshed when the file changed since. The copy's path, empty on failure.
 std::string CopiaTablaCartas();
@@ -68,8 +77,9 @@ std::string CopiaTablaCartas();
 // follow the place and zone tables; manual offsets and places typed by hand are kept, and a
 // row whose place cannot be resolved keeps its stored place. A rebuild keeps every row with a
 // cell it cannot read (a date that does not exist, a number that does not parse) exactly as
-// stored. False, with the file left as it was, when the source cannot be read, holds columns
-// this version does not know (a newer version's table) or the file cannot be written.
+// stored. False, with the file left as it was, when the source cannot be read, has a header
+// without the key "Nom" (an error box names it), holds columns this version does not know (a
+// newer version's table) or the file cannot be written.
 bool ConvierteTablaCartas(const std::string& origen);
 
 }  // namespace astro

@@ -278,17 +278,19 @@ int GuardaConfig(std::string_view clave, std::string_view valor) {
 void GuardaBloqueConfig(std::string_view texto) {
   const std::vector<ParTexto> pares = Lineas(texto);
   if (pares.empty()) return;
-  const std::string ruta = tk::RutaIni();
-  tk::IniFile ini;
-  const bool leido = tk::CargaFicheroIni(ruta, ini);
-  // A refused key changes nothing in `ini`; the others are still written and the box tells.
-  bool todas = leido;
+  std::vector<std::string> valores;
   for (const ParTexto& p : pares) {
-    const std::string v = ValorCanonico(p.clave, p.valor);
-    PonConfig(p.clave, v);
-    if (leido && !ini.Escribe(kSeccion, p.clave, v)) todas = false;
+    valores.push_back(ValorCanonico(p.clave, p.valor));
+    PonConfig(p.clave, valores.back());
   }
-  if (!leido || !tk::GuardaFicheroIni(ruta, ini) || !todas) AvisaErrorGuardando();
+  // A refused key changes nothing in `ini`; the others are still written and the box tells.
+  bool todas = true;
+  const bool guardado = tk::ActualizaFicheroIni(tk::RutaIni(), [&](tk::IniFile& ini) {
+    for (std::size_t i = 0; i < pares.size(); ++i)
+      if (!ini.Escribe(kSeccion, pares[i].clave, valores[i])) todas = false;
+    return true;
+  });
+  if (!guardado || !todas) AvisaErrorGuardando();
 }
 
 std::string BloqueConfigPorDefecto(TBloqueConfig bloque) {

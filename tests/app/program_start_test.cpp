@@ -11,9 +11,12 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/program_start.h"
@@ -68,6 +71,33 @@ TEST(Arranque, StartAndCloseSavesEveryWindow) {
   EXPECT_EQ(ini.Lee("forms", "FormAbierta_open", ""), "1");
 }
 
+// What a copy killed while saving left behind: its temporary files in the settings folder,
+// the data folder and the backup folder go at the next start; every other file stays.
+TEST(Arranque, TemporariesOfAKilledCopyGoAtTheNextStart) {
+  const std::filesystem::path quzsoft = std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "QuzSoft";
+  const std::string nombre = tk::NombreFicheroValido(tk::NombrePrograma());
+  const std::filesystem::path ajustes = quzsoft / nombre, datos = quzsoft / "Merivant", copias = datos / "backup";
+  struct Caso {
+    std::filesystem::path ruta;
+    bool borrado;
+  };
+  const Caso casos[] = {
+      {ajustes / ("." + nombre + ".ini.tmp123456"), true},
+      {datos / ".chartlist.txt.tmp77", true},
+      {copias / ".[chartlist] 2024_03_10 120001.txt.tmp5", true},
+      {datos / "chartlist.txt", false},
+      {copias / "[chartlist] 2024_03_10 120001.txt", false},
+      {datos / "notas.txt.tmp5", false},
+  };
+  const auto hora = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const Caso& c : casos) {
+    prueba::EscribeFichero(c.ruta, "x");
+    std::filesystem::last_write_time(c.ruta, hora);
+  }
+  ASSERT_TRUE(PreparaArranque());
+  for (const Caso& c : casos) EXPECT_EQ(std::filesystem::exists(c.ruta), !c.borrado) << c.ruta;
+}
+
 QString Programa() { return QCoreApplication::applicationDirPath() + "/Merivant"; }
 
 struct Salida {
@@ -76,11 +106,12 @@ struct Salida {
   std::string salida, errores;
 };
 
-Salida Ejecuta(const QStringList& argumentos) {
+Salida Ejecuta(const QStringList& argumentos, const std::function<void(QProcessEnvironment&)>& cambiaEntorno = {}) {
   QProcess p;
   QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
   entorno.insert("QT_QPA_PLATFORM", "offscreen");
   entorno.insert("ASAN_OPTIONS", "detect_leaks=0");
+  if (cambiaEntorno) cambiaEntorno(entorno);
   p.setProcessEnvironment(entorno);
   p.start(Programa(), argumentos);
   Salida s;
@@ -103,21 +134,60 @@ TEST(Programa, VersionFlagPrintsNameAndVersion) {
       << s.salida;
 }
 
+// The copy already running holds the lock the program takes beside its settings file; the
+// new copy is refused whatever runtime folder it sees.
 TEST(Programa, SecondCopyEndsSilentlyWithCodeZero) {
-  // This process stands for the copy already running (it may hold the lock already).
-  tk::InstanciaUnica("Merivant");
-  const int fd = ::open(tk::RutaBloqueoInstancia("Merivant").c_str(), O_RDWR | O_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  ASSERT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0) << "the lock must be held";
-  ::close(fd);
   const std::filesystem::path ajustes = std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "QuzSoft" / "Merivant";
+  std::filesystem::create_directories(ajustes);
+  const int fd = ::open((ajustes / "Merivant.lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  const QString otraRuntime = QString::fromStdString((prueba::CarpetaHogar() / "otro-runtime").string());
+  std::filesystem::create_directories(otraRuntime.toStdString());
+  struct Caso {
+    const char* nombre;
+    std::optional<QString> runtime;  // XDG_RUNTIME_DIR of the new copy; none: unset
+  };
+  const Caso casos[] = {
+      {"the same environment", QString::fromUtf8(std::getenv("XDG_RUNTIME_DIR"))},
+      {"another runtime folder", otraRuntime},
+      {"no runtime folder", std::nullopt},
+  };
+  for (const Caso& c : casos) {
+    const Salida s = Ejecuta({}, [&](QProcessEnvironment& e) {
+      if (c.runtime)
+        e.insert("XDG_RUNTIME_DIR", *c.runtime);
+      else
+        e.remove("XDG_RUNTIME_DIR");
+    });
+    ASSERT_TRUE(s.terminado) << c.nombre << ": the second copy must not open a window and wait";
+    EXPECT_EQ(s.codigo, 0) << c.nombre;
+    EXPECT_EQ(s.salida, "") << c.nombre;
+    EXPECT_EQ(s.errores, "") << c.nombre;
+    EXPECT_FALSE(std::filesystem::exists(ajustes / "Merivant.ini")) << c.nombre << ": no settings touched";
+  }
+  ::close(fd);
+}
 
-  const Salida s = Ejecuta({});
-  ASSERT_TRUE(s.terminado) << "the second copy must not open a window and wait";
-  EXPECT_EQ(s.codigo, 0);
-  EXPECT_EQ(s.salida, "");
-  EXPECT_EQ(s.errores, "");
-  EXPECT_FALSE(std::filesystem::exists(ajustes)) << "no settings touched";
+// Without a lock the start cannot tell whether another copy runs: it stops before touching
+// any setting, with the reason.
+TEST(Arranque, ALockThatCannotBeTakenStopsTheStartAndSaysWhy) {
+  const std::filesystem::path config = prueba::CarpetaNueva("config-sin-bloqueo");
+  prueba::EntornoTemporal entorno;
+  entorno.Fija("XDG_CONFIG_HOME", config.string());
+  const std::string bloqueo = tk::RutaBloqueoInstancia("Merivant");
+  ASSERT_EQ(bloqueo.rfind(config.string(), 0), 0u) << bloqueo;
+  std::filesystem::create_directories(bloqueo);
+  try {
+    PreparaArranque();
+    ADD_FAILURE() << "the start went on";
+  } catch (const ErrorArranque& e) {
+    const std::string texto = e.what();
+    EXPECT_EQ(texto.rfind("No se puede comprobar si el programa ya está en marcha", 0), 0u) << texto;
+    EXPECT_NE(texto.find(bloqueo), std::string::npos) << texto;
+  }
+  const std::string nombre = tk::NombreFicheroValido(tk::NombrePrograma());
+  EXPECT_FALSE(std::filesystem::exists(config / "QuzSoft" / nombre / (nombre + ".ini"))) << "no settings touched";
 }
 
 }  // namespace

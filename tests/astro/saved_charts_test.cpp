@@ -558,13 +558,13 @@ TEST_F(CartasGuardadas, AnInterruptedWriteLeavesTheOldTableReadable) {
 }
 
 TEST_F(CartasGuardadas, AFailedLoadNeverWritesOverTheFile) {
-  // A damaged header: the table layer stops the program before anything is rewritten.
+  // A damaged header: the file is set aside as it was, never rewritten.
   const std::string danyado = "Nom\tIDpais\r\nAna\tES\r\n";
   prueba::EscribeFichero(Tabla(), danyado);
   VersionAnterior();
-  EXPECT_THROW(astro::TablaCartas(), prueba::ErrorFatalPrueba);
-  EXPECT_EQ(prueba::LeeFichero(Tabla()), danyado);
-  EXPECT_EQ(astro::LeeConfigStr("VersionTablas", ""), "0.9.0.1");
+  EXPECT_EQ(astro::TablaCartas().NumRegistros(), 0);
+  EXPECT_EQ(prueba::LeeFichero(datos_ / "chartlist.txt.damaged-2024-03-10"), danyado);
+  EXPECT_TRUE(Copias().empty()) << "no rebuild of a damaged file";
 
   // A table that cannot be reloaded keeps its rows, and a save writes nothing.
   SetUp();
@@ -593,6 +593,109 @@ TEST_F(CartasGuardadas, AFailedLoadNeverWritesOverTheFile) {
   EXPECT_TRUE(fs::is_directory(Tabla()));
 }
 
+// Old files whose header the table layer cannot open, or whose key is not "Nom": the
+// migration reports the file and leaves it as it was, and the program goes on with an empty
+// list, once.
+TEST_F(CartasGuardadas, ADamagedOldFileIsKeptAndTheListStartsEmpty) {
+  struct Caso {
+    const char* nombre;
+    const char* fichero;
+    std::string texto;
+  };
+  const Caso casos[] = {
+      {"cartas.txt without a key column", "cartas.txt", "Nom(str)\tIDpais(str)\r\nAna\tES\r\n"},
+      {"datoscartas.txt without a key column", "datoscartas.txt",
+       "Nom(str)\tIDpais(str)\tIDpobl(int)\r\nAna\tES\t3117735\r\n"},
+      {"an empty cartas.txt", "cartas.txt", ""},
+      {"a header of blanks", "datoscartas.txt", " \t \r\nAna\tES\r\n"},
+      {"the key on another column", "cartas.txt", "Nom(str)\tIDpais(*str)\r\nAna\tES\r\nBea\tES\r\n"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    SetUp();
+    const fs::path antiguo = datos_ / c.fichero;
+    prueba::EscribeFichero(antiguo, c.texto);
+    prueba::Mensajes().Limpia();
+
+    EXPECT_EQ(astro::TablaCartas().NumRegistros(), 0);
+    EXPECT_EQ(prueba::LeeFichero(Tabla()), kCabecera + "\r\n");
+    EXPECT_EQ(prueba::LeeFichero(antiguo), c.texto);
+    EXPECT_EQ(astro::LeeConfigStr("VersionTablas", ""), tk::VersionPrograma(true, true, true, true));
+    const auto& m = prueba::Mensajes().mensajes;
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].tipo, "error");
+    EXPECT_NE(m[0].texto.find(antiguo.string()), std::string::npos) << m[0].texto;
+
+    // Told once: the next start finds the empty list and says nothing.
+    prueba::Mensajes().Limpia();
+    astro::ReiniciaTablaCartas();
+    EXPECT_EQ(astro::TablaCartas().NumRegistros(), 0);
+    EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
+    EXPECT_EQ(prueba::LeeFichero(antiguo), c.texto);
+
+    // Asked directly, the migration says no and leaves both files as they are.
+    prueba::Mensajes().Limpia();
+    EXPECT_FALSE(astro::ConvierteTablaCartas(antiguo.string()));
+    EXPECT_EQ(prueba::LeeFichero(Tabla()), kCabecera + "\r\n");
+    EXPECT_EQ(prueba::LeeFichero(antiguo), c.texto);
+    ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+    EXPECT_NE(prueba::Mensajes().mensajes[0].texto.find(antiguo.string()), std::string::npos);
+  }
+}
+
+// A chartlist.txt the table layer cannot open, or whose key is not "Nom", is renamed aside
+// untouched (never over an earlier one), the user is told once naming the kept file, and
+// the list starts empty. The clock stands at 2024-03-10.
+TEST_F(CartasGuardadas, ADamagedTableIsSetAsideOnceAndTheListStartsEmpty) {
+  struct Caso {
+    const char* nombre;
+    std::string texto;
+    bool versionAnterior;     // the rebuild after an update meets it first
+    bool apartadoAnterior;    // a file set aside earlier that day is there already
+    const char* apartado;     // the name it is kept under
+  };
+  const Caso casos[] = {
+      {"no key column", "Nom\tIDpais\r\nAna\tES\r\n", false, false, "chartlist.txt.damaged-2024-03-10"},
+      {"no key column, after an update", "Nom\tIDpais\r\nAna\tES\r\n", true, false,
+       "chartlist.txt.damaged-2024-03-10"},
+      {"an empty file", "", false, false, "chartlist.txt.damaged-2024-03-10"},
+      {"a header of blanks, after an update", "\t\t\r\nAna\tES\r\n", true, false,
+       "chartlist.txt.damaged-2024-03-10"},
+      {"the key on another column", "Nom(str)\tIDpais(*str)\r\nAna\tES\r\n", false, false,
+       "chartlist.txt.damaged-2024-03-10"},
+      {"a second damaged file the same day", "Nom\tIDpais\r\nBea\tFR\r\n", false, true,
+       "chartlist.txt.damaged-2024-03-10-2"},
+  };
+  const std::string primero = "Nom\r\nprimero\r\n";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    SetUp();
+    prueba::EscribeFichero(Tabla(), c.texto);
+    if (c.apartadoAnterior) prueba::EscribeFichero(datos_ / "chartlist.txt.damaged-2024-03-10", primero);
+    if (c.versionAnterior) VersionAnterior();
+    prueba::Mensajes().Limpia();
+
+    EXPECT_EQ(astro::TablaCartas().NumRegistros(), 0);
+    EXPECT_EQ(prueba::LeeFichero(Tabla()), kCabecera + "\r\n");
+    EXPECT_EQ(prueba::LeeFichero(datos_ / c.apartado), c.texto);
+    if (c.apartadoAnterior) EXPECT_EQ(prueba::LeeFichero(datos_ / "chartlist.txt.damaged-2024-03-10"), primero);
+    EXPECT_EQ(astro::LeeConfigStr("VersionTablas", ""), tk::VersionPrograma(true, true, true, true));
+    const auto& m = prueba::Mensajes().mensajes;
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].tipo, "error");
+    EXPECT_NE(m[0].texto.find((datos_ / c.apartado).string()), std::string::npos) << m[0].texto;
+
+    // The fresh table works, and the next start says nothing.
+    UnSegundo();
+    EXPECT_TRUE(astro::GrabaCarta(-1, Carta("Carla", "ES", kMadrid, Momento(2002, 1, 1))));
+    prueba::Mensajes().Limpia();
+    astro::ReiniciaTablaCartas();
+    EXPECT_EQ(astro::TablaCartas().NumRegistros(), 1);
+    EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
+    EXPECT_EQ(prueba::LeeFichero(datos_ / c.apartado), c.texto);
+  }
+}
+
 // Records the caption and the bar's range of each progress window shown.
 class CaptionsProgreso final : public tk::ManejadorProgreso {
  public:
@@ -610,13 +713,19 @@ TEST_F(CartasGuardadas, TextsComeFromTheCatalogueInForce) {
     const char* idioma;
     const char* noCreado;
     const char* actualizando;
+    const char* noConvertido;  // the start of the box over an old file that cannot be migrated
+    const char* apartado;      // the start of the box over a damaged table set aside
   };
   const Caso casos[] = {
-      {"es", "No se ha podido crear el fichero de datos de cartas astrales", "Actualizando tabla de cartas guardadas"},
-      {"ca", "No s'ha pogut crear el fitxer de dades de cartes astrals", "Actualitzant la taula de cartes desades"},
+      {"es", "No se ha podido crear el fichero de datos de cartas astrales", "Actualizando tabla de cartas guardadas",
+       "No se han podido convertir las cartas", "El fichero de cartas guardadas está dañado"},
+      {"ca", "No s'ha pogut crear el fitxer de dades de cartes astrals", "Actualitzant la taula de cartes desades",
+       "No s'han pogut convertir les cartes", "El fitxer de cartes desades està malmès"},
       {"fr", "Impossible de créer le fichier de données des thèmes astraux",
-       "Mise à jour de la table des thèmes enregistrés"},
-      {"en", "The birth chart data file could not be created", "Updating the table of saved charts"},
+       "Mise à jour de la table des thèmes enregistrés", "Impossible de convertir les thèmes",
+       "Le fichier des thèmes enregistrés est endommagé"},
+      {"en", "The birth chart data file could not be created", "Updating the table of saved charts",
+       "The charts saved by an earlier version could not be converted", "The saved-charts file is damaged"},
   };
   const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
   ASSERT_NE(fuente, nullptr);
@@ -642,6 +751,18 @@ TEST_F(CartasGuardadas, TextsComeFromTheCatalogueInForce) {
     astro::TablaCartas();
     EXPECT_EQ(Une(progreso.titulos), Une({c.actualizando})) << c.idioma;
     EXPECT_EQ(progreso.maximos, std::vector<int>{6}) << c.idioma;
+
+    const std::pair<const char*, const char*> danyados[] = {{"cartas.txt", c.noConvertido},
+                                                            {"chartlist.txt", c.apartado}};
+    for (const auto& [fichero, texto] : danyados) {
+      SetUp();
+      prueba::EscribeFichero(datos_ / fichero, "Nom\tIDpais\r\n");
+      prueba::Mensajes().Limpia();
+      astro::TablaCartas();
+      ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u) << c.idioma << " " << fichero;
+      EXPECT_EQ(prueba::Mensajes().mensajes[0].texto.rfind(texto, 0), 0u)
+          << c.idioma << " " << fichero << ": " << prueba::Mensajes().mensajes[0].texto;
+    }
   }
   tk::FijaCatalogoActivo(nullptr);
   tk::RegistraManejadorProgreso(&prueba::Progreso());

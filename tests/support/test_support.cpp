@@ -38,6 +38,26 @@ std::filesystem::path CarpetaNueva(const std::string& nombre) {
   return ruta;
 }
 
+void EntornoTemporal::Fija(const char* nombre, std::optional<std::string> valor) {
+  if (!antes_.count(nombre)) {
+    const char* v = std::getenv(nombre);
+    antes_[nombre] = v ? std::optional<std::string>(v) : std::nullopt;
+  }
+  if (valor)
+    setenv(nombre, valor->c_str(), 1);
+  else
+    unsetenv(nombre);
+}
+
+EntornoTemporal::~EntornoTemporal() {
+  for (const auto& [nombre, valor] : antes_) {
+    if (valor)
+      setenv(nombre.c_str(), valor->c_str(), 1);
+    else
+      unsetenv(nombre.c_str());
+  }
+}
+
 void EscribeFichero(const std::filesystem::path& ruta, const std::string& contenido) {
   if (ruta.has_parent_path()) std::filesystem::create_directories(ruta.parent_path());
   std::ofstream f(ruta, std::ios::binary | std::ios::trunc);

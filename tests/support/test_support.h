@@ -4,6 +4,8 @@
 
 #include <deque>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +24,20 @@ void EscribeFichero(const std::filesystem::path& ruta, const std::string& conten
 std::string LeeFichero(const std::filesystem::path& ruta);
 // tests/fixtures/<nombre> in the source tree.
 std::filesystem::path RutaFixture(const std::string& nombre);
+
+// Sets environment variables for one test and puts the old values back when it goes.
+class EntornoTemporal {
+ public:
+  EntornoTemporal() = default;
+  EntornoTemporal(const EntornoTemporal&) = delete;
+  EntornoTemporal& operator=(const EntornoTemporal&) = delete;
+  ~EntornoTemporal();
+  // No value: the variable is unset.
+  void Fija(const char* nombre, std::optional<std::string> valor);
+
+ private:
+  std::map<std::string, std::optional<std::string>> antes_;
+};
 
 // Thrown by the recorder's ErrorFatal instead of ending the process.
 struct ErrorFatalPrueba : std::runtime_error {

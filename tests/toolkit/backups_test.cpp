@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -132,6 +133,21 @@ TEST_F(CopiasSeguridad, PruningKeepsTheNewestUpToTheLimit) {
                                           nombres.end());
     EXPECT_EQ(Nombres(), quedan);
   }
+}
+
+// Temporary files of copies that never finished are no copies: they neither count towards
+// the ten kept nor get pruned as copies.
+TEST_F(CopiasSeguridad, UnfinishedCopiesAreNotCounted) {
+  for (int i = 0; i < 10; ++i) CreaCopia("2025_03_14", 100000 + i);
+  const std::vector<std::string> temporales = {".[chartlist] 2025_03_14 090000.txt.tmp1",
+                                               ".[chartlist] 2025_03_14 100011.txt.tmp22"};
+  for (const std::string& t : temporales) prueba::EscribeFichero(copias / t, "a medias");
+  Copia();
+  std::vector<std::string> esperados = temporales;
+  for (int i = 1; i < 10; ++i) esperados.push_back("[chartlist] 2025_03_14 10000" + std::to_string(i) + ".txt");
+  esperados.push_back("[chartlist] 2025_03_14 153045.txt");
+  std::sort(esperados.begin(), esperados.end());
+  EXPECT_EQ(Nombres(), esperados);
 }
 
 TEST_F(CopiasSeguridad, TwoSavesInOneSecondKeepTheFirstCopy) {

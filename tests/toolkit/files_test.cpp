@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,32 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets environment variables for one test and puts the old values back.
-class EntornoTemporal {
- public:
-  void Fija(const char* nombre, std::optional<std::string> valor) {
-    if (!antes_.count(nombre)) {
-      const char* v = std::getenv(nombre);
-      antes_[nombre] = v ? std::optional<std::string>(v) : std::nullopt;
-    }
-    if (valor)
-      setenv(nombre, valor->c_str(), 1);
-    else
-      unsetenv(nombre);
-  }
-  ~EntornoTemporal() {
-    for (const auto& [nombre, valor] : antes_) {
-      if (valor)
-        setenv(nombre.c_str(), valor->c_str(), 1);
-      else
-        unsetenv(nombre.c_str());
-    }
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> antes_;
-};
 
 void FijaFechaModificacion(const fs::path& ruta, int anyo, int mes, int dia, int h, int m, int s) {
   std::tm t{};
@@ -112,7 +87,7 @@ TEST(FilePaths, UserFoldersFollowXdgThenHome) {
       {std::nullopt, std::nullopt, std::nullopt, std::nullopt, "", "", nullptr, "/tmp/"},
   };
   for (const Caso& c : casos) {
-    EntornoTemporal entorno;
+    prueba::EntornoTemporal entorno;
     entorno.Fija("XDG_CONFIG_HOME", c.xdgConfig);
     entorno.Fija("XDG_DATA_HOME", c.xdgData);
     entorno.Fija("HOME", c.home);
@@ -409,6 +384,61 @@ TEST(SafeWrite, AFailedFlushIsAFailedWrite) {
     }
 }
 
+// What a killed write leaves beside the file it was replacing: "." + name + ".tmp" + digits.
+// Only those, regular, of this user and last written before the start go; a write of a
+// copy still running (written after the start) and everything else stay.
+TEST(StaleTemporaries, OnlyOurOwnOldTemporariesGo) {
+  const fs::path d = prueba::CarpetaNueva("temporales");
+  const auto inicio = std::chrono::system_clock::now();
+  enum class Tipo { Fichero, Enlace, Carpeta, Ajeno };
+  struct Caso {
+    const char* nombre;
+    Tipo tipo;
+    bool antiguo;  // last written an hour before the start, else ten seconds after it
+    bool borrado;
+  };
+  const Caso casos[] = {
+      {".Merivant.ini.tmp123456", Tipo::Fichero, true, true},
+      {".chartlist.txt.tmp7", Tipo::Fichero, true, true},
+      {".[chartlist] 2024_03_10 120001.txt.tmp2147483646", Tipo::Fichero, true, true},
+      {".Merivant.ini.tmp999", Tipo::Fichero, false, false},  // a write going on now
+      {".Merivant.ini.tmp", Tipo::Fichero, true, false},
+      {".Merivant.ini.tmp12a", Tipo::Fichero, true, false},
+      {"Merivant.ini.tmp12", Tipo::Fichero, true, false},
+      {".tmp12", Tipo::Fichero, true, false},
+      {".Merivant.ini", Tipo::Fichero, true, false},
+      {"Merivant.ini", Tipo::Fichero, true, false},
+      {".enlace.txt.tmp5", Tipo::Enlace, true, false},
+      {".carpeta.txt.tmp6", Tipo::Carpeta, true, false},
+      {".ajeno.txt.tmp8", Tipo::Ajeno, true, false},
+  };
+  const bool root = ::geteuid() == 0;
+  prueba::EscribeFichero(d / "destino.txt", "x");
+  for (const Caso& c : casos) {
+    const fs::path ruta = d / c.nombre;
+    switch (c.tipo) {
+      case Tipo::Fichero:
+      case Tipo::Ajeno: prueba::EscribeFichero(ruta, "parcial"); break;
+      case Tipo::Enlace: fs::create_symlink("destino.txt", ruta); break;
+      case Tipo::Carpeta: fs::create_directory(ruta); break;
+    }
+    // Only root can give a file to another user.
+    if (c.tipo == Tipo::Ajeno && root) ASSERT_EQ(::lchown(ruta.c_str(), 4242, 4242), 0);
+    const auto momento = c.antiguo ? inicio - std::chrono::hours(1) : inicio + std::chrono::seconds(10);
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(momento.time_since_epoch()).count();
+    const struct timespec tiempos[2] = {{ns / 1000000000, ns % 1000000000}, {ns / 1000000000, ns % 1000000000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, ruta.c_str(), tiempos, AT_SYMLINK_NOFOLLOW), 0) << c.nombre;
+  }
+
+  EXPECT_EQ(tk::BorraTemporalesAbandonados(d.string() + "/", inicio), 3);
+  for (const Caso& c : casos) {
+    if (c.tipo == Tipo::Ajeno && !root) continue;
+    EXPECT_EQ(fs::exists(fs::symlink_status(d / c.nombre)), !c.borrado) << c.nombre;
+  }
+  EXPECT_EQ(prueba::LeeFichero(d / "destino.txt"), "x");
+  EXPECT_EQ(tk::BorraTemporalesAbandonados((d / "no-existe").string() + "/", inicio), 0);
+}
+
 TEST(DocumentOpener, FalseUntilTheWindowLayerRegistersOne) {
   EXPECT_FALSE(tk::AbreDocumento("/tmp/x.pdf", 3));
   EXPECT_FALSE(tk::AbreURL("https://example.org"));
@@ -448,7 +478,7 @@ TEST(SystemLocale, LanguageAndCountryFromTheEnvironment) {
       {std::nullopt, std::nullopt, std::nullopt, "", "", "", ""},
   };
   for (const Caso& c : casos) {
-    EntornoTemporal entorno;
+    prueba::EntornoTemporal entorno;
     entorno.Fija("LC_ALL", c.lcAll);
     entorno.Fija("LC_MESSAGES", c.lcMessages);
     entorno.Fija("LANG", c.lang);
@@ -464,7 +494,7 @@ TEST(SystemLocale, LanguageAndCountryFromTheEnvironment) {
 }
 
 TEST(SystemLocale, TextsAreCutTo18Characters) {
-  EntornoTemporal entorno;
+  prueba::EntornoTemporal entorno;
   entorno.Fija("LC_ALL", "en_UM.UTF-8");
   const std::string completo = QLocale::territoryToString(QLocale::UnitedStatesOutlyingIslands).toStdString();
   ASSERT_GT(completo.size(), 18u);

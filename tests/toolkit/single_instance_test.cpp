@@ -1,5 +1,5 @@
-// One running copy: the lock file held by another process, released when it dies, and the
-// cases that must not stop the program.
+// One running copy: the lock file beside the settings file held by another process, released
+// when it dies, and the cases where no lock can be taken.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,9 +9,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/test_support.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/ini_file.h"
 #include "toolkit/core/single_instance.h"
 
 namespace {
@@ -61,12 +66,46 @@ int DescriptorAbierto(const std::string& ruta) {
   return -1;
 }
 
+std::optional<std::string> Opcional(const char* valor) {
+  return valor ? std::optional<std::string>(valor) : std::nullopt;
+}
+
+const char* Nombre(tk::TEstadoInstancia e) {
+  switch (e) {
+    case tk::TEstadoInstancia::Unica: return "Unica";
+    case tk::TEstadoInstancia::OtraEnMarcha: return "OtraEnMarcha";
+    case tk::TEstadoInstancia::SinBloqueo: return "SinBloqueo";
+  }
+  return "?";
+}
+
+// The copy already running took the lock under this test's environment; the new copy may
+// see another runtime folder or none, and must still be refused.
 TEST(InstanciaUnica, AnotherProcessHoldingTheLock) {
+  const std::string propiaRuntime = getenv("XDG_RUNTIME_DIR");
+  const std::string otraRuntime = (prueba::CarpetaHogar() / "otro-runtime").string();
+  std::filesystem::create_directories(otraRuntime);
+  struct Caso {
+    const char* nombre;
+    const char* runtime;  // XDG_RUNTIME_DIR of the new copy; nullptr: unset
+  };
+  const Caso casos[] = {
+      {"the same environment", propiaRuntime.c_str()},
+      {"another runtime folder", otraRuntime.c_str()},
+      {"no runtime folder", nullptr},
+  };
   const std::string ruta = tk::RutaBloqueoInstancia("PruebaOtra");
+  std::filesystem::create_directories(std::filesystem::path(ruta).parent_path());
   OtraInstancia otra(ruta);
   ASSERT_TRUE(otra.Bloqueado());
-  EXPECT_FALSE(tk::InstanciaUnica("PruebaOtra"));
-  EXPECT_EQ(DescriptorAbierto(ruta), -1) << "a refused lock leaves no descriptor open";
+  for (const Caso& c : casos) {
+    prueba::EntornoTemporal entorno;
+    entorno.Fija("XDG_RUNTIME_DIR", Opcional(c.runtime));
+    const tk::TBloqueoInstancia b = tk::BloqueaInstancia("PruebaOtra");
+    EXPECT_STREQ(Nombre(b.estado), "OtraEnMarcha") << c.nombre << ": " << b.motivo;
+    EXPECT_FALSE(tk::InstanciaUnica("PruebaOtra")) << c.nombre;
+    EXPECT_EQ(DescriptorAbierto(ruta), -1) << c.nombre << ": a refused lock leaves no descriptor open";
+  }
   otra.Mata();
   EXPECT_TRUE(tk::InstanciaUnica("PruebaOtra")) << "the system dropped the dead process's lock";
 }
@@ -82,24 +121,68 @@ TEST(InstanciaUnica, HeldLockIsNotInheritedAndRefusesASecondCopy) {
   EXPECT_FALSE(tk::InstanciaUnica("PruebaPropia")) << "asked again, like the existing mutex";
 }
 
-TEST(InstanciaUnica, NoLockNeededOrPossible) {
-  EXPECT_TRUE(tk::InstanciaUnica(""));
-  // A lock file that cannot be opened (here a folder stands in its place) is no sign of
-  // another copy.
-  const std::string ruta = tk::RutaBloqueoInstancia("PruebaSinFichero");
-  std::filesystem::create_directories(ruta);
-  EXPECT_TRUE(tk::InstanciaUnica("PruebaSinFichero"));
+// Without a lock nothing shows whether another copy runs: the program is refused, and the
+// reason names what failed.
+TEST(InstanciaUnica, ALockThatCannotBeTakenRefusesAndSaysWhy) {
+  struct Caso {
+    const char* nombre;
+    std::function<void(prueba::EntornoTemporal&)> prepara;
+    std::function<std::string()> motivo;  // a text the reason holds
+  };
+  const Caso casos[] = {
+      {"a folder stands where the lock file goes",
+       [](prueba::EntornoTemporal&) { std::filesystem::create_directories(tk::RutaBloqueoInstancia("PruebaSinFichero")); },
+       [] { return tk::RutaBloqueoInstancia("PruebaSinFichero"); }},
+      {"no config folder at all",
+       [](prueba::EntornoTemporal& e) {
+         e.Fija("XDG_CONFIG_HOME", std::nullopt);
+         e.Fija("HOME", std::nullopt);
+       },
+       [] { return std::string("No existe la carpeta: "); }},
+      {"the config folder is a file",
+       [](prueba::EntornoTemporal& e) {
+         const std::filesystem::path falso = prueba::CarpetaNueva("config-falso") / "config";
+         prueba::EscribeFichero(falso, "x");
+         e.Fija("XDG_CONFIG_HOME", falso.string());
+       },
+       [] { return std::string("No existe la carpeta: "); }},
+  };
+  for (const Caso& c : casos) {
+    prueba::EntornoTemporal entorno;
+    c.prepara(entorno);
+    const tk::TBloqueoInstancia b = tk::BloqueaInstancia("PruebaSinFichero");
+    EXPECT_STREQ(Nombre(b.estado), "SinBloqueo") << c.nombre;
+    EXPECT_NE(b.motivo.find(c.motivo()), std::string::npos) << c.nombre << ": " << b.motivo;
+    EXPECT_FALSE(tk::InstanciaUnica("PruebaSinFichero")) << c.nombre;
+  }
+  EXPECT_TRUE(tk::InstanciaUnica("")) << "an empty name needs no lock";
 }
 
-TEST(RutaBloqueoInstancia, RuntimeFolderElseTemporaryWithTheUser) {
-  const std::string runtime = getenv("XDG_RUNTIME_DIR");
-  EXPECT_EQ(tk::RutaBloqueoInstancia("Merivant"), runtime + "/Merivant.lock");
-  setenv("XDG_RUNTIME_DIR", "", 1);
-  const std::string tmp = getenv("TMPDIR");
-  EXPECT_EQ(tk::RutaBloqueoInstancia("Merivant"), tmp + "/Merivant-" + std::to_string(::getuid()) + ".lock");
-  setenv("XDG_RUNTIME_DIR", (prueba::CarpetaHogar() / "no-existe").c_str(), 1);
-  EXPECT_EQ(tk::RutaBloqueoInstancia("Merivant"), tmp + "/Merivant-" + std::to_string(::getuid()) + ".lock");
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+// Beside the settings file, whatever the runtime folder says, so every copy that shares the
+// settings shares the lock.
+TEST(RutaBloqueoInstancia, BesideTheSettingsFile) {
+  ASSERT_TRUE(tk::IniciaIni(""));
+  const std::string carpeta = tk::RutaFichero(tk::RutaIni());
+  const std::string propiaRuntime = getenv("XDG_RUNTIME_DIR");
+  const std::string otraRuntime = (prueba::CarpetaHogar() / "otro-runtime").string();
+  struct Caso {
+    const char* nombre;
+    const char* runtime;
+    const char* instancia;
+    std::string esperada;
+  };
+  const Caso casos[] = {
+      {"the test's runtime folder", propiaRuntime.c_str(), "Merivant", carpeta + "Merivant.lock"},
+      {"another runtime folder", otraRuntime.c_str(), "Merivant", carpeta + "Merivant.lock"},
+      {"no runtime folder", nullptr, "Merivant", carpeta + "Merivant.lock"},
+      {"a name made safe for a file", nullptr, "Mi/Astro: 2", carpeta + "Mi_Astro_ 2.lock"},
+  };
+  for (const Caso& c : casos) {
+    prueba::EntornoTemporal entorno;
+    entorno.Fija("XDG_RUNTIME_DIR", Opcional(c.runtime));
+    EXPECT_EQ(tk::RutaBloqueoInstancia(c.instancia), c.esperada) << c.nombre;
+  }
+  tk::ReiniciaRutaIni();
 }
 
 }  // namespace

@@ -140,6 +140,13 @@ std::string DestinoReal(const std::string& ruta) {
   return ec ? std::string() : real.string();
 }
 
+constexpr std::string_view kMarcaTemporal = ".tmp";
+
+// The name EsNombreTemporal recognises.
+std::string NombreTemporal(const std::string& nombre, unsigned numero) {
+  return "." + nombre + std::string(kMarcaTemporal) + std::to_string(numero);
+}
+
 SincronizaDisco& Sincronizador() {
   static SincronizaDisco sincroniza;
   return sincroniza;
@@ -167,7 +174,7 @@ bool ReemplazaConTemporal(const std::string& destino, F&& rellena) {
   std::string temporal;
   int fd = -1;
   for (int intento = 0; intento < 100 && fd < 0; ++intento) {
-    temporal = (carpeta / ("." + d.filename().string() + ".tmp" + std::to_string(azar()))).string();
+    temporal = (carpeta / NombreTemporal(d.filename().string(), azar())).string();
     fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return false;
   }
@@ -363,6 +370,31 @@ bool BorraFichero(const std::string& fichero) {
   if (::lstat(fichero.c_str(), &st) != 0) return errno == ENOENT;
   if (S_ISDIR(st.st_mode)) return false;
   return ::unlink(fichero.c_str()) == 0 || errno == ENOENT;
+}
+
+bool EsNombreTemporal(std::string_view nombre) {
+  const std::size_t marca = nombre.rfind(kMarcaTemporal);
+  if (nombre.size() < 2 || nombre.front() != '.' || marca == std::string_view::npos || marca < 2) return false;
+  const std::string_view cifras = nombre.substr(marca + kMarcaTemporal.size());
+  return !cifras.empty() && std::all_of(cifras.begin(), cifras.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int BorraTemporalesAbandonados(const std::string& carpeta, std::chrono::system_clock::time_point antesDe) {
+  if (carpeta.empty()) return 0;
+  const auto limite = std::chrono::duration_cast<std::chrono::nanoseconds>(antesDe.time_since_epoch()).count();
+  int borrados = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(carpeta, ec);
+       !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string ruta = it->path().string();
+    struct stat st {};
+    if (!EsNombreTemporal(it->path().filename().string()) || ::lstat(ruta.c_str(), &st) != 0 ||
+        !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+      continue;
+    const long long escrito = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    if (escrito < limite && ::unlink(ruta.c_str()) == 0) ++borrados;
+  }
+  return borrados;
 }
 
 bool CopiaFichero(const std::string& origen, const std::string& destino, bool noSobrescribir) {

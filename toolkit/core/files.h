@@ -4,6 +4,7 @@
 // deleting files, whole-file reads and safe rewrites, and the system locale. Paths use "/"
 // and returned folders end in "/". Nothing here throws.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,13 @@ std::vector<std::string> ListaFicherosRuta(std::string_view mascara);
 double FechaFichero(const std::string& fichero);
 // Deletes a file (never a folder); true when no file is left at that path.
 bool BorraFichero(const std::string& fichero);
+// Whether a name is that of the temporary file a safe rewrite or a copy writes beside its
+// target before the rename: "." + the target's name + ".tmp" + decimal digits.
+bool EsNombreTemporal(std::string_view nombre);
+// Deletes from `carpeta` what writes killed before their rename left: files named as
+// EsNombreTemporal says, regular (a link is not followed), owned by this user and last
+// written before `antesDe`. The number deleted; 0 for an empty or unreadable folder.
+int BorraTemporalesAbandonados(const std::string& carpeta, std::chrono::system_clock::time_point antesDe);
 // Copies origen to destino with its last-write date and permissions, creating destino's
 // folders. False when origen is missing, when noSobrescribir and destino exists, when both
 // name the same file, when an existing destino is read-only, or when the copy fails. The

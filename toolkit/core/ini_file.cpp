@@ -1,10 +1,16 @@
 #include "toolkit/core/ini_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "toolkit/core/files.h"
 #include "toolkit/core/program.h"
@@ -66,6 +72,80 @@ Lectura LeeFicheroIni(const std::string& ruta, IniFile& ini) {
   ini = IniFile(texto);
   return Lectura::Leido;
 }
+
+// Longest wait for another writer's lock; past it the write fails rather than freeze the program.
+constexpr std::chrono::seconds kEsperaBloqueo{5};
+
+bool MismoFichero(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// An exclusive flock on the settings file for one read-change-write, so other copies of the
+// program and outside tools that lock the file cannot interleave their changes. Every write
+// renames a new file over the path, so a lock won on a file the path no longer names is
+// dropped and taken again on the new one. A missing file is created empty to hold the lock.
+class BloqueoIni {
+ public:
+  explicit BloqueoIni(const std::string& ruta) : ruta_(ruta) {
+    const auto limite = std::chrono::steady_clock::now() + kEsperaBloqueo;
+    // Short pauses: a writer busy with many keys leaves the lock free only briefly.
+    auto pausa = std::chrono::microseconds(200);
+    while (!Intenta()) {
+      Suelta();
+      if (error_ || std::chrono::steady_clock::now() >= limite) return;
+      std::this_thread::sleep_for(pausa);
+      pausa = std::min(pausa * 2, std::chrono::microseconds(2000));
+    }
+    tomado_ = true;
+  }
+  ~BloqueoIni() { Suelta(); }
+  BloqueoIni(const BloqueoIni&) = delete;
+  BloqueoIni& operator=(const BloqueoIni&) = delete;
+
+  bool Tomado() const { return tomado_; }
+  bool Creado() const { return creado_; }
+  // Removes the empty file made for the lock when nothing was written after all.
+  void DeshazCreacion() {
+    struct stat st {}, propio {};
+    if (creado_ && ::lstat(ruta_.c_str(), &st) == 0 && ::fstat(fd_, &propio) == 0 && MismoFichero(st, propio) &&
+        st.st_size == 0)
+      ::unlink(ruta_.c_str());
+    creado_ = false;
+  }
+
+ private:
+  // True with the lock held on the file the path names now; error_ when waiting cannot help.
+  bool Intenta() {
+    struct stat st {};
+    creado_ = false;
+    if (::stat(ruta_.c_str(), &st) == 0) {
+      // Never opened when not a regular file: a FIFO would block, a device could react.
+      if (!S_ISREG(st.st_mode)) return Falla();
+      fd_ = ::open(ruta_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+      // Gone since the stat: another writer's rename or delete; try again.
+      if (fd_ < 0) return errno == ENOENT ? false : Falla();
+    } else {
+      if (errno != ENOENT) return Falla();
+      // Without O_EXCL, so that a link to a missing file makes the file, as the write would.
+      fd_ = ::open(ruta_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+      if (fd_ < 0) return Falla();
+      creado_ = true;
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK || errno == EINTR ? false : Falla();
+    struct stat propio {};
+    return ::fstat(fd_, &propio) == 0 && ::stat(ruta_.c_str(), &st) == 0 && MismoFichero(st, propio);
+  }
+  bool Falla() {
+    error_ = true;
+    return false;
+  }
+  void Suelta() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  std::string ruta_;
+  int fd_ = -1;
+  bool tomado_ = false, creado_ = false, error_ = false;
+};
 
 }  // namespace
 
@@ -201,15 +281,8 @@ void ReiniciaRutaIni() { rutaIni.clear(); }
 bool EscribeIni(const std::string& seccion, const std::string& clave, const std::string& valor,
                 const std::string& ruta) {
   try {
-    const std::string r = ruta.empty() ? RutaIni() : ruta;
-    // A rename would replace a read-only file; the write must fail as it would in place.
-    if (FicheroSoloLectura(r)) return false;
-    IniFile ini;
-    if (LeeFicheroIni(r, ini) == Lectura::Error) return false;
-    const std::string antes = ini.Texto();
-    if (!ini.Escribe(seccion, clave, valor)) return false;
-    const std::string despues = ini.Texto();
-    return (despues == antes && fs::exists(r)) || EscribeFicheroSeguro(r, despues);
+    return ActualizaFicheroIni(ruta.empty() ? RutaIni() : ruta,
+                               [&](IniFile& ini) { return ini.Escribe(seccion, clave, valor); });
   } catch (...) {
     return false;
   }
@@ -258,7 +331,34 @@ bool CargaFicheroIni(const std::string& ruta, IniFile& ini) {
 
 bool GuardaFicheroIni(const std::string& ruta, const IniFile& ini) {
   try {
-    return !ruta.empty() && !FicheroSoloLectura(ruta) && EscribeFicheroSeguro(ruta, ini.Texto());
+    if (ruta.empty() || FicheroSoloLectura(ruta)) return false;
+    BloqueoIni bloqueo(ruta);
+    return bloqueo.Tomado() && EscribeFicheroSeguro(ruta, ini.Texto());
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ActualizaFicheroIni(const std::string& ruta, const std::function<bool(IniFile&)>& cambia) {
+  try {
+    // A rename would replace a read-only file; the write must fail as it would in place.
+    if (ruta.empty() || FicheroSoloLectura(ruta)) return false;
+    BloqueoIni bloqueo(ruta);
+    if (!bloqueo.Tomado()) return false;
+    IniFile ini;
+    if (LeeFicheroIni(ruta, ini) == Lectura::Error) return false;
+    const std::string antes = ini.Texto();
+    // The file made empty for the lock counts as missing: it is written even unchanged.
+    const bool existia = !bloqueo.Creado();
+    if (!cambia(ini)) {
+      bloqueo.DeshazCreacion();
+      return false;
+    }
+    const std::string despues = ini.Texto();
+    if (despues == antes && existia) return true;
+    if (EscribeFicheroSeguro(ruta, despues)) return true;
+    bloqueo.DeshazCreacion();
+    return false;
   } catch (...) {
     return false;
   }

@@ -4,8 +4,11 @@
 // a value is the text after the first "=". Comments, blank and unknown lines are kept as
 // they were when the file is rewritten. UTF-8 without BOM; CRLF or LF read, LF written.
 // Every write rereads the file, changes one value and replaces the file through a
-// temporary file in its folder; nothing is cached or held open.
+// temporary file in its folder, holding an exclusive flock on the file meanwhile (other
+// copies of the program and outside tools that lock it wait their turn); nothing is cached
+// or held open.
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -77,8 +80,15 @@ bool LeeSeccionIni(const std::string& seccion, std::vector<std::string>& claves,
 
 // For callers that read or write many keys at once (window placement): the file read whole
 // (a missing file reads as empty; false when it cannot be read), and written back whole
-// through a temporary file (false for a read-only file or a failed write).
+// through a temporary file under the lock (false for a read-only file or a failed write).
+// A change of some keys goes through ActualizaFicheroIni, so nothing written between the
+// read and the write is lost.
 bool CargaFicheroIni(const std::string& ruta, IniFile& ini);
 bool GuardaFicheroIni(const std::string& ruta, const IniFile& ini);
+// One read-change-write under the lock: the file read whole (missing: empty), `cambia`
+// applied, the text written back when it changed or the file was missing. False, with
+// nothing written, for a read-only or unreadable file, a lock not had within five seconds,
+// or `cambia` returning false; false also when the write fails.
+bool ActualizaFicheroIni(const std::string& ruta, const std::function<bool(IniFile&)>& cambia);
 
 }  // namespace tk

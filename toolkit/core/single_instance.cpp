@@ -2,14 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstring>
 #include <vector>
 
-#include "toolkit/core/files.h"
+#include "toolkit/core/ini_file.h"
 #include "toolkit/core/text_utils.h"
 
 namespace tk {
@@ -18,37 +17,48 @@ namespace {
 // Never closed: the lock lasts as long as the process.
 std::vector<int> descriptoresBloqueo;
 
-bool EsCarpeta(const char* ruta) {
-  struct stat st {};
-  return ruta && *ruta && ::stat(ruta, &st) == 0 && S_ISDIR(st.st_mode);
+TBloqueoInstancia SinBloqueo(const std::string& ruta, int error) {
+  return {TEstadoInstancia::SinBloqueo, ruta + ": " + std::strerror(error)};
 }
 
 }  // namespace
 
 std::string RutaBloqueoInstancia(const std::string& nombre) {
-  const std::string seguro = NombreFicheroValido(nombre);
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (EsCarpeta(runtime)) {
-    std::string carpeta = runtime;
-    if (carpeta.back() != '/') carpeta += '/';
-    return carpeta + seguro + ".lock";
+  try {
+    return CarpetaAppData("", false) + NombreFicheroValido(nombre) + ".lock";
+  } catch (const ErrorCarpetaIni&) {
+    return {};
   }
-  return CarpetaTemporal() + seguro + "-" + std::to_string(::getuid()) + ".lock";
 }
 
-bool InstanciaUnica(const std::string& nombre) {
-  if (nombre.empty()) return true;
+TBloqueoInstancia BloqueaInstancia(const std::string& nombre) {
+  if (nombre.empty()) return {TEstadoInstancia::Unica, {}};
+  std::string ruta;
+  try {
+    ruta = CarpetaAppData("", true) + NombreFicheroValido(nombre) + ".lock";
+  } catch (const ErrorCarpetaIni& e) {
+    return {TEstadoInstancia::SinBloqueo, e.what()};
+  }
   // O_CLOEXEC: a viewer started from here must not inherit the lock and outlive us with it.
-  const int fd = ::open(RutaBloqueoInstancia(nombre).c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-  // No lock file at all is no sign of another copy: start anyway.
-  if (fd < 0) return true;
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+  int fd = ::open(ruta.c_str(), O_CREAT | O_RDWR | O_CLOEXEC | O_NOCTTY, 0600);
+  // A lock file left by an earlier run in a folder now read-only still serves: flock needs
+  // no write access.
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+    fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return SinBloqueo(ruta, errno);
+  int resultado;
+  do resultado = ::flock(fd, LOCK_EX | LOCK_NB);
+  while (resultado != 0 && errno == EINTR);
+  if (resultado == 0) {
     descriptoresBloqueo.push_back(fd);
-    return true;
+    return {TEstadoInstancia::Unica, {}};
   }
   const int error = errno;
   ::close(fd);
-  return error != EWOULDBLOCK;
+  if (error == EWOULDBLOCK) return {TEstadoInstancia::OtraEnMarcha, {}};
+  return SinBloqueo(ruta, error);
 }
+
+bool InstanciaUnica(const std::string& nombre) { return BloqueaInstancia(nombre).estado == TEstadoInstancia::Unica; }
 
 }  // namespace tk

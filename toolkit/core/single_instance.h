@@ -1,19 +1,35 @@
 #pragma once
 // One running copy of the program: an exclusive lock on a file named after the program,
-// held until the process ends.
+// beside the settings file, held until the process ends. Every copy that shares the settings
+// shares the lock, whatever its runtime folder.
 
 #include <string>
 
 namespace tk {
 
-// Locks $XDG_RUNTIME_DIR/<nombre>.lock (without that folder, <temp>/<nombre>-<uid>.lock).
-// False only when another process holds the lock. A lock file that cannot be opened does
-// not stop the program (true, no lock); an empty name is true with no lock. The descriptor
-// stays open, and is not inherited by programs started from here, until the process ends,
-// when the system drops the lock.
+enum class TEstadoInstancia {
+  Unica,         // the lock is ours until the process ends
+  OtraEnMarcha,  // another process holds it
+  SinBloqueo     // no lock could be taken; `motivo` says why
+};
+struct TBloqueoInstancia {
+  TEstadoInstancia estado = TEstadoInstancia::SinBloqueo;
+  std::string motivo;
+};
+
+// Locks RutaBloqueoInstancia(nombre), creating the settings folder when missing. SinBloqueo
+// when the folder or the file cannot be had or the system refuses the lock: the reason is
+// the folder error, or the path and the system's text. The descriptor stays open, and is not
+// inherited by programs started from here, until the process ends, when the system drops
+// the lock. An empty name is Unica with no lock.
+TBloqueoInstancia BloqueaInstancia(const std::string& nombre);
+
+// True only when BloqueaInstancia gives Unica: a copy that cannot tell whether another runs
+// counts as a second copy.
 bool InstanciaUnica(const std::string& nombre);
 
-// The lock file InstanciaUnica uses for the name.
+// CarpetaAppData("", false) + NombreFicheroValido(nombre) + ".lock": beside the settings
+// file IniciaIni stamps. Empty when there is no settings folder.
 std::string RutaBloqueoInstancia(const std::string& nombre);
 
 }  // namespace tk

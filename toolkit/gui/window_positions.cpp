@@ -163,11 +163,10 @@ bool EncajaFormEnMonitor(QWidget* form) {
 
 bool GuardaPosForm(const QWidget* form, const std::string& ruta) {
   try {
-    const std::string r = ruta.empty() ? RutaIni() : ruta;
-    IniFile ini;
-    if (!CargaFicheroIni(r, ini)) return false;
-    CapturaPosForm(form, ini);
-    return GuardaFicheroIni(r, ini);
+    return ActualizaFicheroIni(ruta.empty() ? RutaIni() : ruta, [form](IniFile& ini) {
+      CapturaPosForm(form, ini);
+      return true;
+    });
   } catch (...) {
     return false;
   }
@@ -175,19 +174,18 @@ bool GuardaPosForm(const QWidget* form, const std::string& ruta) {
 
 bool GuardaPosTodosForms(const std::string& ruta) {
   try {
-    const std::string r = ruta.empty() ? RutaIni() : ruta;
-    IniFile ini;
-    if (!CargaFicheroIni(r, ini)) return false;
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-      QWidgetList ventanas = QApplication::topLevelWidgets();
-      // Qt keeps no creation order; by name the file comes out the same at every run.
-      std::stable_sort(ventanas.begin(), ventanas.end(), [](const QWidget* a, const QWidget* b) {
-        return a->objectName().compare(b->objectName(), Qt::CaseInsensitive) < 0;
-      });
-      for (const QWidget* w : ventanas)
-        if (VentanaGuardable(w)) CapturaPosForm(w, ini);
-    }
-    return GuardaFicheroIni(r, ini);
+    return ActualizaFicheroIni(ruta.empty() ? RutaIni() : ruta, [](IniFile& ini) {
+      if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QWidgetList ventanas = QApplication::topLevelWidgets();
+        // Qt keeps no creation order; by name the file comes out the same at every run.
+        std::stable_sort(ventanas.begin(), ventanas.end(), [](const QWidget* a, const QWidget* b) {
+          return a->objectName().compare(b->objectName(), Qt::CaseInsensitive) < 0;
+        });
+        for (const QWidget* w : ventanas)
+          if (VentanaGuardable(w)) CapturaPosForm(w, ini);
+      }
+      return true;
+    });
   } catch (...) {
     return false;
   }
