@@ -161,15 +161,18 @@ void tTablaRAM::AplicaReglasEstructura() {
     CampoNombre = buscaNombre([](const tDefCampoBD& c) { return tk::Mayusculas(c.NombreCampo).starts_with("NOM"); });
   if (CampoNombre < 0) CampoNombre = buscaNombre([](const tDefCampoBD& c) { return c.TipoCampo == vtqStr; });
 
+  // Each position takes the first field in Campos order read from it, -1 for none.
   OrdenColumnas.Clear();
   std::int32_t ultima = -1;
   for (const tDefCampoBD& campo : Campos) ultima = std::max(ultima, campo.Ordinal);
-  for (std::int32_t p = 0; p <= ultima; ++p) {
-    std::int32_t indice = -1;
-    for (std::size_t i = 0; i < Campos.size() && indice < 0; ++i)
-      if (Campos[i].Ordinal == p) indice = static_cast<std::int32_t>(i);
-    OrdenColumnas.Add(indice);
+  std::vector<std::int32_t> campoEnPosicion(static_cast<std::size_t>(ultima + 1), -1);
+  for (std::size_t i = 0; i < Campos.size(); ++i) {
+    const std::int32_t p = Campos[i].Ordinal;
+    if (p >= 0 && campoEnPosicion[static_cast<std::size_t>(p)] < 0)
+      campoEnPosicion[static_cast<std::size_t>(p)] = static_cast<std::int32_t>(i);
   }
+  OrdenColumnas.Reserve(ultima + 1);
+  for (const std::int32_t indice : campoEnPosicion) OrdenColumnas.Add(indice);
 }
 
 void tTablaRAM::Carga(const std::string& origen, bool leerBlobs, bool vaciarAntes) {

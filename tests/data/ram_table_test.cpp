@@ -156,6 +156,26 @@ TEST(TablaRAMEstructura, NameField) {
   }
 }
 
+// A header of 20,000 cells, names repeated in four spellings: every column position finds
+// the field read from it.
+TEST(TablaRAMEstructura, LongHeaderGivesEveryColumnItsField) {
+  constexpr int kCeldas = 20000;
+  const char* const kFormas[] = {"n", "N", "ñ", "Ñ"};
+  std::string cabecera = "ID(*int)";
+  for (int p = 1; p < kCeldas; ++p) cabecera += "\t" + std::string(kFormas[p % 4]) + std::to_string(p % 997);
+  const auto t = Tabla(cabecera + "\r\n", false);
+  ASSERT_EQ(t->OrdenColumnas.Count(), kCeldas);
+  int fallos = 0;
+  for (int p = 0; p < kCeldas && fallos < 5; ++p) {
+    const std::int32_t f = t->OrdenColumnas.GetItem(p);
+    const std::string esperado = p == 0 ? "ID" : kFormas[p % 4] + std::to_string(p % 997);
+    if (t->CampoValido(f) && t->Campos[f].Ordinal == p && t->Campos[f].NombreCampo == esperado) continue;
+    ADD_FAILURE() << "column " << p << ": expected " << esperado << ", got field " << f;
+    ++fallos;
+  }
+  EXPECT_EQ(Nombre(*t, t->CamposClave[0]), "ID");
+}
+
 // The shipped form of the saved-charts table: fields, key, formats, name field, column
 // order, cell tags and sorted orders.
 TEST(TablaRAMEstructura, SavedChartsFixtureLoads) {
