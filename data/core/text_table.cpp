@@ -32,14 +32,14 @@ std::vector<std::string_view> DivideLineasTabla(std::string_view texto) {
 
 // The cells of a row line: split at TAB keeping empty cells; a TAB at the very end starts
 // no further cell, so an empty line is one empty cell.
-std::vector<std::string_view> DivideCeldas(std::string_view linea) {
-  std::vector<std::string_view> celdas;
+void DivideCeldas(std::string_view linea, std::vector<std::string_view>& celdas) {
+  celdas.clear();
   std::size_t inicio = 0;
   for (;;) {
     const std::size_t tab = linea.find('\t', inicio);
     if (tab == std::string_view::npos) {
       if (inicio < linea.size() || celdas.empty()) celdas.push_back(linea.substr(inicio));
-      return celdas;
+      return;
     }
     celdas.push_back(linea.substr(inicio, tab - inicio));
     inicio = tab + 1;
@@ -208,11 +208,12 @@ std::vector<tRegistroBD> LeeRegistrosTexto(std::string_view texto, const tListaC
   const std::vector<std::string_view> lineas = DivideLineasTabla(texto);
   std::vector<tRegistroBD> registros;
   if (lineas.size() > 1) registros.reserve(lineas.size() - 1);
+  std::vector<std::string_view> celdas;  // one line's, reused
   for (std::size_t l = 1; l < lineas.size(); ++l) {
     tRegistroBD registro;
     registro.Celdas.reserve(numCampos);
     for (const tDefCampoBD& campo : campos) registro.Celdas.push_back(CeldaVacia(campo.TipoCampo));
-    const std::vector<std::string_view> celdas = DivideCeldas(lineas[l]);
+    DivideCeldas(lineas[l], celdas);
     for (std::size_t p = 0; p < numCampos && p < celdas.size(); ++p) {
       const std::int32_t f = campoEnPosicion[p];
       if (f >= 0) registro.Celdas[f] = CeldaDeTexto(celdas[p], campos[f]);
