@@ -4,9 +4,11 @@
 // at most, and the time grows about as n log n; reading a header stays linear in its cells
 // (a damaged one-line chartlist.txt of some 200 KB must not hold up the start).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -74,26 +76,58 @@ std::string TablaSintetica(std::int64_t filas, bool claveTexto) {
   return t;
 }
 
-void BM_CargaTablaSintetica(benchmark::State& state, bool claveTexto) {
+// Fresh memory is dear on some virtual machines (a page fault can cost tens of
+// microseconds), and glibc hands a freed table's memory back at once, so every load pays
+// for its 50 MB again. The warm runs keep the heap (no trimming) to show the loader's own
+// cost; BM_MemoriaNueva gives the machine's price of touching that much fresh memory.
+void BM_CargaTablaSintetica(benchmark::State& state, bool claveTexto, bool memoriaCaliente) {
   const FicheroTemporal fichero(TablaSintetica(state.range(0), claveTexto));
+  if (memoriaCaliente) {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    bd::tTablaRAM primera("t", fichero.Ruta(), "", bd::bdTexto, true, false);
+  }
   for (auto _ : state) {
     bd::tTablaRAM tabla("t", fichero.Ruta(), "", bd::bdTexto, true, false);
     benchmark::DoNotOptimize(tabla.NumRegistros());
   }
+  if (memoriaCaliente) mallopt(M_TRIM_THRESHOLD, 128 * 1024);
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK_CAPTURE(BM_CargaTablaSintetica, clave_entera, false)
+BENCHMARK_CAPTURE(BM_CargaTablaSintetica, clave_entera, false, false)
     ->Arg(6250)
     ->Arg(25000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
-BENCHMARK_CAPTURE(BM_CargaTablaSintetica, clave_texto, true)
+BENCHMARK_CAPTURE(BM_CargaTablaSintetica, clave_texto, true, false)
     ->Arg(6250)
     ->Arg(25000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+BENCHMARK_CAPTURE(BM_CargaTablaSintetica, clave_entera_caliente, false, true)
+    ->Arg(6250)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK_CAPTURE(BM_CargaTablaSintetica, clave_texto_caliente, true, true)
+    ->Arg(6250)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// Touching 48 MB of fresh memory, about what a 100,000-row table of six cells occupies.
+void BM_MemoriaNueva(benchmark::State& state) {
+  constexpr std::size_t kBytes = 48u << 20;
+  for (auto _ : state) {
+    auto* p = static_cast<volatile char*>(std::malloc(kBytes));
+    for (std::size_t i = 0; i < kBytes; i += 4096) p[i] = 1;
+    std::free(const_cast<char*>(p));
+  }
+}
+BENCHMARK(BM_MemoriaNueva)->Unit(benchmark::kMillisecond);
 
 // A one-line table of n header cells (a key column first) and no rows: the structure step.
 void BM_CabeceraLarga(benchmark::State& state) {
