@@ -7,6 +7,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -324,6 +325,51 @@ TEST(SQLiteConexion, PragmasAndStatements) {
   DesconectaBD(conexion);
   BDDirecta bd(ruta);
   EXPECT_EQ(bd.Texto("SELECT count(*) FROM cartas"), "1");
+}
+
+// Opening without "create" never turns a file into a database: an empty file, a text or
+// noise is refused, byte for byte as it was, with no journal or WAL file left beside it.
+// With "create", an empty file becomes a database, anything else is still refused.
+TEST(SQLiteConexion, FilesThatAreNoDatabaseAreRefusedAndLeftAlone) {
+  std::string ruido(5000, '\0');
+  for (std::size_t i = 0; i < ruido.size(); ++i) ruido[i] = static_cast<char>((i * 7919 + 13) % 251);
+  struct Caso {
+    const char* que;
+    std::string contenido;
+    std::string contrasenya;
+    bool crear;
+    bool conectada;
+  };
+  const Caso casos[] = {
+      {"empty", "", "", false, false},
+      {"empty, with a password", "", "clave", false, false},
+      {"a text", "hola\n", "", false, false},
+      {"a short binary", std::string(50, '\x01'), "", false, false},
+      {"noise", ruido, "", false, false},
+      {"noise, with a password", ruido, "clave", false, false},
+      {"a text, create", "hola\n", "", true, false},
+      {"empty, create", "", "", true, true},
+  };
+  for (const Caso& c : casos) {
+    const std::filesystem::path carpeta = CarpetaNueva("nobd");
+    const std::string ruta = (carpeta / "fichero.db").string();
+    EscribeFichero(ruta, c.contenido);
+    std::shared_ptr<tConexionSQL> conexion;
+    std::string mensaje;
+    EXPECT_EQ(ConectaSQLite(conexion, ruta, c.contrasenya, c.crear, mensaje), c.conectada) << c.que;
+    EXPECT_EQ(conexion != nullptr, c.conectada) << c.que;
+    conexion.reset();
+    if (c.conectada) continue;
+    EXPECT_NE(mensaje.find("no es una base de datos"), std::string::npos) << c.que << ": " << mensaje;
+    EXPECT_EQ(LeeFichero(ruta), c.contenido) << c.que;
+    std::vector<std::string> ficheros;
+    for (const auto& e : std::filesystem::directory_iterator(carpeta)) ficheros.push_back(e.path().filename());
+    EXPECT_EQ(ficheros, std::vector<std::string>{"fichero.db"}) << c.que;
+    // The table layer's connection says the same.
+    tConexionBD bd;
+    EXPECT_FALSE(ConectaBD(bd, bdSQLite, ruta, c.contrasenya, false)) << c.que;
+    EXPECT_EQ(LeeFichero(ruta), c.contenido) << c.que;
+  }
 }
 
 TEST(SQLiteConexion, CursorReaders) {
