@@ -661,6 +661,20 @@ std::string LiteralValorSQLite(const tVariantQuz& valor) {
     case vtqCurr:
       if (!std::isfinite(valor.Doble)) return "null";
       break;
+    case vtqStr:
+    case vtqMemo:
+      // SQL text ends at a NUL byte; the text's bytes as a blob cast to text keep them all.
+      if (valor.Texto.find('\0') != std::string::npos) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        texto = "CAST(X'";
+        for (const char c : valor.Texto) {
+          const auto b = static_cast<unsigned char>(c);
+          texto += kHex[b >> 4];
+          texto += kHex[b & 0x0F];
+        }
+        return texto + "' AS TEXT)";
+      }
+      break;
     default:
       break;
   }

@@ -125,6 +125,7 @@ TEST(SQLiteLiterales, ValuesAsLiterals) {
       {Blob({0x0A, 0x1B}), "X'0A1B'"},
       {Str("O'Hara"), "'O''Hara'"},
       {Memo("a''b"), "'a''''b'"},
+      {Str(std::string("a\0b", 3)), "CAST(X'610062' AS TEXT)"},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(LiteralValorBD(bdSQLite, c.valor, false), c.literal) << c.valor.TextoDepuracion();
@@ -524,6 +525,41 @@ TEST(SQLiteTabla, LoadInsertChangeDelete) {
   EXPECT_EQ(Mensajes().mensajes.back().texto, "No se ha podido borrar el registro en el disco");
   EXPECT_EQ(t.NumRegistros(), 2);
   EXPECT_EQ(bd.Texto("SELECT count(*) FROM cartas"), "1");
+}
+
+// Texts holding NUL bytes keep every byte: as literals SQLite evaluates, and through the
+// table's insert, change, key search and reload.
+TEST(SQLiteTabla, TextsWithNulBytesRoundTrip) {
+  using namespace std::string_literals;
+  const std::string textos[] = {"a\0b"s, "\0"s, "x\0\0y'\0"s, "ñ\0é"s};
+  auto hex = [](const std::string& t) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string r;
+    for (const unsigned char c : t) r += std::string{kHex[c >> 4], kHex[c & 15]};
+    return r;
+  };
+  const std::string ruta = BDCartas();
+  BDDirecta bd(ruta);
+  for (const std::string& texto : textos) {
+    const std::string literal = LiteralValorSQLite(Str(texto));
+    EXPECT_EQ(bd.Texto("SELECT typeof(" + literal + ") || ' ' || hex(" + literal + ")"), "text " + hex(texto))
+        << hex(texto);
+  }
+  tTablaRAM t("cartas", ruta, "", bdSQLite, true, false);
+  for (const std::string& texto : textos) {
+    Mensajes().Limpia();
+    const std::int32_t fila = t.InsertaRegistro({"Nombre"}, Valores({Str(texto)}), true);
+    ASSERT_GE(fila, 0) << hex(texto) << ": " << (Mensajes().mensajes.empty() ? "" : Mensajes().mensajes[0].texto);
+    const std::int32_t id = Celda(t, fila, "ID").Entero;
+    EXPECT_EQ(bd.Texto("SELECT hex(Nombre) FROM cartas WHERE ID = " + std::to_string(id)), hex(texto));
+    EXPECT_EQ(t.ModificaRegistro(fila, {"Nombre"}, Valores({Str(texto + texto)}), true), fila) << hex(texto);
+    EXPECT_EQ(bd.Texto("SELECT hex(Nombre) FROM cartas WHERE ID = " + std::to_string(id)), hex(texto + texto));
+    tTablaRAM leida("cartas", ruta, "", bdSQLite, true, false);
+    const std::int32_t f = leida.BuscaRegistroInt("ID", id);
+    ASSERT_GE(f, 0) << hex(texto);
+    EXPECT_EQ(hex(Celda(leida, f, "Nombre").Texto), hex(texto + texto));
+  }
+  EXPECT_TRUE(Mensajes().mensajes.empty());
 }
 
 TEST(SQLiteTabla, InsertReadsBackWhatTheStorageKept) {
