@@ -747,7 +747,11 @@ void CandidatosZonaTz(const TDatosTz& datos, const TZonaTz& zona, int64_t desde,
         } else if (r.TipoHora == 's') {
           anyade(local - e.OffsetSeg);
         } else {
-          for (int32_t s : ahorros) anyade(local - e.OffsetSeg - s);
+          // Only the savings that put the change inside [desde, hasta].
+          const int64_t base = local - e.OffsetSeg;
+          const auto menor = static_cast<int32_t>(std::clamp<int64_t>(base - hasta, INT32_MIN, INT32_MAX));
+          for (auto it = ahorros.lower_bound(menor); it != ahorros.end() && base - *it >= desde; ++it)
+            anyade(base - *it);
         }
       }
     }
