@@ -1,7 +1,7 @@
 // Loading a table reads every row and sorts the key order; the largest shipped table is
 // the population file of the United States (about 21,000 rows, not in key order).
 // Targets: a 100,000-row table (integer or text key, rows in no key order) loads in 200 ms
-// at most, and the time grows about as n log n; reading a header stays linear in its cells
+// at most, and the time grows about as n log n; so does reading a header with its cells
 // (a damaged one-line chartlist.txt of some 200 KB must not hold up the start).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
