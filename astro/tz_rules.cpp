@@ -1,6 +1,7 @@
 #include "astro/tz_rules.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "astro/historic_rules.h"
@@ -112,7 +113,10 @@ struct TCambio {
 
 // The changes of a rule set around a year, in time order, as zic walks them: each rule's
 // occurrences in min(TO, y+1), min(TO, y) and min(TO, y) - 1 within [FROM, TO]; year by year,
-// the earliest pending change (UTC computed with the saving in force) comes next.
+// the earliest pending change (UTC computed with the saving in force) comes next, the first
+// in file order among equal instants. Only the wall-clock changes move with the saving, and
+// all of them by the same amount, so the changes of each clock keep their order: the walk
+// merges three lists sorted once, n log n instead of a scan per change.
 void CambiosConjunto(const TDatosTz& datos, int conjunto, int32_t estandar, int64_t anyo,
                      std::vector<TCambio>& cambios) {
   struct TOcurrencia {
@@ -133,51 +137,92 @@ void CambiosConjunto(const TDatosTz& datos, int conjunto, int32_t estandar, int6
       ocurrencias.push_back({y, LocalRegla(r, y), &r});
     }
   }
-  std::stable_sort(ocurrencias.begin(), ocurrencias.end(),
-                   [](const TOcurrencia& a, const TOcurrencia& b) { return a.anyo < b.anyo; });
+  // 0 universal time, 1 standard time, 2 wall clock.
+  auto reloj = [](const TReglaTz& r) { return EsUniversal(r.TipoHora) ? 0 : r.TipoHora == 'w' ? 2 : 1; };
+  // By year, then clock, then local time; file order among equals.
+  std::vector<std::size_t> orden(ocurrencias.size());
+  for (std::size_t j = 0; j < orden.size(); ++j) orden[j] = j;
+  std::sort(orden.begin(), orden.end(), [&](std::size_t a, std::size_t b) {
+    const TOcurrencia& x = ocurrencias[a];
+    const TOcurrencia& y = ocurrencias[b];
+    if (x.anyo != y.anyo) return x.anyo < y.anyo;
+    const int rx = reloj(*x.regla);
+    const int ry = reloj(*y.regla);
+    if (rx != ry) return rx < ry;
+    if (x.local != y.local) return x.local < y.local;
+    return a < b;
+  });
   int32_t ahorro = 0;
   std::size_t inicio = 0;
-  while (inicio < ocurrencias.size()) {
+  while (inicio < orden.size()) {
+    const int64_t anyoGrupo = ocurrencias[orden[inicio]].anyo;
+    // The year's three clocks: [limite[k], limite[k + 1]) of `orden`, walked from `siguiente`.
+    std::size_t limite[4] = {inicio, inicio, inicio, inicio};
     std::size_t fin = inicio;
-    while (fin < ocurrencias.size() && ocurrencias[fin].anyo == ocurrencias[inicio].anyo) ++fin;
-    std::vector<bool> hecha(fin - inicio, false);
+    while (fin < orden.size() && ocurrencias[orden[fin]].anyo == anyoGrupo) {
+      const int k = reloj(*ocurrencias[orden[fin]].regla);
+      for (int m = k + 1; m < 4; ++m) limite[m] = fin + 1;
+      ++fin;
+    }
+    std::size_t siguiente[3] = {limite[0], limite[1], limite[2]};
     for (std::size_t n = inicio; n < fin; ++n) {
-      std::size_t mejor = fin;
+      int mejor = -1;
+      std::size_t mejorJ = 0;
       int64_t mejorUtc = 0;
-      for (std::size_t j = inicio; j < fin; ++j) {
-        if (hecha[j - inicio]) continue;
-        const TOcurrencia& o = ocurrencias[j];
-        int64_t utc = o.local;
-        if (!EsUniversal(o.regla->TipoHora)) utc -= estandar;
-        if (o.regla->TipoHora == 'w') utc -= ahorro;
-        if (mejor == fin || utc < mejorUtc) {
-          mejor = j;
+      for (int k = 0; k < 3; ++k) {
+        if (siguiente[k] == limite[k + 1]) continue;
+        const std::size_t j = orden[siguiente[k]];
+        int64_t utc = ocurrencias[j].local;
+        if (k > 0) utc -= estandar;
+        if (k == 2) utc -= ahorro;
+        if (mejor < 0 || utc < mejorUtc || (utc == mejorUtc && j < mejorJ)) {
+          mejor = k;
+          mejorJ = j;
           mejorUtc = utc;
         }
       }
-      hecha[mejor - inicio] = true;
-      ahorro = ocurrencias[mejor].regla->AhorroSeg;
+      ++siguiente[mejor];
+      ahorro = ocurrencias[mejorJ].regla->AhorroSeg;
       cambios.push_back({mejorUtc, ahorro});
     }
     inicio = fin;
   }
 }
 
-// Saving of a rule set at a UTC instant: that of the latest change at or before it.
-int32_t AhorroConjuntoEn(const TDatosTz& datos, int conjunto, int32_t estandar, int64_t utc) {
-  std::vector<TCambio> cambios;
-  CambiosConjunto(datos, conjunto, estandar, AnyoDeSegundos(utc + estandar), cambios);
-  int32_t ahorro = 0;
-  bool hay = false;
-  int64_t ultimo = 0;
-  for (const TCambio& c : cambios) {
-    if (c.utc <= utc && (!hay || c.utc >= ultimo)) {
-      hay = true;
-      ultimo = c.utc;
-      ahorro = c.ahorro;
-    }
+// The changes of the rule sets a question asks for, kept while it lasts: each of its
+// candidate instants asks again for the same few sets and years. Each list is sorted by
+// instant, equal instants in walk order.
+class TMemoriaCambios {
+ public:
+  // Valid until the next call.
+  const std::vector<TCambio>& Cambios(const TDatosTz& datos, int conjunto, int32_t estandar, int64_t anyo) {
+    for (const TEntrada& e : entradas_)
+      if (e.conjunto == conjunto && e.estandar == estandar && e.anyo == anyo) return e.cambios;
+    TEntrada& e = entradas_.emplace_back(TEntrada{conjunto, estandar, anyo, {}});
+    CambiosConjunto(datos, conjunto, estandar, anyo, e.cambios);
+    std::stable_sort(e.cambios.begin(), e.cambios.end(),
+                     [](const TCambio& a, const TCambio& b) { return a.utc < b.utc; });
+    return e.cambios;
   }
-  return ahorro;
+
+ private:
+  struct TEntrada {
+    int conjunto;
+    int32_t estandar;
+    int64_t anyo;
+    std::vector<TCambio> cambios;
+  };
+  std::vector<TEntrada> entradas_;
+};
+
+// Saving of a rule set at a UTC instant: that of the latest change at or before it, the
+// last walked among equal instants.
+int32_t AhorroConjuntoEn(const TDatosTz& datos, int conjunto, int32_t estandar, int64_t utc,
+                         TMemoriaCambios& memoria) {
+  const std::vector<TCambio>& cambios = memoria.Cambios(datos, conjunto, estandar, AnyoDeSegundos(utc + estandar));
+  const auto tras = std::upper_bound(cambios.begin(), cambios.end(), utc,
+                                     [](int64_t t, const TCambio& c) { return t < c.utc; });
+  return tras == cambios.begin() ? 0 : std::prev(tras)->ahorro;
 }
 
 // UNTIL of an entry in UTC: u as is, s minus the standard offset, w minus the standard
@@ -237,7 +282,7 @@ int32_t Total(const TOffsetsSeg& o) { return o.Estandar + o.Ahorro; }
 bool Iguales(const TOffsetsSeg& a, const TOffsetsSeg& b) { return a.Estandar == b.Estandar && a.Ahorro == b.Ahorro; }
 
 // Offsets of the entry in force and its rules, before zic's final pass.
-TOffsetsSeg OffsetsCrudos(const TDatosTz& datos, const TZonaTz& zona, int64_t utc) {
+TOffsetsSeg OffsetsCrudos(const TDatosTz& datos, const TZonaTz& zona, int64_t utc, TMemoriaCambios& memoria) {
   TOffsetsSeg o;
   const TEntradaZonaTz* e = nullptr;
   for (const TEntradaZonaTz& candidata : zona.Entradas) {
@@ -251,7 +296,7 @@ TOffsetsSeg OffsetsCrudos(const TDatosTz& datos, const TZonaTz& zona, int64_t ut
   if (e->TipoReglas == TipoReglasTz::Cantidad) {
     o.Ahorro = e->AhorroFijoSeg;
   } else if (e->TipoReglas == TipoReglasTz::Conjunto && e->Conjunto >= 0) {
-    o.Ahorro = AhorroConjuntoEn(datos, e->Conjunto, e->OffsetSeg, utc);
+    o.Ahorro = AhorroConjuntoEn(datos, e->Conjunto, e->OffsetSeg, utc, memoria);
   }
   return o;
 }
@@ -264,7 +309,8 @@ struct TCambioZona {
 // The changes in [desde, hasta] before zic's final pass, and the offsets before them.
 void CambiosCrudos(const TDatosTz& datos, const TZonaTz& zona, int64_t desde, int64_t hasta, TOffsetsSeg& inicial,
                    std::vector<TCambioZona>& cambios) {
-  inicial = OffsetsCrudos(datos, zona, desde - 1);
+  TMemoriaCambios memoria;
+  inicial = OffsetsCrudos(datos, zona, desde - 1, memoria);
   std::vector<int64_t> instantes;
   CandidatosZonaTz(datos, zona, desde, hasta, instantes);
   std::sort(instantes.begin(), instantes.end());
@@ -272,8 +318,8 @@ void CambiosCrudos(const TDatosTz& datos, const TZonaTz& zona, int64_t desde, in
   TOffsetsSeg antes = inicial;
   int64_t anterior = desde - 1;
   for (int64_t t : instantes) {
-    if (t - 1 != anterior) antes = OffsetsCrudos(datos, zona, t - 1);
-    const TOffsetsSeg despues = OffsetsCrudos(datos, zona, t);
+    if (t - 1 != anterior) antes = OffsetsCrudos(datos, zona, t - 1, memoria);
+    const TOffsetsSeg despues = OffsetsCrudos(datos, zona, t, memoria);
     if (!Iguales(antes, despues)) cambios.push_back({t, despues});
     antes = despues;
     anterior = t;
@@ -701,7 +747,11 @@ void CandidatosZonaTz(const TDatosTz& datos, const TZonaTz& zona, int64_t desde,
         } else if (r.TipoHora == 's') {
           anyade(local - e.OffsetSeg);
         } else {
-          for (int32_t s : ahorros) anyade(local - e.OffsetSeg - s);
+          // Only the savings that put the change inside [desde, hasta].
+          const int64_t base = local - e.OffsetSeg;
+          const auto menor = static_cast<int32_t>(std::clamp<int64_t>(base - hasta, INT32_MIN, INT32_MAX));
+          for (auto it = ahorros.lower_bound(menor); it != ahorros.end() && base - *it >= desde; ++it)
+            anyade(base - *it);
         }
       }
     }

@@ -1,6 +1,7 @@
 #include "data/core/ram_table.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "data/core/access_storage.h"
 #include "data/core/errors.h"
@@ -37,6 +38,111 @@ void InsertaEnOrden(tk::tListaEnteros& orden, std::int32_t fila, Compara compara
       hi = mid - 1;
   }
   orden.Insert(c < 0 ? mid + 1 : mid, fila);
+}
+
+// Counts at positions 0 .. n-1 (a Fenwick tree): sums of the counts before a position and
+// the position where the running sum reaches k.
+class TSumasParciales {
+ public:
+  explicit TSumasParciales(std::size_t n) : t_(n + 1, 0) {}
+  // Every count 1.
+  void LlenaDeUnos() {
+    for (std::size_t i = 1; i < t_.size(); ++i) t_[i] = static_cast<std::int32_t>(i & (~i + 1));
+  }
+  void Suma(std::size_t i, std::int32_t d) {
+    for (++i; i < t_.size(); i += i & (~i + 1)) t_[i] += d;
+  }
+  std::int32_t Antes(std::size_t i) const {
+    std::int32_t s = 0;
+    for (; i > 0; i -= i & (~i + 1)) s += t_[i];
+    return s;
+  }
+  // The first position whose running sum, itself included, is k (k >= 1, at most the total).
+  std::size_t Alcanza(std::int32_t k) const {
+    std::size_t i = 0;
+    std::size_t paso = 1;
+    while (paso * 2 < t_.size()) paso *= 2;
+    for (; paso > 0; paso /= 2) {
+      if (i + paso < t_.size() && t_[i + paso] < k) {
+        i += paso;
+        k -= t_[i];
+      }
+    }
+    return i;
+  }
+
+ private:
+  std::vector<std::int32_t> t_;
+};
+
+// The order InsertaEnOrden leaves after rows 0 .. n-1 are inserted one by one, built in
+// n log n instead of n² moves. Where a row lands depends only on how many rows already
+// placed are below it (L) and equal to it (k): the bisection over positions meets the equal
+// block [L, L+k) at a position it can compute alone, and the row goes in front of the row
+// there. Rows are sorted (stable, so each block is in row order, the order of insertion),
+// each row's offset in its block is computed that way, and each block's inserts at offsets
+// are then resolved backwards: the last row inserted takes the free slot its offset names.
+template <typename Compara>
+void ConstruyeOrden(tk::tListaEnteros& orden, std::int32_t n, Compara compara) {
+  orden.Clear();
+  if (n <= 0) return;
+  std::vector<std::int32_t> filas(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) filas[static_cast<std::size_t>(i)] = i;
+  std::stable_sort(filas.begin(), filas.end(), [&](std::int32_t a, std::int32_t b) { return compara(a, b) < 0; });
+  // Blocks of equal rows: where each starts in `filas`, and each row's block.
+  std::vector<std::int32_t> inicioBloque;
+  std::vector<std::int32_t> bloque(static_cast<std::size_t>(n));
+  for (std::size_t i = 0; i < filas.size(); ++i) {
+    if (i == 0 || compara(filas[i - 1], filas[i]) != 0) inicioBloque.push_back(static_cast<std::int32_t>(i));
+    bloque[static_cast<std::size_t>(filas[i])] = static_cast<std::int32_t>(inicioBloque.size()) - 1;
+  }
+  inicioBloque.push_back(n);
+  const std::size_t bloques = inicioBloque.size() - 1;
+
+  std::vector<std::int32_t> desplazamiento(static_cast<std::size_t>(n), 0);
+  std::vector<std::int32_t> colocadas(bloques, 0);
+  TSumasParciales porBloque(bloques);
+  for (std::int32_t fila = 0; fila < n; ++fila) {
+    const auto b = static_cast<std::size_t>(bloque[static_cast<std::size_t>(fila)]);
+    const std::int32_t menores = porBloque.Antes(b);
+    const std::int32_t iguales = colocadas[b];
+    std::int32_t lo = 0;
+    std::int32_t hi = fila - 1;
+    std::int32_t mid = 0;
+    int c = 0;
+    while (hi >= lo) {
+      mid = lo + (hi - lo) / 2;
+      c = mid < menores ? -1 : mid < menores + iguales ? 0 : 1;
+      if (c == 0) break;
+      if (c < 0)
+        lo = mid + 1;
+      else
+        hi = mid - 1;
+    }
+    desplazamiento[static_cast<std::size_t>(fila)] = (c < 0 ? mid + 1 : mid) - menores;
+    porBloque.Suma(b, 1);
+    ++colocadas[b];
+  }
+
+  std::vector<std::int32_t> resultado(static_cast<std::size_t>(n));
+  for (std::size_t b = 0; b < bloques; ++b) {
+    const auto inicio = static_cast<std::size_t>(inicioBloque[b]);
+    const std::size_t tamanyo = static_cast<std::size_t>(inicioBloque[b + 1]) - inicio;
+    if (tamanyo == 1) {
+      resultado[inicio] = filas[inicio];
+      continue;
+    }
+    TSumasParciales libres(tamanyo);
+    libres.LlenaDeUnos();
+    for (std::size_t j = tamanyo; j-- > 0;) {
+      const std::int32_t fila = filas[inicio + j];
+      const std::size_t hueco = libres.Alcanza(desplazamiento[static_cast<std::size_t>(fila)] + 1);
+      libres.Suma(hueco, -1);
+      resultado[inicio + hueco] = fila;
+    }
+  }
+  orden.Reserve(n);
+  for (const std::int32_t fila : resultado) orden.Add(fila);
 }
 
 void Extrae(tk::tListaEnteros& orden, std::int32_t fila, bool renumera) {
@@ -161,15 +267,18 @@ void tTablaRAM::AplicaReglasEstructura() {
     CampoNombre = buscaNombre([](const tDefCampoBD& c) { return tk::Mayusculas(c.NombreCampo).starts_with("NOM"); });
   if (CampoNombre < 0) CampoNombre = buscaNombre([](const tDefCampoBD& c) { return c.TipoCampo == vtqStr; });
 
+  // Each position takes the first field in Campos order read from it, -1 for none.
   OrdenColumnas.Clear();
   std::int32_t ultima = -1;
   for (const tDefCampoBD& campo : Campos) ultima = std::max(ultima, campo.Ordinal);
-  for (std::int32_t p = 0; p <= ultima; ++p) {
-    std::int32_t indice = -1;
-    for (std::size_t i = 0; i < Campos.size() && indice < 0; ++i)
-      if (Campos[i].Ordinal == p) indice = static_cast<std::int32_t>(i);
-    OrdenColumnas.Add(indice);
+  std::vector<std::int32_t> campoEnPosicion(static_cast<std::size_t>(ultima + 1), -1);
+  for (std::size_t i = 0; i < Campos.size(); ++i) {
+    const std::int32_t p = Campos[i].Ordinal;
+    if (p >= 0 && campoEnPosicion[static_cast<std::size_t>(p)] < 0)
+      campoEnPosicion[static_cast<std::size_t>(p)] = static_cast<std::int32_t>(i);
   }
+  OrdenColumnas.Reserve(ultima + 1);
+  for (const std::int32_t indice : campoEnPosicion) OrdenColumnas.Add(indice);
 }
 
 void tTablaRAM::Carga(const std::string& origen, bool leerBlobs, bool vaciarAntes) {
@@ -378,30 +487,22 @@ void tTablaRAM::ReconstruyeOrdenCampo(std::int32_t campo) {
   if (!CampoValido(campo)) return;
   tDefCampoBD& def = Campos[campo];
   const bool sinCaso = def.TipoCampo == vtqStr;
-  def.Orden.Clear();
+  // The column side by side: the sort compares cells, and rows lie apart in memory.
+  std::vector<tVariantQuz> columna;
+  columna.reserve(Registros.size());
+  for (const tRegistroBD& registro : Registros) columna.push_back(registro.Celdas[campo]);
+  ConstruyeOrden(def.Orden, NumRegistros(),
+                 [&](std::int32_t a, std::int32_t b) { return ComparaVariants(columna[a], columna[b]); });
   def.OrdenSinCaso.Clear();
-  def.Orden.Reserve(NumRegistros());
-  if (sinCaso) def.OrdenSinCaso.Reserve(NumRegistros());
-  for (std::int32_t fila = 0; fila < NumRegistros(); ++fila) {
-    InsertaEnOrden(def.Orden, fila, [&](std::int32_t a, std::int32_t b) {
-      return ComparaVariants(Registros[a].Celdas[campo], Registros[b].Celdas[campo]);
-    });
-    if (sinCaso)
-      InsertaEnOrden(def.OrdenSinCaso, fila, [&](std::int32_t a, std::int32_t b) {
-        return ComparaTextosVariantSinCaso(Registros[a].Celdas[campo], Registros[b].Celdas[campo]);
-      });
-  }
+  if (sinCaso)
+    ConstruyeOrden(def.OrdenSinCaso, NumRegistros(),
+                   [&](std::int32_t a, std::int32_t b) { return ComparaTextosVariantSinCaso(columna[a], columna[b]); });
 }
 
 void tTablaRAM::ReconstruyeIndices() {
   for (std::size_t f = 0; f < Campos.size(); ++f)
     if (Campos[f].Indexado) ReconstruyeOrdenCampo(static_cast<std::int32_t>(f));
-  for (tIndiceBD& indice : Indices) {
-    indice.Orden.Clear();
-    indice.Orden.Reserve(NumRegistros());
-  }
-  for (std::int32_t fila = 0; fila < NumRegistros(); ++fila)
-    for (tIndiceBD& indice : Indices) InsertaEnOrden(indice.Orden, fila, ComparadorIndice(indice));
+  for (tIndiceBD& indice : Indices) ConstruyeOrden(indice.Orden, NumRegistros(), ComparadorIndice(indice));
 }
 
 void tTablaRAM::InsertaEnOrdenes(std::int32_t fila) {

@@ -148,6 +148,8 @@ std::int32_t tTablaRAM::ModificaRegistroConexion(const tConexionBD& conexion, st
   }
   if (resultado < 0) {
     Registros[fila].Celdas = std::move(anteriores);
+    // The line is gone or the file could not be rewritten; inserts and deletes say so too.
+    tk::MsgError("No se ha modificado ningún registro en el fichero de datos!", "Error");
     return -1;
   }
   IndicesTrasModificar(fila);

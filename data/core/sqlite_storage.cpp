@@ -19,8 +19,10 @@ namespace bd {
 
 namespace {
 
-const char* const kPragmas[] = {"PRAGMA foreign_keys = on", "PRAGMA busy_timeout = 1000",
-                                "PRAGMA journal_mode = WAL"};
+// Set on every connection; the journal mode only once the file has proved to be a
+// database, since setting it writes the file's header.
+const char* const kPragmas[] = {"PRAGMA foreign_keys = on", "PRAGMA busy_timeout = 1000"};
+const char* const kPragmaDiario = "PRAGMA journal_mode = WAL";
 
 // SQLCipher cannot tell a wrong key from a file that is no database or one encrypted by
 // another build of SQLite: all of them read as SQLITE_NOTADB.
@@ -49,6 +51,15 @@ bool EjecutaSimple(sqlite3* db, const char* sql, std::string& error) {
   if (rc == SQLITE_OK) return true;
   error = ErrorDe(db, rc);
   return false;
+}
+
+// Pages of the database; 0 for an empty file, -1 when it cannot be read.
+sqlite3_int64 NumeroPaginas(sqlite3* db) {
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &s, nullptr) != SQLITE_OK) return -1;
+  const sqlite3_int64 n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+  sqlite3_finalize(s);
+  return n;
 }
 
 std::string TextoColumna(sqlite3_stmt* s, int col) {
@@ -418,8 +429,14 @@ bool ConectaSQLite(std::shared_ptr<tConexionSQL>& conexion, const std::string& f
   }
   for (const char* pragma : kPragmas)
     if (!EjecutaSimple(db, pragma, mensaje)) return false;
-  // The first pragmas read nothing: the file must prove to be a database.
+  // Nothing is written before the file proves to be a database: reading the schema fails
+  // on anything else, and unless one is to be created an empty file is none either.
   if (!EjecutaSimple(db, "SELECT count(*) FROM sqlite_master", mensaje)) return false;
+  if (!crear && NumeroPaginas(db) <= 0) {
+    mensaje = kNoEsBaseDeDatos;
+    return false;
+  }
+  if (!EjecutaSimple(db, kPragmaDiario, mensaje)) return false;
   conexion = std::move(nueva);
   return true;
 }
@@ -643,6 +660,20 @@ std::string LiteralValorSQLite(const tVariantQuz& valor) {
     case vtqReal:
     case vtqCurr:
       if (!std::isfinite(valor.Doble)) return "null";
+      break;
+    case vtqStr:
+    case vtqMemo:
+      // SQL text ends at a NUL byte; the text's bytes as a blob cast to text keep them all.
+      if (valor.Texto.find('\0') != std::string::npos) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        texto = "CAST(X'";
+        for (const char c : valor.Texto) {
+          const auto b = static_cast<unsigned char>(c);
+          texto += kHex[b >> 4];
+          texto += kHex[b & 0x0F];
+        }
+        return texto + "' AS TEXT)";
+      }
       break;
     default:
       break;

@@ -33,14 +33,14 @@ std::vector<std::string_view> DivideLineasTabla(std::string_view texto) {
 
 // The cells of a row line: split at TAB keeping empty cells; a TAB at the very end starts
 // no further cell, so an empty line is one empty cell.
-std::vector<std::string_view> DivideCeldas(std::string_view linea) {
-  std::vector<std::string_view> celdas;
+void DivideCeldas(std::string_view linea, std::vector<std::string_view>& celdas) {
+  celdas.clear();
   std::size_t inicio = 0;
   for (;;) {
     const std::size_t tab = linea.find('\t', inicio);
     if (tab == std::string_view::npos) {
       if (inicio < linea.size() || celdas.empty()) celdas.push_back(linea.substr(inicio));
-      return celdas;
+      return;
     }
     celdas.push_back(linea.substr(inicio, tab - inicio));
     inicio = tab + 1;
@@ -190,21 +190,29 @@ tVarTypeQuz TipoCampoTexto(std::string_view parteTipo) {
 tCabeceraTexto AnalizaCabeceraTexto(std::string_view lineaCabecera) {
   tCabeceraTexto cabecera;
   std::vector<std::string> nombresClave;
+  tListaCamposBD enCabecera;
   std::int32_t ordinal = 0;
   for (const std::string& celda : tk::DivideTexto(lineaCabecera, "\t", true, true)) {
     bool esClave = false;
     tDefCampoBD campo = CampoDeCelda(celda, ordinal++, esClave);
     if (esClave) nombresClave.push_back(campo.NombreCampo);
-    auto pos = cabecera.Campos.begin();
-    while (pos != cabecera.Campos.end() && tk::ComparaColacionSinCaso(pos->NombreCampo, campo.NombreCampo) <= 0)
-      ++pos;
-    cabecera.Campos.insert(pos, std::move(campo));
+    enCabecera.push_back(std::move(campo));
   }
+  // A stable sort places each field before the first one whose name sorts after it, so
+  // equal names keep header order; n log n, since a damaged header may have many cells.
+  std::vector<std::size_t> orden(enCabecera.size());
+  for (std::size_t i = 0; i < orden.size(); ++i) orden[i] = i;
+  std::stable_sort(orden.begin(), orden.end(), [&](std::size_t a, std::size_t b) {
+    return tk::ComparaColacionSinCaso(enCabecera[a].NombreCampo, enCabecera[b].NombreCampo) < 0;
+  });
+  cabecera.Campos.reserve(orden.size());
+  for (const std::size_t i : orden) cabecera.Campos.push_back(std::move(enCabecera[i]));
+  std::vector<bool> esClave(cabecera.Campos.size(), false);
   for (const std::string& nombre : nombresClave) {
     const std::int32_t indice = IndiceCampoLista(cabecera.Campos, nombre);
-    if (indice >= 0 &&
-        std::find(cabecera.CamposClave.begin(), cabecera.CamposClave.end(), indice) == cabecera.CamposClave.end())
-      cabecera.CamposClave.push_back(indice);
+    if (indice < 0 || esClave[static_cast<std::size_t>(indice)]) continue;
+    esClave[static_cast<std::size_t>(indice)] = true;
+    cabecera.CamposClave.push_back(indice);
   }
   return cabecera;
 }
@@ -219,11 +227,12 @@ std::vector<tRegistroBD> LeeRegistrosTexto(std::string_view texto, const tListaC
   const std::vector<std::string_view> lineas = DivideLineasTabla(texto);
   std::vector<tRegistroBD> registros;
   if (lineas.size() > 1) registros.reserve(lineas.size() - 1);
+  std::vector<std::string_view> celdas;  // one line's, reused
   for (std::size_t l = 1; l < lineas.size(); ++l) {
     tRegistroBD registro;
     registro.Celdas.reserve(numCampos);
     for (const tDefCampoBD& campo : campos) registro.Celdas.push_back(CeldaVacia(campo.TipoCampo));
-    const std::vector<std::string_view> celdas = DivideCeldas(lineas[l]);
+    DivideCeldas(lineas[l], celdas);
     for (std::size_t p = 0; p < numCampos && p < celdas.size(); ++p) {
       const std::int32_t f = campoEnPosicion[p];
       if (f >= 0) registro.Celdas[f] = CeldaDeTexto(celdas[p], campos[f]);

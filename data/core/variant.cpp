@@ -527,6 +527,8 @@ bool tVariantQuz::Distinto(const tVariantQuz& otro) const { return !Igual(otro);
 bool tVariantQuz::Menor(const tVariantQuz& otro) const {
   if (otro.Nulo) return false;
   if (Nulo) return true;
+  // The canonical text of a text is the text itself.
+  if (EsTexto(Tipo) && EsTexto(otro.Tipo)) return Texto < otro.Texto;
   const bool numIzq = EsNumero(Tipo);
   const bool numDer = EsNumero(otro.Tipo);
   if (numIzq && numDer) return ClaveNumerica(*this) < ClaveNumerica(otro);

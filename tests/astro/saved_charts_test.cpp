@@ -272,6 +272,13 @@ TEST_F(CartasGuardadas, NamesDifferingByAccentsAreTwoCharts) {
 TEST_F(CartasGuardadas, EveryChangeIsBackedUpAndAFailedOneIsNot) {
   astro::TablaCartas();
   const std::string caja = "Error insertando registro en la tabla [chartlist]";
+  const std::string cajaCambio = "No se ha modificado ningún registro en el fichero de datos!";
+  auto soloLectura = [this](const std::function<bool()>& accion) {
+    fs::permissions(Tabla(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const bool r = accion();
+    fs::permissions(Tabla(), fs::perms::owner_read | fs::perms::owner_write);
+    return r;
+  };
   struct Paso {
     const char* nombre;
     std::function<bool()> accion;
@@ -294,13 +301,11 @@ TEST_F(CartasGuardadas, EveryChangeIsBackedUpAndAFailedOneIsNot) {
       {"a row past the end", [] { return astro::GrabaCarta(7, Carta("Eva", "ES", kMadrid, 0)); }, false, 3, nullptr},
       {"delete", [] { return astro::BorraCarta(0); }, true, 4, nullptr},
       {"insert into a read-only file",
-       [this] {
-         fs::permissions(Tabla(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-         const bool r = astro::GrabaCarta(-1, Carta("Carla", "ES", kMadrid, 0));
-         fs::permissions(Tabla(), fs::perms::owner_read | fs::perms::owner_write);
-         return r;
-       },
-       false, 4, caja.c_str()},
+       [&] { return soloLectura([] { return astro::GrabaCarta(-1, Carta("Carla", "ES", kMadrid, 0)); }); }, false, 4,
+       caja.c_str()},
+      {"update in a read-only file",
+       [&] { return soloLectura([] { return astro::GrabaCarta(0, Carta("Bea", "FR", kParis, 0)); }); }, false, 4,
+       cajaCambio.c_str()},
   };
   for (const Paso& p : pasos) {
     UnSegundo();

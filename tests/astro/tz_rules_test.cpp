@@ -13,6 +13,7 @@
 
 #include "tests/support/test_support.h"
 #include "toolkit/core/dates.h"
+#include "toolkit/core/format_patterns.h"
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/program.h"
 
@@ -261,6 +262,54 @@ TEST_F(TzFichero, RuleTransitionAndSaveOnTheLocalClock) {
   EXPECT_EQ(astro::TzRuleSave("E", Momento(2024, 3, 31, 2, 0), 1), 1);
   EXPECT_EQ(astro::TzRuleSave("E", Momento(1975, 7, 1), 1), 0);
   EXPECT_EQ(astro::TzRuleSave("nothing", Momento(2024, 7, 1), 1), 0);
+}
+
+// A rule set's changes in one year come in time order, each read with the saving the
+// earlier ones left; thousands of lines of one set (a damaged file) give the answers of
+// the few lines they repeat. Expected offsets worked out by hand:
+// - W (standard +1): 10 March 02:30s (01:30 UTC) brings 2 h and comes first; 03:00 wall,
+//   read with those 2 h, is 00:00 UTC and brings 1 h; 1 November 00:00u ends it. So 1 h
+//   from 00:00 to 01:30 UTC, then 2 h until November. A duplicate wall line, read with 1 h,
+//   falls at 01:00 UTC and changes nothing.
+// - E (standard +1): the EU changes at 01:00 UTC on the last Sundays of March and October,
+//   each written three ways (1u, 2s, and in October 03:00 wall read with the summer hour).
+TEST_F(TzFichero, LongRuleSetsGiveTheAnswersOfTheLinesTheyRepeat) {
+  auto reglasW = [](const std::string& n) {
+    return "R " + n + " 2000 ma - Mar 10 3 1 -\nR " + n + " 2000 ma - Mar 10 2:30s 2 -\nR " + n +
+           " 2000 ma - N 1 0u 0 -\n";
+  };
+  auto reglasE = [](const std::string& n) {
+    return "R " + n + " 2000 ma - Mar lastSu 2s 1 S\nR " + n + " 2000 ma - Mar lastSu 1u 1 S\nR " + n +
+           " 2000 ma - O lastSu 3 0 -\nR " + n + " 2000 ma - O lastSu 1u 0 -\n";
+  };
+  std::string texto = "Z W1 1 W1 X\nZ W1000 1 W1000 X\nZ E1 1 E1 CE%sT\nZ E1000 1 E1000 CE%sT\n";
+  texto += reglasW("W1") + reglasE("E1");
+  for (int i = 0; i < 1000; ++i) texto += reglasW("W1000") + reglasE("E1000");
+  Instala(texto);
+  struct Caso {
+    TFechaHora utc;
+    double ahorroW;
+    double ahorroE;
+  };
+  const Caso casos[] = {
+      {Momento(2024, 3, 9, 12), 0, 0},      {Momento(2024, 3, 9, 23, 59, 59), 0, 0},
+      {Momento(2024, 3, 10, 0, 0, 0), 1, 0}, {Momento(2024, 3, 10, 1, 29, 59), 1, 0},
+      {Momento(2024, 3, 10, 1, 30, 0), 2, 0}, {Momento(2024, 3, 31, 0, 59, 59), 2, 0},
+      {Momento(2024, 3, 31, 1, 0, 0), 2, 1},  {Momento(2024, 10, 27, 0, 59, 59), 2, 1},
+      {Momento(2024, 10, 27, 1, 0, 0), 2, 0}, {Momento(2024, 10, 31, 23, 59, 59), 2, 0},
+      {Momento(2024, 11, 1, 0, 0, 0), 0, 0},
+  };
+  for (const char* zona : {"W1", "W1000", "E1", "E1000"}) {
+    for (const Caso& c : casos) {
+      double estandar = 99;
+      double ahorro = 99;
+      std::string msg;
+      ASSERT_TRUE(astro::BuscaOffsetsZonaUTC(zona, c.utc, 0, 0, estandar, ahorro, msg)) << zona << ": " << msg;
+      EXPECT_NEAR(estandar, 1, 1e-12) << zona << " at " << tk::FormateaFechaHora(c.utc, "yyyy-mm-dd hh:nn:ss");
+      EXPECT_NEAR(ahorro, zona[0] == 'W' ? c.ahorroW : c.ahorroE, 1e-12)
+          << zona << " at " << tk::FormateaFechaHora(c.utc, "yyyy-mm-dd hh:nn:ss");
+    }
+  }
 }
 
 // Spain and Argentina never reach the file unless the built-in rules are refused.

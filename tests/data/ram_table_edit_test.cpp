@@ -227,16 +227,31 @@ TEST(TablaRAMEdicion, ModifyFailuresRestoreTheCells) {
   EXPECT_NE(Error([&] { t->ModificaRegistro(1, {"Nom", "IDpobl"}, Valores({Str("Zoe"), Str("dos")}), true); }), "");
   EXPECT_TRUE(sinCambios());
 
-  // The line is gone from the file: -1 and the cells as they were.
-  EscribeFichero(ruta, std::string(kCabecera) + "Ana\t1\t40,5\t\t0\t\r\n");
-  EXPECT_EQ(t->ModificaRegistro(1, {"Nom", "Lat"}, Valores({Str("Zoe"), Real(1)}), true), -1);
-  EXPECT_TRUE(sinCambios());
-  // A file that cannot be rewritten: the same.
-  EscribeFichero(ruta, contenido);
-  ASSERT_EQ(::chmod(ruta.c_str(), 0444), 0);
-  EXPECT_EQ(t->ModificaRegistro(1, {"Nom"}, Valores({Str("Zoe")}), true), -1);
-  EXPECT_TRUE(sinCambios());
-  EXPECT_EQ(LeeFichero(ruta), contenido);
+  // The line is gone from the file, or the file cannot be rewritten (a full disk fails
+  // the same way): -1, the cells as they were and the table layer's box, as for a failed
+  // insert or delete.
+  struct Fallo {
+    const char* que;
+    std::string fichero;
+    mode_t permisos;
+  };
+  const Fallo fallos[] = {
+      {"line gone", std::string(kCabecera) + "Ana\t1\t40,5\t\t0\t\r\n", 0644},
+      {"read-only file", contenido, 0444},
+  };
+  for (const Fallo& f : fallos) {
+    ASSERT_EQ(::chmod(ruta.c_str(), 0644), 0);
+    EscribeFichero(ruta, f.fichero);
+    ASSERT_EQ(::chmod(ruta.c_str(), f.permisos), 0);
+    Mensajes().Limpia();
+    EXPECT_EQ(t->ModificaRegistro(1, {"Nom", "Lat"}, Valores({Str("Zoe"), Real(1)}), true), -1) << f.que;
+    EXPECT_TRUE(sinCambios()) << f.que;
+    EXPECT_EQ(LeeFichero(ruta), f.fichero) << f.que;
+    ASSERT_EQ(Mensajes().mensajes.size(), 1u) << f.que;
+    EXPECT_EQ(Mensajes().mensajes[0].texto, "No se ha modificado ningún registro en el fichero de datos!") << f.que;
+    EXPECT_EQ(Mensajes().mensajes[0].titulo, "Error") << f.que;
+    EXPECT_EQ(Mensajes().mensajes[0].tipo, "error") << f.que;
+  }
 }
 
 TEST(TablaRAMEdicion, DateTimesRoundTripThroughTheFile) {

@@ -156,6 +156,26 @@ TEST(TablaRAMEstructura, NameField) {
   }
 }
 
+// A header of 20,000 cells, names repeated in four spellings: every column position finds
+// the field read from it.
+TEST(TablaRAMEstructura, LongHeaderGivesEveryColumnItsField) {
+  constexpr int kCeldas = 20000;
+  const char* const kFormas[] = {"n", "N", "ñ", "Ñ"};
+  std::string cabecera = "ID(*int)";
+  for (int p = 1; p < kCeldas; ++p) cabecera += "\t" + std::string(kFormas[p % 4]) + std::to_string(p % 997);
+  const auto t = Tabla(cabecera + "\r\n", false);
+  ASSERT_EQ(t->OrdenColumnas.Count(), kCeldas);
+  int fallos = 0;
+  for (int p = 0; p < kCeldas && fallos < 5; ++p) {
+    const std::int32_t f = t->OrdenColumnas.GetItem(p);
+    const std::string esperado = p == 0 ? "ID" : kFormas[p % 4] + std::to_string(p % 997);
+    if (t->CampoValido(f) && t->Campos[f].Ordinal == p && t->Campos[f].NombreCampo == esperado) continue;
+    ADD_FAILURE() << "column " << p << ": expected " << esperado << ", got field " << f;
+    ++fallos;
+  }
+  EXPECT_EQ(Nombre(*t, t->CamposClave[0]), "ID");
+}
+
 // The shipped form of the saved-charts table: fields, key, formats, name field, column
 // order, cell tags and sorted orders.
 TEST(TablaRAMEstructura, SavedChartsFixtureLoads) {
@@ -306,6 +326,86 @@ TEST(TablaRAMOrden, EqualValuesAndBothOrders) {
   t->VaciaRegistros();
   EXPECT_EQ(t->NumRegistros(), 0);
   EXPECT_EQ(t->Campos[0].Orden.Count() + t->Campos[0].OrdenSinCaso.Count() + t->Campos[1].Orden.Count(), 0);
+}
+
+// The documented build of an order: rows 0, 1, 2 ... inserted one by one by bisection over
+// the rows already placed, an equal row going where the search met the first equal value.
+// `rango` gives each row's place among the distinct values (equal ranks, equal values).
+std::vector<std::int32_t> OrdenPorInsercion(const std::vector<int>& rango) {
+  std::vector<std::int32_t> orden;
+  for (std::int32_t fila = 0; fila < static_cast<std::int32_t>(rango.size()); ++fila) {
+    std::int32_t lo = 0;
+    std::int32_t hi = static_cast<std::int32_t>(orden.size()) - 1;
+    std::int32_t mid = 0;
+    int c = 0;
+    while (hi >= lo) {
+      mid = (lo + hi) / 2;
+      c = rango[orden[mid]] < rango[fila] ? -1 : rango[orden[mid]] > rango[fila] ? 1 : 0;
+      if (c == 0) break;
+      if (c < 0)
+        lo = mid + 1;
+      else
+        hi = mid - 1;
+    }
+    orden.insert(orden.begin() + (c < 0 ? mid + 1 : mid), fila);
+  }
+  return orden;
+}
+
+// Where two orders first differ, or "" when they are the same.
+std::string Diferencia(const std::vector<std::int32_t>& esperado, const std::vector<std::int32_t>& obtenido) {
+  if (esperado.size() != obtenido.size())
+    return std::to_string(esperado.size()) + " rows expected, got " + std::to_string(obtenido.size());
+  for (std::size_t i = 0; i < esperado.size(); ++i)
+    if (esperado[i] != obtenido[i])
+      return "position " + std::to_string(i) + ": expected row " + std::to_string(esperado[i]) + ", got " +
+             std::to_string(obtenido[i]);
+  return "";
+}
+
+// Loads of thousands of rows full of equal values give the orders of the one-by-one build,
+// for the key's two orders, another indexed field and a secondary index.
+TEST(TablaRAMOrden, LargeLoadsPlaceEqualValuesAsTheOneByOneBuild) {
+  // Case-sensitive these are six values in byte order (A < B < C < a < b < c); ignoring case
+  // three (a = A < b = B < c = C).
+  const char* const kTextos[] = {"A", "B", "C", "a", "b", "c"};
+  struct Caso {
+    const char* nombre;
+    int filas;
+    int (*texto)(int);   // index into kTextos of row i
+    int (*numero)(int);  // N of row i
+  };
+  const Caso casos[] = {
+      {"all equal", 3000, [](int) { return 4; }, [](int) { return 7; }},
+      {"ascending", 3000, [](int i) { return i * 6 / 3000; }, [](int i) { return i / 10; }},
+      {"descending", 3000, [](int i) { return 5 - i * 6 / 3000; }, [](int i) { return 300 - i / 10; }},
+      {"scrambled", 5000, [](int i) { return (i * 7919 + i / 7) % 6; }, [](int i) { return (i * 7919) % 50; }},
+      {"runs", 4000, [](int i) { return (i / 37) % 6; }, [](int i) { return (i / 53) % 9; }},
+  };
+  for (const Caso& c : casos) {
+    std::string contenido = "Cod(*str)\tN(int)\r\n";
+    std::vector<int> sensible, sinCaso, numero, compuesto;
+    for (int i = 0; i < c.filas; ++i) {
+      const int t = c.texto(i);
+      contenido += std::string(kTextos[t]) + "\t" + std::to_string(c.numero(i)) + "\r\n";
+      sensible.push_back(t);
+      sinCaso.push_back(t % 3);
+      numero.push_back(c.numero(i));
+      compuesto.push_back(c.numero(i) * 6 + t);
+    }
+    tIndiceBD indice;
+    indice.CamposIndice = {1, 0};  // N, then Cod
+    const auto t = Tabla(contenido, false);
+    t->IndexaCampo(1, false);
+    t->Indices.push_back(indice);
+    t->Carga("", false, true);
+    ASSERT_EQ(t->NumRegistros(), c.filas) << c.nombre;
+    EXPECT_EQ(Diferencia(OrdenPorInsercion(sensible), Lista(t->Campos[0].Orden)), "") << c.nombre << ", Cod";
+    EXPECT_EQ(Diferencia(OrdenPorInsercion(sinCaso), Lista(t->Campos[0].OrdenSinCaso)), "")
+        << c.nombre << ", Cod ignoring case";
+    EXPECT_EQ(Diferencia(OrdenPorInsercion(numero), Lista(t->Campos[1].Orden)), "") << c.nombre << ", N";
+    EXPECT_EQ(Diferencia(OrdenPorInsercion(compuesto), Lista(t->Indices[0].Orden)), "") << c.nombre << ", N + Cod";
+  }
 }
 
 TEST(TablaRAMOrden, UpkeepAfterAppendChangeAndDelete) {

@@ -7,6 +7,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +125,7 @@ TEST(SQLiteLiterales, ValuesAsLiterals) {
       {Blob({0x0A, 0x1B}), "X'0A1B'"},
       {Str("O'Hara"), "'O''Hara'"},
       {Memo("a''b"), "'a''''b'"},
+      {Str(std::string("a\0b", 3)), "CAST(X'610062' AS TEXT)"},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(LiteralValorBD(bdSQLite, c.valor, false), c.literal) << c.valor.TextoDepuracion();
@@ -326,6 +328,51 @@ TEST(SQLiteConexion, PragmasAndStatements) {
   EXPECT_EQ(bd.Texto("SELECT count(*) FROM cartas"), "1");
 }
 
+// Opening without "create" never turns a file into a database: an empty file, a text or
+// noise is refused, byte for byte as it was, with no journal or WAL file left beside it.
+// With "create", an empty file becomes a database, anything else is still refused.
+TEST(SQLiteConexion, FilesThatAreNoDatabaseAreRefusedAndLeftAlone) {
+  std::string ruido(5000, '\0');
+  for (std::size_t i = 0; i < ruido.size(); ++i) ruido[i] = static_cast<char>((i * 7919 + 13) % 251);
+  struct Caso {
+    const char* que;
+    std::string contenido;
+    std::string contrasenya;
+    bool crear;
+    bool conectada;
+  };
+  const Caso casos[] = {
+      {"empty", "", "", false, false},
+      {"empty, with a password", "", "clave", false, false},
+      {"a text", "hola\n", "", false, false},
+      {"a short binary", std::string(50, '\x01'), "", false, false},
+      {"noise", ruido, "", false, false},
+      {"noise, with a password", ruido, "clave", false, false},
+      {"a text, create", "hola\n", "", true, false},
+      {"empty, create", "", "", true, true},
+  };
+  for (const Caso& c : casos) {
+    const std::filesystem::path carpeta = CarpetaNueva("nobd");
+    const std::string ruta = (carpeta / "fichero.db").string();
+    EscribeFichero(ruta, c.contenido);
+    std::shared_ptr<tConexionSQL> conexion;
+    std::string mensaje;
+    EXPECT_EQ(ConectaSQLite(conexion, ruta, c.contrasenya, c.crear, mensaje), c.conectada) << c.que;
+    EXPECT_EQ(conexion != nullptr, c.conectada) << c.que;
+    conexion.reset();
+    if (c.conectada) continue;
+    EXPECT_NE(mensaje.find("no es una base de datos"), std::string::npos) << c.que << ": " << mensaje;
+    EXPECT_EQ(LeeFichero(ruta), c.contenido) << c.que;
+    std::vector<std::string> ficheros;
+    for (const auto& e : std::filesystem::directory_iterator(carpeta)) ficheros.push_back(e.path().filename());
+    EXPECT_EQ(ficheros, std::vector<std::string>{"fichero.db"}) << c.que;
+    // The table layer's connection says the same.
+    tConexionBD bd;
+    EXPECT_FALSE(ConectaBD(bd, bdSQLite, ruta, c.contrasenya, false)) << c.que;
+    EXPECT_EQ(LeeFichero(ruta), c.contenido) << c.que;
+  }
+}
+
 TEST(SQLiteConexion, CursorReaders) {
   const std::string ruta = BDCartas();
   tConexionBD conexion;
@@ -478,6 +525,41 @@ TEST(SQLiteTabla, LoadInsertChangeDelete) {
   EXPECT_EQ(Mensajes().mensajes.back().texto, "No se ha podido borrar el registro en el disco");
   EXPECT_EQ(t.NumRegistros(), 2);
   EXPECT_EQ(bd.Texto("SELECT count(*) FROM cartas"), "1");
+}
+
+// Texts holding NUL bytes keep every byte: as literals SQLite evaluates, and through the
+// table's insert, change, key search and reload.
+TEST(SQLiteTabla, TextsWithNulBytesRoundTrip) {
+  using namespace std::string_literals;
+  const std::string textos[] = {"a\0b"s, "\0"s, "x\0\0y'\0"s, "ñ\0é"s};
+  auto hex = [](const std::string& t) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string r;
+    for (const unsigned char c : t) r += std::string{kHex[c >> 4], kHex[c & 15]};
+    return r;
+  };
+  const std::string ruta = BDCartas();
+  BDDirecta bd(ruta);
+  for (const std::string& texto : textos) {
+    const std::string literal = LiteralValorSQLite(Str(texto));
+    EXPECT_EQ(bd.Texto("SELECT typeof(" + literal + ") || ' ' || hex(" + literal + ")"), "text " + hex(texto))
+        << hex(texto);
+  }
+  tTablaRAM t("cartas", ruta, "", bdSQLite, true, false);
+  for (const std::string& texto : textos) {
+    Mensajes().Limpia();
+    const std::int32_t fila = t.InsertaRegistro({"Nombre"}, Valores({Str(texto)}), true);
+    ASSERT_GE(fila, 0) << hex(texto) << ": " << (Mensajes().mensajes.empty() ? "" : Mensajes().mensajes[0].texto);
+    const std::int32_t id = Celda(t, fila, "ID").Entero;
+    EXPECT_EQ(bd.Texto("SELECT hex(Nombre) FROM cartas WHERE ID = " + std::to_string(id)), hex(texto));
+    EXPECT_EQ(t.ModificaRegistro(fila, {"Nombre"}, Valores({Str(texto + texto)}), true), fila) << hex(texto);
+    EXPECT_EQ(bd.Texto("SELECT hex(Nombre) FROM cartas WHERE ID = " + std::to_string(id)), hex(texto + texto));
+    tTablaRAM leida("cartas", ruta, "", bdSQLite, true, false);
+    const std::int32_t f = leida.BuscaRegistroInt("ID", id);
+    ASSERT_GE(f, 0) << hex(texto);
+    EXPECT_EQ(hex(Celda(leida, f, "Nombre").Texto), hex(texto + texto));
+  }
+  EXPECT_TRUE(Mensajes().mensajes.empty());
 }
 
 TEST(SQLiteTabla, InsertReadsBackWhatTheStorageKept) {

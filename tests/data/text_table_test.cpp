@@ -119,6 +119,40 @@ TEST(TablaTexto, FieldsAreSortedByNameAndKeysKeptInHeaderOrder) {
   EXPECT_EQ(cab.Campos[1].Ordinal, 1);
 }
 
+// A damaged one-line file can hold a header of tens of thousands of cells: the fields still
+// sort by collation, equal names keep header order and a starred name counts once.
+TEST(TablaTexto, LongHeaderKeepsTheOrderAndDuplicateRules) {
+  constexpr int kNombres = 1000;
+  constexpr int kVueltas = 20;
+  // Four spellings that compare equal ignoring case and accents.
+  const char* const kFormas[] = {"a", "A", "á", "Á"};
+  auto nombre = [&](int vuelta, int j) {
+    std::string numero = std::to_string(j);
+    return kFormas[vuelta % 4] + std::string(4 - numero.size(), '0') + numero;
+  };
+  std::string cabecera;
+  for (int vuelta = 0; vuelta < kVueltas; ++vuelta)
+    for (int j = 0; j < kNombres; ++j) {
+      if (!cabecera.empty()) cabecera += '\t';
+      cabecera += nombre(vuelta, j) + (j % 100 == 0 ? "(*str)" : "");
+    }
+  const tCabeceraTexto cab = AnalizaCabeceraTexto(cabecera);
+  ASSERT_EQ(cab.Campos.size(), static_cast<std::size_t>(kNombres * kVueltas));
+  int fallos = 0;
+  for (int j = 0; j < kNombres && fallos < 5; ++j)
+    for (int vuelta = 0; vuelta < kVueltas; ++vuelta) {
+      const tDefCampoBD& campo = cab.Campos[static_cast<std::size_t>(j * kVueltas + vuelta)];
+      if (campo.NombreCampo == nombre(vuelta, j) && campo.Ordinal == vuelta * kNombres + j) continue;
+      ADD_FAILURE() << "position " << j * kVueltas + vuelta << ": expected " << nombre(vuelta, j) << " ordinal "
+                    << vuelta * kNombres + j << ", got " << campo.NombreCampo << " ordinal " << campo.Ordinal;
+      ++fallos;
+    }
+  // Twenty starred spellings of each of ten names: ten key fields, in header order.
+  ASSERT_EQ(cab.CamposClave.size(), 10u);
+  for (std::size_t m = 0; m < cab.CamposClave.size(); ++m)
+    EXPECT_EQ(cab.CamposClave[m] / kVueltas, static_cast<std::int32_t>(m * 100)) << "key " << m;
+}
+
 TEST(TablaTexto, LongNamesAreCutToWholeCharacters) {
   const std::string equis(200, 'x');
   std::string largo;

@@ -23,6 +23,9 @@ TEST(IniText, Reads) {
       {"[General]\nPrograma=Merivant\n", "general", "PROGRAMA", "Merivant"},
       {"[A]\r\nk = v=w \r\n", "A", "k", "v=w"},  // CRLF, trimmed, text after the first "="
       {"\xEF\xBB\xBF[A]\nk=1\n", "A", "k", "1"},  // a BOM is skipped
+      {"\xEF\xBB\xBF\xEF\xBB\xBF[A]\nk=1\n", "A", "k", "1"},  // so is every other leading one
+      {"\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF[A]\nk=1\n", "A", "k", "1"},
+      {"[A]\nk=\xEF\xBB\xBFx\n", "A", "k", "\xEF\xBB\xBFx"},  // not inside a line
       {"[ A ]\nk=1", "A", "k", "1"},
       {"[A]\nk=\n", "A", "k", ""},
       {"[A]\nk=1\n", "A", "x", "def"},
@@ -55,6 +58,9 @@ TEST(IniText, WritesKeepEveryOtherLine) {
       {"basura sin igual\n[A]\n\n", "A", "k", "1", "basura sin igual\n[A]\nk=1\n\n"},
       {"[A]\nk=1\n[B]\n[a]\nj=3\n", "A", "n", "4", "[A]\nk=1\nn=4\n[B]\n[a]\nj=3\n"},
       {"[Opc]\nx=1\n", "Opc", "Ruta", "C:\\datos;1#2", "[Opc]\nx=1\nRuta=C:\\datos;1#2\n"},
+      // Leading UTF-8 signatures are not written back.
+      {"\xEF\xBB\xBF[A]\nk=1\n", "A", "j", "2", "[A]\nk=1\nj=2\n"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF[A]\nk=1\n", "A", "j", "2", "[A]\nk=1\nj=2\n"},
   };
   for (const Caso& c : casos) {
     tk::IniFile ini(c.antes);
@@ -181,6 +187,19 @@ TEST_F(SettingsFile, ReadsWithDefaultsAndFailures) {
   EXPECT_EQ(claves, (std::vector<std::string>{"Idioma", "Orbe"}));
   EXPECT_EQ(valores, (std::vector<std::string>{"ES", "1=2"}));
   EXPECT_FALSE(tk::LeeSeccionIni("OpcUsuario", claves, valores, carpeta));
+}
+
+// A settings file saved with doubled UTF-8 signatures keeps its first section readable, and
+// the next rewrite leaves none.
+TEST_F(SettingsFile, LeadingSignaturesHideNothingAndAreDropped) {
+  const std::string ruta = (config / "firmas.ini").string();
+  prueba::EscribeFichero(ruta, "\xEF\xBB\xBF\xEF\xBB\xBF[General]\nPrograma=Merivant\n[OpcUsuario]\nIdioma=CA\n");
+  EXPECT_EQ(tk::LeeIni("General", "Programa", "def", ruta), "Merivant");
+  std::vector<std::string> claves, valores;
+  EXPECT_TRUE(tk::LeeSeccionIni("General", claves, valores, ruta));
+  EXPECT_EQ(claves, std::vector<std::string>{"Programa"});
+  EXPECT_TRUE(tk::EscribeIni("OpcUsuario", "Idioma", "FR", ruta));
+  EXPECT_EQ(prueba::LeeFichero(ruta), "[General]\nPrograma=Merivant\n[OpcUsuario]\nIdioma=FR\n");
 }
 
 TEST_F(SettingsFile, WritesKeepCommentsAndReplaceTheFileWhole) {

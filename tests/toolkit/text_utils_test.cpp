@@ -206,6 +206,7 @@ TEST(TextoColacion, OwnCollationOrdersByFoldedLetters) {
       {"", "", false, 0},      {"", "a", false, -1},      {"a", "", false, 1},      {"ab", "abc", true, -1},
       {"ñ", "Ñ", true, 0},     {"ñ", "n", false, 1},      {"ñ", "o", false, -1},    {"ø", "O", true, 1},
       {"Þ", "C", false, -1},   {"Þ", "B", false, 1},      {"\xC3", "\xC3", false, 0}, {"a\xC3", "a", false, 1},
+      {"abc", "ABD", true, -1}, {"aBc", "abc", false, -1}, {"Ab", "AÑ", false, 1},   {"x\x80", "x\x7F", false, 1},
   };
   for (const auto& c : casos) {
     const int r = Signo(tk::ComparaColacionUTF8(c.a, c.b, c.sinCaso));

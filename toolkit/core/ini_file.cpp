@@ -150,7 +150,8 @@ class BloqueoIni {
 }  // namespace
 
 IniFile::IniFile(std::string_view texto) {
-  if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
+  // Every leading UTF-8 signature: an editor may have doubled it. None is written back.
+  while (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
   std::size_t inicio = 0;
   while (inicio < texto.size()) {
     std::size_t fin = texto.find('\n', inicio);

@@ -439,6 +439,15 @@ int ComparaColacionUTF8(std::string_view a, std::string_view b, bool sinCaso) {
   for (;;) {
     if (i >= a.size()) return j >= b.size() ? 0 : -1;
     if (j >= b.size()) return 1;
+    // Two ASCII characters: the keys ClavesDe gives them, without the walk.
+    if (Byte(a, i) < 0x80 && Byte(b, j) < 0x80) {
+      const int ka = sinCaso ? Mayuscula(Byte(a, i)) : Byte(a, i);
+      const int kb = sinCaso ? Mayuscula(Byte(b, j)) : Byte(b, j);
+      if (ka != kb) return ka - kb;
+      ++i;
+      ++j;
+      continue;
+    }
     const std::size_t na = utf8::LongitudCaracter(a, i);
     const std::size_t nb = utf8::LongitudCaracter(b, j);
     const std::string_view ca = a.substr(i, na);
