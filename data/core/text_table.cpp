@@ -246,8 +246,9 @@ std::vector<std::vector<std::string>> LeeCeldasTexto(std::string_view texto) {
   std::vector<std::vector<std::string>> filas;
   const std::vector<std::string_view> lineas = DivideLineasTabla(texto);
   for (std::size_t l = 1; l < lineas.size(); ++l) {
-    std::vector<std::string>& celdas = filas.emplace_back();
-    for (const std::string_view c : DivideCeldas(lineas[l])) celdas.emplace_back(c);
+    std::vector<std::string_view> partes;
+    DivideCeldas(lineas[l], partes);
+    filas.emplace_back(partes.begin(), partes.end());
   }
   return filas;
 }
