@@ -89,6 +89,11 @@ std::optional<bool> CabeceraDeCartas(const std::string& fichero) {
          tk::TextosIguales(cabecera.Campos[cabecera.CamposClave[0]].NombreCampo, "Nom", tk::kOpcSinCaso);
 }
 
+// Whether the loaded table holds every column a chart is written to.
+bool TieneColumnasCartas(const bd::tTablaRAM& t) {
+  return std::all_of(kColumnas.begin(), kColumnas.end(), [&](const char* n) { return t.IndiceCampo(n, false) >= 0; });
+}
+
 bool CreaTablaVacia(const std::string& ruta) {
   return tk::EscribeFicheroSeguro(ruta, std::string(kCabeceraCartas) + "\r\n");
 }
@@ -381,6 +386,12 @@ bd::tTablaRAM& TablaCartas(bool recargar) {
       Convierte(ruta) != ResultadoConversion::Fallida)
     GuardaConfig(kVersionTablas, version);
   tabla = std::make_unique<bd::tTablaRAM>("cartas", ruta, "", bd::bdTexto, true, false);
+  // A column the rebuild could not restore (a damaged name): every save would fail on it.
+  if (!TieneColumnasCartas(*tabla)) {
+    tabla.reset();
+    ApartaTablaDanyada(ruta);
+    tabla = std::make_unique<bd::tTablaRAM>("cartas", ruta, "", bd::bdTexto, true, false);
+  }
   return *tabla;
 }
 

@@ -41,6 +41,13 @@ const std::string kCabecera =
     "Nom(*str)\tIDpais(str)\tIDpobl(int)\tNomPobl(str)\tLat(real)\tLon(real)\tFechaUTC(datetime)\tOffset(real)"
     "\tManual(bool)\tClaves(str)\tNotas(str!)";
 
+// The chart table with one row, one column name of its header replaced.
+std::string DanyaColumna(const std::string& columna, const std::string& por) {
+  std::string cabecera = kCabecera;
+  cabecera.replace(cabecera.find(columna), columna.size(), por);
+  return cabecera + "\r\nAna\tES\t3117735\tMadrid\t40.4\t-3.7\t2000/01/01 10:00:00\t1\t0\t\t\r\n";
+}
+
 double Momento(int anyo, int mes, int dia, int hora = 0, int minuto = 0, int segundo = 0) {
   const double fecha = tk::CreaFecha(dia, mes, anyo, tk::kSinFecha);
   return tk::LinearDaysToDateTime(tk::DateTimeToLinearDays(fecha) + (hora * 3600 + minuto * 60 + segundo) / 86400.0);
@@ -670,6 +677,10 @@ TEST_F(CartasGuardadas, ADamagedTableIsSetAsideOnceAndTheListStartsEmpty) {
        "chartlist.txt.damaged-2024-03-10"},
       {"a second damaged file the same day", "Nom\tIDpais\r\nBea\tFR\r\n", false, true,
        "chartlist.txt.damaged-2024-03-10-2"},
+      {"a column name damaged", DanyaColumna("Lon(real)", "Lxn(real)"), false, false,
+       "chartlist.txt.damaged-2024-03-10"},
+      {"a column name damaged, after an update", DanyaColumna("NomPobl(str)", "NomP\xc3obl(str)"), true, false,
+       "chartlist.txt.damaged-2024-03-10"},
   };
   const std::string primero = "Nom\r\nprimero\r\n";
   for (const Caso& c : casos) {
