@@ -76,7 +76,7 @@ std::string TextoNoApartado() {
 
 // Whether the table layer can open the file as a chart table: a header whose key is the
 // column "Nom" alone. Empty when the file cannot be read at all.
-std::optional<bool> CabeceraDeCartas(const std::string& fichero) {
+std::optional<bd::tCabeceraTexto> LeeCabecera(const std::string& fichero) {
   std::ifstream f(fichero, std::ios::binary);
   if (!f) return std::nullopt;
   std::string linea;
@@ -84,14 +84,15 @@ std::optional<bool> CabeceraDeCartas(const std::string& fichero) {
   if (f.bad()) return std::nullopt;
   // Line ends as the table layer reads them: a CR ends the line too.
   linea.resize(std::min(linea.find('\r'), linea.size()));
-  const bd::tCabeceraTexto cabecera = bd::AnalizaCabeceraTexto(linea);
-  return cabecera.CamposClave.size() == 1 &&
-         tk::TextosIguales(cabecera.Campos[cabecera.CamposClave[0]].NombreCampo, "Nom", tk::kOpcSinCaso);
+  return bd::AnalizaCabeceraTexto(linea);
 }
 
-// Whether the loaded table holds every column a chart is written to.
-bool TieneColumnasCartas(const bd::tTablaRAM& t) {
-  return std::all_of(kColumnas.begin(), kColumnas.end(), [&](const char* n) { return t.IndiceCampo(n, false) >= 0; });
+std::optional<bool> CabeceraDeCartas(const std::string& fichero) {
+  const std::optional<bd::tCabeceraTexto> leida = LeeCabecera(fichero);
+  if (!leida) return std::nullopt;
+  const bd::tCabeceraTexto& cabecera = *leida;
+  return cabecera.CamposClave.size() == 1 &&
+         tk::TextosIguales(cabecera.Campos[cabecera.CamposClave[0]].NombreCampo, "Nom", tk::kOpcSinCaso);
 }
 
 bool CreaTablaVacia(const std::string& ruta) {
@@ -139,6 +140,28 @@ const std::array<TipoColumna, 11>& TiposColumnas() {
     return r;
   }();
   return tipos;
+}
+
+// Whether the loaded table holds every column a chart is written to, each of its own type.
+bool TieneColumnasCartas(const bd::tTablaRAM& t) {
+  for (std::size_t i = 0; i < kColumnas.size(); ++i) {
+    const int campo = t.IndiceCampo(kColumnas[i], false);
+    if (campo < 0 || t.Campos[static_cast<std::size_t>(campo)].TipoCampo != TiposColumnas()[i].tipo) return false;
+  }
+  return true;
+}
+
+// False when a chart column of the file's header has another type than its own: read so,
+// its cells would be lost by a rebuild and misread by every lookup.
+bool TiposDeCartasSanos(const std::string& fichero) {
+  const std::optional<bd::tCabeceraTexto> cabecera = LeeCabecera(fichero);
+  if (!cabecera) return true;
+  for (const bd::tDefCampoBD& campo : cabecera->Campos)
+    for (std::size_t i = 0; i < kColumnas.size(); ++i)
+      if (tk::TextosIguales(campo.NombreCampo, kColumnas[i], tk::kOpcSinCaso) &&
+          campo.TipoCampo != TiposColumnas()[i].tipo)
+        return false;
+  return true;
 }
 
 // The one cell writer of the file, for every path that writes a row.
@@ -377,7 +400,7 @@ bd::tTablaRAM& TablaCartas(bool recargar) {
     if (creada && bd::ExisteFicheroBD(ruta)) GuardaConfig(kVersionTablas, version);
   }
   if (!bd::ExisteFicheroBD(ruta)) throw ErrorAstro(TextoNoCreado());
-  if (CabeceraDeCartas(ruta) == std::optional<bool>(false)) {
+  if (CabeceraDeCartas(ruta) == std::optional<bool>(false) || !TiposDeCartasSanos(ruta)) {
     ApartaTablaDanyada(ruta);
     GuardaConfig(kVersionTablas, version);
   }
@@ -386,7 +409,7 @@ bd::tTablaRAM& TablaCartas(bool recargar) {
       Convierte(ruta) != ResultadoConversion::Fallida)
     GuardaConfig(kVersionTablas, version);
   tabla = std::make_unique<bd::tTablaRAM>("cartas", ruta, "", bd::bdTexto, true, false);
-  // A column the rebuild could not restore (a damaged name): every save would fail on it.
+  // A column the rebuild could not restore (a damaged name or type): saves would fail on it.
   if (!TieneColumnasCartas(*tabla)) {
     tabla.reset();
     ApartaTablaDanyada(ruta);

@@ -679,6 +679,8 @@ TEST_F(CartasGuardadas, ADamagedTableIsSetAsideOnceAndTheListStartsEmpty) {
        "chartlist.txt.damaged-2024-03-10-2"},
       {"a column name damaged", DanyaColumna("Lon(real)", "Lxn(real)"), false, false,
        "chartlist.txt.damaged-2024-03-10"},
+      {"the key's type damaged", DanyaColumna("Nom(*str)", "Nom(*stv)"), false, false,
+       "chartlist.txt.damaged-2024-03-10"},
       {"a column name damaged, after an update", DanyaColumna("NomPobl(str)", "NomP\xc3obl(str)"), true, false,
        "chartlist.txt.damaged-2024-03-10"},
   };
