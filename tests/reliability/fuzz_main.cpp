@@ -65,6 +65,8 @@ struct Cifras {
   double cpuMax = 0, cpuTotal = 0;
   long cpuMaxNumero = -1;
   std::map<std::string, long> distintos;  // kind + reason -> first input
+  std::map<std::string, long> porClase;   // kind + reason -> inputs
+  long guardados = 0;
 };
 
 // A failure's class: its kind and reason with numbers and quoted texts blanked out.
@@ -169,10 +171,12 @@ Cifras Fuzz(const Opciones& o, const Lector& l) {
       if (r->desenlace != Desenlace::Bien) {
         const std::string clase = Clase(*r);
         if (!cif.distintos.count(clase)) cif.distintos[clase] = c.numero;
+        const long vistas = ++cif.porClase[clase];
         std::printf("FAIL %s #%ld [%s] %s\n     mutations: %s\n", l.nombre.c_str(), c.numero,
                     NombreDesenlace(r->desenlace), r->motivo.c_str(), Historial(c.entrada).c_str());
         std::fflush(stdout);
-        if (cif.hechas - cif.por[Desenlace::Bien] <= 200) GuardaFallo(o, l, c, *r);
+        // The first ten inputs of each kind of failure, a hundred at most, are kept.
+        if (vistas <= 10 && ++cif.guardados <= 100) GuardaFallo(o, l, c, *r);
       }
       std::error_code ec;
       fs::remove_all(c.carpeta, ec);
@@ -275,7 +279,7 @@ int main(int argc, char** argv) {
         n(Desenlace::Excepcion), n(Desenlace::Fatal), n(Desenlace::Propiedad), n(Desenlace::Salida), c.distintos.size(),
         c.hechas ? c.cpuTotal / c.hechas : 0.0, c.cpuMax, c.cpuMaxNumero, s);
     for (const auto& [clase, primero] : c.distintos)
-      std::printf("     distinct: %s (first #%ld)\n", clase.c_str(), primero);
+      std::printf("     distinct: %s (%ld inputs, first #%ld)\n", clase.c_str(), c.porClase.at(clase), primero);
     std::fflush(stdout);
     fallos += malas > 0;
   }

@@ -25,6 +25,12 @@ volatile std::size_t indice = 8;
 
 volatile std::uintptr_t direccionSinMapa = 16;
 
+// A hundred blocks lost: the scan may still find a stale copy of the last pointer, not of all.
+__attribute__((noinline)) void Fuga() {
+  for (int i = 0; i < 100; ++i) fuga = new int[100];
+  fuga = nullptr;
+}
+
 void Lanza() { throw std::runtime_error("escaped a noexcept function"); }
 void (*volatile lanzador)() = Lanza;
 void LanzaEnNoexcept() noexcept { lanzador(); }
@@ -97,10 +103,9 @@ TEST(Supervisor, NamesHowEachChildEnded) {
          return 0;
        },
        Desenlace::Sanitizer, true},
-      {"leaks a block",
+      {"leaks blocks",
        [] {
-         fuga = new int[100];
-         fuga = nullptr;
+         Fuga();
          return 0;
        },
        Desenlace::Sanitizer, true},
