@@ -99,8 +99,9 @@ Cifras Ejecuta(RutaGuardado ruta, const std::string& carpeta, int muertes, std::
       const int log = ::open(registro.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(log, 1);
       ::dup2(log, 2);
-      const bool bien = BucleGuardado(ruta, carpeta, estado, Listo, Hecho);
-      std::fprintf(stderr, "a save failed (%s)\n", bien ? "?" : "returned false");
+      // The loop returns only when a save reports failure.
+      BucleGuardado(ruta, carpeta, estado, Listo, Hecho);
+      std::fprintf(stderr, "a save reported failure\n");
       std::fflush(nullptr);
       ::_exit(3);
     }

@@ -36,13 +36,11 @@ std::string Corto(const std::string& s) { return s.size() > 300 ? s.substr(0, 30
 void MensajesSonda::MsgConIcono(QObject*, const std::string& texto, const std::string& titulo, int, tk::TipoIcono icono,
                                 bool, bool) {
   if (icono == tk::TipoIcono::Error || icono == tk::TipoIcono::Aviso) ++cajasError;
-  textos.push_back(texto);
   if (++cajas <= 40) std::fprintf(stderr, "[box] %s: %s\n", titulo.c_str(), Corto(texto).c_str());
 }
 
 int MensajesSonda::MsgBotones(QObject*, const std::string& texto, const std::string& titulo, unsigned char,
                               const std::vector<tk::BotonMsg>&) {
-  textos.push_back(texto);
   if (++cajas <= 40) std::fprintf(stderr, "[question] %s: %s\n", titulo.c_str(), Corto(texto).c_str());
   return tk::mrCancel;
 }

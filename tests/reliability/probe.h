@@ -33,7 +33,6 @@ class MensajesSonda final : public tk::ManejadorMensajes {
   int cajasError = 0;  // error and warning boxes
   bool fatal = false;
   std::string textoFatal;
-  std::vector<std::string> textos;  // every box's text
 };
 
 class ProgresoMudo final : public tk::ManejadorProgreso {

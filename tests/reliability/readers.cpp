@@ -4,16 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unordered_set>
 
-#include "astro/astro_error.h"
 #include "astro/chart_records.h"
 #include "astro/moment_place.h"
-#include "astro/places.h"
 #include "astro/saved_charts.h"
 #include "astro/settings_store.h"
 #include "astro/tz_rules.h"
