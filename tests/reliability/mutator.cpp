@@ -182,8 +182,8 @@ void Empalma(std::string& d, const std::vector<std::string>& corpus, Azar& azar,
   const bool insertar = azar.Probabilidad(0.6);
   Pon(d, p, trozo, insertar, limite);
   nota = std::string("splice ") + (insertar ? "insert " : "over ") + std::to_string(largo) + " bytes @" +
-         std::to_string(p) + " from seed " + std::to_string(&fuente == &d ? SIZE_MAX : otra) + "+" +
-         std::to_string(desde);
+         std::to_string(p) + " from " + (&fuente == &d ? std::string("the input") : "seed " + std::to_string(otra)) +
+         " @" + std::to_string(desde);
 }
 
 void LineaLarga(std::string& d, Azar& azar, std::string& nota, std::size_t limite) {
