@@ -316,8 +316,8 @@ void LeeTablaTexto(const std::string& fichero, const std::string&) {
   if (!Paso("load", carga,
             [&] { t = std::make_unique<bd::tTablaRAM>("tabla", fichero, "", bd::bdTexto, true, false); }))
     return;
-  Paso("read", {true, {}}, [&] {
-    LeeCeldas(*t, 3000);
+  Paso("read", {true, {}}, [&] { LeeCeldas(*t, 3000); });
+  Paso("distinct values", {true, {}}, [&] {
     for (int campo = 0; campo < static_cast<int>(t->Campos.size()); ++campo)
       if (t->Campos[campo].TipoCampo == bd::vtqStr) t->ListaValoresCampoIdx(campo);
   });
