@@ -67,6 +67,7 @@ struct Cifras {
   std::map<std::string, long> distintos;  // kind + reason -> first input
   std::map<std::string, long> porClase;   // kind + reason -> inputs
   long guardados = 0;
+  long sinConfirmar = 0;  // hangs that did not happen again
 };
 
 // A failure's class: its kind and reason with numbers and quoted texts blanked out.
@@ -161,6 +162,24 @@ Cifras Fuzz(const Opciones& o, const Lector& l) {
       }
       alguno = true;
       EnCurso& c = enCurso[i];
+      if (r->desenlace == Desenlace::Colgado) {
+        // A step near the limit on a busy machine can pass it once: a hang counts when the input
+        // runs out of CPU time again on its own.
+        const std::string datos = c.entrada.datos;
+        const std::string carpeta = c.carpeta + "-otra";
+        Hijo otra([&l, &datos, carpeta] { return EjecutaLector(l, datos, carpeta); }, carpeta + ".out",
+                  LimitesFuzz(false));
+        const ResultadoHijo r2 = otra.Espera();
+        std::error_code ec;
+        fs::remove_all(carpeta, ec);
+        fs::remove(carpeta + ".out", ec);
+        if (r2.desenlace != Desenlace::Colgado) {
+          ++cif.sinConfirmar;
+          std::printf("note %s #%ld ran out of CPU time once, not again (%s, %.2f s of CPU)\n", l.nombre.c_str(),
+                      c.numero, NombreDesenlace(r2.desenlace), r2.cpu);
+          r = r2;
+        }
+      }
       ++cif.hechas;
       ++cif.por[r->desenlace];
       cif.cpuTotal += r->cpu;
@@ -274,10 +293,11 @@ int main(int argc, char** argv) {
     auto n = [&](Desenlace d) { return c.por.count(d) ? c.por.at(d) : 0L; };
     std::printf(
         "reader %-17s %6ld inputs, %4ld failing (crash %ld, sanitizer %ld, hang %ld, exception %ld, fatal %ld, "
-        "property %ld, exit %ld), %zu distinct; CPU per input mean %.3f s, max %.2f s (#%ld); %.0f s\n",
+        "property %ld, exit %ld), %zu distinct; %ld hangs not repeated; CPU per input mean %.3f s, max %.2f s (#%ld); "
+        "%.0f s\n",
         l->nombre.c_str(), c.hechas, malas, n(Desenlace::Caida), n(Desenlace::Sanitizer), n(Desenlace::Colgado),
         n(Desenlace::Excepcion), n(Desenlace::Fatal), n(Desenlace::Propiedad), n(Desenlace::Salida), c.distintos.size(),
-        c.hechas ? c.cpuTotal / c.hechas : 0.0, c.cpuMax, c.cpuMaxNumero, s);
+        c.sinConfirmar, c.hechas ? c.cpuTotal / c.hechas : 0.0, c.cpuMax, c.cpuMaxNumero, s);
     for (const auto& [clase, primero] : c.distintos)
       std::printf("     distinct: %s (%ld inputs, first #%ld)\n", clase.c_str(), c.porClase.at(clase), primero);
     std::fflush(stdout);

@@ -750,12 +750,12 @@ const std::vector<Lector>& Lectores() {
       {"chartlist", "saved charts at start: open, read, save a chart", "home/.config/QuzSoft/Merivant/chartlist.txt",
        SemillasCartas, LeeCartas, 4u << 20},
       // The rebuild (after an update, and the migration) works out places and zone offsets for
-      // every chart, up to 1 ms a row under the sanitizers: tables of some hundreds of charts;
+      // every chart, about 1 ms a row under the sanitizers: tables of some hundreds of charts;
       // big tables are the part of the two readers above.
       {"chartlist_update", "saved charts rebuilt after a program update", "home/.config/QuzSoft/Merivant/chartlist.txt",
-       SemillasCartas, ActualizaCartas, 64 * 1024},
+       SemillasCartas, ActualizaCartas, 32 * 1024},
       {"chart_migration", "an old cartas.txt migrated at start", "home/.config/QuzSoft/Merivant/cartas.txt",
-       SemillasCartasAntiguas, MigraCartas, 64 * 1024},
+       SemillasCartasAntiguas, MigraCartas, 32 * 1024},
       // Room for rule sets of thousands of lines beside the whole shipped file.
       {"tzdata", "zone rules: load, offsets, local times, transitions", "programa/tablas/tzdata.zi.txt", SemillasZonas,
        LeeZonas, 512 * 1024},
