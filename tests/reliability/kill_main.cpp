@@ -3,8 +3,10 @@
 // progress or after it, never anything else, and starts the next child from there.
 //
 //   reliability_kill --path ini|charts|table|all --kills N [--seed S] [--max-delay-ms D]
-//   (without --max-delay-ms the kill comes within about three saves' time of the child's start)
 //                    [--work DIR] [--out DIR]
+//
+// Without --max-delay-ms the kill comes within about three saves' time of the child's start,
+// measured on the kills before.
 
 #include <fcntl.h>
 #include <poll.h>
