@@ -179,6 +179,12 @@ Hijo::Hijo(const std::function<int()>& cuerpo, const std::string& ficheroSalida,
   ArmaTemporizador(segundosPorPaso);
   const rlimit nucleo{0, 0};
   ::setrlimit(RLIMIT_CORE, &nucleo);
+#ifndef __SANITIZE_ADDRESS__
+  // Without the sanitizer's allocation limit, 4 GB of address space (the sanitizer itself maps
+  // terabytes of shadow, so it cannot run under this limit).
+  const rlimit memoria{rlim_t{4} << 30, rlim_t{4} << 30};
+  ::setrlimit(RLIMIT_AS, &memoria);
+#endif
   int codigo = 0;
   try {
     codigo = cuerpo();
