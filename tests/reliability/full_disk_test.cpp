@@ -10,7 +10,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -36,7 +38,8 @@ using fiabilidad::RutaGuardado;
 
 // A small tmpfs mounted in a mount namespace of this process only (it goes with the process
 // even if the test crashes) and filled up. Where mounting is not allowed, a file-size limit
-// stands in for it: every write past 512 bytes fails with EFBIG, so each rewrite fails half way.
+// stands in for it: half the size of the smallest file to rewrite, so every rewrite fails half
+// way with EFBIG.
 class DiscoLleno {
  public:
   explicit DiscoLleno(const fs::path& punto) : punto_(punto) {
@@ -48,13 +51,13 @@ class DiscoLleno {
     Vacia();
     if (tmpfs_) ::umount2(punto_.c_str(), MNT_DETACH);
   }
-  std::string Modo() const { return tmpfs_ ? "a full 2 MB tmpfs" : "a 512-byte file-size limit"; }
+  std::string Modo() const { return tmpfs_ ? "a full 2 MB tmpfs" : "a file-size limit"; }
 
-  void Llena() {
+  void Llena(rlim_t limiteSinTmpfs) {
     if (!tmpfs_) {
       ::signal(SIGXFSZ, SIG_IGN);
       ::getrlimit(RLIMIT_FSIZE, &anterior_);
-      const rlimit limite{512, anterior_.rlim_max};
+      const rlimit limite{limiteSinTmpfs, anterior_.rlim_max};
       ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
       limitado_ = true;
       return;
@@ -127,8 +130,12 @@ class DiscoLlenoPrueba : public ::testing::Test {
     std::vector<std::string> ficheros = otrosFicheros;
     ficheros.push_back(fichero);
     std::vector<std::string> antes;
-    for (const std::string& f : ficheros) antes.push_back(prueba::LeeFichero(f));
-    disco_->Llena();
+    std::size_t menor = SIZE_MAX;
+    for (const std::string& f : ficheros) {
+      antes.push_back(prueba::LeeFichero(f));
+      menor = std::min(menor, antes.back().size());
+    }
+    disco_->Llena(std::max<rlim_t>(1, menor / 2));
     for (const Guardado& g : guardados) {
       SCOPED_TRACE(std::string(g.nombre) + " on " + disco_->Modo());
       const std::size_t cajas = prueba::Mensajes().mensajes.size();
