@@ -118,7 +118,8 @@ TEST(Supervisor, NamesHowEachChildEnded) {
   const std::string carpeta = prueba::CarpetaNueva("hijos").string();
   fiabilidad::Limites limites;
   limites.segundosCPU = 1;
-  limites.segundosPared = 3;
+  // Wide enough for a sanitizer's report from a child on a loaded machine.
+  limites.segundosPared = 10;
   int n = 0;
   for (const Caso& c : casos) {
     if (c.soloConSanitizers && !conSanitizers) continue;
@@ -132,7 +133,7 @@ TEST(Supervisor, NamesHowEachChildEnded) {
     EXPECT_EQ(fiabilidad::NombreDesenlace(r.desenlace), std::string(fiabilidad::NombreDesenlace(c.esperado)))
         << c.nombre << ": " << r.motivo << "\n"
         << r.salida;
-    // Cut at the limits (1 s of CPU, 3 s of wall clock), not when the child would have ended.
+    // Cut at the limits (1 s of CPU, 10 s of wall clock), not when the child would have ended.
     if (r.desenlace == Desenlace::Colgado) {
       EXPECT_LT(r.cpu, 3) << c.nombre;
       EXPECT_LT(r.segundos, 30) << c.nombre;
