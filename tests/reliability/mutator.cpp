@@ -205,9 +205,10 @@ void LineaLarga(std::string& d, Azar& azar, std::string& nota, std::size_t limit
   run.reserve(largo + patron.size());
   while (run.size() < largo) run += patron;
   const std::size_t p = azar.Probabilidad(0.5) ? InicioLineaAzar(d, azar) : azar.Menor(d.size() + 1);
+  const std::size_t antes = d.size();
   Inserta(d, p, run, limite);
-  nota = "longline " + std::to_string(run.size()) + " bytes of a " + std::to_string(patron.size()) + "-byte pattern @" +
-         std::to_string(p);
+  nota = "longline " + std::to_string(d.size() - antes) + " bytes of a " + std::to_string(patron.size()) +
+         "-byte pattern @" + std::to_string(p);
 }
 
 void NumeroEnorme(std::string& d, Azar& azar, std::string& nota, std::size_t limite) {

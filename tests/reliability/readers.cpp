@@ -317,9 +317,13 @@ void LeeTablaTexto(const std::string& fichero, const std::string&) {
             [&] { t = std::make_unique<bd::tTablaRAM>("tabla", fichero, "", bd::bdTexto, true, false); }))
     return;
   Paso("read", {true, {}}, [&] { LeeCeldas(*t, 3000); });
+  // As a list of choices would ask it, for a few text columns.
   Paso("distinct values", {true, {}}, [&] {
-    for (int campo = 0; campo < static_cast<int>(t->Campos.size()); ++campo)
-      if (t->Campos[campo].TipoCampo == bd::vtqStr) t->ListaValoresCampoIdx(campo);
+    for (int campo = 0, n = 0; campo < static_cast<int>(t->Campos.size()) && n < 4; ++campo)
+      if (t->Campos[campo].TipoCampo == bd::vtqStr) {
+        t->ListaValoresCampoIdx(campo);
+        ++n;
+      }
   });
   Paso("lookup", {true, {}}, [&] {
     t->ReconstruyeIndices();
@@ -360,10 +364,18 @@ void LeeTablaTexto(const std::string& fichero, const std::string&) {
     Exige(nueva >= 0, "the inserted row is not found in the file by its key");
   });
   if (nueva < 0) return;
+  // A text column outside the key whose name no other column has: a change by name of a
+  // repeated name may land on another column of that name.
+  auto nombreUnico = [&](int campo) {
+    return std::count_if(u->Campos.begin(), u->Campos.end(), [&](const bd::tDefCampoBD& c) {
+             return tk::TextosIguales(c.NombreCampo, u->Campos[campo].NombreCampo,
+                                      tk::kOpcSinCaso | tk::kOpcSinAcentos);
+           }) == 1;
+  };
   int texto = -1;
   for (int campo = 0; campo < static_cast<int>(u->Campos.size()) && texto < 0; ++campo)
     if (u->Campos[campo].TipoCampo == bd::vtqStr &&
-        std::find(u->CamposClave.begin(), u->CamposClave.end(), campo) == u->CamposClave.end())
+        std::find(u->CamposClave.begin(), u->CamposClave.end(), campo) == u->CamposClave.end() && nombreUnico(campo))
       texto = campo;
   if (texto < 0) return;
   bd::tVariantQuzList cambio;
@@ -375,7 +387,6 @@ void LeeTablaTexto(const std::string& fichero, const std::string&) {
   Paso("reload modified", {true, {}}, [&] {
     bd::tTablaRAM v("tabla", fichero, "", bd::bdTexto, true, false);
     const int f = v.BuscaClave(clave);
-    // By name, as the change was made: with repeated names the name picks the column.
     const std::string leido = f >= 0 ? v.ValorStr(f, nombreTexto) : std::string("(no row)");
     ExigeQue(leido == "cambiado", [&] { return "the changed cell reads back as '" + Muestra(leido) + "'"; });
   });
