@@ -8,6 +8,7 @@
 
 #include "app/program_start.h"
 #include "app/start_failure.h"
+#include "toolkit/core/huge_pages.h"
 #include "toolkit/core/program.h"
 #include "toolkit/core/version_info.h"
 #include "toolkit/gui/application.h"
@@ -24,6 +25,8 @@ bool PideVersion(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything is allocated: it may start the process again.
+  tk::ArrancaConPaginasGrandes(argv);
   if (PideVersion(argc, argv)) {
     // All four parts, untrimmed: "Merivant 1.0.0.0".
     std::printf("%s %s\n", tk::NombrePrograma().c_str(), tk::AppVersionString(true, true, true, true, false).c_str());

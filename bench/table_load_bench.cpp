@@ -78,8 +78,10 @@ std::string TablaSintetica(std::int64_t filas, bool claveTexto) {
 
 // Fresh memory is dear on some virtual machines (a page fault can cost tens of
 // microseconds), and glibc hands a freed table's memory back at once, so every load pays
-// for its 50 MB again. The warm runs keep the heap (no trimming) to show the loader's own
-// cost; BM_MemoriaNueva gives the machine's price of touching that much fresh memory.
+// for its 50 MB again. Like the program, the benchmarks start with the heap in huge pages
+// (bench_main.cpp), which takes most of that price away. The warm runs keep the heap (no
+// trimming) to show the loader's own cost; BM_MemoriaNueva gives the machine's price of
+// touching that much fresh memory.
 void BM_CargaTablaSintetica(benchmark::State& state, bool claveTexto, bool memoriaCaliente) {
   const FicheroTemporal fichero(TablaSintetica(state.range(0), claveTexto));
   if (memoriaCaliente) {
