@@ -128,9 +128,12 @@ Cifras Ejecuta(RutaGuardado ruta, const std::string& carpeta, int muertes, std::
     if (!terminoSolo) {
       // Over about three saves' time (measured on the kills so far), so the kill falls anywhere
       // in a save, between saves, or before the first.
+      // Until a save has finished, the window doubles on each kill: on a loaded machine the
+      // first save may take longer than any fixed guess.
       std::uint64_t ventana = static_cast<std::uint64_t>(maxRetardoMs) * 1000;
       if (maxRetardoMs <= 0)
-        ventana = c.guardados > 0 ? std::clamp<std::uint64_t>(3 * tiempoGuardando / c.guardados, 2000, 2000000) : 40000;
+        ventana = c.guardados > 0 ? std::clamp<std::uint64_t>(3 * tiempoGuardando / c.guardados, 2000, 2000000)
+                                  : std::min<std::uint64_t>(40000ull << std::min(m, 6), 2000000);
       const auto desde = std::chrono::steady_clock::now();
       std::this_thread::sleep_for(std::chrono::microseconds(azar.Menor(ventana + 1)));
       ::kill(pid, SIGKILL);
