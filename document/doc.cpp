@@ -46,12 +46,12 @@ void tDoc::SetCurrentPage(int N) {
   FCurrentPage = std::clamp(N, -1, PageCount() - 1);
 }
 
-float tDoc::LineStart(int Alignment) {
+float tDoc::LineStart(tAlignment Alignment) {
   const tPage& p = *Pages[static_cast<std::size_t>(FCurrentPage)];
   const float izquierda = p.LeftMargin + p.LeftIndent;
   const float derecha = p.Width - p.RightMargin - p.RightIndent;
-  if (Alignment == 2) return derecha;
-  if (Alignment == 3) return (izquierda + derecha) / 2;
+  if (Alignment == tAlignment::Right) return derecha;
+  if (Alignment == tAlignment::Centre) return (izquierda + derecha) / 2;
   return izquierda;
 }
 
@@ -88,12 +88,12 @@ int tDoc::NewPage() {
   p.FixedBody = FixedBody;
 
   if (!HeaderBlock.Items.empty()) {
-    GoToHeader(1);
+    GoToHeader(tAlignment::Left);
     PegaBloque(HeaderBlock, true);
   }
   GoToTop(PrintSettings.Alignment);
   if (!PageTopBlock.Items.empty()) {
-    GoToTop(1);
+    GoToTop(tAlignment::Left);
     PegaBloque(PageTopBlock, true);
   }
 

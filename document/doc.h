@@ -121,10 +121,10 @@ class tDoc {
   void MoveRight(float D);
   // X to the line start of the current alignment.
   void ResetPosX();
-  // Y to the body top (the header line); X to the line start of Alignment, unchanged for 0.
-  // Both clear NoBreak.
-  void GoToTop(int Alignment);
-  void GoToHeader(int Alignment);
+  // Y to the body top (the header line); X to the line start of Alignment, unchanged for
+  // LeftKeepX. Both clear NoBreak.
+  void GoToTop(tAlignment Alignment);
+  void GoToHeader(tAlignment Alignment);
   // Count times: down by LineHeight, X to the line start, then the page-break rule.
   void NewLine(int Count = 1);
 
@@ -274,8 +274,8 @@ class tDoc {
   bool FixedBody = true;  // copied into every new page
 
  private:
-  // X of a line start on the current page for an alignment code.
-  float LineStart(int Alignment);
+  // X of a line start on the current page for an alignment.
+  float LineStart(tAlignment Alignment);
   // The page-break rule after a cursor move.
   void ReglaSaltoPagina();
   // Clones of a block onto the current page as header or footer items, shifted so the
@@ -284,7 +284,7 @@ class tDoc {
 
   // Paragraph layout (text_layout.cpp).
   void EscribeParrafo(tTextMultiFormat& Runs, bool FinalBreak);
-  void EscribeAlineado(tTextMultiFormat& Runs, int Alineacion);
+  void EscribeAlineado(tTextMultiFormat& Runs, tAlignment Alineacion);
   // Width left for a line from the cursor under the current alignment, and the width of a
   // whole line.
   double AnchoDisponible();
@@ -295,7 +295,8 @@ class tDoc {
   // Line feed after a line: down by its tallest run (the font's line height when empty).
   void AvanzaLinea(const tTextMultiFormat& Linea);
   // The text of a cell as an item written with the given alignment (tabs_cells.cpp).
-  void EscribeCelda(const std::string* Texto, tTextMultiFormat* Runs, int Alineacion, float Inset, bool Truncate);
+  void EscribeCelda(const std::string* Texto, tTextMultiFormat* Runs, tAlignment Alineacion, float Inset,
+                   bool Truncate);
 
   int FCurrentPage = -1;
 };

@@ -51,7 +51,7 @@ void tItem::SetDefaults() {
   FontSize = 9.0f;
   FontName = DefaultFontName();
   FontStyle = 0;
-  Alignment = 1;
+  Alignment = tAlignment::Left;
   ImgPath.clear();
   ImgCacheNdx = -1;
 }

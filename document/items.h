@@ -57,7 +57,7 @@ class tItem {
   float FontSize = 9.0f;
   std::string FontName;  // the default font
   tFontStyles FontStyle = 0;
-  int Alignment = 1;
+  tAlignment Alignment = tAlignment::Left;
   std::string ImgPath;
   int ImgCacheNdx = -1;  // -1 = not loaded
   int BNEtwinCount = 0;

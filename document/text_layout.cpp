@@ -52,14 +52,14 @@ bool HayRunNoVacio(const tTextMultiFormat& l) {
 // lines and trailing ones at a final break; right the mirror; centre none. Leading spaces go
 // only from the piece that opens a line, so words of two runs never run together.
 struct Recorte {
-  int alineacion = 4;
+  tAlignment alineacion = tAlignment::Justified;
   bool primeraLinea = true;
   bool finalBreak = false;
   bool abreLinea = true;
 
   std::string Aplica(std::string pieza, bool conFinales) const {
-    if (alineacion == 3) return pieza;
-    const bool derecha = alineacion == 2;
+    if (alineacion == tAlignment::Centre) return pieza;
+    const bool derecha = alineacion == tAlignment::Right;
     const bool iniciales = abreLinea && (derecha ? finalBreak : !primeraLinea);
     const bool finales = conFinales && (derecha ? !primeraLinea : finalBreak);
     if (iniciales) pieza = SinEspaciosIniciales(std::move(pieza));
@@ -195,20 +195,20 @@ void tDoc::ResetPosX() {
   Page().PosX = LineStart(PrintSettings.Alignment);
 }
 
-void tDoc::GoToTop(int Alignment) {
+void tDoc::GoToTop(tAlignment Alignment) {
   FlushRuns();
   NoBreak = false;
   tPage& p = Page();
   p.PosY = p.BodyTop;
-  if (Alignment != 0) p.PosX = LineStart(Alignment);
+  if (Alignment != tAlignment::LeftKeepX) p.PosX = LineStart(Alignment);
 }
 
-void tDoc::GoToHeader(int Alignment) {
+void tDoc::GoToHeader(tAlignment Alignment) {
   FlushRuns();
   NoBreak = false;
   tPage& p = Page();
   p.PosY = p.Header;
-  if (Alignment != 0) p.PosX = LineStart(Alignment);
+  if (Alignment != tAlignment::LeftKeepX) p.PosX = LineStart(Alignment);
 }
 
 void tDoc::NewLine(int Count) {
@@ -238,7 +238,7 @@ void tDoc::WriteRuns(tTextMultiFormat& Runs) { EscribeParrafo(Runs, false); }
 
 void tDoc::WriteRunsLn(tTextMultiFormat& Runs) { EscribeParrafo(Runs, true); }
 
-void tDoc::EscribeAlineado(tTextMultiFormat& Runs, int Alineacion) {
+void tDoc::EscribeAlineado(tTextMultiFormat& Runs, tAlignment Alineacion) {
   FlushRuns();
   const AlineacionTemporal alineacion(PrintSettings, Alineacion);
   ResetPosX();
@@ -250,7 +250,7 @@ void tDoc::WriteCentred(const std::string& Text) {
   tTextElement& run = runs.Add();
   run.Text = Text;
   run.FontFormat = GetFontFormat();
-  EscribeAlineado(runs, 3);
+  EscribeAlineado(runs, tAlignment::Centre);
 }
 
 void tDoc::WriteRight(const std::string& Text) {
@@ -258,12 +258,12 @@ void tDoc::WriteRight(const std::string& Text) {
   tTextElement& run = runs.Add();
   run.Text = Text;
   run.FontFormat = GetFontFormat();
-  EscribeAlineado(runs, 2);
+  EscribeAlineado(runs, tAlignment::Right);
 }
 
-void tDoc::WriteRunsCentred(tTextMultiFormat& Runs) { EscribeAlineado(Runs, 3); }
+void tDoc::WriteRunsCentred(tTextMultiFormat& Runs) { EscribeAlineado(Runs, tAlignment::Centre); }
 
-void tDoc::WriteRunsRight(tTextMultiFormat& Runs) { EscribeAlineado(Runs, 2); }
+void tDoc::WriteRunsRight(tTextMultiFormat& Runs) { EscribeAlineado(Runs, tAlignment::Right); }
 
 void tDoc::WriteTextAt(const std::string& Text, float X, float Y) {
   MoveTo(X, Y);
@@ -272,7 +272,7 @@ void tDoc::WriteTextAt(const std::string& Text, float X, float Y) {
 
 void tDoc::WriteCentredAt(const std::string& Text, float X, float Y) {
   PushSettings();
-  PrintSettings.Alignment = 3;
+  PrintSettings.Alignment = tAlignment::Centre;
   WriteTextAt(Text, X, Y - static_cast<float>(LineHeight() / 2));
   PopSettings();
   SetPosY(Y);
@@ -307,16 +307,16 @@ void tDoc::FlushRuns() {
   const tTextMultiFormat linea = std::move(PendingRuns);
   PendingRuns.Clear();
   CheckPage();
-  const AlineacionTemporal izquierda(PrintSettings, 1);
+  const AlineacionTemporal izquierda(PrintSettings, tAlignment::Left);
   ColocaLinea(linea, -1);
 }
 
 double tDoc::AnchoDisponible() {
   const tPage& p = Page();
   switch (PrintSettings.Alignment) {
-    case 2:
+    case tAlignment::Right:
       return p.PosX - p.LeftMargin - p.LeftIndent;
-    case 3:
+    case tAlignment::Centre:
       return AnchoLineaCompleta();
     default:
       return p.Width - p.RightMargin - p.RightIndent - p.PosX;
@@ -329,10 +329,10 @@ double tDoc::AnchoLineaCompleta() {
 }
 
 void tDoc::ColocaRun(const tTextElement& Run, double Ancho, double AltoLinea, double Descenso) {
-  if (Run.Kind == 0) {
+  if (Run.Kind == tRunKind::Text) {
     if (Run.Text.find("\r\n") != std::string::npos) throw ErrorDoc("[tDoc]: encontrado CRLF al imprimir cadena simple");
     if (Run.Text.empty()) return;
-  } else if (Run.Kind != 1) {
+  } else if (Run.Kind != tRunKind::Image) {
     throw ErrorDoc("[tDoc.WriteSimpleOneLine]: tipo de elemento desconocido");
   } else if (Run.IsEmpty()) {
     return;
@@ -344,15 +344,15 @@ void tDoc::ColocaRun(const tTextElement& Run, double Ancho, double AltoLinea, do
   const double descensoRun = Run.Descent();
   const double alto = AltoLinea < 0 ? altoRun : AltoLinea;
   const double descenso = Descenso < 0 ? descensoRun : Descenso;
-  const int alineacion = PrintSettings.Alignment;
+  const tAlignment alineacion = PrintSettings.Alignment;
   float top = static_cast<float>(Page().PosY + alto - altoRun + descensoRun - descenso);
   float left = 0;
   {
     tPage& p = Page();
-    if (alineacion == 2) {
+    if (alineacion == tAlignment::Right) {
       p.PosX -= static_cast<float>(ancho);
       left = p.PosX;
-    } else if (alineacion == 3) {
+    } else if (alineacion == tAlignment::Centre) {
       left = static_cast<float>(p.PosX - ancho / 2);
       p.PosX += static_cast<float>(ancho / 2);
     } else {
@@ -360,7 +360,7 @@ void tDoc::ColocaRun(const tTextElement& Run, double Ancho, double AltoLinea, do
       p.PosX += static_cast<float>(ancho);
     }
   }
-  if (Run.Kind == 0) {
+  if (Run.Kind == tRunKind::Text) {
     tPage& p = Page();
     tItem& t = p.Item(p.AddItem(itText, left, top));
     t.Caption = Run.Text;
@@ -372,7 +372,7 @@ void tDoc::ColocaRun(const tTextElement& Run, double Ancho, double AltoLinea, do
     t.Color = Run.FontFormat.Color;
     t.FillColor = Run.FontFormat.BackColor;
     t.Rotation = 0;
-    t.Alignment = (alineacion == 4 && natural) ? 1 : alineacion;
+    t.Alignment = (alineacion == tAlignment::Justified && natural) ? tAlignment::Left : alineacion;
     return;
   }
   const int i = AddImage(Run.Image.Picture, Run.Image.Width, Run.Image.Height);
@@ -393,13 +393,13 @@ void tDoc::ColocaLinea(const tTextMultiFormat& Linea, double Ancho) {
     alto = std::max(alto, run->Height());
     descenso = std::max(descenso, run->Descent());
   }
-  const int alineacion = PrintSettings.Alignment;
-  if (alineacion == 4 && Ancho > 0) {
+  const tAlignment alineacion = PrintSettings.Alignment;
+  if (alineacion == tAlignment::Justified && Ancho > 0) {
     std::vector<double> naturales, espacios;
     double T = 0, S = 0;
     for (const auto& run : Linea.Runs) {
       naturales.push_back(run->Width());
-      espacios.push_back(run->Kind == 0 ? CuentaEspacios(run->Text) *
+      espacios.push_back(run->Kind == tRunKind::Text ? CuentaEspacios(run->Text) *
                                               AnchoTexto(" ", run->FontFormat.FontName, run->FontFormat.FontSize,
                                                          run->FontFormat.FontStyle)
                                         : 0.0);
@@ -413,15 +413,15 @@ void tDoc::ColocaLinea(const tTextMultiFormat& Linea, double Ancho) {
     }
     return;
   }
-  if (alineacion == 2) {
+  if (alineacion == tAlignment::Right) {
     for (auto it = Linea.Runs.rbegin(); it != Linea.Runs.rend(); ++it) ColocaRun(**it, -1, alto, descenso);
     return;
   }
-  if (alineacion == 3) {
+  if (alineacion == tAlignment::Centre) {
     double T = 0;
     for (const auto& run : Linea.Runs) T += run->Width();
     SetPosX(static_cast<float>(GetPosX() - T / 2));
-    const AlineacionTemporal izquierda(PrintSettings, 1);
+    const AlineacionTemporal izquierda(PrintSettings, tAlignment::Left);
     for (const auto& run : Linea.Runs) ColocaRun(*run, -1, alto, descenso);
     return;
   }
@@ -450,7 +450,7 @@ void tDoc::EscribeParrafo(tTextMultiFormat& Runs, bool FinalBreak) {
   // A line break inside a text: the part before it ends a line, the rest goes on.
   for (int i = 0; i < trabajo.Count(); ++i) {
     const tTextElement& run = trabajo.GetItem(i);
-    const std::size_t lf = run.Kind == 0 ? run.Text.find('\n') : std::string::npos;
+    const std::size_t lf = run.Kind == tRunKind::Text ? run.Text.find('\n') : std::string::npos;
     if (lf == std::string::npos) continue;
     const std::size_t finAntes = (lf > 0 && run.Text[lf - 1] == '\r') ? lf - 1 : lf;
     tTextMultiFormat antes, despues;
@@ -472,7 +472,7 @@ void tDoc::EscribeParrafo(tTextMultiFormat& Runs, bool FinalBreak) {
     if (imagen) ColocaRun(*imagen, lado, lado, -1);
   }
 
-  const int alineacion = PrintSettings.Alignment;
+  const tAlignment alineacion = PrintSettings.Alignment;
   const int n = trabajo.Count();
   bool primeraLinea = true;
   double disponible = AnchoDisponible();
@@ -496,7 +496,7 @@ void tDoc::EscribeParrafo(tTextMultiFormat& Runs, bool FinalBreak) {
     const bool lineaEntera = disponible >= completa - 1e-4;
     bool aceptado = false;
     double anadido = 0;
-    if (run.Kind == 0) {
+    if (run.Kind == tRunKind::Text) {
       // Against the whole line, so a write that starts in the middle of a line measures how
       // much of the line is used, as a paragraph's own lines do.
       const double base = lineaEntera ? disponible : completa;
@@ -522,10 +522,10 @@ void tDoc::EscribeParrafo(tTextMultiFormat& Runs, bool FinalBreak) {
       if (!run.HasOwnFont()) {
         const tTextElement* fuente = nullptr;
         for (int j = i - 1; j >= 0 && !fuente; --j) {
-          if (trabajo.GetItem(j).Kind == 0) fuente = &trabajo.GetItem(j);
+          if (trabajo.GetItem(j).Kind == tRunKind::Text) fuente = &trabajo.GetItem(j);
         }
         for (int j = i + 1; j < n && !fuente; ++j) {
-          if (trabajo.GetItem(j).Kind == 0) fuente = &trabajo.GetItem(j);
+          if (trabajo.GetItem(j).Kind == tRunKind::Text) fuente = &trabajo.GetItem(j);
         }
         run.FontFormat.FontName = fuente ? fuente->FontFormat.FontName : PrintSettings.FontName;
         run.FontFormat.FontSize = fuente ? fuente->FontFormat.FontSize : PrintSettings.FontSize;
@@ -550,11 +550,11 @@ void tDoc::EscribeParrafo(tTextMultiFormat& Runs, bool FinalBreak) {
       if (sale) NewPage();
     }
     if (!estabaVacia) {
-      if (alineacion == 4) {
+      if (alineacion == tAlignment::Justified) {
         tTextElement& primero = linea.GetItem(0);
-        if (primero.Kind == 0 && !primeraLinea) primero.Text = SinEspaciosIniciales(primero.Text);
+        if (primero.Kind == tRunKind::Text && !primeraLinea) primero.Text = SinEspaciosIniciales(primero.Text);
         tTextElement& ultimo = linea.GetItem(linea.Count() - 1);
-        if (ultimo.Kind == 0) ultimo.Text = SinEspaciosFinales(ultimo.Text);
+        if (ultimo.Kind == tRunKind::Text) ultimo.Text = SinEspaciosFinales(ultimo.Text);
         ColocaLinea(linea, disponible);
       } else {
         ColocaLinea(linea, -1);
@@ -566,11 +566,11 @@ void tDoc::EscribeParrafo(tTextMultiFormat& Runs, bool FinalBreak) {
     disponible = AnchoDisponible();
     resto = disponible;
     // A picture waits for the next line, unless it did not fit even on a whole empty line.
-    if (run.Kind == 1) repite = !(estabaVacia && lineaEntera);
+    if (run.Kind == tRunKind::Image) repite = !(estabaVacia && lineaEntera);
   }
 
   if (linea.Count() == 0) return;
-  if (!FinalBreak && alineacion == 4) {
+  if (!FinalBreak && alineacion == tAlignment::Justified) {
     PendingRuns = std::move(linea);
     return;
   }

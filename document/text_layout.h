@@ -20,7 +20,7 @@ std::vector<std::string> DivideEnPalabras(std::string_view texto);
 // Sets an alignment for one write and puts the previous one back when it ends.
 class AlineacionTemporal {
  public:
-  AlineacionTemporal(tPrintSettings& ajustes, int alineacion) : ajustes_(ajustes), previa_(ajustes.Alignment) {
+  AlineacionTemporal(tPrintSettings& ajustes, tAlignment alineacion) : ajustes_(ajustes), previa_(ajustes.Alignment) {
     ajustes_.Alignment = alineacion;
   }
   ~AlineacionTemporal() { ajustes_.Alignment = previa_; }
@@ -29,7 +29,7 @@ class AlineacionTemporal {
 
  private:
   tPrintSettings& ajustes_;
-  int previa_;
+  tAlignment previa_;
 };
 
 }  // namespace doc
