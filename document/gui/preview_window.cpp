@@ -30,12 +30,13 @@
 #include "toolkit/core/files.h"
 #include "toolkit/core/format_patterns.h"
 #include "toolkit/core/language.h"
+#include "toolkit/core/qt_strings.h"
 #include "toolkit/gui/own_button.h"
 
 namespace doc {
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using tk::Q;
 
 constexpr int kAltoPanel = 38;
 constexpr int kMargen = 8;
