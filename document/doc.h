@@ -282,6 +282,9 @@ class tDoc {
   // block starts at the cursor; the cursor goes below them.
   void PegaBloque(const tItemBlock& Bloque, bool Cabecera);
 
+  // An item of kind Tipo in the box (X, Y, Width, Height) with the settings' pen and the fill;
+  // returns its index.
+  int AgregaForma(tItemType Tipo, float X, float Y, float Width, float Height, int FillColor);
   // Paragraph layout (text_layout.cpp).
   void EscribeParrafo(tTextMultiFormat& Runs, bool FinalBreak);
   void EscribeAlineado(tTextMultiFormat& Runs, tAlignment Alineacion);

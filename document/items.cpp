@@ -91,6 +91,12 @@ std::unique_ptr<tItem> tItem::Clone() const {
   return copia;
 }
 
+void tItem::SetPen(const tPrintSettings& Settings) {
+  Color = Settings.Color;
+  DrawWidth = Settings.PenWidth;
+  PenStyle = Settings.PenStyle;
+}
+
 tCajaCm tItem::BoundingBox() const {
   const float x = Left, y = Top, w = Width, h = Height;
   if (ItemType == itText && Rotation != 0) {
@@ -161,9 +167,7 @@ int tPage::AddLine(float X1, float Y1, float X2, float Y2, const tPrintSettings&
   tItem& linea = Item(i);
   linea.Width = X2 - X1;
   linea.Height = Y2 - Y1;
-  linea.Color = Settings.Color;
-  linea.DrawWidth = Settings.PenWidth;
-  linea.PenStyle = Settings.PenStyle;
+  linea.SetPen(Settings);
   return i;
 }
 

@@ -34,6 +34,8 @@ class tItem {
   void Assign(const tItem& otro);
   // A new item of the same kind filled by Assign.
   std::unique_ptr<tItem> Clone() const;
+  // The settings' pen: Color, DrawWidth (from PenWidth) and PenStyle.
+  void SetPen(const tPrintSettings& Settings);
   // Bounding box: text items turned by Rotation about (Left - Width/2, Top - Height/2),
   // triangles by their corners turned about the centroid, the rest their box.
   tCajaCm BoundingBox() const;
