@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "document/doc.h"
+#include "document/fold_ascii.h"
 #include "document/renderer.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/colors.h"
