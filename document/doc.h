@@ -100,6 +100,7 @@ class tDoc {
   float UsableWidth();
   float UsableHeight();
 
+  // Measuring, the cursor and the text flow (text_layout.cpp).
   // Measuring (cm). An empty FontName means the current font, a negative Size the current
   // size; the style is Style when UseStyle, else the current one.
   double TextWidth(const std::string& Text, const std::string& FontName = "", float Size = -1,

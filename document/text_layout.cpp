@@ -1,5 +1,7 @@
-// Text measuring through the document, the text cursor and the flowing layout of run lists:
-// line fitting, alignment, justification and the pending last line of a justified paragraph.
+// tDoc's text layout (the methods doc.h groups under text_layout.cpp): measuring through the
+// document, the text cursor, the text flow and the paragraph layout of run lists (line
+// fitting, alignment, justification and the pending last line of a justified paragraph);
+// and DivideEnPalabras of text_layout.h.
 
 #include "document/text_layout.h"
 

@@ -1,6 +1,8 @@
 #pragma once
-// Helpers of the paragraph layout of tDoc (text_layout.cpp): word pieces and the temporary
-// alignment of a write.
+// What tDoc's text layout shares with the cells and the tests: the word pieces of line
+// fitting and the temporary alignment of a write. The layout itself is tDoc's (doc.h:
+// measuring, the cursor, the text flow and the paragraph layout), defined in text_layout.cpp
+// beside DivideEnPalabras.
 
 #include <string>
 #include <string_view>
