@@ -282,12 +282,20 @@ class tDoc {
   // Clones of a block onto the current page as header or footer items, shifted so the
   // block starts at the cursor; the cursor goes below them.
   void PegaBloque(const tItemBlock& Bloque, bool Cabecera);
-
   // An item of kind Tipo in the box (X, Y, Width, Height) with the settings' pen and the fill;
   // returns its index.
   int AgregaForma(tItemType Tipo, float X, float Y, float Width, float Height, int FillColor);
+
   // Paragraph layout (text_layout.cpp).
+  // Lays out the pending runs and Runs as lines of the body; without FinalBreak a justified
+  // paragraph's last line waits in PendingRuns.
   void EscribeParrafo(tTextMultiFormat& Runs, bool FinalBreak);
+  // At the first line break inside a text run: the runs up to it written as a paragraph with
+  // its break, the rest as a paragraph of its own. False when no text run holds a break.
+  bool PartePorSalto(const tTextMultiFormat& Trabajo, bool FinalBreak);
+  // A full line: a new page first when one of its runs would pass the body bottom, the line
+  // placed (justified lines to Disponible, trimmed at their ends) and the line feed.
+  void CierraLinea(tTextMultiFormat& Linea, bool PrimeraLinea, double Disponible);
   void EscribeAlineado(tTextMultiFormat& Runs, tAlignment Alineacion);
   // Width left for a line from the cursor under the current alignment, and the width of a
   // whole line.

@@ -128,6 +128,80 @@ std::string AjustaPieza(std::string& pendiente, double R, const tFontFormat& f, 
   return recorte.Aplica(std::move(pieza), false);
 }
 
+// The line a paragraph is filling: its runs, its width from the cursor and what is left of
+// it (cm).
+struct LineaEnCurso {
+  tTextMultiFormat runs;
+  double disponible = 0;
+  double resto = 0;
+  bool primera = true;  // the paragraph's first line
+  // It starts at its line start: nothing better can come on the next line.
+  bool Entera(double completa) const { return disponible >= completa - 1e-4; }
+};
+
+// What a run gave the line: whether it is placed whole, and the width it added (cm).
+struct Encaje {
+  bool aceptado = false;
+  double anadido = 0;
+};
+
+// The text branch of the paragraph layout: the piece of `pendiente` (what is left of the
+// run's text) that fits joins the line in the run's format and leaves `pendiente`.
+Encaje EncajaTexto(const tTextElement& run, std::string& pendiente, LineaEnCurso& linea, double completa,
+                   const Recorte& recorte, bool ultimo) {
+  const bool entera = linea.Entera(completa);
+  // Against the whole line, so a write that starts in the middle of a line measures how
+  // much of the line is used, as a paragraph's own lines do.
+  const double base = entera ? linea.disponible : completa;
+  const bool wideEnough = base > 0.1 && linea.resto / base > 0.4;
+  std::string pieza = AjustaPieza(pendiente, linea.resto, run.FontFormat, wideEnough, ultimo, recorte);
+  if (pieza.empty() && linea.runs.Count() == 0 && entera && !pendiente.empty()) {
+    // Narrower than one character: the line still takes one, so the layout goes on.
+    const std::size_t largo = tk::utf8::LongitudCaracter(pendiente, 0);
+    pieza = pendiente.substr(0, largo);
+    pendiente.erase(0, largo);
+  }
+  Encaje encaje;
+  if (!pieza.empty()) {
+    tTextElement& copia = linea.runs.AddCopy(run);
+    copia.Text = std::move(pieza);
+    encaje.anadido = copia.Width();
+  }
+  encaje.aceptado = pendiente.empty();
+  return encaje;
+}
+
+// The fallback font of a picture without one: the nearest text run before run `i`, else the
+// nearest after it; null when the list has no text run.
+const tTextElement* RunDeTextoVecino(const tTextMultiFormat& runs, int i) {
+  for (int j = i - 1; j >= 0; --j) {
+    if (runs.GetItem(j).Kind == tRunKind::Text) return &runs.GetItem(j);
+  }
+  for (int j = i + 1; j < runs.Count(); ++j) {
+    if (runs.GetItem(j).Kind == tRunKind::Text) return &runs.GetItem(j);
+  }
+  return nullptr;
+}
+
+// The picture branch of the paragraph layout: run `i` of `runs` sized to the cap height of
+// the current font when it has no size, given the fallback font when it has none, and
+// placed on the line when it fits in what is left.
+Encaje EncajaImagen(tDoc& d, tTextMultiFormat& runs, int i, LineaEnCurso& linea) {
+  tTextElement& run = runs.GetItem(i);
+  if (run.Image.Width < 0 && run.Image.Height < 0) run.Image.SetDims(-1, static_cast<float>(d.FontHeight("", -1, true)));
+  if (!run.HasOwnFont()) {
+    const tTextElement* fuente = RunDeTextoVecino(runs, i);
+    run.FontFormat.FontName = fuente ? fuente->FontFormat.FontName : d.PrintSettings.FontName;
+    run.FontFormat.FontSize = fuente ? fuente->FontFormat.FontSize : d.PrintSettings.FontSize;
+  }
+  Encaje encaje;
+  if (linea.resto >= run.Image.Width) {
+    linea.runs.AddCopy(run);
+    encaje = {true, run.Image.Width};
+  }
+  return encaje;
+}
+
 }  // namespace
 
 std::vector<std::string> DivideEnPalabras(std::string_view texto) {
@@ -438,6 +512,45 @@ void tDoc::AvanzaLinea(const tTextMultiFormat& Linea) {
   ResetPosX();
 }
 
+bool tDoc::PartePorSalto(const tTextMultiFormat& Trabajo, bool FinalBreak) {
+  for (int i = 0; i < Trabajo.Count(); ++i) {
+    const tTextElement& run = Trabajo.GetItem(i);
+    const std::size_t lf = run.Kind == tRunKind::Text ? run.Text.find('\n') : std::string::npos;
+    if (lf == std::string::npos) continue;
+    const std::size_t finAntes = (lf > 0 && run.Text[lf - 1] == '\r') ? lf - 1 : lf;
+    tTextMultiFormat antes, despues;
+    for (int j = 0; j <= i; ++j) antes.AddCopy(Trabajo.GetItem(j));
+    antes.GetItem(i).Text = run.Text.substr(0, finAntes);
+    for (int j = i; j < Trabajo.Count(); ++j) despues.AddCopy(Trabajo.GetItem(j));
+    despues.GetItem(0).Text = run.Text.substr(lf + 1);
+    EscribeParrafo(antes, true);
+    EscribeParrafo(despues, FinalBreak);
+    return true;
+  }
+  return false;
+}
+
+void tDoc::CierraLinea(tTextMultiFormat& Linea, bool PrimeraLinea, double Disponible) {
+  if (NewPageMode != tnpForbidden && !NoBreak) {
+    const tPage& p = Page();
+    const bool sale = std::any_of(Linea.Runs.begin(), Linea.Runs.end(),
+                                  [&](const auto& r) { return p.PosY + r->Height() > p.BodyBottom; });
+    if (sale) NewPage();
+  }
+  if (Linea.Count() > 0) {
+    if (PrintSettings.Alignment == tAlignment::Justified) {
+      tTextElement& primero = Linea.GetItem(0);
+      if (primero.Kind == tRunKind::Text && !PrimeraLinea) primero.Text = SinEspaciosIniciales(primero.Text);
+      tTextElement& ultimo = Linea.GetItem(Linea.Count() - 1);
+      if (ultimo.Kind == tRunKind::Text) ultimo.Text = SinEspaciosFinales(ultimo.Text);
+      ColocaLinea(Linea, Disponible);
+    } else {
+      ColocaLinea(Linea, -1);
+    }
+  }
+  AvanzaLinea(Linea);
+}
+
 void tDoc::EscribeParrafo(tTextMultiFormat& Runs, bool FinalBreak) {
   CheckPage();
   Runs.MergeRuns();
@@ -448,22 +561,7 @@ void tDoc::EscribeParrafo(tTextMultiFormat& Runs, bool FinalBreak) {
     if (FinalBreak) AvanzaLinea(tTextMultiFormat{});
     return;
   }
-
-  // A line break inside a text: the part before it ends a line, the rest goes on.
-  for (int i = 0; i < trabajo.Count(); ++i) {
-    const tTextElement& run = trabajo.GetItem(i);
-    const std::size_t lf = run.Kind == tRunKind::Text ? run.Text.find('\n') : std::string::npos;
-    if (lf == std::string::npos) continue;
-    const std::size_t finAntes = (lf > 0 && run.Text[lf - 1] == '\r') ? lf - 1 : lf;
-    tTextMultiFormat antes, despues;
-    for (int j = 0; j <= i; ++j) antes.AddCopy(trabajo.GetItem(j));
-    antes.GetItem(i).Text = run.Text.substr(0, finAntes);
-    for (int j = i; j < trabajo.Count(); ++j) despues.AddCopy(trabajo.GetItem(j));
-    despues.GetItem(0).Text = run.Text.substr(lf + 1);
-    EscribeParrafo(antes, true);
-    EscribeParrafo(despues, FinalBreak);
-    return;
-  }
+  if (PartePorSalto(trabajo, FinalBreak)) return;
 
   if (PrintSettings.Bullet != btNone) {
     double lado = trabajo.GetItem(0).Height();
@@ -476,11 +574,10 @@ void tDoc::EscribeParrafo(tTextMultiFormat& Runs, bool FinalBreak) {
 
   const tAlignment alineacion = PrintSettings.Alignment;
   const int n = trabajo.Count();
-  bool primeraLinea = true;
-  double disponible = AnchoDisponible();
-  double resto = disponible;
-  tTextMultiFormat linea;
-  std::string pendiente;
+  LineaEnCurso linea;
+  linea.disponible = AnchoDisponible();
+  linea.resto = linea.disponible;
+  std::string pendiente;  // what is left of the current text run
   bool hayPendiente = false;
   bool repite = false;  // the current run is tried again on the next line
   int i = -1;
@@ -494,90 +591,38 @@ void tDoc::EscribeParrafo(tTextMultiFormat& Runs, bool FinalBreak) {
     repite = false;
     tTextElement& run = trabajo.GetItem(i);
     const double completa = AnchoLineaCompleta();
-    // A line that starts at its line start: nothing better can come on the next line.
-    const bool lineaEntera = disponible >= completa - 1e-4;
-    bool aceptado = false;
-    double anadido = 0;
+    const bool lineaEntera = linea.Entera(completa);
+    Encaje encaje;
     if (run.Kind == tRunKind::Text) {
-      // Against the whole line, so a write that starts in the middle of a line measures how
-      // much of the line is used, as a paragraph's own lines do.
-      const double base = lineaEntera ? disponible : completa;
-      const bool wideEnough = base > 0.1 && resto / base > 0.4;
       if (!hayPendiente) pendiente = run.Text;
-      const Recorte recorte{alineacion, primeraLinea, FinalBreak, linea.Count() == 0};
-      std::string pieza = AjustaPieza(pendiente, resto, run.FontFormat, wideEnough, i == n - 1, recorte);
-      if (pieza.empty() && linea.Count() == 0 && lineaEntera && !pendiente.empty()) {
-        // Narrower than one character: the line still takes one, so the layout goes on.
-        const std::size_t largo = tk::utf8::LongitudCaracter(pendiente, 0);
-        pieza = pendiente.substr(0, largo);
-        pendiente.erase(0, largo);
-      }
-      if (!pieza.empty()) {
-        tTextElement& copia = linea.AddCopy(run);
-        copia.Text = std::move(pieza);
-        anadido = copia.Width();
-      }
-      aceptado = pendiente.empty();
-      hayPendiente = !aceptado;
+      const Recorte recorte{alineacion, linea.primera, FinalBreak, linea.runs.Count() == 0};
+      encaje = EncajaTexto(run, pendiente, linea, completa, recorte, i == n - 1);
+      hayPendiente = !encaje.aceptado;
     } else {
-      if (run.Image.Width < 0 && run.Image.Height < 0) run.Image.SetDims(-1, static_cast<float>(FontHeight("", -1, true)));
-      if (!run.HasOwnFont()) {
-        const tTextElement* fuente = nullptr;
-        for (int j = i - 1; j >= 0 && !fuente; --j) {
-          if (trabajo.GetItem(j).Kind == tRunKind::Text) fuente = &trabajo.GetItem(j);
-        }
-        for (int j = i + 1; j < n && !fuente; ++j) {
-          if (trabajo.GetItem(j).Kind == tRunKind::Text) fuente = &trabajo.GetItem(j);
-        }
-        run.FontFormat.FontName = fuente ? fuente->FontFormat.FontName : PrintSettings.FontName;
-        run.FontFormat.FontSize = fuente ? fuente->FontFormat.FontSize : PrintSettings.FontSize;
-      }
-      if (resto >= run.Image.Width) {
-        linea.AddCopy(run);
-        anadido = run.Image.Width;
-        aceptado = true;
-      }
+      encaje = EncajaImagen(*this, trabajo, i, linea);
     }
-    if (aceptado) {
-      resto -= anadido;
+    if (encaje.aceptado) {
+      linea.resto -= encaje.anadido;
       continue;
     }
 
-    // The line is full.
-    const bool estabaVacia = linea.Count() == 0;
-    if (NewPageMode != tnpForbidden && !NoBreak) {
-      const tPage& p = Page();
-      const bool sale = std::any_of(linea.Runs.begin(), linea.Runs.end(),
-                                    [&](const auto& r) { return p.PosY + r->Height() > p.BodyBottom; });
-      if (sale) NewPage();
-    }
-    if (!estabaVacia) {
-      if (alineacion == tAlignment::Justified) {
-        tTextElement& primero = linea.GetItem(0);
-        if (primero.Kind == tRunKind::Text && !primeraLinea) primero.Text = SinEspaciosIniciales(primero.Text);
-        tTextElement& ultimo = linea.GetItem(linea.Count() - 1);
-        if (ultimo.Kind == tRunKind::Text) ultimo.Text = SinEspaciosFinales(ultimo.Text);
-        ColocaLinea(linea, disponible);
-      } else {
-        ColocaLinea(linea, -1);
-      }
-    }
-    AvanzaLinea(linea);
-    linea.Clear();
-    primeraLinea = false;
-    disponible = AnchoDisponible();
-    resto = disponible;
+    const bool estabaVacia = linea.runs.Count() == 0;
+    CierraLinea(linea.runs, linea.primera, linea.disponible);
+    linea.runs.Clear();
+    linea.primera = false;
+    linea.disponible = AnchoDisponible();
+    linea.resto = linea.disponible;
     // A picture waits for the next line, unless it did not fit even on a whole empty line.
     if (run.Kind == tRunKind::Image) repite = !(estabaVacia && lineaEntera);
   }
 
-  if (linea.Count() == 0) return;
+  if (linea.runs.Count() == 0) return;
   if (!FinalBreak && alineacion == tAlignment::Justified) {
-    PendingRuns = std::move(linea);
+    PendingRuns = std::move(linea.runs);
     return;
   }
-  ColocaLinea(linea, -1);
-  if (FinalBreak) AvanzaLinea(linea);
+  ColocaLinea(linea.runs, -1);
+  if (FinalBreak) AvanzaLinea(linea.runs);
 }
 
 }  // namespace doc
