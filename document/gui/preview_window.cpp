@@ -75,7 +75,23 @@ TFormDocQuzPreview::TFormDocQuzPreview(QWidget* padre) : TFormTraducible(padre) 
   setObjectName("FormDocQuzPreview");
   resize(kAnchoInicialPreview, kAltoInicialPreview);
   setMinimumSize(kMinimoPreview, kMinimoPreview);
+  CreaPanelBotones();
+  CreaVistaPaginas();
+  CreaAtajos();
+  ConectaBotones();
+  ConectaArrastre();
+  if (const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen()) {
+    const QRect area = pantalla->availableGeometry();
+    resize(static_cast<int>(0.65 * area.width()), static_cast<int>(0.8 * area.height()));
+  }
+  ColocaControles();
+  FUtil = std::make_unique<TUtilPreviewDoc>(nullptr, PaintBoxDoc);
+  FUtil->SetAlReubicar([this] { ActualizaEtiquetaYScroll(); });
+  ActualizaEtiquetaYScroll();
+  TraduceTextos();
+}
 
+void TFormDocQuzPreview::CreaPanelBotones() {
   PanelBotones = new QWidget(this);
   PanelBotones->setObjectName("PanelBotones");
   BotonPrimera = NuevoBoton("BotonPrimera", static_cast<int>(tGlyphPreview::Primera));
@@ -109,7 +125,9 @@ TFormDocQuzPreview::TFormDocQuzPreview(QWidget* padre) : TFormTraducible(padre) 
   for (QWidget* w : {BotonPrintActual, BotonPrintTodo, BotonPrintPDF, BotonExportarTxt, BotonExportarWord})
     fila->addWidget(w);
   fila->addStretch(1);
+}
 
+void TFormDocQuzPreview::CreaVistaPaginas() {
   PaintBoxDoc = new TPaintBoxDoc(this);
   PaintBoxDoc->setObjectName("PaintBoxDoc");
   ScrollBarDoc = new QScrollBar(Qt::Vertical, this);
@@ -118,7 +136,9 @@ TFormDocQuzPreview::TFormDocQuzPreview(QWidget* padre) : TFormTraducible(padre) 
   TimerResize->setObjectName("TimerResize");
   TimerResize->setSingleShot(true);
   TimerResize->setInterval(kRetardoResizeMs);
+}
 
+void TFormDocQuzPreview::CreaAtajos() {
   // Keys go to the window first, whichever control has the focus.
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   esc->setContext(Qt::WindowShortcut);
@@ -129,7 +149,9 @@ TFormDocQuzPreview::TFormDocQuzPreview(QWidget* padre) : TFormTraducible(padre) 
   auto* arriba = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
   arriba->setContext(Qt::WindowShortcut);
   connect(arriba, &QShortcut::activated, this, [this] { GoRelativePage(-1); });
+}
 
+void TFormDocQuzPreview::ConectaBotones() {
   connect(BotonPrimera, &QPushButton::clicked, this, [this] { GoToPage(0); });
   connect(BotonPujar, &QPushButton::clicked, this, [this] { GoRelativePage(-1); });
   connect(BotonBaixar, &QPushButton::clicked, this, [this] { GoRelativePage(1); });
@@ -146,7 +168,9 @@ TFormDocQuzPreview::TFormDocQuzPreview(QWidget* padre) : TFormTraducible(padre) 
   connect(BotonExportarWord, &QPushButton::clicked, this, [this] { ExportaWord(); });
   connect(ScrollBarDoc, &QScrollBar::valueChanged, this, [this](int valor) { AlCambiarScroll(valor); });
   connect(TimerResize, &QTimer::timeout, this, [this] { AlVencerTimerResize(); });
+}
 
+void TFormDocQuzPreview::ConectaArrastre() {
   PaintBoxDoc->installEventFilter(this);
   ScrollBarDoc->installEventFilter(this);
   PaintBoxDoc->AlPulsar = [this](QMouseEvent* e) {
@@ -167,16 +191,6 @@ TFormDocQuzPreview::TFormDocQuzPreview(QWidget* padre) : TFormTraducible(padre) 
     FArrastrando = false;
     PaintBoxDoc->unsetCursor();
   };
-
-  if (const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen()) {
-    const QRect area = pantalla->availableGeometry();
-    resize(static_cast<int>(0.65 * area.width()), static_cast<int>(0.8 * area.height()));
-  }
-  ColocaControles();
-  FUtil = std::make_unique<TUtilPreviewDoc>(nullptr, PaintBoxDoc);
-  FUtil->SetAlReubicar([this] { ActualizaEtiquetaYScroll(); });
-  ActualizaEtiquetaYScroll();
-  TraduceTextos();
 }
 
 TFormDocQuzPreview::~TFormDocQuzPreview() = default;

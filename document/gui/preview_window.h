@@ -115,6 +115,17 @@ class TFormDocQuzPreview : public tk::TFormTraducible<QWidget> {
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
+  // The constructor's steps, called in this order: the children are made in focus order.
+  // The button row with the page label, hidden Word button included.
+  void CreaPanelBotones();
+  // The paint box of the pages, its scroll bar and the resize timer.
+  void CreaVistaPaginas();
+  // Esc, page down and page up as window shortcuts.
+  void CreaAtajos();
+  // Buttons, scroll bar and timer to their actions.
+  void ConectaBotones();
+  // The wheel filter on the paint box and the scroll bar, and dragging the strip.
+  void ConectaArrastre();
   tk::TBotonQuz* NuevoBoton(const char* nombre, int glifo);
   void Arrastra(const QPoint& punto);
   void AlCambiarScroll(int valor);
