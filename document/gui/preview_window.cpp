@@ -1,8 +1,5 @@
 #include "document/gui/preview_window.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -26,9 +23,6 @@
 #include "document/export.h"
 #include "document/gui/export_dialogs.h"
 #include "document/gui/preview_glyphs.h"
-#include "toolkit/core/clock.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/format_patterns.h"
 #include "toolkit/core/language.h"
 #include "toolkit/core/qt_strings.h"
 #include "toolkit/gui/own_button.h"
@@ -41,35 +35,7 @@ using tk::Q;
 constexpr int kAltoPanel = 38;
 constexpr int kMargen = 8;
 
-// Today's date + 9 digits + ".txt": the name of a text export (NombreTextoTemporal).
-bool EsTextoExportadoDe(const std::string& nombre, const std::string& hoy) {
-  constexpr std::size_t kDigitos = 9;
-  const std::string extension = ".txt";
-  if (nombre.size() != hoy.size() + kDigitos + extension.size()) return false;
-  if (nombre.compare(0, hoy.size(), hoy) != 0) return false;
-  for (std::size_t i = hoy.size(); i < hoy.size() + kDigitos; ++i) {
-    if (nombre[i] < '0' || nombre[i] > '9') return false;
-  }
-  return nombre.compare(hoy.size() + kDigitos, extension.size(), extension) == 0;
-}
-
 }  // namespace
-
-int BorraTextosExportadosHoy(const std::string& carpeta) {
-  std::string ruta = carpeta.empty() ? tk::CarpetaTempUsuario() : carpeta;
-  if (ruta.back() != '/') ruta += '/';
-  const std::string hoy = tk::FormateaFechaHora(tk::AhoraLocal(), "yyyymmdd");
-  int borrados = 0;
-  for (const std::string& fichero : tk::ListaFicherosRuta(ruta + hoy + "?????????.txt")) {
-    if (!EsTextoExportadoDe(tk::NombreFichero(fichero), hoy)) continue;
-    // The temporary folder is shared: only this user's own regular files, never a link.
-    struct stat datos {};
-    if (::lstat(fichero.c_str(), &datos) != 0) continue;
-    if (!S_ISREG(datos.st_mode) || datos.st_uid != ::geteuid()) continue;
-    if (::unlink(fichero.c_str()) == 0) ++borrados;
-  }
-  return borrados;
-}
 
 TFormDocQuzPreview::TFormDocQuzPreview(QWidget* padre) : TFormTraducible(padre) {
   setObjectName("FormDocQuzPreview");
