@@ -53,9 +53,10 @@ void CompruebaSondas(const QImage& img, const std::vector<SondaEn<T>>& sondas, E
   for (const SondaEn<T>& s : sondas) {
     const QRgb visto = img.pixel(static_cast<int>(s.x * escala.ppp / escala.porPulgada),
                                  static_cast<int>(s.y * escala.ppp / escala.porPulgada));
+    const std::string que = caso.empty() || !*s.que ? caso + s.que : caso + " " + s.que;
     EXPECT_TRUE(Parecido(visto, s.esperado, tolerancia))
-        << caso << (caso.empty() ? "" : " ") << s.que << " at (" << s.x << ", " << s.y << ") " << escala.unidad
-        << ": expected " << Rgb(s.esperado) << ", got " << Rgb(visto);
+        << que << " at (" << s.x << ", " << s.y << ") " << escala.unidad << ": expected " << Rgb(s.esperado)
+        << ", got " << Rgb(visto);
   }
 }
 
