@@ -46,12 +46,12 @@ void tDoc::SetCurrentPage(int N) {
   FCurrentPage = std::clamp(N, -1, PageCount() - 1);
 }
 
-float tDoc::LineStart(int Alignment) {
+float tDoc::LineStart(tAlignment Alignment) {
   const tPage& p = *Pages[static_cast<std::size_t>(FCurrentPage)];
   const float izquierda = p.LeftMargin + p.LeftIndent;
   const float derecha = p.Width - p.RightMargin - p.RightIndent;
-  if (Alignment == 2) return derecha;
-  if (Alignment == 3) return (izquierda + derecha) / 2;
+  if (Alignment == tAlignment::Right) return derecha;
+  if (Alignment == tAlignment::Centre) return (izquierda + derecha) / 2;
   return izquierda;
 }
 
@@ -88,12 +88,12 @@ int tDoc::NewPage() {
   p.FixedBody = FixedBody;
 
   if (!HeaderBlock.Items.empty()) {
-    GoToHeader(1);
+    GoToHeader(tAlignment::Left);
     PegaBloque(HeaderBlock, true);
   }
   GoToTop(PrintSettings.Alignment);
   if (!PageTopBlock.Items.empty()) {
-    GoToTop(1);
+    GoToTop(tAlignment::Left);
     PegaBloque(PageTopBlock, true);
   }
 
@@ -287,30 +287,23 @@ int tDoc::VertLine(float Length) {
   return Line(x, y, x, y + Length, 0);
 }
 
-int tDoc::AddRectangle(float X, float Y, float Width_, float Height_, int FillColor) {
+int tDoc::AgregaForma(tItemType Tipo, float X, float Y, float Width_, float Height_, int FillColor) {
   tPage& p = Page();
-  const int i = p.AddItem(itRectangle, X, Y);
-  tItem& r = p.Item(i);
-  r.Width = Width_;
-  r.Height = Height_;
-  r.Color = PrintSettings.Color;
-  r.DrawWidth = PrintSettings.PenWidth;
-  r.PenStyle = PrintSettings.PenStyle;
-  r.FillColor = FillColor;
+  const int i = p.AddItem(Tipo, X, Y);
+  tItem& forma = p.Item(i);
+  forma.Width = Width_;
+  forma.Height = Height_;
+  forma.SetPen(PrintSettings);
+  forma.FillColor = FillColor;
   return i;
 }
 
+int tDoc::AddRectangle(float X, float Y, float Width_, float Height_, int FillColor) {
+  return AgregaForma(itRectangle, X, Y, Width_, Height_, FillColor);
+}
+
 int tDoc::AddCircle(float X, float Y, float Diameter, int FillColor) {
-  tPage& p = Page();
-  const int i = p.AddItem(itCircle, X, Y);
-  tItem& c = p.Item(i);
-  c.Width = Diameter;
-  c.Height = Diameter;
-  c.Color = PrintSettings.Color;
-  c.DrawWidth = PrintSettings.PenWidth;
-  c.PenStyle = PrintSettings.PenStyle;
-  c.FillColor = FillColor;
-  return i;
+  return AgregaForma(itCircle, X, Y, Diameter, Diameter, FillColor);
 }
 
 int tDoc::AddCircleCentred(float CX, float CY, float Diameter, int FillColor) {
@@ -328,9 +321,7 @@ tItem& tDoc::AddArcDouble(float CX, float CY, float R1, float R2, float StartAng
   a.ArcEnd = EndAngle;
   a.Width = 1;
   a.Height = 1;
-  a.Color = PrintSettings.Color;
-  a.DrawWidth = PrintSettings.PenWidth;
-  a.PenStyle = PrintSettings.PenStyle;
+  a.SetPen(PrintSettings);
   a.FillColor = FillColor;
   return a;
 }

@@ -100,6 +100,7 @@ class tDoc {
   float UsableWidth();
   float UsableHeight();
 
+  // Measuring, the cursor and the text flow (text_layout.cpp).
   // Measuring (cm). An empty FontName means the current font, a negative Size the current
   // size; the style is Style when UseStyle, else the current one.
   double TextWidth(const std::string& Text, const std::string& FontName = "", float Size = -1,
@@ -121,10 +122,10 @@ class tDoc {
   void MoveRight(float D);
   // X to the line start of the current alignment.
   void ResetPosX();
-  // Y to the body top (the header line); X to the line start of Alignment, unchanged for 0.
-  // Both clear NoBreak.
-  void GoToTop(int Alignment);
-  void GoToHeader(int Alignment);
+  // Y to the body top (the header line); X to the line start of Alignment, unchanged for
+  // LeftKeepX. Both clear NoBreak.
+  void GoToTop(tAlignment Alignment);
+  void GoToHeader(tAlignment Alignment);
   // Count times: down by LineHeight, X to the line start, then the page-break rule.
   void NewLine(int Count = 1);
 
@@ -274,17 +275,28 @@ class tDoc {
   bool FixedBody = true;  // copied into every new page
 
  private:
-  // X of a line start on the current page for an alignment code.
-  float LineStart(int Alignment);
+  // X of a line start on the current page for an alignment.
+  float LineStart(tAlignment Alignment);
   // The page-break rule after a cursor move.
   void ReglaSaltoPagina();
   // Clones of a block onto the current page as header or footer items, shifted so the
   // block starts at the cursor; the cursor goes below them.
   void PegaBloque(const tItemBlock& Bloque, bool Cabecera);
+  // An item of kind Tipo in the box (X, Y, Width, Height) with the settings' pen and the fill;
+  // returns its index.
+  int AgregaForma(tItemType Tipo, float X, float Y, float Width, float Height, int FillColor);
 
   // Paragraph layout (text_layout.cpp).
+  // Lays out the pending runs and Runs as lines of the body; without FinalBreak a justified
+  // paragraph's last line waits in PendingRuns.
   void EscribeParrafo(tTextMultiFormat& Runs, bool FinalBreak);
-  void EscribeAlineado(tTextMultiFormat& Runs, int Alineacion);
+  // At the first line break inside a text run: the runs up to it written as a paragraph with
+  // its break, the rest as a paragraph of its own. False when no text run holds a break.
+  bool PartePorSalto(const tTextMultiFormat& Trabajo, bool FinalBreak);
+  // A full line: a new page first when one of its runs would pass the body bottom, the line
+  // placed (justified lines to Disponible, trimmed at their ends) and the line feed.
+  void CierraLinea(tTextMultiFormat& Linea, bool PrimeraLinea, double Disponible);
+  void EscribeAlineado(tTextMultiFormat& Runs, tAlignment Alineacion);
   // Width left for a line from the cursor under the current alignment, and the width of a
   // whole line.
   double AnchoDisponible();
@@ -295,7 +307,8 @@ class tDoc {
   // Line feed after a line: down by its tallest run (the font's line height when empty).
   void AvanzaLinea(const tTextMultiFormat& Linea);
   // The text of a cell as an item written with the given alignment (tabs_cells.cpp).
-  void EscribeCelda(const std::string* Texto, tTextMultiFormat* Runs, int Alineacion, float Inset, bool Truncate);
+  void EscribeCelda(const std::string* Texto, tTextMultiFormat* Runs, tAlignment Alineacion, float Inset,
+                   bool Truncate);
 
   int FCurrentPage = -1;
 };

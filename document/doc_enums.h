@@ -26,6 +26,10 @@ inline constexpr int kNumBullets = 32;
 // tDoc.RenderMode values (rmPDFDocument is never selected).
 enum tRenderMode : int32_t { rmScreen = 0, rmPrinter, rmPDF, rmPDFDocument };
 
+// Text alignment of the settings, text items and word-processor paragraphs. LeftKeepX lays
+// out as Left; only GoToTop and GoToHeader tell them apart, leaving X where it is for it.
+enum class tAlignment : int32_t { LeftKeepX = 0, Left = 1, Right = 2, Centre = 3, Justified = 4 };
+
 // Pen styles of items and settings.
 enum tPenStyle : int32_t { psSolid = 0, psDash, psDot, psDashDot, psDashDotDot };
 

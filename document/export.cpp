@@ -1,7 +1,10 @@
 // tDoc's destinations without dialogs: PDF files (GenPDF), the document's text (GetText,
-// ExportText) and printing (PrintPages).
+// ExportText, the preview's temporary text exports) and printing (PrintPages).
 
 #include "document/export.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QPainter>
 #include <QString>
@@ -87,6 +90,18 @@ bool Debajo(const tItem& a, const tItem& b) { return a.Top > b.Top + 0.8f * b.He
 
 bool MismaLinea(const tItem& a, const tItem& b) { return !Debajo(a, b) && !Debajo(b, a); }
 
+// Today's date + 9 digits + ".txt": the name of a text export (NombreTextoTemporal).
+bool EsTextoExportadoDe(const std::string& nombre, const std::string& hoy) {
+  constexpr std::size_t kDigitos = 9;
+  const std::string extension = ".txt";
+  if (nombre.size() != hoy.size() + kDigitos + extension.size()) return false;
+  if (nombre.compare(0, hoy.size(), hoy) != 0) return false;
+  for (std::size_t i = hoy.size(); i < hoy.size() + kDigitos; ++i) {
+    if (nombre[i] < '0' || nombre[i] > '9') return false;
+  }
+  return nombre.compare(hoy.size() + kDigitos, extension.size(), extension) == 0;
+}
+
 }  // namespace
 
 void FijaFabricaPdfWriter(FabricaPdfWriter fabrica) { Fabrica() = std::move(fabrica); }
@@ -109,6 +124,22 @@ std::string ExportaTextoTemporal(tDoc& d) {
   if (escrito) tk::AbreDocumento(fichero);
   tk::CursorNormal();
   return escrito ? fichero : std::string();
+}
+
+int BorraTextosExportadosHoy(const std::string& carpeta) {
+  std::string ruta = carpeta.empty() ? tk::CarpetaTempUsuario() : carpeta;
+  if (ruta.back() != '/') ruta += '/';
+  const std::string hoy = tk::FormateaFechaHora(tk::AhoraLocal(), "yyyymmdd");
+  int borrados = 0;
+  for (const std::string& fichero : tk::ListaFicherosRuta(ruta + hoy + "?????????.txt")) {
+    if (!EsTextoExportadoDe(tk::NombreFichero(fichero), hoy)) continue;
+    // The temporary folder is shared: only this user's own regular files, never a link.
+    struct stat datos {};
+    if (::lstat(fichero.c_str(), &datos) != 0) continue;
+    if (!S_ISREG(datos.st_mode) || datos.st_uid != ::geteuid()) continue;
+    if (::unlink(fichero.c_str()) == 0) ++borrados;
+  }
+  return borrados;
 }
 
 bool tDoc::GenPDF(const std::string& FileName, bool OpenAfter, const tk::tListaEnteros& Pages_, bool AskOverwrite,

@@ -1,11 +1,8 @@
-// FoldToAscii: the one-for-one folding that lets the PDF writer's core fonts measure a text.
+#include "document/fold_ascii.h"
 
 #include <algorithm>
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include "document/renderer.h"
 #include "toolkit/core/utf8.h"
 
 namespace doc {

@@ -51,7 +51,7 @@ void tItem::SetDefaults() {
   FontSize = 9.0f;
   FontName = DefaultFontName();
   FontStyle = 0;
-  Alignment = 1;
+  Alignment = tAlignment::Left;
   ImgPath.clear();
   ImgCacheNdx = -1;
 }
@@ -89,6 +89,12 @@ std::unique_ptr<tItem> tItem::Clone() const {
   auto copia = std::make_unique<tItem>(ItemType, Left, Top);
   copia->Assign(*this);
   return copia;
+}
+
+void tItem::SetPen(const tPrintSettings& Settings) {
+  Color = Settings.Color;
+  DrawWidth = Settings.PenWidth;
+  PenStyle = Settings.PenStyle;
 }
 
 tCajaCm tItem::BoundingBox() const {
@@ -161,9 +167,7 @@ int tPage::AddLine(float X1, float Y1, float X2, float Y2, const tPrintSettings&
   tItem& linea = Item(i);
   linea.Width = X2 - X1;
   linea.Height = Y2 - Y1;
-  linea.Color = Settings.Color;
-  linea.DrawWidth = Settings.PenWidth;
-  linea.PenStyle = Settings.PenStyle;
+  linea.SetPen(Settings);
   return i;
 }
 

@@ -34,6 +34,8 @@ class tItem {
   void Assign(const tItem& otro);
   // A new item of the same kind filled by Assign.
   std::unique_ptr<tItem> Clone() const;
+  // The settings' pen: Color, DrawWidth (from PenWidth) and PenStyle.
+  void SetPen(const tPrintSettings& Settings);
   // Bounding box: text items turned by Rotation about (Left - Width/2, Top - Height/2),
   // triangles by their corners turned about the centroid, the rest their box.
   tCajaCm BoundingBox() const;
@@ -57,7 +59,7 @@ class tItem {
   float FontSize = 9.0f;
   std::string FontName;  // the default font
   tFontStyles FontStyle = 0;
-  int Alignment = 1;
+  tAlignment Alignment = tAlignment::Left;
   std::string ImgPath;
   int ImgCacheNdx = -1;  // -1 = not loaded
   int BNEtwinCount = 0;

@@ -41,7 +41,7 @@ struct tPrintSettings {
   tTabulators Tabulators;
   int Color = tk::clBlack;     // text and pen colour
   int BackColor = tk::clNone;  // text background
-  int Alignment = 4;           // 0 and 1 left, 2 right, 3 centre, 4 justified
+  tAlignment Alignment = tAlignment::Justified;
   float FontSize = 12.0f;      // points
   std::string FontName;        // the default font
   tFontStyles FontStyle = 0;

@@ -1,14 +1,13 @@
 #pragma once
-// Page renderer helpers: the printer as the renderer sees it, the screen fitting of a page,
-// ring-sector polygons and the ASCII folding of text. The drawing itself is tDoc's
-// (RenderPage, DrawItem, DrawPage, RenderPageToBitmap, CopyPageBitmap, SetCanvas).
+// Page renderer helpers: the printer as the renderer sees it, the screen fitting of a page
+// and ring-sector polygons. The drawing itself is tDoc's (RenderPage, DrawItem, DrawPage,
+// RenderPageToBitmap, CopyPageBitmap, SetCanvas).
 
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPointF>
 #include <QRect>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace doc {
@@ -79,10 +78,5 @@ int SegmentosSector(double grados, double radio);
 // the larger radius from `inicio` to `fin` (degrees anticlockwise from the positive x axis;
 // `fin` raised by 360 while below `inicio`), then back along the smaller radius.
 std::vector<QPointF> PoligonoSector(double cx, double cy, double radio1, double radio2, double inicio, double fin);
-
-// The text as ASCII: accented Latin letters and a few signs folded one for one, every other
-// non-ASCII character "?". The PDF output no longer measures with it: it measures the text it
-// draws, in the font it draws it in.
-std::string FoldToAscii(std::string_view Text);
 
 }  // namespace doc

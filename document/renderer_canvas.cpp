@@ -16,6 +16,7 @@
 #include "document/page_output.h"
 #include "document/text_measure.h"
 #include "toolkit/core/colors.h"
+#include "toolkit/core/qt_strings.h"
 #include "toolkit/img/qt_colors.h"
 
 namespace doc {
@@ -26,7 +27,7 @@ double Entero(double v) { return std::nearbyint(v); }
 // A device point as the centre of its whole pixel.
 QPointF Centro(QPointF p) { return {Entero(p.x()) + 0.5, Entero(p.y()) + 0.5}; }
 
-QString Q(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
+using tk::Q;
 
 Qt::PenStyle EstiloQt(tPenStyle e) {
   switch (e) {

@@ -85,7 +85,8 @@ void LineasBNE(SalidaPagina& s, const tItem& it, double x, double y, double w, d
   for (std::size_t i = 0; i < lineas.size(); ++i) {
     const double yi = y + static_cast<double>(i) * h / n;
     const double sobra = w - s.AnchoTexto(lineas[i]);
-    const double inicio = x + (it.Alignment == 2 ? sobra : it.Alignment == 3 ? sobra / 2 : 0);
+    const double inicio =
+        x + (it.Alignment == tAlignment::Right ? sobra : it.Alignment == tAlignment::Centre ? sobra / 2 : 0);
     s.Texto(inicio, yi, lineas[i]);
     if (it.FontStyle & fsUnderline) Subraya(s, x, yi, w);
   }

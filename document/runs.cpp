@@ -28,21 +28,21 @@ void tImageWithDims::SetDims(float W, float H) {
 }
 
 double tTextElement::Width() const {
-  if (Kind == 1) return Image.Width;
+  if (Kind == tRunKind::Image) return Image.Width;
   return AnchoTexto(Text, FontFormat.FontName, FontFormat.FontSize, FontFormat.FontStyle);
 }
 
 double tTextElement::Height() const {
-  if (Kind == 1) return Image.Height;
+  if (Kind == tRunKind::Image) return Image.Height;
   return MetricasDeFuente(FontFormat.FontName, FontFormat.FontSize).alturaLinea;
 }
 
 double tTextElement::Descent() const {
-  if (Kind == 1) return 0.2 * Image.Height;
+  if (Kind == tRunKind::Image) return 0.2 * Image.Height;
   return MetricasDeFuente(FontFormat.FontName, FontFormat.FontSize).descenso;
 }
 
-bool tTextElement::IsEmpty() const { return Kind == 1 ? Image.Picture.isNull() : Text.empty(); }
+bool tTextElement::IsEmpty() const { return Kind == tRunKind::Image ? Image.Picture.isNull() : Text.empty(); }
 
 tTextMultiFormat& tTextMultiFormat::operator=(const tTextMultiFormat& otra) {
   if (this != &otra) {
@@ -82,7 +82,7 @@ tTextElement* tTextMultiFormat::AddImage(const QImage& Picture, float Size, floa
   const double h = Picture.height();
   const double alto = std::min(s, s * std::sqrt(h / w));
   tTextElement& run = Add();
-  run.Kind = 1;
+  run.Kind = tRunKind::Image;
   run.Image.Picture = tk::ImagenARGB32(Picture);
   run.Image.Height = static_cast<float>(alto);
   run.Image.Width = static_cast<float>(w * alto / h);
@@ -109,14 +109,14 @@ void tTextMultiFormat::MergeRuns() {
   for (int i = Count() - 1; i >= 1; --i) {
     tTextElement& run = *Runs[static_cast<std::size_t>(i)];
     tTextElement& previo = *Runs[static_cast<std::size_t>(i - 1)];
-    if (run.Kind == 0 && previo.Kind == 0 && run.FontFormat == previo.FontFormat) {
+    if (run.Kind == tRunKind::Text && previo.Kind == tRunKind::Text && run.FontFormat == previo.FontFormat) {
       previo.Text += run.Text;
       run.Text.clear();
     }
   }
   for (int i = Count() - 1; i >= 1; --i) {
     const tTextElement& run = *Runs[static_cast<std::size_t>(i)];
-    if (run.Kind == 0 && run.Text.empty()) Runs.erase(Runs.begin() + i);
+    if (run.Kind == tRunKind::Text && run.Text.empty()) Runs.erase(Runs.begin() + i);
   }
 }
 
@@ -129,7 +129,7 @@ void tTextMultiFormat::TruncateToWidth(float MaxWidth) {
     total += run.Width();
     if (total <= limite) continue;
     Runs.erase(Runs.begin() + i + 1, Runs.end());
-    if (run.Kind == 1) {
+    if (run.Kind == tRunKind::Image) {
       Runs.erase(Runs.begin() + i);
       return;
     }

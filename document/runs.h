@@ -22,10 +22,13 @@ struct tImageWithDims {
   void SetDims(float W, float H);
 };
 
+// What a run holds; placing a run of any other value raises an error.
+enum class tRunKind : int32_t { Text = 0, Image = 1 };
+
 // One run of a paragraph: text in one format, or an inline picture.
 class tTextElement {
  public:
-  int Kind = 0;  // 0 text run, 1 image run
+  tRunKind Kind = tRunKind::Text;
   std::string Text;
   tImageWithDims Image;
   bool Centred = false;  // image runs: centred on the line height of the run's font

@@ -35,7 +35,8 @@ void tDoc::WriteTab(int Count, const std::string& Text) {
   if (!Text.empty()) WriteText(Text);
 }
 
-void tDoc::EscribeCelda(const std::string* Texto, tTextMultiFormat* Runs, int Alineacion, float Inset, bool Truncate) {
+void tDoc::EscribeCelda(const std::string* Texto, tTextMultiFormat* Runs, tAlignment Alineacion, float Inset,
+                        bool Truncate) {
   FlushRuns();
   const int i = PrimeraParadaTrasX(PrintSettings.Tabulators, GetPosX());
   if (i < 0 || i + 1 >= PrintSettings.Tabulators.Count()) {
@@ -61,7 +62,7 @@ void tDoc::EscribeCelda(const std::string* Texto, tTextMultiFormat* Runs, int Al
     actual.LeftMargin = margenIzq;
     actual.RightMargin = margenDer;
   };
-  const AlineacionTemporal alineacion(PrintSettings, 1);
+  const AlineacionTemporal alineacion(PrintSettings, tAlignment::Left);
   pagina->LeftMargin = L + Inset;
   pagina->RightMargin = pagina->Width - R + Inset;
   try {
@@ -79,9 +80,9 @@ void tDoc::EscribeCelda(const std::string* Texto, tTextMultiFormat* Runs, int Al
       }
     }
     if (Texto) {
-      if (Alineacion == 2) {
+      if (Alineacion == tAlignment::Right) {
         WriteRight(texto);
-      } else if (Alineacion == 3) {
+      } else if (Alineacion == tAlignment::Centre) {
         WriteCentred(texto);
       } else {
         WriteText(texto);
@@ -97,19 +98,19 @@ void tDoc::EscribeCelda(const std::string* Texto, tTextMultiFormat* Runs, int Al
 }
 
 void tDoc::WriteCellLeft(const std::string& Text, float Inset, bool Truncate) {
-  EscribeCelda(&Text, nullptr, 1, Inset, Truncate);
+  EscribeCelda(&Text, nullptr, tAlignment::Left, Inset, Truncate);
 }
 
 void tDoc::WriteCellRight(const std::string& Text, float Inset, bool Truncate) {
-  EscribeCelda(&Text, nullptr, 2, Inset, Truncate);
+  EscribeCelda(&Text, nullptr, tAlignment::Right, Inset, Truncate);
 }
 
 void tDoc::WriteCellCentre(const std::string& Text, float Inset, bool Truncate) {
-  EscribeCelda(&Text, nullptr, 3, Inset, Truncate);
+  EscribeCelda(&Text, nullptr, tAlignment::Centre, Inset, Truncate);
 }
 
 void tDoc::WriteRunsCellCentre(tTextMultiFormat& Runs, float Inset, bool Truncate) {
-  EscribeCelda(nullptr, &Runs, 3, Inset, Truncate);
+  EscribeCelda(nullptr, &Runs, tAlignment::Centre, Inset, Truncate);
 }
 
 void tDoc::DrawGridAt(float X, float Y, int Rows, int Cols, float RowHeight, const std::vector<float>& Widths,

@@ -1,5 +1,7 @@
-// Text measuring through the document, the text cursor and the flowing layout of run lists:
-// line fitting, alignment, justification and the pending last line of a justified paragraph.
+// tDoc's text layout (the methods doc.h groups under text_layout.cpp): measuring through the
+// document, the text cursor, the text flow and the paragraph layout of run lists (line
+// fitting, alignment, justification and the pending last line of a justified paragraph);
+// and DivideEnPalabras of text_layout.h.
 
 #include "document/text_layout.h"
 
@@ -52,14 +54,14 @@ bool HayRunNoVacio(const tTextMultiFormat& l) {
 // lines and trailing ones at a final break; right the mirror; centre none. Leading spaces go
 // only from the piece that opens a line, so words of two runs never run together.
 struct Recorte {
-  int alineacion = 4;
+  tAlignment alineacion = tAlignment::Justified;
   bool primeraLinea = true;
   bool finalBreak = false;
   bool abreLinea = true;
 
   std::string Aplica(std::string pieza, bool conFinales) const {
-    if (alineacion == 3) return pieza;
-    const bool derecha = alineacion == 2;
+    if (alineacion == tAlignment::Centre) return pieza;
+    const bool derecha = alineacion == tAlignment::Right;
     const bool iniciales = abreLinea && (derecha ? finalBreak : !primeraLinea);
     const bool finales = conFinales && (derecha ? !primeraLinea : finalBreak);
     if (iniciales) pieza = SinEspaciosIniciales(std::move(pieza));
@@ -124,6 +126,80 @@ std::string AjustaPieza(std::string& pendiente, double R, const tFontFormat& f, 
   std::string pieza = pendiente.substr(0, corte);
   pendiente.erase(0, corte);
   return recorte.Aplica(std::move(pieza), false);
+}
+
+// The line a paragraph is filling: its runs, its width from the cursor and what is left of
+// it (cm).
+struct LineaEnCurso {
+  tTextMultiFormat runs;
+  double disponible = 0;
+  double resto = 0;
+  bool primera = true;  // the paragraph's first line
+  // It starts at its line start: nothing better can come on the next line.
+  bool Entera(double completa) const { return disponible >= completa - 1e-4; }
+};
+
+// What a run gave the line: whether it is placed whole, and the width it added (cm).
+struct Encaje {
+  bool aceptado = false;
+  double anadido = 0;
+};
+
+// The text branch of the paragraph layout: the piece of `pendiente` (what is left of the
+// run's text) that fits joins the line in the run's format and leaves `pendiente`.
+Encaje EncajaTexto(const tTextElement& run, std::string& pendiente, LineaEnCurso& linea, double completa,
+                   const Recorte& recorte, bool ultimo) {
+  const bool entera = linea.Entera(completa);
+  // Against the whole line, so a write that starts in the middle of a line measures how
+  // much of the line is used, as a paragraph's own lines do.
+  const double base = entera ? linea.disponible : completa;
+  const bool wideEnough = base > 0.1 && linea.resto / base > 0.4;
+  std::string pieza = AjustaPieza(pendiente, linea.resto, run.FontFormat, wideEnough, ultimo, recorte);
+  if (pieza.empty() && linea.runs.Count() == 0 && entera && !pendiente.empty()) {
+    // Narrower than one character: the line still takes one, so the layout goes on.
+    const std::size_t largo = tk::utf8::LongitudCaracter(pendiente, 0);
+    pieza = pendiente.substr(0, largo);
+    pendiente.erase(0, largo);
+  }
+  Encaje encaje;
+  if (!pieza.empty()) {
+    tTextElement& copia = linea.runs.AddCopy(run);
+    copia.Text = std::move(pieza);
+    encaje.anadido = copia.Width();
+  }
+  encaje.aceptado = pendiente.empty();
+  return encaje;
+}
+
+// The fallback font of a picture without one: the nearest text run before run `i`, else the
+// nearest after it; null when the list has no text run.
+const tTextElement* RunDeTextoVecino(const tTextMultiFormat& runs, int i) {
+  for (int j = i - 1; j >= 0; --j) {
+    if (runs.GetItem(j).Kind == tRunKind::Text) return &runs.GetItem(j);
+  }
+  for (int j = i + 1; j < runs.Count(); ++j) {
+    if (runs.GetItem(j).Kind == tRunKind::Text) return &runs.GetItem(j);
+  }
+  return nullptr;
+}
+
+// The picture branch of the paragraph layout: run `i` of `runs` sized to the cap height of
+// the current font when it has no size, given the fallback font when it has none, and
+// placed on the line when it fits in what is left.
+Encaje EncajaImagen(tDoc& d, tTextMultiFormat& runs, int i, LineaEnCurso& linea) {
+  tTextElement& run = runs.GetItem(i);
+  if (run.Image.Width < 0 && run.Image.Height < 0) run.Image.SetDims(-1, static_cast<float>(d.FontHeight("", -1, true)));
+  if (!run.HasOwnFont()) {
+    const tTextElement* fuente = RunDeTextoVecino(runs, i);
+    run.FontFormat.FontName = fuente ? fuente->FontFormat.FontName : d.PrintSettings.FontName;
+    run.FontFormat.FontSize = fuente ? fuente->FontFormat.FontSize : d.PrintSettings.FontSize;
+  }
+  Encaje encaje;
+  if (linea.resto >= run.Image.Width) {
+    linea.runs.AddCopy(run);
+    encaje = {true, run.Image.Width};
+  }
+  return encaje;
 }
 
 }  // namespace
@@ -195,20 +271,20 @@ void tDoc::ResetPosX() {
   Page().PosX = LineStart(PrintSettings.Alignment);
 }
 
-void tDoc::GoToTop(int Alignment) {
+void tDoc::GoToTop(tAlignment Alignment) {
   FlushRuns();
   NoBreak = false;
   tPage& p = Page();
   p.PosY = p.BodyTop;
-  if (Alignment != 0) p.PosX = LineStart(Alignment);
+  if (Alignment != tAlignment::LeftKeepX) p.PosX = LineStart(Alignment);
 }
 
-void tDoc::GoToHeader(int Alignment) {
+void tDoc::GoToHeader(tAlignment Alignment) {
   FlushRuns();
   NoBreak = false;
   tPage& p = Page();
   p.PosY = p.Header;
-  if (Alignment != 0) p.PosX = LineStart(Alignment);
+  if (Alignment != tAlignment::LeftKeepX) p.PosX = LineStart(Alignment);
 }
 
 void tDoc::NewLine(int Count) {
@@ -238,7 +314,7 @@ void tDoc::WriteRuns(tTextMultiFormat& Runs) { EscribeParrafo(Runs, false); }
 
 void tDoc::WriteRunsLn(tTextMultiFormat& Runs) { EscribeParrafo(Runs, true); }
 
-void tDoc::EscribeAlineado(tTextMultiFormat& Runs, int Alineacion) {
+void tDoc::EscribeAlineado(tTextMultiFormat& Runs, tAlignment Alineacion) {
   FlushRuns();
   const AlineacionTemporal alineacion(PrintSettings, Alineacion);
   ResetPosX();
@@ -250,7 +326,7 @@ void tDoc::WriteCentred(const std::string& Text) {
   tTextElement& run = runs.Add();
   run.Text = Text;
   run.FontFormat = GetFontFormat();
-  EscribeAlineado(runs, 3);
+  EscribeAlineado(runs, tAlignment::Centre);
 }
 
 void tDoc::WriteRight(const std::string& Text) {
@@ -258,12 +334,12 @@ void tDoc::WriteRight(const std::string& Text) {
   tTextElement& run = runs.Add();
   run.Text = Text;
   run.FontFormat = GetFontFormat();
-  EscribeAlineado(runs, 2);
+  EscribeAlineado(runs, tAlignment::Right);
 }
 
-void tDoc::WriteRunsCentred(tTextMultiFormat& Runs) { EscribeAlineado(Runs, 3); }
+void tDoc::WriteRunsCentred(tTextMultiFormat& Runs) { EscribeAlineado(Runs, tAlignment::Centre); }
 
-void tDoc::WriteRunsRight(tTextMultiFormat& Runs) { EscribeAlineado(Runs, 2); }
+void tDoc::WriteRunsRight(tTextMultiFormat& Runs) { EscribeAlineado(Runs, tAlignment::Right); }
 
 void tDoc::WriteTextAt(const std::string& Text, float X, float Y) {
   MoveTo(X, Y);
@@ -272,7 +348,7 @@ void tDoc::WriteTextAt(const std::string& Text, float X, float Y) {
 
 void tDoc::WriteCentredAt(const std::string& Text, float X, float Y) {
   PushSettings();
-  PrintSettings.Alignment = 3;
+  PrintSettings.Alignment = tAlignment::Centre;
   WriteTextAt(Text, X, Y - static_cast<float>(LineHeight() / 2));
   PopSettings();
   SetPosY(Y);
@@ -307,16 +383,16 @@ void tDoc::FlushRuns() {
   const tTextMultiFormat linea = std::move(PendingRuns);
   PendingRuns.Clear();
   CheckPage();
-  const AlineacionTemporal izquierda(PrintSettings, 1);
+  const AlineacionTemporal izquierda(PrintSettings, tAlignment::Left);
   ColocaLinea(linea, -1);
 }
 
 double tDoc::AnchoDisponible() {
   const tPage& p = Page();
   switch (PrintSettings.Alignment) {
-    case 2:
+    case tAlignment::Right:
       return p.PosX - p.LeftMargin - p.LeftIndent;
-    case 3:
+    case tAlignment::Centre:
       return AnchoLineaCompleta();
     default:
       return p.Width - p.RightMargin - p.RightIndent - p.PosX;
@@ -329,10 +405,10 @@ double tDoc::AnchoLineaCompleta() {
 }
 
 void tDoc::ColocaRun(const tTextElement& Run, double Ancho, double AltoLinea, double Descenso) {
-  if (Run.Kind == 0) {
+  if (Run.Kind == tRunKind::Text) {
     if (Run.Text.find("\r\n") != std::string::npos) throw ErrorDoc("[tDoc]: encontrado CRLF al imprimir cadena simple");
     if (Run.Text.empty()) return;
-  } else if (Run.Kind != 1) {
+  } else if (Run.Kind != tRunKind::Image) {
     throw ErrorDoc("[tDoc.WriteSimpleOneLine]: tipo de elemento desconocido");
   } else if (Run.IsEmpty()) {
     return;
@@ -344,15 +420,15 @@ void tDoc::ColocaRun(const tTextElement& Run, double Ancho, double AltoLinea, do
   const double descensoRun = Run.Descent();
   const double alto = AltoLinea < 0 ? altoRun : AltoLinea;
   const double descenso = Descenso < 0 ? descensoRun : Descenso;
-  const int alineacion = PrintSettings.Alignment;
+  const tAlignment alineacion = PrintSettings.Alignment;
   float top = static_cast<float>(Page().PosY + alto - altoRun + descensoRun - descenso);
   float left = 0;
   {
     tPage& p = Page();
-    if (alineacion == 2) {
+    if (alineacion == tAlignment::Right) {
       p.PosX -= static_cast<float>(ancho);
       left = p.PosX;
-    } else if (alineacion == 3) {
+    } else if (alineacion == tAlignment::Centre) {
       left = static_cast<float>(p.PosX - ancho / 2);
       p.PosX += static_cast<float>(ancho / 2);
     } else {
@@ -360,7 +436,7 @@ void tDoc::ColocaRun(const tTextElement& Run, double Ancho, double AltoLinea, do
       p.PosX += static_cast<float>(ancho);
     }
   }
-  if (Run.Kind == 0) {
+  if (Run.Kind == tRunKind::Text) {
     tPage& p = Page();
     tItem& t = p.Item(p.AddItem(itText, left, top));
     t.Caption = Run.Text;
@@ -372,7 +448,7 @@ void tDoc::ColocaRun(const tTextElement& Run, double Ancho, double AltoLinea, do
     t.Color = Run.FontFormat.Color;
     t.FillColor = Run.FontFormat.BackColor;
     t.Rotation = 0;
-    t.Alignment = (alineacion == 4 && natural) ? 1 : alineacion;
+    t.Alignment = (alineacion == tAlignment::Justified && natural) ? tAlignment::Left : alineacion;
     return;
   }
   const int i = AddImage(Run.Image.Picture, Run.Image.Width, Run.Image.Height);
@@ -393,13 +469,13 @@ void tDoc::ColocaLinea(const tTextMultiFormat& Linea, double Ancho) {
     alto = std::max(alto, run->Height());
     descenso = std::max(descenso, run->Descent());
   }
-  const int alineacion = PrintSettings.Alignment;
-  if (alineacion == 4 && Ancho > 0) {
+  const tAlignment alineacion = PrintSettings.Alignment;
+  if (alineacion == tAlignment::Justified && Ancho > 0) {
     std::vector<double> naturales, espacios;
     double T = 0, S = 0;
     for (const auto& run : Linea.Runs) {
       naturales.push_back(run->Width());
-      espacios.push_back(run->Kind == 0 ? CuentaEspacios(run->Text) *
+      espacios.push_back(run->Kind == tRunKind::Text ? CuentaEspacios(run->Text) *
                                               AnchoTexto(" ", run->FontFormat.FontName, run->FontFormat.FontSize,
                                                          run->FontFormat.FontStyle)
                                         : 0.0);
@@ -413,15 +489,15 @@ void tDoc::ColocaLinea(const tTextMultiFormat& Linea, double Ancho) {
     }
     return;
   }
-  if (alineacion == 2) {
+  if (alineacion == tAlignment::Right) {
     for (auto it = Linea.Runs.rbegin(); it != Linea.Runs.rend(); ++it) ColocaRun(**it, -1, alto, descenso);
     return;
   }
-  if (alineacion == 3) {
+  if (alineacion == tAlignment::Centre) {
     double T = 0;
     for (const auto& run : Linea.Runs) T += run->Width();
     SetPosX(static_cast<float>(GetPosX() - T / 2));
-    const AlineacionTemporal izquierda(PrintSettings, 1);
+    const AlineacionTemporal izquierda(PrintSettings, tAlignment::Left);
     for (const auto& run : Linea.Runs) ColocaRun(*run, -1, alto, descenso);
     return;
   }
@@ -436,6 +512,45 @@ void tDoc::AvanzaLinea(const tTextMultiFormat& Linea) {
   ResetPosX();
 }
 
+bool tDoc::PartePorSalto(const tTextMultiFormat& Trabajo, bool FinalBreak) {
+  for (int i = 0; i < Trabajo.Count(); ++i) {
+    const tTextElement& run = Trabajo.GetItem(i);
+    const std::size_t lf = run.Kind == tRunKind::Text ? run.Text.find('\n') : std::string::npos;
+    if (lf == std::string::npos) continue;
+    const std::size_t finAntes = (lf > 0 && run.Text[lf - 1] == '\r') ? lf - 1 : lf;
+    tTextMultiFormat antes, despues;
+    for (int j = 0; j <= i; ++j) antes.AddCopy(Trabajo.GetItem(j));
+    antes.GetItem(i).Text = run.Text.substr(0, finAntes);
+    for (int j = i; j < Trabajo.Count(); ++j) despues.AddCopy(Trabajo.GetItem(j));
+    despues.GetItem(0).Text = run.Text.substr(lf + 1);
+    EscribeParrafo(antes, true);
+    EscribeParrafo(despues, FinalBreak);
+    return true;
+  }
+  return false;
+}
+
+void tDoc::CierraLinea(tTextMultiFormat& Linea, bool PrimeraLinea, double Disponible) {
+  if (NewPageMode != tnpForbidden && !NoBreak) {
+    const tPage& p = Page();
+    const bool sale = std::any_of(Linea.Runs.begin(), Linea.Runs.end(),
+                                  [&](const auto& r) { return p.PosY + r->Height() > p.BodyBottom; });
+    if (sale) NewPage();
+  }
+  if (Linea.Count() > 0) {
+    if (PrintSettings.Alignment == tAlignment::Justified) {
+      tTextElement& primero = Linea.GetItem(0);
+      if (primero.Kind == tRunKind::Text && !PrimeraLinea) primero.Text = SinEspaciosIniciales(primero.Text);
+      tTextElement& ultimo = Linea.GetItem(Linea.Count() - 1);
+      if (ultimo.Kind == tRunKind::Text) ultimo.Text = SinEspaciosFinales(ultimo.Text);
+      ColocaLinea(Linea, Disponible);
+    } else {
+      ColocaLinea(Linea, -1);
+    }
+  }
+  AvanzaLinea(Linea);
+}
+
 void tDoc::EscribeParrafo(tTextMultiFormat& Runs, bool FinalBreak) {
   CheckPage();
   Runs.MergeRuns();
@@ -446,22 +561,7 @@ void tDoc::EscribeParrafo(tTextMultiFormat& Runs, bool FinalBreak) {
     if (FinalBreak) AvanzaLinea(tTextMultiFormat{});
     return;
   }
-
-  // A line break inside a text: the part before it ends a line, the rest goes on.
-  for (int i = 0; i < trabajo.Count(); ++i) {
-    const tTextElement& run = trabajo.GetItem(i);
-    const std::size_t lf = run.Kind == 0 ? run.Text.find('\n') : std::string::npos;
-    if (lf == std::string::npos) continue;
-    const std::size_t finAntes = (lf > 0 && run.Text[lf - 1] == '\r') ? lf - 1 : lf;
-    tTextMultiFormat antes, despues;
-    for (int j = 0; j <= i; ++j) antes.AddCopy(trabajo.GetItem(j));
-    antes.GetItem(i).Text = run.Text.substr(0, finAntes);
-    for (int j = i; j < trabajo.Count(); ++j) despues.AddCopy(trabajo.GetItem(j));
-    despues.GetItem(0).Text = run.Text.substr(lf + 1);
-    EscribeParrafo(antes, true);
-    EscribeParrafo(despues, FinalBreak);
-    return;
-  }
+  if (PartePorSalto(trabajo, FinalBreak)) return;
 
   if (PrintSettings.Bullet != btNone) {
     double lado = trabajo.GetItem(0).Height();
@@ -472,13 +572,12 @@ void tDoc::EscribeParrafo(tTextMultiFormat& Runs, bool FinalBreak) {
     if (imagen) ColocaRun(*imagen, lado, lado, -1);
   }
 
-  const int alineacion = PrintSettings.Alignment;
+  const tAlignment alineacion = PrintSettings.Alignment;
   const int n = trabajo.Count();
-  bool primeraLinea = true;
-  double disponible = AnchoDisponible();
-  double resto = disponible;
-  tTextMultiFormat linea;
-  std::string pendiente;
+  LineaEnCurso linea;
+  linea.disponible = AnchoDisponible();
+  linea.resto = linea.disponible;
+  std::string pendiente;  // what is left of the current text run
   bool hayPendiente = false;
   bool repite = false;  // the current run is tried again on the next line
   int i = -1;
@@ -492,90 +591,38 @@ void tDoc::EscribeParrafo(tTextMultiFormat& Runs, bool FinalBreak) {
     repite = false;
     tTextElement& run = trabajo.GetItem(i);
     const double completa = AnchoLineaCompleta();
-    // A line that starts at its line start: nothing better can come on the next line.
-    const bool lineaEntera = disponible >= completa - 1e-4;
-    bool aceptado = false;
-    double anadido = 0;
-    if (run.Kind == 0) {
-      // Against the whole line, so a write that starts in the middle of a line measures how
-      // much of the line is used, as a paragraph's own lines do.
-      const double base = lineaEntera ? disponible : completa;
-      const bool wideEnough = base > 0.1 && resto / base > 0.4;
+    const bool lineaEntera = linea.Entera(completa);
+    Encaje encaje;
+    if (run.Kind == tRunKind::Text) {
       if (!hayPendiente) pendiente = run.Text;
-      const Recorte recorte{alineacion, primeraLinea, FinalBreak, linea.Count() == 0};
-      std::string pieza = AjustaPieza(pendiente, resto, run.FontFormat, wideEnough, i == n - 1, recorte);
-      if (pieza.empty() && linea.Count() == 0 && lineaEntera && !pendiente.empty()) {
-        // Narrower than one character: the line still takes one, so the layout goes on.
-        const std::size_t largo = tk::utf8::LongitudCaracter(pendiente, 0);
-        pieza = pendiente.substr(0, largo);
-        pendiente.erase(0, largo);
-      }
-      if (!pieza.empty()) {
-        tTextElement& copia = linea.AddCopy(run);
-        copia.Text = std::move(pieza);
-        anadido = copia.Width();
-      }
-      aceptado = pendiente.empty();
-      hayPendiente = !aceptado;
+      const Recorte recorte{alineacion, linea.primera, FinalBreak, linea.runs.Count() == 0};
+      encaje = EncajaTexto(run, pendiente, linea, completa, recorte, i == n - 1);
+      hayPendiente = !encaje.aceptado;
     } else {
-      if (run.Image.Width < 0 && run.Image.Height < 0) run.Image.SetDims(-1, static_cast<float>(FontHeight("", -1, true)));
-      if (!run.HasOwnFont()) {
-        const tTextElement* fuente = nullptr;
-        for (int j = i - 1; j >= 0 && !fuente; --j) {
-          if (trabajo.GetItem(j).Kind == 0) fuente = &trabajo.GetItem(j);
-        }
-        for (int j = i + 1; j < n && !fuente; ++j) {
-          if (trabajo.GetItem(j).Kind == 0) fuente = &trabajo.GetItem(j);
-        }
-        run.FontFormat.FontName = fuente ? fuente->FontFormat.FontName : PrintSettings.FontName;
-        run.FontFormat.FontSize = fuente ? fuente->FontFormat.FontSize : PrintSettings.FontSize;
-      }
-      if (resto >= run.Image.Width) {
-        linea.AddCopy(run);
-        anadido = run.Image.Width;
-        aceptado = true;
-      }
+      encaje = EncajaImagen(*this, trabajo, i, linea);
     }
-    if (aceptado) {
-      resto -= anadido;
+    if (encaje.aceptado) {
+      linea.resto -= encaje.anadido;
       continue;
     }
 
-    // The line is full.
-    const bool estabaVacia = linea.Count() == 0;
-    if (NewPageMode != tnpForbidden && !NoBreak) {
-      const tPage& p = Page();
-      const bool sale = std::any_of(linea.Runs.begin(), linea.Runs.end(),
-                                    [&](const auto& r) { return p.PosY + r->Height() > p.BodyBottom; });
-      if (sale) NewPage();
-    }
-    if (!estabaVacia) {
-      if (alineacion == 4) {
-        tTextElement& primero = linea.GetItem(0);
-        if (primero.Kind == 0 && !primeraLinea) primero.Text = SinEspaciosIniciales(primero.Text);
-        tTextElement& ultimo = linea.GetItem(linea.Count() - 1);
-        if (ultimo.Kind == 0) ultimo.Text = SinEspaciosFinales(ultimo.Text);
-        ColocaLinea(linea, disponible);
-      } else {
-        ColocaLinea(linea, -1);
-      }
-    }
-    AvanzaLinea(linea);
-    linea.Clear();
-    primeraLinea = false;
-    disponible = AnchoDisponible();
-    resto = disponible;
+    const bool estabaVacia = linea.runs.Count() == 0;
+    CierraLinea(linea.runs, linea.primera, linea.disponible);
+    linea.runs.Clear();
+    linea.primera = false;
+    linea.disponible = AnchoDisponible();
+    linea.resto = linea.disponible;
     // A picture waits for the next line, unless it did not fit even on a whole empty line.
-    if (run.Kind == 1) repite = !(estabaVacia && lineaEntera);
+    if (run.Kind == tRunKind::Image) repite = !(estabaVacia && lineaEntera);
   }
 
-  if (linea.Count() == 0) return;
-  if (!FinalBreak && alineacion == 4) {
-    PendingRuns = std::move(linea);
+  if (linea.runs.Count() == 0) return;
+  if (!FinalBreak && alineacion == tAlignment::Justified) {
+    PendingRuns = std::move(linea.runs);
     return;
   }
-  ColocaLinea(linea, -1);
-  if (FinalBreak) AvanzaLinea(linea);
+  ColocaLinea(linea.runs, -1);
+  if (FinalBreak) AvanzaLinea(linea.runs);
 }
 
 }  // namespace doc

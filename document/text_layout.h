@@ -1,6 +1,8 @@
 #pragma once
-// Helpers of the paragraph layout of tDoc (text_layout.cpp): word pieces and the temporary
-// alignment of a write.
+// What tDoc's text layout shares with the cells and the tests: the word pieces of line
+// fitting and the temporary alignment of a write. The layout itself is tDoc's (doc.h:
+// measuring, the cursor, the text flow and the paragraph layout), defined in text_layout.cpp
+// beside DivideEnPalabras.
 
 #include <string>
 #include <string_view>
@@ -20,7 +22,7 @@ std::vector<std::string> DivideEnPalabras(std::string_view texto);
 // Sets an alignment for one write and puts the previous one back when it ends.
 class AlineacionTemporal {
  public:
-  AlineacionTemporal(tPrintSettings& ajustes, int alineacion) : ajustes_(ajustes), previa_(ajustes.Alignment) {
+  AlineacionTemporal(tPrintSettings& ajustes, tAlignment alineacion) : ajustes_(ajustes), previa_(ajustes.Alignment) {
     ajustes_.Alignment = alineacion;
   }
   ~AlineacionTemporal() { ajustes_.Alignment = previa_; }
@@ -29,7 +31,7 @@ class AlineacionTemporal {
 
  private:
   tPrintSettings& ajustes_;
-  int previa_;
+  tAlignment previa_;
 };
 
 }  // namespace doc

@@ -29,7 +29,7 @@ class tVDocParagraph : public tVDocItem {
   float X = -1;
   float Y = -1;
   tTextMultiFormat Runs;
-  int Alignment = 4;  // the tPrintSettings.Alignment codes
+  tAlignment Alignment = tAlignment::Justified;
   float LeftIndent = 0;   // cm
   float RightIndent = 0;  // cm
   float SpaceBefore = 0;  // cm

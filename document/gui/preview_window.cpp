@@ -1,8 +1,5 @@
 #include "document/gui/preview_window.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -26,55 +23,41 @@
 #include "document/export.h"
 #include "document/gui/export_dialogs.h"
 #include "document/gui/preview_glyphs.h"
-#include "toolkit/core/clock.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/format_patterns.h"
 #include "toolkit/core/language.h"
+#include "toolkit/core/qt_strings.h"
 #include "toolkit/gui/own_button.h"
 
 namespace doc {
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using tk::Q;
 
 constexpr int kAltoPanel = 38;
 constexpr int kMargen = 8;
 
-// Today's date + 9 digits + ".txt": the name of a text export (NombreTextoTemporal).
-bool EsTextoExportadoDe(const std::string& nombre, const std::string& hoy) {
-  constexpr std::size_t kDigitos = 9;
-  const std::string extension = ".txt";
-  if (nombre.size() != hoy.size() + kDigitos + extension.size()) return false;
-  if (nombre.compare(0, hoy.size(), hoy) != 0) return false;
-  for (std::size_t i = hoy.size(); i < hoy.size() + kDigitos; ++i) {
-    if (nombre[i] < '0' || nombre[i] > '9') return false;
-  }
-  return nombre.compare(hoy.size() + kDigitos, extension.size(), extension) == 0;
-}
-
 }  // namespace
-
-int BorraTextosExportadosHoy(const std::string& carpeta) {
-  std::string ruta = carpeta.empty() ? tk::CarpetaTempUsuario() : carpeta;
-  if (ruta.back() != '/') ruta += '/';
-  const std::string hoy = tk::FormateaFechaHora(tk::AhoraLocal(), "yyyymmdd");
-  int borrados = 0;
-  for (const std::string& fichero : tk::ListaFicherosRuta(ruta + hoy + "?????????.txt")) {
-    if (!EsTextoExportadoDe(tk::NombreFichero(fichero), hoy)) continue;
-    // The temporary folder is shared: only this user's own regular files, never a link.
-    struct stat datos {};
-    if (::lstat(fichero.c_str(), &datos) != 0) continue;
-    if (!S_ISREG(datos.st_mode) || datos.st_uid != ::geteuid()) continue;
-    if (::unlink(fichero.c_str()) == 0) ++borrados;
-  }
-  return borrados;
-}
 
 TFormDocQuzPreview::TFormDocQuzPreview(QWidget* padre) : TFormTraducible(padre) {
   setObjectName("FormDocQuzPreview");
   resize(kAnchoInicialPreview, kAltoInicialPreview);
   setMinimumSize(kMinimoPreview, kMinimoPreview);
+  CreaPanelBotones();
+  CreaVistaPaginas();
+  CreaAtajos();
+  ConectaBotones();
+  ConectaArrastre();
+  if (const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen()) {
+    const QRect area = pantalla->availableGeometry();
+    resize(static_cast<int>(0.65 * area.width()), static_cast<int>(0.8 * area.height()));
+  }
+  ColocaControles();
+  FUtil = std::make_unique<TUtilPreviewDoc>(nullptr, PaintBoxDoc);
+  FUtil->SetAlReubicar([this] { ActualizaEtiquetaYScroll(); });
+  ActualizaEtiquetaYScroll();
+  TraduceTextos();
+}
 
+void TFormDocQuzPreview::CreaPanelBotones() {
   PanelBotones = new QWidget(this);
   PanelBotones->setObjectName("PanelBotones");
   BotonPrimera = NuevoBoton("BotonPrimera", static_cast<int>(tGlyphPreview::Primera));
@@ -108,7 +91,9 @@ TFormDocQuzPreview::TFormDocQuzPreview(QWidget* padre) : TFormTraducible(padre) 
   for (QWidget* w : {BotonPrintActual, BotonPrintTodo, BotonPrintPDF, BotonExportarTxt, BotonExportarWord})
     fila->addWidget(w);
   fila->addStretch(1);
+}
 
+void TFormDocQuzPreview::CreaVistaPaginas() {
   PaintBoxDoc = new TPaintBoxDoc(this);
   PaintBoxDoc->setObjectName("PaintBoxDoc");
   ScrollBarDoc = new QScrollBar(Qt::Vertical, this);
@@ -117,7 +102,9 @@ TFormDocQuzPreview::TFormDocQuzPreview(QWidget* padre) : TFormTraducible(padre) 
   TimerResize->setObjectName("TimerResize");
   TimerResize->setSingleShot(true);
   TimerResize->setInterval(kRetardoResizeMs);
+}
 
+void TFormDocQuzPreview::CreaAtajos() {
   // Keys go to the window first, whichever control has the focus.
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   esc->setContext(Qt::WindowShortcut);
@@ -128,7 +115,9 @@ TFormDocQuzPreview::TFormDocQuzPreview(QWidget* padre) : TFormTraducible(padre) 
   auto* arriba = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
   arriba->setContext(Qt::WindowShortcut);
   connect(arriba, &QShortcut::activated, this, [this] { GoRelativePage(-1); });
+}
 
+void TFormDocQuzPreview::ConectaBotones() {
   connect(BotonPrimera, &QPushButton::clicked, this, [this] { GoToPage(0); });
   connect(BotonPujar, &QPushButton::clicked, this, [this] { GoRelativePage(-1); });
   connect(BotonBaixar, &QPushButton::clicked, this, [this] { GoRelativePage(1); });
@@ -145,7 +134,9 @@ TFormDocQuzPreview::TFormDocQuzPreview(QWidget* padre) : TFormTraducible(padre) 
   connect(BotonExportarWord, &QPushButton::clicked, this, [this] { ExportaWord(); });
   connect(ScrollBarDoc, &QScrollBar::valueChanged, this, [this](int valor) { AlCambiarScroll(valor); });
   connect(TimerResize, &QTimer::timeout, this, [this] { AlVencerTimerResize(); });
+}
 
+void TFormDocQuzPreview::ConectaArrastre() {
   PaintBoxDoc->installEventFilter(this);
   ScrollBarDoc->installEventFilter(this);
   PaintBoxDoc->AlPulsar = [this](QMouseEvent* e) {
@@ -166,16 +157,6 @@ TFormDocQuzPreview::TFormDocQuzPreview(QWidget* padre) : TFormTraducible(padre) 
     FArrastrando = false;
     PaintBoxDoc->unsetCursor();
   };
-
-  if (const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen()) {
-    const QRect area = pantalla->availableGeometry();
-    resize(static_cast<int>(0.65 * area.width()), static_cast<int>(0.8 * area.height()));
-  }
-  ColocaControles();
-  FUtil = std::make_unique<TUtilPreviewDoc>(nullptr, PaintBoxDoc);
-  FUtil->SetAlReubicar([this] { ActualizaEtiquetaYScroll(); });
-  ActualizaEtiquetaYScroll();
-  TraduceTextos();
 }
 
 TFormDocQuzPreview::~TFormDocQuzPreview() = default;

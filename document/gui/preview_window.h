@@ -2,8 +2,8 @@
 // TFormDocQuzPreview: the preview of a document. The pages are stacked in one strip
 // (TUtilPreviewDoc) scrolled by the scroll bar, the wheel, dragging and the page keys, zoomed
 // in steps (Ctrl + wheel), and from here printed (current page or all), exported to PDF or to
-// a text file opened at once. Esc closes it; closing deletes today's text exports, and the
-// window then releases itself.
+// a text file opened at once. Esc closes it; closing deletes today's text exports
+// (BorraTextosExportadosHoy, export.h), and the window then releases itself.
 //
 // ShowPreview and Preview stand for tDoc.ShowPreview and tDoc.Preview: free functions here,
 // since the document library has no widgets.
@@ -40,11 +40,6 @@ class tDoc;
 inline constexpr int kAnchoInicialPreview = 564, kAltoInicialPreview = 465;
 inline constexpr int kMinimoPreview = 430;
 inline constexpr int kRetardoResizeMs = 300;
-
-// Deletes the text exports of today in `carpeta` (the temporary folder by default): regular
-// files named today's local date "yyyymmdd" + 9 digits + ".txt" that belong to this user.
-// Symbolic links and other users' files are left alone. Returns how many were deleted.
-int BorraTextosExportadosHoy(const std::string& carpeta = "");
 
 class TFormDocQuzPreview : public tk::TFormTraducible<QWidget> {
  public:
@@ -115,6 +110,17 @@ class TFormDocQuzPreview : public tk::TFormTraducible<QWidget> {
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
+  // The constructor's steps, called in this order: the children are made in focus order.
+  // The button row with the page label, hidden Word button included.
+  void CreaPanelBotones();
+  // The paint box of the pages, its scroll bar and the resize timer.
+  void CreaVistaPaginas();
+  // Esc, page down and page up as window shortcuts.
+  void CreaAtajos();
+  // Buttons, scroll bar and timer to their actions.
+  void ConectaBotones();
+  // The wheel filter on the paint box and the scroll bar, and dragging the strip.
+  void ConectaArrastre();
   tk::TBotonQuz* NuevoBoton(const char* nombre, int glifo);
   void Arrastra(const QPoint& punto);
   void AlCambiarScroll(int valor);

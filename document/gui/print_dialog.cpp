@@ -16,6 +16,7 @@
 #include "data/gui/radio_group.h"
 #include "document/gui/dialog_glyphs.h"
 #include "toolkit/core/files.h"
+#include "toolkit/core/qt_strings.h"
 #include "toolkit/gui/labeled_edit.h"
 #include "toolkit/gui/monitors.h"
 #include "toolkit/gui/own_button.h"
@@ -45,7 +46,7 @@ const CaptionsImpresion kIngles{"Print", "Printer", "Print range", "Copies", "Nu
                                 {"Undefined status", "Ready", "Printing", "Stopped", "Unknown status"},
                                 "One sided / both sides", "one sided", "both vertical", "both horizontal"};
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using tk::Q;
 
 // A whole decimal number in the text, or nothing.
 std::optional<int> Entero(const QString& texto) {

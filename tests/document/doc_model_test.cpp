@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr doc::tRunKind kTexto = doc::tRunKind::Text, kImagen = doc::tRunKind::Image;
+
 std::string Error(const std::function<void()>& f) {
   try {
     f();
@@ -93,7 +95,7 @@ TEST(DocModel, SettingsAndItemDefaults) {
   const doc::tPrintSettings& s = d.PrintSettings;
   EXPECT_EQ(s.Color, 0);
   EXPECT_EQ(s.BackColor, tk::clNone);
-  EXPECT_EQ(s.Alignment, 4);
+  EXPECT_EQ(s.Alignment, doc::tAlignment::Justified);
   EXPECT_FLOAT_EQ(s.FontSize, 12.0f);
   EXPECT_EQ(s.FontName, doc::DefaultFontName());
   EXPECT_FLOAT_EQ(s.LineSpacing, 1.0f);
@@ -107,7 +109,7 @@ TEST(DocModel, SettingsAndItemDefaults) {
   EXPECT_FLOAT_EQ(item.Width, 1.0f);
   EXPECT_FLOAT_EQ(item.DrawWidth, 0.01f);
   EXPECT_FLOAT_EQ(item.FontSize, 9.0f);
-  EXPECT_EQ(item.Alignment, 1);
+  EXPECT_EQ(item.Alignment, doc::tAlignment::Left);
   EXPECT_EQ(item.FillColor, tk::clNone);
   EXPECT_EQ(item.ImgCacheNdx, -1);
   EXPECT_EQ(item.FontName, doc::DefaultFontName());
@@ -179,20 +181,26 @@ TEST(DocModel, SetFontAndFontFormat) {
 TEST(RunLists, MergeRunsJoinsEqualFormatsOnly) {
   doc::tFontFormat negrita, normal;
   negrita.FontStyle = doc::fsBold;
-  struct Run { int kind; const char* texto; bool bold; };
+  struct Run { doc::tRunKind kind; const char* texto; bool bold; };
   struct Caso { const char* que; std::vector<Run> entrada; std::vector<Run> esperado; };
   const Caso casos[] = {
-      {"a b bold, c plain, empty", {{0, "a", true}, {0, "b", true}, {0, "c", false}, {0, "", false}},
-       {{0, "ab", true}, {0, "c", false}}},
-      {"three equal runs join in order", {{0, "x", false}, {0, "y", false}, {0, "z", false}}, {{0, "xyz", false}}},
-      {"image runs never merge", {{0, "a", false}, {1, "", false}, {1, "", false}, {0, "b", false}},
-       {{0, "a", false}, {1, "", false}, {1, "", false}, {0, "b", false}}},
-      {"an empty first run stays", {{0, "", true}, {0, "a", false}, {0, "", true}}, {{0, "", true}, {0, "a", false}}},
+      {"a b bold, c plain, empty",
+       {{kTexto, "a", true}, {kTexto, "b", true}, {kTexto, "c", false}, {kTexto, "", false}},
+       {{kTexto, "ab", true}, {kTexto, "c", false}}},
+      {"three equal runs join in order",
+       {{kTexto, "x", false}, {kTexto, "y", false}, {kTexto, "z", false}},
+       {{kTexto, "xyz", false}}},
+      {"image runs never merge",
+       {{kTexto, "a", false}, {kImagen, "", false}, {kImagen, "", false}, {kTexto, "b", false}},
+       {{kTexto, "a", false}, {kImagen, "", false}, {kImagen, "", false}, {kTexto, "b", false}}},
+      {"an empty first run stays",
+       {{kTexto, "", true}, {kTexto, "a", false}, {kTexto, "", true}},
+       {{kTexto, "", true}, {kTexto, "a", false}}},
   };
   for (const Caso& c : casos) {
     doc::tTextMultiFormat l;
     for (const Run& r : c.entrada) {
-      if (r.kind == 1) {
+      if (r.kind == kImagen) {
         l.AddImage(Imagen(4, 4), 1.0f, 1.0f);
         continue;
       }
@@ -205,7 +213,7 @@ TEST(RunLists, MergeRunsJoinsEqualFormatsOnly) {
     for (int i = 0; i < l.Count(); ++i) {
       EXPECT_EQ(l.GetItem(i).Kind, c.esperado[i].kind) << c.que << " run " << i;
       EXPECT_EQ(l.GetItem(i).Text, c.esperado[i].texto) << c.que << " run " << i;
-      if (c.esperado[i].kind == 0) {
+      if (c.esperado[i].kind == kTexto) {
         EXPECT_EQ(l.GetItem(i).FontFormat.FontStyle == doc::fsBold, c.esperado[i].bold) << c.que << " run " << i;
       }
     }
@@ -228,7 +236,7 @@ TEST(RunLists, AddImageSizesThePicture) {
     ASSERT_NE(run, nullptr) << c.que;
     EXPECT_NEAR(run->Image.Width, c.ancho, 1e-5) << c.que;
     EXPECT_NEAR(run->Image.Height, c.alto, 1e-5) << c.que;
-    EXPECT_EQ(run->Kind, 1) << c.que;
+    EXPECT_EQ(run->Kind, kImagen) << c.que;
     EXPECT_FALSE(run->Centred) << c.que;
     EXPECT_FALSE(run->HasOwnFont()) << c.que;
     EXPECT_NEAR(run->Descent(), 0.2 * c.alto, 1e-5) << c.que;
@@ -255,7 +263,7 @@ TEST(RunLists, IndexErrorsAndCopies) {
   EXPECT_EQ(l.GetItem(0).Text, "a");
   l.DeleteItem(0);
   EXPECT_EQ(l.Count(), 1);
-  EXPECT_EQ(l.GetItem(0).Kind, 1);
+  EXPECT_EQ(l.GetItem(0).Kind, kImagen);
 }
 
 TEST(RunLists, SetDimsCompletesTheSize) {
@@ -282,14 +290,17 @@ TEST(RunLists, SetDimsCompletesTheSize) {
 // 10 x 1229/2048 pt = 0.211701 cm.
 TEST(RunLists, TruncateToWidthCutsTheCrossingRun) {
   if (!QFontDatabase::families().contains("Liberation Mono")) GTEST_SKIP() << "fonts-liberation2 is not installed";
-  struct Run { int kind; const char* texto; float ancho; };
+  struct Run { doc::tRunKind kind; const char* texto; float ancho; };
   struct Caso { const char* que; std::vector<Run> entrada; float max; std::vector<std::string> esperado; };
   const Caso casos[] = {
-      {"cut by UTF-8 characters", {{0, "aéíóúx", 0}}, 1.0f, {"aéíó"}},
-      {"picture, then a crossing text", {{1, "", 0.5f}, {0, "abcdef", 0}, {0, "zz", 0}}, 1.0f, {"[img]", "ab"}},
-      {"a crossing picture goes", {{0, "ab", 0}, {1, "", 1.0f}, {0, "c", 0}}, 1.0f, {"ab"}},
-      {"everything fits", {{0, "abc", 0}, {1, "", 0.2f}}, 1.0f, {"abc", "[img]"}},
-      {"limit below 0.01", {{0, "abc", 0}}, 0.0f, {""}},
+      {"cut by UTF-8 characters", {{kTexto, "aéíóúx", 0}}, 1.0f, {"aéíó"}},
+      {"picture, then a crossing text",
+       {{kImagen, "", 0.5f}, {kTexto, "abcdef", 0}, {kTexto, "zz", 0}},
+       1.0f,
+       {"[img]", "ab"}},
+      {"a crossing picture goes", {{kTexto, "ab", 0}, {kImagen, "", 1.0f}, {kTexto, "c", 0}}, 1.0f, {"ab"}},
+      {"everything fits", {{kTexto, "abc", 0}, {kImagen, "", 0.2f}}, 1.0f, {"abc", "[img]"}},
+      {"limit below 0.01", {{kTexto, "abc", 0}}, 0.0f, {""}},
   };
   for (const Caso& c : casos) {
     doc::tTextMultiFormat l;
@@ -299,14 +310,14 @@ TEST(RunLists, TruncateToWidthCutsTheCrossingRun) {
       e.Text = r.texto;
       e.FontFormat.FontName = "Liberation Mono";
       e.FontFormat.FontSize = 10.0f;
-      if (r.kind == 1) {
+      if (r.kind == kImagen) {
         e.Image.Picture = Imagen(4, 4);
         e.Image.Width = r.ancho;
       }
     }
     l.TruncateToWidth(c.max);
     std::vector<std::string> got;
-    for (int i = 0; i < l.Count(); ++i) got.push_back(l.GetItem(i).Kind == 1 ? "[img]" : l.GetItem(i).Text);
+    for (int i = 0; i < l.Count(); ++i) got.push_back(l.GetItem(i).Kind == kImagen ? "[img]" : l.GetItem(i).Text);
     EXPECT_EQ(got, c.esperado) << c.que;
   }
   doc::tTextElement diez;
@@ -652,7 +663,7 @@ TEST(DocModel, ClearResetsTheState) {
   doc::tDoc d("título");
   d.CheckPage();
   d.PushSettings();
-  d.PrintSettings.Alignment = 2;
+  d.PrintSettings.Alignment = doc::tAlignment::Right;
   d.Zoom = 2.0f;
   d.NewPageMode = doc::tnpForbidden;
   d.FixedBody = false;
@@ -663,7 +674,7 @@ TEST(DocModel, ClearResetsTheState) {
   EXPECT_EQ(d.PageCount(), 0);
   EXPECT_EQ(d.CurrentPage(), -1);
   EXPECT_TRUE(d.SettingsStack.empty());
-  EXPECT_EQ(d.PrintSettings.Alignment, 4);
+  EXPECT_EQ(d.PrintSettings.Alignment, doc::tAlignment::Justified);
   EXPECT_FLOAT_EQ(d.Zoom, 1.0f);
   EXPECT_EQ(d.NewPageMode, doc::tnpInsert);
   EXPECT_TRUE(d.FixedBody);

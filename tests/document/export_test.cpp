@@ -15,6 +15,7 @@
 #include "document/doc_error.h"
 #include "document/pdf_writer.h"
 #include "document/renderer.h"
+#include "tests/document/pixel_probes.h"
 #include "tests/document/poppler_tools.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/clock.h"
@@ -29,8 +30,6 @@ namespace fs = std::filesystem;
 using doc::tDoc;
 using doc::tItem;
 using prueba::Contiene;
-using prueba::Parecido;
-using prueba::Rgb;
 
 tk::tListaEnteros Lista(const std::vector<int>& v) {
   tk::tListaEnteros l;
@@ -223,12 +222,7 @@ TEST_F(Exportacion, PdfDrawingOfShapesLinesAndPictures) {
   constexpr int kPpp = 72;
   const QImage pagina = prueba::PaginaPdf(pdf, 1, kPpp);
   ASSERT_FALSE(pagina.isNull());
-  struct Sonda {
-    double xcm, ycm;
-    QRgb esperado;
-    const char* que;
-  };
-  const Sonda sondas[] = {
+  prueba::CompruebaSondas(pagina, prueba::Centimetros(kPpp), {
       {3.5, 3.5, qRgb(255, 0, 0), "red rectangle centre"},
       {1.5, 3.5, qRgb(255, 255, 255), "left of the rectangle"},
       {11.5, 3.5, qRgb(0, 0, 255), "filled circle centre"},
@@ -239,18 +233,10 @@ TEST_F(Exportacion, PdfDrawingOfShapesLinesAndPictures) {
       {3, 17, qRgb(255, 0, 0), "opaque half of the picture"},
       {5, 17, qRgb(0, 128, 0), "transparent half shows the square"},
       {11, 17, qRgb(0, 0, 200), "picture from its file"},
-  };
-  for (const Sonda& s : sondas) {
-    const QRgb visto = pagina.pixel(static_cast<int>(s.xcm * kPpp / 2.54), static_cast<int>(s.ycm * kPpp / 2.54));
-    EXPECT_TRUE(Parecido(visto, s.esperado)) << s.que << " at (" << s.xcm << ", " << s.ycm << ") cm: expected "
-                                             << Rgb(s.esperado) << ", got " << Rgb(visto);
-  }
+  });
   // 0.5 cm = 14.2 pixels at 72 dpi.
-  int filas = 0;
-  const int x = static_cast<int>(8 * kPpp / 2.54);
-  for (int y = static_cast<int>(9 * kPpp / 2.54); y < static_cast<int>(11 * kPpp / 2.54); ++y) {
-    if (qRed(pagina.pixel(x, y)) < 128) ++filas;
-  }
+  const int filas = prueba::FilasOscuras(pagina, static_cast<int>(8 * kPpp / 2.54), static_cast<int>(9 * kPpp / 2.54),
+                                         static_cast<int>(11 * kPpp / 2.54));
   EXPECT_NEAR(filas, 0.5 * kPpp / 2.54, 1.0) << "rows of the 0.5 cm line";
 }
 

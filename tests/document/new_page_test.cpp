@@ -26,7 +26,7 @@ std::vector<std::string> Captions(const doc::tPage& p) {
 std::unique_ptr<doc::tDoc> DocCercaDelFinal(double lineas) {
   auto d = std::make_unique<doc::tDoc>();
   d->SetFont("Liberation Mono", 10, 0);
-  d->PrintSettings.Alignment = 1;
+  d->PrintSettings.Alignment = doc::tAlignment::Left;
   d->MoveTo(d->LeftMargin(), static_cast<float>(d->Page().BodyBottom - lineas * d->FontHeight()));
   return d;
 }
@@ -68,7 +68,7 @@ TEST(NewPage, HeaderPageTopAndFooterBlocksArePasted) {
   Bloque(d.HeaderBlock, 5.0f, 5.5f, 5.1f);    // 0.1 below its start
   Bloque(d.PageTopBlock, 10.0f, 11.0f, 10.0f);
   Bloque(d.FooterBlock, 20.0f, 21.0f, 20.5f);
-  d.PrintSettings.Alignment = 2;
+  d.PrintSettings.Alignment = doc::tAlignment::Right;
   d.NewPage();
   const doc::tPage& p = d.Page();
   ASSERT_EQ(p.Items.size(), 3u);

@@ -170,15 +170,15 @@ TEST(TextoPdf, WordsArePlacedByTheWidthOfWhatIsDrawn) {
       "Martin… según la tabla…";
   struct Caso {
     const char* que;
-    int alineacion;  // 2 right, 4 justified
+    doc::tAlignment alineacion;
     std::string texto;
   };
   const Caso casos[] = {
-      {"right-aligned dash", 2, "– x"},
-      {"right-aligned signs", 2, "Señal™ y 12º 30' – fin…"},
-      {"right-aligned Polish name", 2, "Łódź – Kędzierzyn-Koźle"},
-      {"justified Windows-1252 text", 4, kLatin},
-      {"justified text in the Unicode font", 4, kUnicode},
+      {"right-aligned dash", doc::tAlignment::Right, "– x"},
+      {"right-aligned signs", doc::tAlignment::Right, "Señal™ y 12º 30' – fin…"},
+      {"right-aligned Polish name", doc::tAlignment::Right, "Łódź – Kędzierzyn-Koźle"},
+      {"justified Windows-1252 text", doc::tAlignment::Justified, kLatin},
+      {"justified text in the Unicode font", doc::tAlignment::Justified, kUnicode},
   };
   constexpr double kPtPorCm = 72 / 2.54;  // an A4 page goes out at 10 mm per cm
   constexpr double kTolerancia = 0.2;     // pt
@@ -186,7 +186,7 @@ TEST(TextoPdf, WordsArePlacedByTheWidthOfWhatIsDrawn) {
     tDoc d("Anchos");
     d.SetFont("Arial", 12, 0);
     d.PrintSettings.Alignment = c.alineacion;
-    if (c.alineacion == 2) d.WriteRight(c.texto);
+    if (c.alineacion == doc::tAlignment::Right) d.WriteRight(c.texto);
     else d.WriteLn(c.texto);
     const fs::path pdf = Exporta(d, "anchos.pdf");
 
@@ -196,7 +196,7 @@ TEST(TextoPdf, WordsArePlacedByTheWidthOfWhatIsDrawn) {
     }
     const std::vector<std::vector<PalabraPdf>> lineas = LineasDePalabras(prueba::PalabrasPdf(pdf, 1));
     ASSERT_EQ(lineas.size(), items.size()) << c.que;
-    if (c.alineacion == 4) {
+    if (c.alineacion == doc::tAlignment::Justified) {
       ASSERT_GE(lineas.size(), 2u) << c.que << ": the paragraph must wrap";
     }
     for (std::size_t l = 0; l < lineas.size(); ++l) {
@@ -208,7 +208,7 @@ TEST(TextoPdf, WordsArePlacedByTheWidthOfWhatIsDrawn) {
             << "\" starts at " << w[i + 1].xMin << " pt";
       }
       // A right-aligned text and every justified line but the last span their item exactly.
-      const bool lleno = c.alineacion == 2 || l + 1 < lineas.size();
+      const bool lleno = c.alineacion == doc::tAlignment::Right || l + 1 < lineas.size();
       EXPECT_NEAR(w.front().xMin, items[l]->Left * kPtPorCm, kTolerancia) << linea << " starts";
       if (lleno) {
         EXPECT_NEAR(w.back().xMax, (items[l]->Left + items[l]->Width) * kPtPorCm, kTolerancia) << linea << " ends";

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document/doc_error.h"
+#include "tests/document/pixel_probes.h"
 #include "tests/document/poppler_tools.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/utf8.h"
@@ -22,8 +23,9 @@ namespace {
 using doc::PdfPaint;
 using doc::PdfWriter;
 using prueba::Contiene;
+using prueba::CompruebaSondas;
+using prueba::Milimetros;
 using prueba::Parecido;
-using prueba::Rgb;
 
 std::string Hex(const std::string& s) {
   std::string r;
@@ -33,25 +35,6 @@ std::string Hex(const std::string& s) {
     r += b;
   }
   return r;
-}
-
-QRgb En(const QImage& pagina, double xmm, double ymm, int ppp) {
-  return pagina.pixel(static_cast<int>(xmm * ppp / 25.4), static_cast<int>(ymm * ppp / 25.4));
-}
-
-struct Sonda {
-  double xmm, ymm;
-  QRgb esperado;
-  const char* que;
-};
-
-void CompruebaSondas(const QImage& pagina, int ppp, const std::vector<Sonda>& sondas) {
-  ASSERT_FALSE(pagina.isNull());
-  for (const Sonda& s : sondas) {
-    const QRgb visto = En(pagina, s.xmm, s.ymm, ppp);
-    EXPECT_TRUE(Parecido(visto, s.esperado)) << s.que << " at (" << s.xmm << ", " << s.ymm << ") mm: expected "
-                                             << Rgb(s.esperado) << ", got " << Rgb(visto);
-  }
 }
 
 TEST(Utf8ACp1252, LatinOneAndTheHighSignsKeepTheirCodesTheRestIsAQuestionMark) {
@@ -233,7 +216,7 @@ TEST(PdfWriter, DrawsInMillimetresFromTheTopLeftCorner) {
   // pdftoppm rounds A4's 595.3 x 841.9 points up.
   ASSERT_NEAR(pagina.width(), 595.3, 1);
   ASSERT_NEAR(pagina.height(), 841.9, 1);
-  CompruebaSondas(pagina, kPpp,
+  CompruebaSondas(pagina, Milimetros(kPpp),
                   {{25, 25, rojo, "rectangle near the top"},
                    {25, 15, blanco, "above it"},
                    {25, 275, azul, "rectangle near the bottom"},
@@ -249,11 +232,7 @@ TEST(PdfWriter, DrawsInMillimetresFromTheTopLeftCorner) {
                    {20, 145, negro, "polygon left side"},
                    {40, 145, blanco, "polygon inside"}});
   // Thickness of the 5 mm line in pixel rows.
-  int filas = 0;
-  for (int y = 140; y < 200; ++y) {
-    if (qRed(pagina.pixel(150, y)) < 128) ++filas;
-  }
-  EXPECT_NEAR(filas, 5 * kPpp / 25.4, 1.0) << "rows of the 5 mm line";
+  EXPECT_NEAR(prueba::FilasOscuras(pagina, 150, 140, 200), 5 * kPpp / 25.4, 1.0) << "rows of the 5 mm line";
   // The green text is there.
   bool verdeVisto = false;
   for (int y = 90; y < 115 && !verdeVisto; ++y) {
@@ -293,7 +272,7 @@ TEST(PdfWriter, PicturesKeepTheirTransparency) {
 
   constexpr int kPpp = 72;
   const QImage pagina = prueba::PaginaPdf(pdf, 1, kPpp);
-  CompruebaSondas(pagina, kPpp,
+  CompruebaSondas(pagina, Milimetros(kPpp),
                   {{35, 35, qRgb(255, 0, 0), "opaque over white"},
                    {65, 35, qRgb(255, 127, 127), "half over white"},
                    {95, 35, qRgb(255, 255, 255), "transparent over white"},

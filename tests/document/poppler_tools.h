@@ -1,6 +1,6 @@
 #pragma once
 // Looking into PDF files from tests through poppler-utils (pdfinfo, pdftotext, pdffonts,
-// pdftoppm). Tests skip when the tools are missing.
+// pdftoppm). Tests skip when the tools are missing. Probes of a drawn page: pixel_probes.h.
 
 #include <QImage>
 #include <QProcess>
@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -108,16 +107,6 @@ inline QImage PaginaPdf(const std::filesystem::path& pdf, int pagina, int ppp) {
 // True when the regular expression `patron` matches somewhere in `texto`.
 inline bool Contiene(const std::string& texto, const std::string& patron) {
   return QRegularExpression(QString::fromStdString(patron)).match(QString::fromStdString(texto)).hasMatch();
-}
-
-inline std::string Rgb(QRgb c) {
-  return "(" + std::to_string(qRed(c)) + "," + std::to_string(qGreen(c)) + "," + std::to_string(qBlue(c)) + ")";
-}
-
-// Within 40 of each channel: anti-aliasing and colour management move pixels a little.
-inline bool Parecido(QRgb a, QRgb b) {
-  return std::abs(qRed(a) - qRed(b)) <= 40 && std::abs(qGreen(a) - qGreen(b)) <= 40 &&
-         std::abs(qBlue(a) - qBlue(b)) <= 40;
 }
 
 }  // namespace prueba

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "document/doc.h"
+#include "document/fold_ascii.h"
 #include "document/renderer.h"
+#include "tests/document/pixel_probes.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/img/hex_images.h"
@@ -26,6 +28,9 @@ namespace {
 
 using doc::tDoc;
 using doc::tItem;
+using prueba::CompruebaSondas;
+using prueba::Rgb;
+using Sonda = prueba::SondaPixel;
 
 bool HayFuentes() { return QFontDatabase::families().contains("Liberation Sans"); }
 
@@ -46,22 +51,7 @@ QImage Lienzo(int ancho, int alto, QColor fondo = Qt::white) {
   return img;
 }
 
-std::string Rgb(QRgb c) {
-  return "(" + std::to_string(qRed(c)) + "," + std::to_string(qGreen(c)) + "," + std::to_string(qBlue(c)) + ")";
-}
-
 bool Oscuro(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c) < 3 * 100; }
-
-struct Sonda {
-  int x, y;
-  QRgb esperado;
-};
-
-void CompruebaSondas(const QImage& img, const std::vector<Sonda>& sondas, const std::string& caso) {
-  for (const Sonda& s : sondas) {
-    EXPECT_EQ(Rgb(img.pixel(s.x, s.y)), Rgb(s.esperado)) << caso << " at (" << s.x << ", " << s.y << ")";
-  }
-}
 
 // Columns (or rows) holding a dark pixel inside a band of the image.
 struct Tinta {

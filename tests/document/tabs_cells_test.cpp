@@ -83,7 +83,7 @@ TEST(Cells, ColumnsBetweenStops) {
   }
   EXPECT_FLOAT_EQ(d.LeftMargin(), 1.6f) << "margins restored";
   EXPECT_FLOAT_EQ(d.RightMargin(), 1.6f);
-  EXPECT_EQ(d.PrintSettings.Alignment, 4) << "alignment restored";
+  EXPECT_EQ(d.PrintSettings.Alignment, doc::tAlignment::Justified) << "alignment restored";
 
   d.NewLine();
   d.SetPosX(5.0f - 0.01f);
@@ -125,7 +125,7 @@ TEST(Cells, TruncationFitsTheColumn) {
   for (const Caso& c : casos) {
     doc::tDoc d;
     d.SetFont(c.fuente, 10, c.estilo);
-    d.PrintSettings.Alignment = 1;
+    d.PrintSettings.Alignment = doc::tAlignment::Left;
     d.SetTabsByWidths(2.0f, {c.ancho, 8.0f});
     d.SetPosX(1.99f);
     d.WriteCellLeft(c.texto, 0.1f, c.truncar);

@@ -15,6 +15,8 @@
 
 namespace {
 
+using doc::tAlignment;
+
 // Font design values read from the fonts-liberation2 files (hmtx and hhea tables, 2048 units
 // per em): Liberation Mono advances every glyph by 1229, ascent 1705, descent 615; Liberation
 // Sans "abcdefghij" = 9337, "W" = 1933, space = 569, ascent 1854, descent 434.
@@ -54,7 +56,7 @@ std::string Une(const std::vector<std::string>& v) {
 }
 
 // Liberation Mono 10 pt on lines of `caracteres` characters starting at x = 2 cm.
-std::unique_ptr<doc::tDoc> DocMono(double caracteres, int alineacion) {
+std::unique_ptr<doc::tDoc> DocMono(double caracteres, tAlignment alineacion) {
   auto d = std::make_unique<doc::tDoc>();
   d->SetLeftMargin(2.0f);
   d->SetRightMargin(static_cast<float>(21.0 - 2.0 - caracteres * Car()));
@@ -82,7 +84,7 @@ QImage Imagen(int w, int h) {
 
 doc::tTextElement& RunImagen(doc::tTextMultiFormat& l, float ancho, float alto) {
   doc::tTextElement& r = l.Add();
-  r.Kind = 1;
+  r.Kind = doc::tRunKind::Image;
   r.Image.Picture = Imagen(10, 10);
   r.Image.Width = ancho;
   r.Image.Height = alto;
@@ -166,7 +168,7 @@ TEST(Measuring, ResultsDoNotDependOnTheSurfaceResolution) {
 
 TEST(Layout, LeftAlignedWritesContinueTheLine) {
   REQUIERE_FUENTES();
-  auto d = DocMono(30.5, 1);
+  auto d = DocMono(30.5, tAlignment::Left);
   d->WriteText("uno");
   d->WriteText("dos");
   const auto t = Items(*d, 0, doc::itText);
@@ -175,7 +177,7 @@ TEST(Layout, LeftAlignedWritesContinueTheLine) {
   EXPECT_FLOAT_EQ(t[1]->Left, t[0]->Left + t[0]->Width) << "the second word starts where the first ends";
   EXPECT_FLOAT_EQ(t[1]->Top, t[0]->Top);
   EXPECT_NEAR(t[0]->Width, 3 * Car(), 3 * Car() * kRel);
-  EXPECT_EQ(t[0]->Alignment, 1);
+  EXPECT_EQ(t[0]->Alignment, tAlignment::Left);
   EXPECT_EQ(t[0]->FontName, "Liberation Mono");
   EXPECT_FLOAT_EQ(d->PosX(), t[1]->Left + t[1]->Width);
   EXPECT_EQ(d->PendingRuns.Count(), 0) << "only justified lines wait";
@@ -183,12 +185,12 @@ TEST(Layout, LeftAlignedWritesContinueTheLine) {
 
 TEST(Layout, ParagraphLinesAdvanceByTheirTallestRun) {
   REQUIERE_FUENTES();
-  for (const int alineacion : {1, 4}) {
+  for (const tAlignment alineacion : {tAlignment::Left, tAlignment::Justified}) {
     auto d = DocMono(10.5, alineacion);
     d->PrintSettings.LineSpacing = 1.5f;
     const float y0 = d->PosY();
     d->WriteLn("aaaa bbbb cccc dddd eeee");
-    EXPECT_EQ(Captions(*d, 0).size(), 3u) << alineacion;
+    EXPECT_EQ(Captions(*d, 0).size(), 3u) << static_cast<int>(alineacion);
     const auto t = Items(*d, 0, doc::itText);
     ASSERT_EQ(t.size(), 3u);
     const double h = AltoMono();
@@ -198,10 +200,10 @@ TEST(Layout, ParagraphLinesAdvanceByTheirTallestRun) {
     EXPECT_NEAR(d->PosY() - t[2]->Top, 1.5 * h, h * kRel) << "the explicit new line uses LineHeight";
     EXPECT_EQ(t[2]->Caption, "eeee");
     EXPECT_NEAR(t[2]->Width, 4 * Car(), 4 * Car() * kRel) << "the last line keeps its natural width";
-    EXPECT_EQ(t[2]->Alignment, 1) << "a justified line at natural width reads as left";
+    EXPECT_EQ(t[2]->Alignment, tAlignment::Left) << "a justified line at natural width reads as left";
   }
   // Mixed sizes: the line is as tall as its tallest run and the runs share one baseline.
-  auto d = DocMono(10.5, 1);
+  auto d = DocMono(10.5, tAlignment::Left);
   const float y0 = d->PosY();
   doc::tTextMultiFormat l;
   AddRun(l, "aa ");
@@ -223,7 +225,7 @@ TEST(Layout, ParagraphLinesAdvanceByTheirTallestRun) {
 
 TEST(Layout, JustifiedLinesFillTheWidth) {
   REQUIERE_FUENTES();
-  auto d = DocMono(20.5, 4);
+  auto d = DocMono(20.5, tAlignment::Justified);
   const double ancho = 20.5 * Car();
   d->WriteText("aaaa bbbb");
   ASSERT_EQ(d->PendingRuns.Count(), 1) << "an unfinished justified line waits";
@@ -248,7 +250,7 @@ TEST(Layout, JustifiedLinesFillTheWidth) {
       EXPECT_NE(it->Caption.front(), ' ') << "a wrapped line loses its leading space";
     }
     EXPECT_NEAR(it->Left, left, 1e-4) << it->Caption;
-    EXPECT_EQ(it->Alignment, 4) << it->Caption;
+    EXPECT_EQ(it->Alignment, tAlignment::Justified) << it->Caption;
     left = it->Left + it->Width;
     suma += it->Width;
   }
@@ -264,7 +266,7 @@ TEST(Layout, JustifiedLinesFillTheWidth) {
   EXPECT_NEAR(fin->Top, yPendiente, 1e-5);
   EXPECT_FLOAT_EQ(fin->Left, 2.0f);
   EXPECT_NEAR(fin->Width, d->TextWidth(ultima, "Liberation Sans", 10, true, 0), 1e-6) << "natural width";
-  EXPECT_EQ(fin->Alignment, 1);
+  EXPECT_EQ(fin->Alignment, tAlignment::Left);
 }
 
 TEST(Layout, FittingWordsPicturesAndLongWords) {
@@ -311,7 +313,7 @@ TEST(Layout, FittingWordsPicturesAndLongWords) {
        {"uno", "", "dos"}},
   };
   for (const Caso& c : casos) {
-    auto d = DocMono(10.5, 1);
+    auto d = DocMono(10.5, tAlignment::Left);
     const float y0 = d->PosY();
     c.escribe(*d);
     std::vector<std::string> lineas;
@@ -330,7 +332,7 @@ TEST(Layout, FittingWordsPicturesAndLongWords) {
 TEST(Layout, InlinePictures) {
   REQUIERE_FUENTES();
   {
-    auto d = DocMono(10.5, 1);
+    auto d = DocMono(10.5, tAlignment::Left);
     const float y0 = d->PosY();
     doc::tTextMultiFormat l;
     AddRun(l, "aaaaaaaa");
@@ -349,7 +351,7 @@ TEST(Layout, InlinePictures) {
     EXPECT_NEAR(img[0]->Top + 0.3f - 0.06f, t[1]->Top + t[1]->Height - Em(615, 10), 1e-4);
   }
   {
-    auto d = DocMono(10.5, 1);
+    auto d = DocMono(10.5, tAlignment::Left);
     const float y0 = d->PosY();
     doc::tTextMultiFormat l;
     RunImagen(l, static_cast<float>(12 * Car()), 0.3f);
@@ -363,7 +365,7 @@ TEST(Layout, InlinePictures) {
   {
     // Both sizes negative: the cap height of the current font, width from the aspect ratio;
     // no font of its own: the nearest text run's, for centring on the line.
-    auto d = DocMono(30.5, 1);
+    auto d = DocMono(30.5, tAlignment::Left);
     doc::tTextMultiFormat l;
     AddRun(l, "aa", "Liberation Sans", 20);
     doc::tTextElement& r = RunImagen(l, -1, -1);
@@ -385,14 +387,14 @@ TEST(Layout, InlinePictures) {
 
 TEST(Layout, RightCentredAndBullet) {
   REQUIERE_FUENTES();
-  auto d = DocMono(10.5, 4);
+  auto d = DocMono(10.5, tAlignment::Justified);
   const float derecha = static_cast<float>(2.0 + 10.5 * Car());
   d->WriteRight("ab cd");
   const auto t = Items(*d, 0, doc::itText);
   ASSERT_EQ(t.size(), 1u);
   EXPECT_NEAR(t[0]->Left + t[0]->Width, derecha, 1e-5) << "ends at the right margin";
-  EXPECT_EQ(t[0]->Alignment, 2);
-  EXPECT_EQ(d->PrintSettings.Alignment, 4) << "the alignment comes back";
+  EXPECT_EQ(t[0]->Alignment, tAlignment::Right);
+  EXPECT_EQ(d->PrintSettings.Alignment, tAlignment::Justified) << "the alignment comes back";
   d->NewLine();
   d->WriteCentred("abcd");
   const auto c = Items(*d, 0, doc::itText);
@@ -418,7 +420,7 @@ TEST(Layout, RightCentredAndBullet) {
 TEST(Layout, PageBreaks) {
   REQUIERE_FUENTES();
   {
-    auto d = DocMono(10.5, 1);
+    auto d = DocMono(10.5, tAlignment::Left);
     const float bodyBottom = d->Page().BodyBottom;
     d->MoveTo(2.0f, bodyBottom - 1.5f * static_cast<float>(AltoMono()));
     doc::tTextMultiFormat l;
@@ -433,13 +435,13 @@ TEST(Layout, PageBreaks) {
     EXPECT_EQ(t[0]->Caption, "cccc dddd");
   }
   {
-    auto d = DocMono(10.5, 1);
+    auto d = DocMono(10.5, tAlignment::Left);
     d->MoveTo(2.0f, d->Page().BodyBottom + 0.1f);
     EXPECT_EQ(d->PageCount(), 2) << "a move below the body starts a page";
     EXPECT_FLOAT_EQ(d->PosY(), 3.0f) << "at the body top, not the asked Y";
   }
   {
-    auto d = DocMono(10.5, 1);
+    auto d = DocMono(10.5, tAlignment::Left);
     d->NewPageMode = doc::tnpForbidden;
     const float y = d->Page().BodyBottom - 0.2f;
     d->MoveTo(2.0f, y);
@@ -452,7 +454,7 @@ TEST(Layout, PageBreaks) {
     EXPECT_FLOAT_EQ(d->PosY(), 3.0f) << "an explicit new page goes back to the body top";
   }
   {
-    auto d = DocMono(10.5, 1);
+    auto d = DocMono(10.5, tAlignment::Left);
     d->NoBreak = true;
     d->MoveTo(2.0f, 28.0f);
     EXPECT_EQ(d->PageCount(), 1) << "NoBreak suppresses the rule of MoveTo";
@@ -472,7 +474,7 @@ TEST(Layout, PendingRunsArePlacedByOtherOperations) {
       {"WriteCentred", [](doc::tDoc& d) { d.WriteCentred("x"); }},
   };
   for (const Caso& c : casos) {
-    auto d = DocMono(10.5, 4);
+    auto d = DocMono(10.5, tAlignment::Justified);
     d->WriteText("abc");
     ASSERT_EQ(d->PendingRuns.Count(), 1);
     c.op(*d);
@@ -485,13 +487,13 @@ TEST(Layout, PendingRunsArePlacedByOtherOperations) {
 
 TEST(Layout, SimpleOneLineAndItsErrors) {
   REQUIERE_FUENTES();
-  auto d = DocMono(10.5, 1);
+  auto d = DocMono(10.5, tAlignment::Left);
   doc::tTextElement run;
   run.Text = "uno\r\ndos";
   EXPECT_EQ(Error([&] { d->WriteSimpleOneLine(run); }), "[tDoc]: encontrado CRLF al imprimir cadena simple");
-  run.Kind = 7;
+  run.Kind = static_cast<doc::tRunKind>(7);
   EXPECT_EQ(Error([&] { d->WriteSimpleOneLine(run); }), "[tDoc.WriteSimpleOneLine]: tipo de elemento desconocido");
-  run.Kind = 0;
+  run.Kind = doc::tRunKind::Text;
   run.Text.clear();
   d->WriteSimpleOneLine(run);
   EXPECT_TRUE(d->Page().Items.empty()) << "an empty text places nothing";
@@ -509,14 +511,14 @@ TEST(Layout, SimpleOneLineAndItsErrors) {
 
 TEST(Layout, CentredAtAndMultiLine) {
   REQUIERE_FUENTES();
-  auto d = DocMono(30.5, 4);
+  auto d = DocMono(30.5, tAlignment::Justified);
   d->WriteCentredAt("abcd", 10.0f, 12.0f);
   auto t = Items(*d, 0, doc::itText);
   ASSERT_EQ(t.size(), 1u);
   EXPECT_NEAR(t[0]->Left + t[0]->Width / 2, 10.0, 1e-5) << "centred on X";
   EXPECT_NEAR(t[0]->Top + t[0]->Height / 2, 12.0, 1e-5) << "centred on Y";
   EXPECT_FLOAT_EQ(d->PosY(), 12.0f);
-  EXPECT_EQ(d->PrintSettings.Alignment, 4);
+  EXPECT_EQ(d->PrintSettings.Alignment, tAlignment::Justified);
 
   d->MoveTo(4.0f, 20.0f);
   d->WriteMultiLine("uno\r\ndos\r\n", 5.0f);

@@ -152,7 +152,7 @@ TEST(WordModel, ParagraphTakesItsPositionWhenNotNegative) {
     doc::tVDocParagraph p = Parrafo("abc");
     p.X = c.x;
     p.Y = c.y;
-    p.Alignment = 1;
+    p.Alignment = doc::tAlignment::Left;
     p.LeftIndent = 1.0f;
     p.SpaceBefore = 0.5f;
     p.SpaceAfter = 0.3f;
@@ -170,13 +170,13 @@ TEST(WordModel, ParagraphTakesItsPositionWhenNotNegative) {
 TEST(WordModel, ParagraphAppliesAlignmentIndentsAndLineSpacing) {
   REQUIERE_FUENTES();
   // Page 21 cm, margins 1.6: with indents 1.0 and 2.0 the line runs from 2.6 to 17.4.
-  struct Caso { int alineacion; double left; const char* que; };
+  struct Caso { doc::tAlignment alineacion; double left; const char* que; };
   const Caso casos[] = {
-      {1, 2.6, "left"},
-      {0, 2.6, "0 reads as left"},
-      {2, 17.4 - 4 * kCar, "right: ends at 17.4"},
-      {3, 10.0 - 2 * kCar, "centre: centred on 10.0"},
-      {4, 2.6, "justified: a last line keeps its natural width"},
+      {doc::tAlignment::Left, 2.6, "left"},
+      {doc::tAlignment::LeftKeepX, 2.6, "0 reads as left"},
+      {doc::tAlignment::Right, 17.4 - 4 * kCar, "right: ends at 17.4"},
+      {doc::tAlignment::Centre, 10.0 - 2 * kCar, "centre: centred on 10.0"},
+      {doc::tAlignment::Justified, 2.6, "justified: a last line keeps its natural width"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
@@ -203,15 +203,15 @@ TEST(WordModel, ParagraphAppliesAlignmentIndentsAndLineSpacing) {
 TEST(WordModel, ParagraphsInARowDoNotOverlap) {
   REQUIERE_FUENTES();
   // A right indent leaves room for 10.5 characters: "aaaa bbbb cccc" takes two lines.
-  struct Caso { const char* texto; int lineas; int alineacion; };
+  struct Caso { const char* texto; int lineas; doc::tAlignment alineacion; };
   const Caso casos[] = {
-      {"uno", 1, 1},
-      {"uno", 1, 4},
-      {"aaaa bbbb cccc", 2, 1},
-      {"aaaa bbbb cccc", 2, 4},
+      {"uno", 1, doc::tAlignment::Left},
+      {"uno", 1, doc::tAlignment::Justified},
+      {"aaaa bbbb cccc", 2, doc::tAlignment::Left},
+      {"aaaa bbbb cccc", 2, doc::tAlignment::Justified},
   };
   for (const Caso& c : casos) {
-    SCOPED_TRACE(std::string(c.texto) + ", alignment " + std::to_string(c.alineacion));
+    SCOPED_TRACE(std::string(c.texto) + ", alignment " + std::to_string(static_cast<int>(c.alineacion)));
     auto d = Documento();
     doc::tVDocParagraph primero = Parrafo(c.texto);
     primero.Alignment = c.alineacion;
@@ -237,7 +237,7 @@ TEST(WordModel, WritingLeavesTheModelAsItWas) {
   // Two runs of one format: the layout would merge them into one.
   doc::tVDocParagraph p = Parrafo("ab");
   p.Runs.AddCopy(p.Runs.GetItem(0)).Text = "cd";
-  p.Alignment = 1;
+  p.Alignment = doc::tAlignment::Left;
   for (int vez = 0; vez < 2; ++vez) {
     auto d = Documento();
     p.WriteToDoc(*d);

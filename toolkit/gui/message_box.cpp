@@ -19,6 +19,7 @@
 #include <cstdlib>
 
 #include "toolkit/core/language.h"
+#include "toolkit/core/qt_strings.h"
 #include "toolkit/gui/message_glyphs.h"
 #include "toolkit/gui/message_layout.h"
 #include "toolkit/gui/monitors.h"
@@ -34,8 +35,6 @@ QPointer<QWidget> ventanaPrincipal;
 bool HayAplicacionGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
 int Redondea(double x) { return static_cast<int>(std::nearbyint(x)); }
-
-QString Q(const std::string& texto) { return QString::fromStdString(texto); }
 
 // Line breaks as the memo keeps them: CR LF and a lone CR become LF.
 QString NormalizaSaltos(QString texto) {

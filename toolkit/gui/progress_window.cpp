@@ -11,6 +11,7 @@
 
 #include "toolkit/core/language.h"
 #include "toolkit/core/messages.h"
+#include "toolkit/core/qt_strings.h"
 #include "toolkit/core/text_utils.h"
 #include "toolkit/gui/message_box.h"
 #include "toolkit/gui/message_layout.h"
@@ -19,8 +20,6 @@
 
 namespace tk {
 namespace {
-
-QString Q(const std::string& texto) { return QString::fromStdString(texto); }
 
 void ProcesaEventos() { QCoreApplication::processEvents(); }
 

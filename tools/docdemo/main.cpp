@@ -99,7 +99,8 @@ void ListaItems(doc::tDoc& d) {
                   it->Height);
       if (it->ItemType == doc::itText) {
         std::printf("  %s %.1f%s align %d  \"%s\"", it->FontName.c_str(), it->FontSize,
-                    (it->FontStyle & doc::fsBold) ? " bold" : "", it->Alignment, it->Caption.c_str());
+                    (it->FontStyle & doc::fsBold) ? " bold" : "", static_cast<int>(it->Alignment),
+                    it->Caption.c_str());
       } else if (it->ItemType == doc::itRectangle) {
         std::printf("  fill %06X", static_cast<unsigned>(it->FillColor));
       }
@@ -124,17 +125,17 @@ int Parrafos() {
       "oposición, trígono, cuadratura) dan el tono de la lectura.";
   doc::tDoc d("paragraphs");
   d.SetFont("Arial", 11, 0);
-  d.PrintSettings.Alignment = 4;
+  d.PrintSettings.Alignment = doc::tAlignment::Justified;
   d.WriteLn(texto);
   d.NewLine();
-  d.PrintSettings.Alignment = 1;
+  d.PrintSettings.Alignment = doc::tAlignment::Left;
   d.WriteLn(texto);
   d.NewLine();
   d.WriteRight("alineado a la derecha");
   d.NewLine();
   d.WriteCentred("centrado");
   d.NewLine(2);
-  d.PrintSettings.Alignment = 4;
+  d.PrintSettings.Alignment = doc::tAlignment::Justified;
   doc::tTextMultiFormat l;
   Run(l, "Mezcla de fuentes: ", 11, doc::fsBold);
   Run(l, "un texto normal con un dibujo ", 11, 0);
@@ -198,7 +199,7 @@ int Tablas(const char* png) {
   const bool movido = d.EndKeepTogether();
   const float alto = static_cast<float>(d.LineHeight());
   d.DrawGridAt(d.LeftMargin(), d.PosY() - 7 * alto, 7, 4, alto, kAnchos, tk::clNone, true, true);
-  d.PrintSettings.Alignment = 1;
+  d.PrintSettings.Alignment = doc::tAlignment::Left;
   d.WriteLn(movido ? "El bloque pasó entero a la página siguiente." : "El bloque cabía en la página.");
   ListaItems(d);
   return png ? docdemo::GuardaPaginasPng(d, png) : 0;
@@ -249,7 +250,7 @@ void DocumentoLargo(doc::tDoc& d) {
     d.SetRightMargin(1.6f);
     d.SetTopMargin(3.0f);
     d.SetBottomMargin(3.0f);
-    d.GoToTop(1);
+    d.GoToTop(doc::tAlignment::Left);
     d.SetFont("Arial", 14, doc::fsBold);
     d.WriteLn("Informe de prueba, página " + std::to_string(p + 1));
     d.SetFont("Arial", 10, 0);

@@ -41,7 +41,7 @@ void Rotulo(doc::tDoc& d, float x, float y, const std::string& texto) {
   d.PushSettings();
   d.SetFont("Arial", 8, 0);
   d.PrintSettings.Color = tk::clGray;
-  d.PrintSettings.Alignment = 1;
+  d.PrintSettings.Alignment = doc::tAlignment::Left;
   d.WriteTextAt(texto, x, y);
   d.PopSettings();
 }
@@ -63,7 +63,7 @@ void PaginaTexto(doc::tDoc& d) {
   d.NewLine();
   d.PrintSettings.Color = tk::clBlack;
   d.SetFont("Arial", 11, 0);
-  d.PrintSettings.Alignment = 4;
+  d.PrintSettings.Alignment = doc::tAlignment::Justified;
   d.WriteLn(
       "Este párrafo está justificado: cada línea ocupa todo el ancho del cuerpo y, en pantalla, el espacio "
       "que sobra se reparte entre todos los caracteres, mientras que en papel se reparte sólo entre los "
@@ -80,7 +80,7 @@ void PaginaTexto(doc::tDoc& d) {
   Run(l, " y con un dibujo en la línea; el texto sigue hasta llenar el renglón y pasa al siguiente.", 0);
   d.WriteRunsLn(l);
   d.NewLine();
-  d.PrintSettings.Alignment = 1;
+  d.PrintSettings.Alignment = doc::tAlignment::Left;
   d.WriteLn("Alineado a la izquierda");
   d.WriteRight("Alineado a la derecha");
   d.NewLine();
@@ -135,7 +135,7 @@ void PaginaFormas(doc::tDoc& d, float y) {
   doc::tItem& t = Nuevo(d, doc::itBNEtext, 15.6f, y2, 3.8f, 1.2f);
   t.Caption = "Texto en\ndos líneas";
   t.FontSize = 10;
-  t.Alignment = 3;
+  t.Alignment = doc::tAlignment::Centre;
   d.PrintSettings.PenWidth = 0.01f;
   d.PrintSettings.Color = tk::clBlack;
 }
@@ -178,11 +178,11 @@ void PaginaRueda(doc::tDoc& d) {
   d.SetOrientation(doc::poLandscape);
   d.SetTopMargin(1.5f);
   d.SetBottomMargin(1.5f);
-  d.GoToTop(1);
+  d.GoToTop(doc::tAlignment::Left);
   d.SetFont("Arial", 16, doc::fsBold);
   d.WriteLn("Página apaisada");
   d.SetFont("Arial", 10, 0);
-  d.PrintSettings.Alignment = 4;
+  d.PrintSettings.Alignment = doc::tAlignment::Justified;
   d.MoveTo(19.5f, 4.0f);
   d.SetLeftMargin(19.5f);
   d.WriteLn(
