@@ -472,11 +472,11 @@ int CasaDeLongitud(const std::array<double, 12>& cuspides, double longitud, doub
 
 bool EsDiurna(double ascendente, double sol) { return ArcoPositivo(sol, ascendente) > 180.0; }
 
-int SectaCarta(double ascendente, double sol) {
+TSecta SectaCarta(double ascendente, double sol) {
   const double g = LeeConfigReal("GradosParticipante", 10);
   const double x = ArcoPositivo(sol, ascendente);
-  if (x < g || x > 360.0 - g || (180.0 - g < x && x < 180.0 + g)) return 2;
-  return x > 180.0 ? 0 : 1;
+  if (x < g || x > 360.0 - g || (180.0 - g < x && x < 180.0 + g)) return TSecta::Mixta;
+  return x > 180.0 ? TSecta::Dia : TSecta::Noche;
 }
 
 double ParteFortunaConAsc(const TFechaJuliana& F, double ascendente, const Efemeride& ef) {

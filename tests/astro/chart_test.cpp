@@ -129,12 +129,13 @@ TEST(Secta, DayNightAndMixed) {
   struct Caso {
     double x;  // Sun - Ascendant
     bool diurna;
-    int secta10;  // GradosParticipante absent (10)
-    int secta0;   // GradosParticipante 0
+    astro::TSecta secta10;  // GradosParticipante absent (10)
+    astro::TSecta secta0;   // GradosParticipante 0
   };
+  constexpr astro::TSecta D = astro::TSecta::Dia, N = astro::TSecta::Noche, M = astro::TSecta::Mixta;
   const Caso casos[] = {
-      {355, true, 2, 0}, {350, true, 0, 0}, {190, true, 0, 0},  {185, true, 2, 0},
-      {170, false, 1, 1}, {10, false, 1, 1}, {180, false, 2, 1}, {0, false, 2, 1},
+      {355, true, M, D}, {350, true, D, D}, {190, true, D, D},  {185, true, M, D},
+      {170, false, N, N}, {10, false, N, N}, {180, false, M, N}, {0, false, M, N},
   };
   for (const double asc : {100.0, 355.0}) {
     for (const Caso& c : casos) {
@@ -193,7 +194,7 @@ TEST_F(Carta, PointEntries) {
   EXPECT_DOUBLE_EQ(c.Ascendente, 10);
   EXPECT_DOUBLE_EQ(c.LongitudSol, 99.5);
   EXPECT_FALSE(c.Diurna);  // Sun - Asc = 89.5: below the horizon
-  EXPECT_EQ(c.Secta, 1);
+  EXPECT_EQ(c.Secta, astro::TSecta::Noche);
 }
 
 TEST_F(Carta, EmptyPointSetStillGivesTheAngles) {
@@ -222,7 +223,7 @@ TEST_F(Carta, StaleSunEntryIsNotUsed) {
   astro::CalculaCarta(carta_, ef_);
   EXPECT_DOUBLE_EQ(carta_.Calculos[CNatal].LongitudSol, 200);
   EXPECT_TRUE(carta_.Calculos[CNatal].Diurna);
-  EXPECT_EQ(carta_.Calculos[CNatal].Secta, 0);
+  EXPECT_EQ(carta_.Calculos[CNatal].Secta, astro::TSecta::Dia);
   EXPECT_DOUBLE_EQ(carta_.Calculos[CNatal].Astros[1].Longitud, 10);  // the entry itself follows the set
 }
 

@@ -475,7 +475,7 @@ TEST_F(Puntuacion, RecordHeaderAndScoredSet) {
   EXPECT_EQ(astro::Cuspide(f, 10), 270);
   EXPECT_EQ(astro::Cuspide(f, 13), 0);
   EXPECT_TRUE(f.Diurna);
-  EXPECT_EQ(f.Secta, 0);
+  EXPECT_EQ(f.Secta, astro::TSecta::Dia);
   EXPECT_TRUE(f.Requisitos.Astros[9] && f.Requisitos.Astros[10] && f.Requisitos.Astros[11]) << "outer planets added";
   EXPECT_TRUE(f.Astros[9].Calculado);
   EXPECT_EQ(f.Astros[6].Astro, 6);
