@@ -233,16 +233,6 @@ const TTextosCarta& TextosCarta() {
   return textos;
 }
 
-// DistanciaAngular of two longitudes already reduced by ReduceGrados: the same operations.
-inline double DistanciaReducidas(double ra, double rb) {
-  double d = rb - ra;
-  if (d > 180)
-    d -= 360;
-  else if (d < -180)
-    d += 360;
-  return std::fabs(d);
-}
-
 // TipoAspectoDeArco by a table of the multiples of 30° the aspect angles are.
 class TTiposDeArco {
  public:
@@ -257,11 +247,9 @@ class TTiposDeArco {
   // AnguloAspecto of a type De gives.
   double Angulo(int tipo) const { return tipo >= 0 && tipo <= 7 ? angulo_[tipo] : AnguloAspecto(tipo); }
   int De(double distancia) const {
-    // Round to nearest in the current mode, as std::nearbyint: exact for 0 <= x < 2^51.
     const double x = distancia / 30;
     if (!(x >= 0 && x < kMultiplos - 0.5)) return TipoAspectoDeArco(distancia);
-    const double n = (x + 4503599627370496.0) - 4503599627370496.0;
-    return tipo_[static_cast<int>(n)];
+    return tipo_[static_cast<int>(std::nearbyint(x))];
   }
 
  private:
@@ -289,16 +277,11 @@ void CalculaAspectosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
   // return chart the natal point stays and the return point moves from the return moment.
   bool hayDespues = false;
   TFechaJuliana despues;
-  // Per point once what every pair reads: the reduced longitudes of DiferenciaLongitudes, and
-  // the candidates b in order.
-  std::array<double, kUltimoAstro + 1> reducidaA{}, reducidaB{};
+  // The candidates b in order, once for every a.
   std::array<int, kUltimoAstro + 1> candidatos{};
   int nCandidatos = 0;
-  for (int x = 0; x <= kUltimoAstro; ++x) {
-    reducidaA[x] = ReduceGrados(natal.Astros[x].Longitud);
-    reducidaB[x] = ReduceGrados(c.Astros[x].Longitud);
+  for (int x = 0; x <= kUltimoAstro; ++x)
     if (puntos[x] && c.Astros[x].Calculado) candidatos[nCandidatos++] = x;
-  }
   const TTiposDeArco& tipos = TiposDeArco();
   // Without partile requirements, a pair farther from its aspect's angle than the widest orb
   // fails whichever requirement covers it.
@@ -317,7 +300,7 @@ void CalculaAspectosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
       // The natal chart lists a pair once; the return chart takes every pair, a == b included.
       if ((!revolucion && b <= a) || !conA[b]) continue;
       const double lb = c.Astros[b].Longitud;
-      const double distancia = DistanciaReducidas(reducidaA[a], reducidaB[b]);
+      const double distancia = DistanciaAngular(la, lb);
       const int aspecto = tipos.De(distancia);
       if (!hayPartil && std::fabs(tipos.Angulo(aspecto) - distancia) > orbeMaximo) continue;
       const int req = BuscaAspectosMostrar(R, a, b, aspecto);
@@ -492,10 +475,7 @@ double ParteFortuna(const TFechaJuliana& F, double latitud, double longitud, con
 bool FortunaRetrograda(const TFechaJuliana& F, double latitud, double longitud, const Efemeride& ef) {
   const double antes = ParteFortuna(F, latitud, longitud, ef);
   const double despues = ParteFortuna(FechaJulianaMas(F, kPasoFortuna), latitud, longitud, ef);
-  double d = despues - antes;
-  if (d > 180.0) d -= 360.0;
-  if (d < -180.0) d += 360.0;
-  return d < 0;
+  return DiferenciaLongitudes(antes, despues) < 0;
 }
 
 bool EsRetrogrado(const TFechaJuliana& F, int astro, const Efemeride& ef) {
