@@ -369,7 +369,13 @@ void PreparaMomentos(const TFechaJuliana* F, int n) {
   if (n > 0) PreparaMarcos(F, n);
 }
 
+bool PosicionCalculable(int astro) {
+  return astro >= ptSol && astro <= kUltimoAstro && astro != ptTierra &&
+         !(astro >= ptAscendente && astro <= ptFondoCielo) && astro != ptFortuna;
+}
+
 TFuentePosicion FuentePosicion(const TFechaJuliana& F, int astro) {
+  if (!PosicionCalculable(astro)) return TFuentePosicion::Ninguna;
   double lon;
   if (astro == ptSol || EsPlanetaVSOP(astro)) return TFuentePosicion::VSOP;
   if (astro == ptLuna) return LongitudTabulada(F, ptLuna, lon) ? TFuentePosicion::Tabla : TFuentePosicion::Luna47;
