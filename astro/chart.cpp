@@ -1,16 +1,15 @@
 #include "astro/chart.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "astro/angles.h"
 #include "astro/astro_error.h"
 #include "astro/chart_points.h"
+#include "astro/fast/fast_paths.h"
 #include "astro/moment_place.h"
 #include "astro/settings_store.h"
 #include "toolkit/core/dates.h"
@@ -26,129 +25,6 @@ std::string TextoErrorPosicion() { return tk::Traduce("serrorcalculoposicion", "
 [[noreturn]] void ErrorAngulo(int astro) {
   throw ErrorAstro(NombreAstro(astro) + ": " + tk::Traduce("serrorcalcular", "error al calcular") + ".");
 }
-
-bool MismoInstante(const TFechaJuliana& a, const TFechaJuliana& b) {
-  return a.FechaHora == b.FechaHora && a.JDUT == b.JDUT && a.JDTT == b.JDTT;
-}
-
-// One chart asks the same positions many times: the retrograde test, the applying test and the
-// Part of Fortune all look one step ahead, and the Sun and Moon serve several results. This
-// ephemeris answers each (instant, code) and (instant, place) once from the one it wraps, so
-// every result is the one the wrapped ephemeris gives.
-class TEfemerideMemo final : public Efemeride {
- public:
-  explicit TEfemerideMemo(const Efemeride& base) : base_(base) { instantes_.reserve(16); }
-
-  bool Posicion(const TFechaJuliana& F, int astro, double& lon) const override {
-    if (astro < 0 || astro > kUltimoAstro) return base_.Posicion(F, astro, lon);
-    TInstante& i = Busca(F);
-    if (!i.hecho[astro]) {
-      double l = 0;
-      const bool ok = base_.Posicion(F, astro, l);  // a refused code throws and caches nothing
-      i.hecho.set(astro);
-      i.ok[astro] = ok;
-      i.lon[astro] = l;
-    }
-    lon = i.lon[astro];
-    return i.ok[astro];
-  }
-
-  void Posiciones(const TFechaJuliana* F, int n, int astro, double* lon, bool* ok) const override {
-    if (astro < 0 || astro > kUltimoAstro) return base_.Posiciones(F, n, astro, lon, ok);
-    // The moments not known yet, asked together.
-    constexpr int kLote = 4;
-    for (int desde = 0; desde < n; desde += kLote) {
-      const int cuantos = std::min(kLote, n - desde);
-      TFechaJuliana faltan[kLote];
-      int indice[kLote];
-      int m = 0;
-      for (int k = 0; k < cuantos; ++k) {
-        if (!Busca(F[desde + k]).hecho[astro]) {
-          faltan[m] = F[desde + k];
-          indice[m++] = desde + k;
-        }
-      }
-      if (m > 0) {
-        double l[kLote] = {};
-        bool bien[kLote] = {};
-        base_.Posiciones(faltan, m, astro, l, bien);  // a refused code throws and caches nothing
-        for (int j = 0; j < m; ++j) {
-          TInstante& i = Busca(F[indice[j]]);
-          i.hecho.set(astro);
-          i.ok[astro] = bien[j];
-          i.lon[astro] = l[j];
-        }
-      }
-    }
-    for (int k = 0; k < n; ++k) {
-      const TInstante& i = Busca(F[k]);
-      lon[k] = i.lon[astro];
-      ok[k] = i.ok[astro];
-    }
-  }
-
-  void Prepara(const TFechaJuliana* F, int n) const override { base_.Prepara(F, n); }
-
-  bool Casas(const TFechaJuliana& F, double lat, double lon, std::array<double, 12>& cuspides) const override {
-    TInstante& i = Busca(F);
-    if (!i.casasHechas || i.latCasas != lat || i.lonCasas != lon) {
-      i.casasOk = base_.Casas(F, lat, lon, i.casas);
-      i.casasHechas = true;
-      i.latCasas = lat;
-      i.lonCasas = lon;
-    }
-    cuspides = i.casas;
-    return i.casasOk;
-  }
-
-  bool Angulos(const TFechaJuliana& F, double lat, double lon, double& asc, double& mc) const override {
-    TInstante& i = Busca(F);
-    if (i.casasHechas && i.latCasas == lat && i.lonCasas == lon) {
-      asc = i.casas[0];
-      mc = i.casas[9];
-      return i.casasOk;
-    }
-    if (!i.angulosHechos || i.latAngulos != lat || i.lonAngulos != lon) {
-      i.angulosOk = base_.Angulos(F, lat, lon, i.asc, i.mc);
-      i.angulosHechos = true;
-      i.latAngulos = lat;
-      i.lonAngulos = lon;
-    }
-    asc = i.asc;
-    mc = i.mc;
-    return i.angulosOk;
-  }
-
- private:
-  struct TInstante {
-    TFechaJuliana F;
-    std::bitset<kUltimoAstro + 1> hecho;
-    std::bitset<kUltimoAstro + 1> ok;
-    std::array<double, kUltimoAstro + 1> lon{};
-    bool casasHechas = false;
-    bool casasOk = false;
-    double latCasas = 0;
-    double lonCasas = 0;
-    std::array<double, 12> casas{};
-    bool angulosHechos = false;
-    bool angulosOk = false;
-    double latAngulos = 0;
-    double lonAngulos = 0;
-    double asc = 0;
-    double mc = 0;
-  };
-
-  TInstante& Busca(const TFechaJuliana& F) const {
-    for (TInstante& i : instantes_)
-      if (MismoInstante(i.F, F)) return i;
-    instantes_.emplace_back();
-    instantes_.back().F = F;
-    return instantes_.back();
-  }
-
-  const Efemeride& base_;
-  mutable std::vector<TInstante> instantes_;
-};
 
 // The points of a chart: the requested ones plus the Ascendant and the Midheaven.
 TConjuntoAstros PuntosCarta(const TRequisitosCarta& R) {
@@ -348,7 +224,7 @@ void CalculaCalculosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
   TFechaJuliana momentos[3] = {F, despues};
   int cuantos = 2;
   if (puntos[ptFortuna]) momentos[cuantos++] = FechaJulianaMas(F, kPasoFortuna);
-  ef.Prepara(momentos, cuantos);
+  ef.Prepara(momentos, cuantos);  // a hint for the fast paths; changes no result
   for (int code = 0; code <= kUltimoAstro; ++code) {
     if (!puntos[code]) continue;
     TDatosAstro& d = c.Astros[code];
@@ -367,7 +243,7 @@ void CalculaCalculosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
         break;
       default: {
         if (!NuncaRetrogrado(code)) {
-          // Now and a step later together; both answers are kept by the memo.
+          // Now and a step later in one pass, for the fast paths; the memo keeps both answers.
           double lon2[2];
           bool ok2[2];
           ef.Posiciones(momentos, 2, code, lon2, ok2);
@@ -402,19 +278,19 @@ void CalculaCalculosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
 }  // namespace
 
 void CalculaCarta(TCartaAstral& carta, const Efemeride& ef) {
-  const TEfemerideMemo memo(ef);
-  CalculaCalculosCon(carta, CNatal, memo);
-  if (carta.Requisitos.RevolucionSolar) CalculaCalculosCon(carta, CRevol, memo);
+  const std::unique_ptr<const Efemeride> memo = fast::EfemerideMemo(ef);
+  CalculaCalculosCon(carta, CNatal, *memo);
+  if (carta.Requisitos.RevolucionSolar) CalculaCalculosCon(carta, CRevol, *memo);
 }
 
 void CalculaCalculos(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& ef) {
-  const TEfemerideMemo memo(ef);
-  CalculaCalculosCon(carta, tipo, memo);
+  const std::unique_ptr<const Efemeride> memo = fast::EfemerideMemo(ef);
+  CalculaCalculosCon(carta, tipo, *memo);
 }
 
 void CalculaAspectos(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& ef) {
-  const TEfemerideMemo memo(ef);
-  CalculaAspectosCon(carta, tipo, memo);
+  const std::unique_ptr<const Efemeride> memo = fast::EfemerideMemo(ef);
+  CalculaAspectosCon(carta, tipo, *memo);
 }
 
 void AnyadeAspecto(TCalculosCarta& calculos, int tipo, int astro1, int astro2, double longitud1, double longitud2,

@@ -14,9 +14,9 @@
 #include "astro/chart.h"
 #include "astro/chart_points.h"
 #include "astro/ephemeris.h"
+#include "astro/fast/fast_paths.h"
 #include "astro/houses.h"
 #include "astro/settings_store.h"
-#include "astro/vsop_sum.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/po_catalog.h"
 
@@ -29,14 +29,8 @@ double Grados(double a, double b) { return std::fabs(astro::DiferenciaLongitudes
 
 // Straightforward while alive.
 struct ModoDirecto {
-  ModoDirecto() {
-    astro::FuerzaSumaEscalarVSOP(true);
-    astro::FuerzaCasasDirectas(true);
-  }
-  ~ModoDirecto() {
-    astro::FuerzaSumaEscalarVSOP(false);
-    astro::FuerzaCasasDirectas(false);
-  }
+  ModoDirecto() { astro::fast::FuerzaEvaluacionPlana(true); }
+  ~ModoDirecto() { astro::fast::FuerzaEvaluacionPlana(false); }
 };
 
 // Every computable code at a moment and one retrograde step later, from 1000 to 2700.
