@@ -9,7 +9,7 @@
 #include "astro/angles.h"
 #include "astro/astro_error.h"
 #include "astro/chart_points.h"
-#include "astro/fast/fast_paths.h"
+#include "astro/fast/chart_memo.h"
 #include "astro/moment_place.h"
 #include "astro/settings_store.h"
 #include "toolkit/core/dates.h"
@@ -278,19 +278,19 @@ void CalculaCalculosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
 }  // namespace
 
 void CalculaCarta(TCartaAstral& carta, const Efemeride& ef) {
-  const std::unique_ptr<const Efemeride> memo = fast::EfemerideMemo(ef);
-  CalculaCalculosCon(carta, CNatal, *memo);
-  if (carta.Requisitos.RevolucionSolar) CalculaCalculosCon(carta, CRevol, *memo);
+  const fast::TEfemerideMemo memo(ef);
+  CalculaCalculosCon(carta, CNatal, memo);
+  if (carta.Requisitos.RevolucionSolar) CalculaCalculosCon(carta, CRevol, memo);
 }
 
 void CalculaCalculos(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& ef) {
-  const std::unique_ptr<const Efemeride> memo = fast::EfemerideMemo(ef);
-  CalculaCalculosCon(carta, tipo, *memo);
+  const fast::TEfemerideMemo memo(ef);
+  CalculaCalculosCon(carta, tipo, memo);
 }
 
 void CalculaAspectos(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& ef) {
-  const std::unique_ptr<const Efemeride> memo = fast::EfemerideMemo(ef);
-  CalculaAspectosCon(carta, tipo, *memo);
+  const fast::TEfemerideMemo memo(ef);
+  CalculaAspectosCon(carta, tipo, memo);
 }
 
 void AnyadeAspecto(TCalculosCarta& calculos, int tipo, int astro1, int astro2, double longitud1, double longitud2,

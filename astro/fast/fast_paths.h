@@ -1,17 +1,16 @@
 #pragma once
 // The engine's fast paths, behind one door: the series sums with vector cosines (AVX-512, or
 // AVX2 + FMA, chosen at run time) and several moments a pass, the Placidus passes on the right
-// ascension and eight cusps a pass, and the per-chart memo of the ephemeris seam. Each gives
+// ascension and eight cusps a pass, and the per-chart memo of the ephemeris seam (chart_memo.h).
+// Each gives
 // what the plain evaluation beside its caller gives (SumaCosenosVSOPEscalar in vsop_series,
 // IteraCuspidePlacidus as written in houses, the wrapped ephemeris), within the bounds its
 // tests state. The switches are process-wide; tests and chart_bench turn the plain evaluation
 // on to compare.
 
-#include <memory>
 #include <span>
 #include <string_view>
 
-#include "astro/ephemeris.h"
 #include "astro/vsop_series.h"
 
 namespace astro::fast {
@@ -66,10 +65,5 @@ struct TOchoCuspides {
 // nothing written, unless the route is AVX512.
 bool OchoCuspides(const TOchoCuspides& c, double phi, double eps, double tolerancia, int maxIteraciones,
                   double lambdas[8], int iteraciones[8]);
-
-// An ephemeris that answers each (moment, code) and (moment, place) once from `base`, for the
-// life of one chart computation; every answer is the one `base` gives. On the plain evaluation
-// it asks `base` every question, one moment at a time.
-std::unique_ptr<const Efemeride> EfemerideMemo(const Efemeride& base);
 
 }  // namespace astro::fast

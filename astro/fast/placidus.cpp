@@ -6,6 +6,7 @@
 
 #include "astro/angles.h"
 #include "astro/fast/fast_paths.h"
+#include "astro/fast/routes.h"
 #include "astro/fast/simd_trig.h"
 #include "astro/houses.h"
 
@@ -174,7 +175,7 @@ MERIVANT_SIMD_512 void OchoCuspidesAVX512(const TOchoCuspides& c, double phi, do
 bool OchoCuspides(const TOchoCuspides& c, double phi, double eps, double tolerancia, int maxIteraciones,
                   double lambdas[8], int iteraciones[8]) {
 #if MERIVANT_SIMD_X86
-  if (RutaCasas() != TRutaCasas::AVX512) return false;
+  if (estado::casas != TRutaCasas::AVX512) return false;
   OchoCuspidesAVX512(c, phi, eps, tolerancia, maxIteraciones, lambdas, iteraciones);
   return true;
 #else

@@ -1,11 +1,8 @@
 #include "astro/fast/routes.h"
-
-#include "astro/fast/fast_paths.h"
+#include "astro/fast/chart_memo.h"
 #include "astro/fast/simd_trig.h"
 
 namespace astro::fast {
-
-namespace {
 
 TUnidadVSOP MejorUnidadVSOP() {
 #if MERIVANT_SIMD_X86
@@ -20,35 +17,14 @@ TRutaCasas MejorRutaCasas() {
   return MejorUnidadVSOP() == TUnidadVSOP::AVX512 ? TRutaCasas::AVX512 : TRutaCasas::Escalar;
 }
 
-TUnidadVSOP& Unidad() {
-  static TUnidadVSOP unidad = MejorUnidadVSOP();
-  return unidad;
-}
-
-TRutaCasas& Casas() {
-  static TRutaCasas ruta = MejorRutaCasas();
-  return ruta;
-}
-
-bool& Memo() {
-  static bool activo = true;
-  return activo;
-}
-
-}  // namespace
-
-TUnidadVSOP UnidadVSOP() { return Unidad(); }
-
-bool MemoActivo() { return Memo(); }
-
 void FuerzaEvaluacionPlana(bool plana) {
-  Unidad() = plana ? TUnidadVSOP::Escalar : MejorUnidadVSOP();
-  Casas() = plana ? TRutaCasas::Directa : MejorRutaCasas();
-  Memo() = !plana;
+  estado::unidadVSOP = plana ? TUnidadVSOP::Escalar : MejorUnidadVSOP();
+  estado::casas = plana ? TRutaCasas::Directa : MejorRutaCasas();
+  estado::memo = !plana;
 }
 
 const char* RutaSumaVSOP() {
-  switch (Unidad()) {
+  switch (estado::unidadVSOP) {
     case TUnidadVSOP::AVX512: return "avx512";
     case TUnidadVSOP::AVX2: return "avx2";
     case TUnidadVSOP::Escalar: break;
@@ -68,15 +44,17 @@ bool EligeRutaVSOP(std::string_view ruta) {
     return false;
   // A processor with AVX-512 also has AVX2 and FMA.
   if (static_cast<int>(pedida) > static_cast<int>(MejorUnidadVSOP())) return false;
-  Unidad() = pedida;
+  estado::unidadVSOP = pedida;
   return true;
 }
 
-TRutaCasas RutaCasas() { return Casas(); }
+TRutaCasas RutaCasas() { return estado::casas; }
+
+bool MemoCartaActivo() { return estado::memo; }
 
 bool EligeRutaCasas(TRutaCasas ruta) {
   if (ruta == TRutaCasas::AVX512 && MejorRutaCasas() != TRutaCasas::AVX512) return false;
-  Casas() = ruta;
+  estado::casas = ruta;
   return true;
 }
 

@@ -189,7 +189,7 @@ using TRuta = TUnidadVSOP;
 
 #if MERIVANT_SUMA_VECTORIAL
 template <int M, class Terminos>
-void SumaVectorial(TRuta ruta, const Terminos& terminos, int n, const double* t, double* sumas) {
+[[gnu::always_inline]] inline void SumaVectorial(TRuta ruta, const Terminos& terminos, int n, const double* t, double* sumas) {
   if (ruta == TRuta::AVX512)
     SumaAVX512<M>(terminos, n, t, sumas);
   else
@@ -197,7 +197,7 @@ void SumaVectorial(TRuta ruta, const Terminos& terminos, int n, const double* t,
 }
 
 template <class Terminos>
-void SumaMomentos(TRuta ruta, const Terminos& terminos, int n, const double* t, int m, double* sumas) {
+[[gnu::always_inline]] inline void SumaMomentos(TRuta ruta, const Terminos& terminos, int n, const double* t, int m, double* sumas) {
   for (; m > 0; m -= kMaxMomentosVSOP, t += kMaxMomentosVSOP, sumas += kMaxMomentosVSOP) {
     switch (m) {
       case 1: SumaVectorial<1>(ruta, terminos, n, t, sumas); break;
@@ -218,7 +218,7 @@ double SumaCosenosVSOP(const TVSOPTerm* terminos, int n, double t) {
 }
 
 void SumaCosenosVSOPMomentos(const TVSOPTerm* terminos, int n, const double* t, int m, double* sumas) {
-  const TRuta ruta = UnidadVSOP();
+  const TRuta ruta = estado::unidadVSOP;
   if (n <= 0 || ruta == TRuta::Escalar) {
     for (int k = 0; k < m; ++k) sumas[k] = n <= 0 ? 0.0 : SumaCosenosVSOPEscalar(terminos, n, t[k]);
     return;
@@ -230,7 +230,7 @@ void SumaCosenosVSOPMomentos(const TVSOPTerm* terminos, int n, const double* t, 
 
 void SumaCosenosVSOPColumnas(const double* A, const double* B, const double* C, int n, const double* t, int m,
                              double* sumas) {
-  const TRuta ruta = UnidadVSOP();
+  const TRuta ruta = estado::unidadVSOP;
   if (n <= 0 || ruta == TRuta::Escalar) {
     for (int k = 0; k < m; ++k) {
       double suma = 0.0;
@@ -249,40 +249,34 @@ void SumaCosenosVSOPColumnas(const double* A, const double* B, const double* C, 
 struct TColumnasVSOP {
   const TVSOPTerm* tabla = nullptr;
   std::vector<double> A, B, C;
-};
-
-const TColumnasVSOP& Columnas(std::span<const TVSOPTerm> compiladas) {
-  static const TColumnasVSOP columnas = [&] {
-    TColumnasVSOP c;
-    c.tabla = compiladas.data();
-    c.A.reserve(compiladas.size());
-    c.B.reserve(compiladas.size());
-    c.C.reserve(compiladas.size());
+  explicit TColumnasVSOP(std::span<const TVSOPTerm> compiladas) : tabla(compiladas.data()) {
+    A.reserve(compiladas.size());
+    B.reserve(compiladas.size());
+    C.reserve(compiladas.size());
     for (const TVSOPTerm& t : compiladas) {
-      c.A.push_back(t.A);
-      c.B.push_back(t.B);
-      c.C.push_back(t.C);
+      A.push_back(t.A);
+      B.push_back(t.B);
+      C.push_back(t.C);
     }
-    return c;
-  }();
-  return columnas;
-}
+  }
+};
 
 bool SumaSerieVSOP(std::span<const TVSOPTerm> compiladas, std::span<const TVSOPTerm> serie, const double* t, int m,
                    double* sumas) {
+  const TRuta ruta = estado::unidadVSOP;
   const int n = static_cast<int>(serie.size());
-  if (n <= 0 || UnidadVSOP() == TRuta::Escalar) return false;
+  if (n <= 0 || ruta == TRuta::Escalar) return false;
+#if MERIVANT_SUMA_VECTORIAL
+  static const TColumnasVSOP columnas(compiladas);
   const std::less_equal<const TVSOPTerm*> antes;  // a total order, also for unrelated pointers
   const TVSOPTerm* inicio = compiladas.data();
-  if (antes(inicio, serie.data()) && antes(serie.data() + n, inicio + compiladas.size())) {
-    const TColumnasVSOP& c = Columnas(compiladas);
-    if (c.tabla == inicio) {
-      const std::size_t i = static_cast<std::size_t>(serie.data() - inicio);
-      SumaCosenosVSOPColumnas(&c.A[i], &c.B[i], &c.C[i], n, t, m, sumas);
-      return true;
-    }
+  if (columnas.tabla == inicio && antes(inicio, serie.data()) && antes(serie.data() + n, inicio + compiladas.size())) {
+    const std::size_t i = static_cast<std::size_t>(serie.data() - inicio);
+    SumaMomentos(ruta, TTerminosColumnas{&columnas.A[i], &columnas.B[i], &columnas.C[i]}, n, t, m, sumas);
+  } else {
+    SumaMomentos(ruta, TTerminosEmpaquetados{serie.data()}, n, t, m, sumas);
   }
-  SumaCosenosVSOPMomentos(serie.data(), n, t, m, sumas);
+#endif
   return true;
 }
 

@@ -1,31 +1,37 @@
-// The per-chart memo of the ephemeris seam.
+#pragma once
+// The per-chart memo of the ephemeris seam, one of the fast paths (fast_paths.h holds the
+// others and the switches). Defined here whole so the chart computation, its one user, calls it
+// directly.
+
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <vector>
 
 #include "astro/chart_points.h"
-#include "astro/fast/fast_paths.h"
-#include "astro/fast/routes.h"
+#include "astro/ephemeris.h"
+#include "astro/time_scales.h"
 
 namespace astro::fast {
 
-namespace {
-
-bool MismoInstante(const TFechaJuliana& a, const TFechaJuliana& b) {
-  return a.FechaHora == b.FechaHora && a.JDUT == b.JDUT && a.JDTT == b.JDTT;
-}
+// False on the plain evaluation.
+bool MemoCartaActivo();
 
 // One chart asks the same positions many times: the retrograde test, the applying test and the
 // Part of Fortune all look one step ahead, and the Sun and Moon serve several results. This
 // ephemeris answers each (instant, code) and (instant, place) once from the one it wraps, so
 // every result is the one the wrapped ephemeris gives; positions asked for several moments go
 // to the wrapped one together.
+// On the plain evaluation (FuerzaEvaluacionPlana) it asks the wrapped one every question, one
+// moment at a time.
 class TEfemerideMemo final : public Efemeride {
  public:
-  explicit TEfemerideMemo(const Efemeride& base) : base_(base) { instantes_.reserve(16); }
+  explicit TEfemerideMemo(const Efemeride& base) : base_(base), activo_(MemoCartaActivo()) {
+    if (activo_) instantes_.reserve(16);
+  }
 
   bool Posicion(const TFechaJuliana& F, int astro, double& lon) const override {
-    if (astro < 0 || astro > kUltimoAstro) return base_.Posicion(F, astro, lon);
+    if (!activo_ || astro < 0 || astro > kUltimoAstro) return base_.Posicion(F, astro, lon);
     TInstante& i = Busca(F);
     if (!i.hecho[astro]) {
       double l = 0;
@@ -39,6 +45,10 @@ class TEfemerideMemo final : public Efemeride {
   }
 
   void Posiciones(const TFechaJuliana* F, int n, int astro, double* lon, bool* ok) const override {
+    if (!activo_) {
+      for (int k = 0; k < n; ++k) ok[k] = base_.Posicion(F[k], astro, lon[k]);
+      return;
+    }
     if (astro < 0 || astro > kUltimoAstro) return base_.Posiciones(F, n, astro, lon, ok);
     // The moments not known yet, asked together.
     constexpr int kLote = 4;
@@ -72,9 +82,12 @@ class TEfemerideMemo final : public Efemeride {
     }
   }
 
-  void Prepara(const TFechaJuliana* F, int n) const override { base_.Prepara(F, n); }
+  void Prepara(const TFechaJuliana* F, int n) const override {
+    if (activo_) base_.Prepara(F, n);
+  }
 
   bool Casas(const TFechaJuliana& F, double lat, double lon, std::array<double, 12>& cuspides) const override {
+    if (!activo_) return base_.Casas(F, lat, lon, cuspides);
     TInstante& i = Busca(F);
     if (!i.casasHechas || i.latCasas != lat || i.lonCasas != lon) {
       i.casasOk = base_.Casas(F, lat, lon, i.casas);
@@ -87,6 +100,7 @@ class TEfemerideMemo final : public Efemeride {
   }
 
   bool Angulos(const TFechaJuliana& F, double lat, double lon, double& asc, double& mc) const override {
+    if (!activo_) return base_.Angulos(F, lat, lon, asc, mc);
     TInstante& i = Busca(F);
     if (i.casasHechas && i.latCasas == lat && i.lonCasas == lon) {
       asc = i.casas[0];
@@ -123,6 +137,10 @@ class TEfemerideMemo final : public Efemeride {
     double mc = 0;
   };
 
+  static bool MismoInstante(const TFechaJuliana& a, const TFechaJuliana& b) {
+    return a.FechaHora == b.FechaHora && a.JDUT == b.JDUT && a.JDTT == b.JDTT;
+  }
+
   TInstante& Busca(const TFechaJuliana& F) const {
     for (TInstante& i : instantes_)
       if (MismoInstante(i.F, F)) return i;
@@ -132,32 +150,8 @@ class TEfemerideMemo final : public Efemeride {
   }
 
   const Efemeride& base_;
+  const bool activo_;
   mutable std::vector<TInstante> instantes_;
 };
-
-// Every question to the wrapped ephemeris, one by one: the plain evaluation.
-class TEfemerideDirecta final : public Efemeride {
- public:
-  explicit TEfemerideDirecta(const Efemeride& base) : base_(base) {}
-  bool Posicion(const TFechaJuliana& F, int astro, double& lon) const override {
-    return base_.Posicion(F, astro, lon);
-  }
-  bool Casas(const TFechaJuliana& F, double lat, double lon, std::array<double, 12>& cuspides) const override {
-    return base_.Casas(F, lat, lon, cuspides);
-  }
-  bool Angulos(const TFechaJuliana& F, double lat, double lon, double& asc, double& mc) const override {
-    return base_.Angulos(F, lat, lon, asc, mc);
-  }
-
- private:
-  const Efemeride& base_;
-};
-
-}  // namespace
-
-std::unique_ptr<const Efemeride> EfemerideMemo(const Efemeride& base) {
-  if (!MemoActivo()) return std::make_unique<const TEfemerideDirecta>(base);
-  return std::make_unique<const TEfemerideMemo>(base);
-}
 
 }  // namespace astro::fast
