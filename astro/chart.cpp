@@ -1,16 +1,15 @@
 #include "astro/chart.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "astro/angles.h"
 #include "astro/astro_error.h"
 #include "astro/chart_points.h"
+#include "astro/fast/chart_memo.h"
 #include "astro/moment_place.h"
 #include "astro/settings_store.h"
 #include "toolkit/core/dates.h"
@@ -26,129 +25,6 @@ std::string TextoErrorPosicion() { return tk::Traduce("serrorcalculoposicion", "
 [[noreturn]] void ErrorAngulo(int astro) {
   throw ErrorAstro(NombreAstro(astro) + ": " + tk::Traduce("serrorcalcular", "error al calcular") + ".");
 }
-
-bool MismoInstante(const TFechaJuliana& a, const TFechaJuliana& b) {
-  return a.FechaHora == b.FechaHora && a.JDUT == b.JDUT && a.JDTT == b.JDTT;
-}
-
-// One chart asks the same positions many times: the retrograde test, the applying test and the
-// Part of Fortune all look one step ahead, and the Sun and Moon serve several results. This
-// ephemeris answers each (instant, code) and (instant, place) once from the one it wraps, so
-// every result is the one the wrapped ephemeris gives.
-class TEfemerideMemo final : public Efemeride {
- public:
-  explicit TEfemerideMemo(const Efemeride& base) : base_(base) { instantes_.reserve(16); }
-
-  bool Posicion(const TFechaJuliana& F, int astro, double& lon) const override {
-    if (astro < 0 || astro > kUltimoAstro) return base_.Posicion(F, astro, lon);
-    TInstante& i = Busca(F);
-    if (!i.hecho[astro]) {
-      double l = 0;
-      const bool ok = base_.Posicion(F, astro, l);  // a refused code throws and caches nothing
-      i.hecho.set(astro);
-      i.ok[astro] = ok;
-      i.lon[astro] = l;
-    }
-    lon = i.lon[astro];
-    return i.ok[astro];
-  }
-
-  void Posiciones(const TFechaJuliana* F, int n, int astro, double* lon, bool* ok) const override {
-    if (astro < 0 || astro > kUltimoAstro) return base_.Posiciones(F, n, astro, lon, ok);
-    // The moments not known yet, asked together.
-    constexpr int kLote = 4;
-    for (int desde = 0; desde < n; desde += kLote) {
-      const int cuantos = std::min(kLote, n - desde);
-      TFechaJuliana faltan[kLote];
-      int indice[kLote];
-      int m = 0;
-      for (int k = 0; k < cuantos; ++k) {
-        if (!Busca(F[desde + k]).hecho[astro]) {
-          faltan[m] = F[desde + k];
-          indice[m++] = desde + k;
-        }
-      }
-      if (m > 0) {
-        double l[kLote] = {};
-        bool bien[kLote] = {};
-        base_.Posiciones(faltan, m, astro, l, bien);  // a refused code throws and caches nothing
-        for (int j = 0; j < m; ++j) {
-          TInstante& i = Busca(F[indice[j]]);
-          i.hecho.set(astro);
-          i.ok[astro] = bien[j];
-          i.lon[astro] = l[j];
-        }
-      }
-    }
-    for (int k = 0; k < n; ++k) {
-      const TInstante& i = Busca(F[k]);
-      lon[k] = i.lon[astro];
-      ok[k] = i.ok[astro];
-    }
-  }
-
-  void Prepara(const TFechaJuliana* F, int n) const override { base_.Prepara(F, n); }
-
-  bool Casas(const TFechaJuliana& F, double lat, double lon, std::array<double, 12>& cuspides) const override {
-    TInstante& i = Busca(F);
-    if (!i.casasHechas || i.latCasas != lat || i.lonCasas != lon) {
-      i.casasOk = base_.Casas(F, lat, lon, i.casas);
-      i.casasHechas = true;
-      i.latCasas = lat;
-      i.lonCasas = lon;
-    }
-    cuspides = i.casas;
-    return i.casasOk;
-  }
-
-  bool Angulos(const TFechaJuliana& F, double lat, double lon, double& asc, double& mc) const override {
-    TInstante& i = Busca(F);
-    if (i.casasHechas && i.latCasas == lat && i.lonCasas == lon) {
-      asc = i.casas[0];
-      mc = i.casas[9];
-      return i.casasOk;
-    }
-    if (!i.angulosHechos || i.latAngulos != lat || i.lonAngulos != lon) {
-      i.angulosOk = base_.Angulos(F, lat, lon, i.asc, i.mc);
-      i.angulosHechos = true;
-      i.latAngulos = lat;
-      i.lonAngulos = lon;
-    }
-    asc = i.asc;
-    mc = i.mc;
-    return i.angulosOk;
-  }
-
- private:
-  struct TInstante {
-    TFechaJuliana F;
-    std::bitset<kUltimoAstro + 1> hecho;
-    std::bitset<kUltimoAstro + 1> ok;
-    std::array<double, kUltimoAstro + 1> lon{};
-    bool casasHechas = false;
-    bool casasOk = false;
-    double latCasas = 0;
-    double lonCasas = 0;
-    std::array<double, 12> casas{};
-    bool angulosHechos = false;
-    bool angulosOk = false;
-    double latAngulos = 0;
-    double lonAngulos = 0;
-    double asc = 0;
-    double mc = 0;
-  };
-
-  TInstante& Busca(const TFechaJuliana& F) const {
-    for (TInstante& i : instantes_)
-      if (MismoInstante(i.F, F)) return i;
-    instantes_.emplace_back();
-    instantes_.back().F = F;
-    return instantes_.back();
-  }
-
-  const Efemeride& base_;
-  mutable std::vector<TInstante> instantes_;
-};
 
 // The points of a chart: the requested ones plus the Ascendant and the Midheaven.
 TConjuntoAstros PuntosCarta(const TRequisitosCarta& R) {
@@ -233,16 +109,6 @@ const TTextosCarta& TextosCarta() {
   return textos;
 }
 
-// DistanciaAngular of two longitudes already reduced by ReduceGrados: the same operations.
-inline double DistanciaReducidas(double ra, double rb) {
-  double d = rb - ra;
-  if (d > 180)
-    d -= 360;
-  else if (d < -180)
-    d += 360;
-  return std::fabs(d);
-}
-
 // TipoAspectoDeArco by a table of the multiples of 30° the aspect angles are.
 class TTiposDeArco {
  public:
@@ -257,11 +123,9 @@ class TTiposDeArco {
   // AnguloAspecto of a type De gives.
   double Angulo(int tipo) const { return tipo >= 0 && tipo <= 7 ? angulo_[tipo] : AnguloAspecto(tipo); }
   int De(double distancia) const {
-    // Round to nearest in the current mode, as std::nearbyint: exact for 0 <= x < 2^51.
     const double x = distancia / 30;
     if (!(x >= 0 && x < kMultiplos - 0.5)) return TipoAspectoDeArco(distancia);
-    const double n = (x + 4503599627370496.0) - 4503599627370496.0;
-    return tipo_[static_cast<int>(n)];
+    return tipo_[static_cast<int>(std::nearbyint(x))];
   }
 
  private:
@@ -289,16 +153,11 @@ void CalculaAspectosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
   // return chart the natal point stays and the return point moves from the return moment.
   bool hayDespues = false;
   TFechaJuliana despues;
-  // Per point once what every pair reads: the reduced longitudes of DiferenciaLongitudes, and
-  // the candidates b in order.
-  std::array<double, kUltimoAstro + 1> reducidaA{}, reducidaB{};
+  // The candidates b in order, once for every a.
   std::array<int, kUltimoAstro + 1> candidatos{};
   int nCandidatos = 0;
-  for (int x = 0; x <= kUltimoAstro; ++x) {
-    reducidaA[x] = ReduceGrados(natal.Astros[x].Longitud);
-    reducidaB[x] = ReduceGrados(c.Astros[x].Longitud);
+  for (int x = 0; x <= kUltimoAstro; ++x)
     if (puntos[x] && c.Astros[x].Calculado) candidatos[nCandidatos++] = x;
-  }
   const TTiposDeArco& tipos = TiposDeArco();
   // Without partile requirements, a pair farther from its aspect's angle than the widest orb
   // fails whichever requirement covers it.
@@ -317,7 +176,7 @@ void CalculaAspectosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
       // The natal chart lists a pair once; the return chart takes every pair, a == b included.
       if ((!revolucion && b <= a) || !conA[b]) continue;
       const double lb = c.Astros[b].Longitud;
-      const double distancia = DistanciaReducidas(reducidaA[a], reducidaB[b]);
+      const double distancia = DistanciaAngular(la, lb);
       const int aspecto = tipos.De(distancia);
       if (!hayPartil && std::fabs(tipos.Angulo(aspecto) - distancia) > orbeMaximo) continue;
       const int req = BuscaAspectosMostrar(R, a, b, aspecto);
@@ -365,7 +224,7 @@ void CalculaCalculosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
   TFechaJuliana momentos[3] = {F, despues};
   int cuantos = 2;
   if (puntos[ptFortuna]) momentos[cuantos++] = FechaJulianaMas(F, kPasoFortuna);
-  ef.Prepara(momentos, cuantos);
+  ef.Prepara(momentos, cuantos);  // a hint for the fast paths; changes no result
   for (int code = 0; code <= kUltimoAstro; ++code) {
     if (!puntos[code]) continue;
     TDatosAstro& d = c.Astros[code];
@@ -384,7 +243,7 @@ void CalculaCalculosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
         break;
       default: {
         if (!NuncaRetrogrado(code)) {
-          // Now and a step later together; both answers are kept by the memo.
+          // Now and a step later in one pass, for the fast paths; the memo keeps both answers.
           double lon2[2];
           bool ok2[2];
           ef.Posiciones(momentos, 2, code, lon2, ok2);
@@ -419,18 +278,18 @@ void CalculaCalculosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
 }  // namespace
 
 void CalculaCarta(TCartaAstral& carta, const Efemeride& ef) {
-  const TEfemerideMemo memo(ef);
+  const fast::TEfemerideMemo memo(ef);
   CalculaCalculosCon(carta, CNatal, memo);
   if (carta.Requisitos.RevolucionSolar) CalculaCalculosCon(carta, CRevol, memo);
 }
 
 void CalculaCalculos(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& ef) {
-  const TEfemerideMemo memo(ef);
+  const fast::TEfemerideMemo memo(ef);
   CalculaCalculosCon(carta, tipo, memo);
 }
 
 void CalculaAspectos(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& ef) {
-  const TEfemerideMemo memo(ef);
+  const fast::TEfemerideMemo memo(ef);
   CalculaAspectosCon(carta, tipo, memo);
 }
 
@@ -472,11 +331,11 @@ int CasaDeLongitud(const std::array<double, 12>& cuspides, double longitud, doub
 
 bool EsDiurna(double ascendente, double sol) { return ArcoPositivo(sol, ascendente) > 180.0; }
 
-int SectaCarta(double ascendente, double sol) {
+TSecta SectaCarta(double ascendente, double sol) {
   const double g = LeeConfigReal("GradosParticipante", 10);
   const double x = ArcoPositivo(sol, ascendente);
-  if (x < g || x > 360.0 - g || (180.0 - g < x && x < 180.0 + g)) return 2;
-  return x > 180.0 ? 0 : 1;
+  if (x < g || x > 360.0 - g || (180.0 - g < x && x < 180.0 + g)) return TSecta::Mixta;
+  return x > 180.0 ? TSecta::Dia : TSecta::Noche;
 }
 
 double ParteFortunaConAsc(const TFechaJuliana& F, double ascendente, const Efemeride& ef) {
@@ -492,10 +351,7 @@ double ParteFortuna(const TFechaJuliana& F, double latitud, double longitud, con
 bool FortunaRetrograda(const TFechaJuliana& F, double latitud, double longitud, const Efemeride& ef) {
   const double antes = ParteFortuna(F, latitud, longitud, ef);
   const double despues = ParteFortuna(FechaJulianaMas(F, kPasoFortuna), latitud, longitud, ef);
-  double d = despues - antes;
-  if (d > 180.0) d -= 360.0;
-  if (d < -180.0) d += 360.0;
-  return d < 0;
+  return DiferenciaLongitudes(antes, despues) < 0;
 }
 
 bool EsRetrogrado(const TFechaJuliana& F, int astro, const Efemeride& ef) {

@@ -43,8 +43,8 @@ TFechaHora MomentoRevolucionSolar(TFechaHora natal, int anyo, const Efemeride& e
 int CasaDeLongitud(const std::array<double, 12>& cuspides, double longitud, double orbe);
 // The Sun in houses 7..12: (Sun - Ascendant) reduced above 180.
 bool EsDiurna(double ascendente, double sol);
-// 0 day, 1 night, 2 mixed (the Sun strictly within "GradosParticipante" of the horizon).
-int SectaCarta(double ascendente, double sol);
+// Mixta when the Sun lies strictly within "GradosParticipante" of the horizon.
+TSecta SectaCarta(double ascendente, double sol);
 
 // Part of Fortune, degrees [0, 360): by day Asc + Moon - Sun, by night Asc - Moon + Sun.
 double ParteFortunaConAsc(const TFechaJuliana& F, double ascendente, const Efemeride& ef = EfemerideReal());

@@ -263,19 +263,6 @@ bool SignoDeNomConfig(std::string_view texto, int& signo) {
   return false;
 }
 
-double ArcoPositivo(double a, double b) { return ReduceGrados(a - b); }
-
-double DiferenciaLongitudes(double a, double b) {
-  double d = ReduceGrados(b) - ReduceGrados(a);
-  if (d > 180)
-    d -= 360;
-  else if (d < -180)
-    d += 360;
-  return d;
-}
-
-double DistanciaAngular(double a, double b) { return std::fabs(DiferenciaLongitudes(a, b)); }
-
 double SignoYGrados(double x, int& signo, double& grados) {
   const double r = ReduceGrados(x);
   signo = std::isfinite(r) ? static_cast<int>(std::trunc(r / 30)) : 0;

@@ -25,8 +25,11 @@
 //                "squincuncio" "soposicion";
 //   houses       "scasa1" ... "scasa12", the abbreviation "sabrevcasa".
 
+#include <cmath>
 #include <string>
 #include <string_view>
+
+#include "astro/angles.h"
 
 namespace astro {
 
@@ -124,11 +127,18 @@ bool SignoDeNomConfig(std::string_view texto, int& signo);
 
 // Angles in degrees. "Reduced" means into [0, 360).
 // a - b reduced.
-double ArcoPositivo(double a, double b);
+inline double ArcoPositivo(double a, double b) { return ReduceGrados(a - b); }
 // The signed way from a to b, -180..180.
-double DiferenciaLongitudes(double a, double b);
+inline double DiferenciaLongitudes(double a, double b) {
+  double d = ReduceGrados(b) - ReduceGrados(a);
+  if (d > 180)
+    d -= 360;
+  else if (d < -180)
+    d += 360;
+  return d;
+}
 // 0..180.
-double DistanciaAngular(double a, double b);
+inline double DistanciaAngular(double a, double b) { return std::fabs(DiferenciaLongitudes(a, b)); }
 // x reduced; its sign 0..11 and the degrees within it; returns the sign's start degree.
 double SignoYGrados(double x, int& signo, double& grados);
 int SignoDeLongitud(double x);

@@ -80,6 +80,9 @@ struct TDatosAspecto {
 
 using TListaAspectos = std::vector<TDatosAspecto>;
 
+// The sect of a chart; the numbers are the stored and printed values.
+enum class TSecta : int32_t { Dia = 0, Noche = 1, Mixta = 2 };
+
 // One computed chart.
 struct TCalculosCarta {
   std::array<double, 12> Casas{};  // cusps 1..12 through Cuspide
@@ -88,7 +91,7 @@ struct TCalculosCarta {
   double LongitudSol = 0;
   double Ascendente = 0;  // equal to cusp 1
   bool Diurna = false;    // the Sun is above the horizon
-  int32_t Secta = 0;      // 0 day, 1 night, 2 mixed
+  TSecta Secta = TSecta::Dia;
 };
 
 // Cusp of house 1..12 in degrees; 0 for another number.

@@ -10,7 +10,6 @@
 #include "data/core/errors.h"
 #include "data/core/ram_table.h"
 #include "toolkit/core/program.h"
-#include "toolkit/core/text_utils.h"
 
 namespace astro {
 
@@ -51,13 +50,6 @@ std::unique_ptr<bd::tTablaRAM> LeeTabla(const std::string& ruta) {
   } catch (const std::exception&) {
     return nullptr;
   }
-}
-
-int IndiceCampo(const bd::tTablaRAM& tabla, const char* nombre) {
-  for (std::size_t i = 0; i < tabla.Campos.size(); ++i) {
-    if (tk::TextosIguales(tabla.Campos[i].NombreCampo, nombre, tk::kOpcSinCaso)) return static_cast<int>(i);
-  }
-  return -1;
 }
 
 // Under the lock.
@@ -111,8 +103,8 @@ bd::tTablaRAM* TablaEOP(bool recargar) {
 
 std::vector<TFilaEOP> FilasTablaEOP(const bd::tTablaRAM& tabla) {
   std::vector<TFilaEOP> filas;
-  const int fecha = IndiceCampo(tabla, "Fecha");
-  const int valor = IndiceCampo(tabla, "Valor");
+  const int fecha = tabla.IndiceCampo("Fecha", /*muestraError=*/false);
+  const int valor = tabla.IndiceCampo("Valor", /*muestraError=*/false);
   if (fecha < 0 || valor < 0) return filas;
   filas.reserve(tabla.Registros.size());
   for (const bd::tRegistroBD& r : tabla.Registros) {

@@ -5,10 +5,10 @@
 
 #include "astro/astro_error.h"
 #include "astro/chart_points.h"
+#include "astro/fast/fast_paths.h"
 #include "astro/houses.h"
 #include "astro/tabulated.h"
 #include "astro/vsop_series.h"
-#include "astro/vsop_sum.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/po_catalog.h"
 
@@ -219,9 +219,10 @@ void LongitudesPlanetaVSOP(const TFechaJuliana* F, int n, int astro, double* lon
   const TSeriesVSOP series = EsPlanetaVSOP(astro) ? SeriesVSOPAstro(astro) : TSeriesVSOP{};
   if (series[0].empty() || series[1].empty())
     throw ErrorAstro("No hay datos para calcular la longitud de: " + NombreAstro(astro));
-  for (int base = 0; base < n; base += kMaxMomentosVSOP) {
-    const int m = std::min(kMaxMomentosVSOP, n - base);
-    double t[kMaxMomentosVSOP], x[kMaxMomentosVSOP], y[kMaxMomentosVSOP], z[kMaxMomentosVSOP];
+  constexpr int kLote = fast::kMaxMomentosVSOP;
+  for (int base = 0; base < n; base += kLote) {
+    const int m = std::min(kLote, n - base);
+    double t[kLote], x[kLote], y[kLote], z[kLote];
     for (int j = 0; j < m; ++j) t[j] = MileniosDesdeJ2000(F[base + j].JDTT);
     EvaluaSeriesVSOPMomentos(series, t, m, x, y, z);
     if (m > 1) PreparaMarcos(F + base, m);
@@ -369,7 +370,13 @@ void PreparaMomentos(const TFechaJuliana* F, int n) {
   if (n > 0) PreparaMarcos(F, n);
 }
 
+bool PosicionCalculable(int astro) {
+  return astro >= ptSol && astro <= kUltimoAstro && astro != ptTierra &&
+         !(astro >= ptAscendente && astro <= ptFondoCielo) && astro != ptFortuna;
+}
+
 TFuentePosicion FuentePosicion(const TFechaJuliana& F, int astro) {
+  if (!PosicionCalculable(astro)) return TFuentePosicion::Ninguna;
   double lon;
   if (astro == ptSol || EsPlanetaVSOP(astro)) return TFuentePosicion::VSOP;
   if (astro == ptLuna) return LongitudTabulada(F, ptLuna, lon) ? TFuentePosicion::Tabla : TFuentePosicion::Luna47;

@@ -34,6 +34,8 @@ void CalculaPosicionesAstro(const TFechaJuliana* F, int n, int astro, double* lo
 // Computes at once what every body shares at these moments (the Earth, precession, nutation), for
 // the positions asked next; up to four moments are kept. Changes no result.
 void PreparaMomentos(const TFechaJuliana* F, int n);
+// False for the codes CalculaPosicionAstro refuses: 0, 5, 16..19, 24 and outside 1..32.
+bool PosicionCalculable(int astro);
 // The method CalculaPosicionAstro uses for the code at F; Ninguna for a refused code.
 TFuentePosicion FuentePosicion(const TFechaJuliana& F, int astro);
 // "vsop", "table", "moon47", "mean", "formula", "star"; "" for Ninguna.

@@ -101,7 +101,7 @@ struct TFuerzasPlanetas {
   double LongitudSol = 0;
   double Ascendente = 0;           // cusp 1
   bool Diurna = false;             // the Sun above the horizon
-  int32_t Secta = 0;               // 0 day, 1 night, 2 mixed
+  TSecta Secta = TSecta::Dia;
   std::array<double, 12> Casas{};  // cusps 1..12 through Cuspide
   TRequisitosCarta Requisitos;     // Astros: the bodies placed and scored
   std::array<TDatosFuerzaPlaneta, kUltimoAstro + 1> Astros{};

@@ -39,20 +39,11 @@ double OblicuidadEcliptica(const TFechaJuliana& F);
 // One intermediate cusp, radians: base right ascension (of the MC), latitude φ, obliquity ε,
 // the fraction of the semi-arc, below the horizon (measured from the IC), forward (towards
 // increasing right ascension), the first estimate, the tolerance and the iteration cap. Returns
-// the last estimate, converged or not; `iteraciones` receives how many were made.
+// the last estimate, converged or not; `iteraciones` receives how many were made. Every pass
+// goes through λ, or on the fast routes (astro/fast) through the cusp's right ascension.
 double IteraCuspidePlacidus(double base, double phi, double eps, double fraccion, bool bajoHorizonte,
                             bool adelante, double estimacion, double tolerancia, int maxIteraciones,
                             int* iteraciones = nullptr);
-// How the intermediate cusps are iterated: as written, every pass through λ; on the right
-// ascension one cusp at a time; or eight cusps at once with AVX-512 (the default where the
-// processor has it, else Escalar). IteraCuspidePlacidus alone is Directa or Escalar.
-enum class TRutaCasas { Directa, Escalar, AVX512 };
-TRutaCasas RutaCasas();
-// False, and no change, for AVX512 on a processor without it.
-bool EligeRutaCasas(TRutaCasas ruta);
-// Directa (true) or back to the processor's best (false); for the comparisons of the tests and
-// the benchmark.
-void FuerzaCasasDirectas(bool directas);
 // Diurnal semi-arc of the ecliptic point λ, radians in [0, π]; the cosine is clamped to [-1, 1].
 double SemiArcoDiurno(double phi, double eps, double lambda);
 // Ecliptic longitude of the ecliptic point of right ascension α, radians in [0, 2π).

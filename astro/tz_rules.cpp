@@ -458,11 +458,12 @@ void TzParseAt(std::string_view texto, double& hora, char& tipo) {
 TDiaReglaTz TzParseDaySpec(std::string_view texto) {
   TDiaReglaTz d;
   if (texto.substr(0, 4) == "last") {
-    d.Tipo = 1;
+    d.Tipo = TTipoDiaReglaTz::Ultimo;
     d.DiaSemana = TzWeekdayIndex(texto.substr(4));
     return d;
   }
-  for (const auto& [op, tipo] : {std::pair{std::string_view(">="), 2}, std::pair{std::string_view("<="), 3}}) {
+  for (const auto& [op, tipo] : {std::pair{std::string_view(">="), TTipoDiaReglaTz::DesdeDia},
+                                 std::pair{std::string_view("<="), TTipoDiaReglaTz::HastaDia}}) {
     const std::size_t p = texto.find(op);
     if (p != std::string_view::npos) {
       d.Tipo = tipo;
@@ -471,7 +472,7 @@ TDiaReglaTz TzParseDaySpec(std::string_view texto) {
       return d;
     }
   }
-  d.Tipo = 0;
+  d.Tipo = TTipoDiaReglaTz::Fijo;
   d.Dia = tk::TextoAEnteroDef(texto, 1);
   return d;
 }
@@ -509,29 +510,28 @@ int TzRuleDay(int anyo, int mes, const TDiaReglaTz& dia) {
   const int64_t primero = tk::DiasDesdeCivil(anyo, static_cast<unsigned>(mes), 1);
   auto diaSemana = [&](int d) { return DiaSemanaDeDias(primero + d - 1); };
   switch (dia.Tipo) {
-    case 0:
+    case TTipoDiaReglaTz::Fijo:
       return base;
-    case 1: {
+    case TTipoDiaReglaTz::Ultimo: {
       if (!conDiaSemana) return n;
       int d = n;
       while (diaSemana(d) != dia.DiaSemana) --d;
       return d;
     }
-    case 2: {
+    case TTipoDiaReglaTz::DesdeDia: {
       if (!conDiaSemana) return base;
       int d = base;
       while (diaSemana(d) != dia.DiaSemana) ++d;
       return d;
     }
-    case 3: {
+    case TTipoDiaReglaTz::HastaDia: {
       if (!conDiaSemana) return base;
       int d = base;
       while (diaSemana(d) != dia.DiaSemana) --d;
       return d;
     }
-    default:
-      return 1;
   }
+  return 1;  // a kind outside the four
 }
 
 void TzParseText(std::string_view texto, TDatosTz& datos) {

@@ -20,9 +20,12 @@
 
 namespace astro {
 
+// How the ON field names its day: "15", "lastSu", "Su>=8", "Sa<=25".
+enum class TTipoDiaReglaTz : int32_t { Fijo = 0, Ultimo = 1, DesdeDia = 2, HastaDia = 3 };
+
 // ON field of a rule or an UNTIL day.
 struct TDiaReglaTz {
-  int32_t Tipo = 0;        // 0 fixed day, 1 last weekday, 2 weekday on or after, 3 on or before
+  TTipoDiaReglaTz Tipo = TTipoDiaReglaTz::Fijo;
   int32_t Dia = 1;
   int32_t DiaSemana = -1;  // 1 Monday .. 7 Sunday, -1 none
 };

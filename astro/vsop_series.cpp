@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <string>
 
 #include "astro/astro_error.h"
 #include "astro/chart_points.h"
-#include "astro/vsop_sum.h"
+#include "astro/fast/fast_paths.h"
 
 namespace astro {
 
@@ -42,39 +41,11 @@ int IndiceSerie(std::string_view serie) {
   return it == kNombresSeries.end() ? -1 : static_cast<int>(it - kNombresSeries.begin());
 }
 
-// The compiled terms as three columns, for the vector sums: built once.
-struct TColumnasVSOP {
-  std::vector<double> A, B, C;
-};
-
-const TColumnasVSOP& ColumnasVSOP() {
-  static const TColumnasVSOP columnas = [] {
-    TColumnasVSOP c;
-    c.A.reserve(kTerminosVSOP);
-    c.B.reserve(kTerminosVSOP);
-    c.C.reserve(kTerminosVSOP);
-    for (const TVSOPTerm& t : kTablaTerminosVSOP) {
-      c.A.push_back(t.A);
-      c.B.push_back(t.B);
-      c.C.push_back(t.C);
-    }
-    return c;
-  }();
-  return columnas;
-}
-
-// The sums of a series at m moments, from the columns when it is compiled data.
+// The sums of a series at m moments: by the fast route in force, else as written.
 void SumaSerieMomentos(std::span<const TVSOPTerm> serie, const double* t, int m, double* sumas) {
+  if (fast::SumaSerieVSOP({kTablaTerminosVSOP, kTerminosVSOP}, serie, t, m, sumas)) return;
   const int n = static_cast<int>(serie.size());
-  const TVSOPTerm* inicio = kTablaTerminosVSOP;
-  const std::less_equal<const TVSOPTerm*> antes;  // a total order, also for unrelated pointers
-  if (n > 0 && antes(inicio, serie.data()) && antes(serie.data() + n, inicio + kTerminosVSOP)) {
-    const TColumnasVSOP& c = ColumnasVSOP();
-    const std::size_t i = static_cast<std::size_t>(serie.data() - inicio);
-    SumaCosenosVSOPColumnas(&c.A[i], &c.B[i], &c.C[i], n, t, m, sumas);
-  } else {
-    SumaCosenosVSOPMomentos(serie.data(), n, t, m, sumas);
-  }
+  for (int k = 0; k < m; ++k) sumas[k] = SumaCosenosVSOPEscalar(serie.data(), n, t[k]);
 }
 
 std::span<const TVSOPTerm> Tramo(int astro, int indice) {
@@ -104,9 +75,15 @@ TSeriesVSOP SeriesVSOPAstro(int astro) {
   return series;
 }
 
+double SumaCosenosVSOPEscalar(const TVSOPTerm* terminos, int n, double t) {
+  double suma = 0.0;
+  for (int i = 0; i < n; ++i) suma += terminos[i].A * std::cos(terminos[i].B + terminos[i].C * t);
+  return suma;
+}
+
 double SumaSerieVSOP(std::span<const TVSOPTerm> serie, int ultimo, double t) {
   const int n = std::min<int>(ultimo + 1, static_cast<int>(serie.size()));
-  return SumaCosenosVSOP(serie.data(), n, t);
+  return fast::SumaCosenosVSOP(serie.data(), n, t);
 }
 
 void EvaluaSeriesVSOP(const TSeriesVSOP& series, double t, double& x, double& y, double& z) {
@@ -125,10 +102,10 @@ void EvaluaSeriesVSOP(const TSeriesVSOP& series, double t, double& x, double& y,
 
 void EvaluaSeriesVSOPMomentos(const TSeriesVSOP& series, const double* t, int m, double* x, double* y, double* z) {
   double* const coordenadas[3] = {x, y, z};
-  for (int base = 0; base < m; base += kMaxMomentosVSOP) {
-    const int cuantos = std::min(kMaxMomentosVSOP, m - base);
+  for (int base = 0; base < m; base += fast::kMaxMomentosVSOP) {
+    const int cuantos = std::min(fast::kMaxMomentosVSOP, m - base);
     for (int k = 0; k < 3; ++k) {
-      double s[3][kMaxMomentosVSOP];
+      double s[3][fast::kMaxMomentosVSOP];
       for (int potencia = 0; potencia < 3; ++potencia) {
         const auto& serie = series[potencia * 3 + k];
         SumaSerieMomentos(serie, t + base, cuantos, s[potencia]);

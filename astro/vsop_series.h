@@ -40,6 +40,9 @@ TSeriesVSOP SeriesVSOPAstro(int astro);
 // Julian millennia of terrestrial time from J2000 of a Julian day in TT.
 constexpr double MileniosDesdeJ2000(double jdtt) { return (jdtt - 2451545.0) / 365250.0; }
 
+// Sum of A cos(B + C t) over the terms 0..n-1, one std::cos at a time and in order: the
+// reference every fast route of the sums is tested against.
+double SumaCosenosVSOPEscalar(const TVSOPTerm* terminos, int n, double t);
 // Sum of A cos(B + C t) over the terms 0..ultimo; ultimo -1 sums nothing and an index past the
 // end stops at the last term. t in Julian millennia of TT from J2000.
 double SumaSerieVSOP(std::span<const TVSOPTerm> serie, int ultimo, double t);

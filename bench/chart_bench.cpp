@@ -25,8 +25,7 @@
 #include "astro/chart.h"
 #include "astro/chart_points.h"
 #include "astro/ephemeris.h"
-#include "astro/houses.h"
-#include "astro/vsop_sum.h"
+#include "astro/fast/fast_paths.h"
 #include "toolkit/core/dates.h"
 
 namespace {
@@ -140,10 +139,9 @@ int main(int argc, char** argv) {
 
   // The fast paths: the processor's best, or those of an AVX2 processor.
   const auto rapidas = [&] {
-    astro::FuerzaSumaEscalarVSOP(false);
-    astro::FuerzaCasasDirectas(false);
-    if (avx2 && !astro::EligeRutaVSOP("avx2")) std::fprintf(stderr, "no AVX2: the best paths are timed\n");
-    if (avx2) astro::EligeRutaCasas(astro::TRutaCasas::Escalar);
+    astro::fast::FuerzaEvaluacionPlana(false);
+    if (avx2 && !astro::fast::EligeRutaVSOP("avx2")) std::fprintf(stderr, "no AVX2: the best paths are timed\n");
+    if (avx2) astro::fast::EligeRutaCasas(astro::fast::TRutaCasas::Escalar);
   };
   rapidas();
 
@@ -175,8 +173,7 @@ int main(int argc, char** argv) {
     // The straightforward evaluation against the fast one: whole charts, or the points.
     std::vector<astro::TCalculosCarta> referencia;
     std::vector<std::array<double, 2 * kPuntos>> referenciaPuntos;
-    astro::FuerzaSumaEscalarVSOP(true);
-    astro::FuerzaCasasDirectas(true);
+    astro::fast::FuerzaEvaluacionPlana(true);
     for (const double m : momentos) {
       if (soloPuntos) {
         puntosEn(m);
@@ -214,8 +211,8 @@ int main(int argc, char** argv) {
       std::printf("check max_diff_deg %.3g mismatches %d aspects_per_chart %.2f\n", peor, distintos,
                   static_cast<double>(aspectos) / cuenta);
     std::printf("straightforward us_per_chart %.2f wall %.2f\n", usEscalar.cpu, usEscalar.reloj);
-    std::printf("cosines %s houses %s\n", astro::RutaSumaVSOP(),
-                astro::RutaCasas() == astro::TRutaCasas::AVX512 ? "avx512" : "one-by-one");
+    std::printf("cosines %s houses %s\n", astro::fast::RutaSumaVSOP(),
+                astro::fast::RutaCasas() == astro::fast::TRutaCasas::AVX512 ? "avx512" : "one-by-one");
   }
   if (!comprueba)  // the first pass loads the tables and touches the memory the timed one uses
     for (const double m : momentos) soloPuntos ? puntosEn(m) : cartaEn(m);

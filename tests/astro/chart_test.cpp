@@ -10,6 +10,7 @@
 #include "astro/astro_error.h"
 #include "astro/chart_points.h"
 #include "astro/settings_store.h"
+#include "tests/astro/support/fake_ephemeris.h"
 #include "toolkit/core/dates.h"
 
 namespace {
@@ -18,43 +19,9 @@ using astro::CNatal;
 using astro::CRevol;
 
 // 2000-01-01 12:00 UTC.
-const double kJ2000 = tk::CreaFecha(1, 1, 2000, 0) + 0.5;
+const double kJ2000 = astro_test::J2000();
 
-// Hand-made positions: each body moves linearly from its epoch; the cusps are fixed or turn
-// at a common speed. A body without motion has no position; codes the ephemeris refuses throw.
-class TEfemerideFalsa final : public astro::Efemeride {
- public:
-  struct Movimiento {
-    bool hay = false;
-    double lon = 0;        // at the epoch, degrees
-    double velocidad = 0;  // degrees a day
-    double epoca = kJ2000;
-  };
-  std::array<Movimiento, astro::kUltimoAstro + 1> astros{};
-  std::array<double, 12> casas{0, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330};
-  double velocidadCasas = 0;
-  bool casasOk = true;
-
-  void Pon(int code, double lon, double velocidad = 0, double epoca = kJ2000) {
-    astros[code] = {true, lon, velocidad, epoca};
-  }
-
-  bool Posicion(const astro::TFechaJuliana& F, int astro, double& lon) const override {
-    if (astro <= 0 || astro == 5 || (astro >= 16 && astro <= 19) || astro == 24 || astro > 32)
-      throw astro::ErrorAstro("refused code " + std::to_string(astro));
-    const Movimiento& m = astros[astro];
-    if (!m.hay) return false;
-    lon = astro::ReduceGrados(m.lon + m.velocidad * tk::DiferenciaDias(F.FechaHora, m.epoca));
-    return true;
-  }
-  bool Casas(const astro::TFechaJuliana& F, double, double, std::array<double, 12>& c) const override {
-    c = {};
-    if (!casasOk) return false;
-    const double giro = velocidadCasas * tk::DiferenciaDias(F.FechaHora, kJ2000);
-    for (int i = 0; i < 12; ++i) c[i] = astro::ReduceGrados(casas[i] + giro);
-    return true;
-  }
-};
+using astro_test::TEfemerideFalsa;
 
 astro::TAspectosMostrar Requisito(std::initializer_list<int> tipos, std::initializer_list<int> a,
                                   std::initializer_list<int> b, double orbe, bool partil = false) {
@@ -129,12 +96,13 @@ TEST(Secta, DayNightAndMixed) {
   struct Caso {
     double x;  // Sun - Ascendant
     bool diurna;
-    int secta10;  // GradosParticipante absent (10)
-    int secta0;   // GradosParticipante 0
+    astro::TSecta secta10;  // GradosParticipante absent (10)
+    astro::TSecta secta0;   // GradosParticipante 0
   };
+  constexpr astro::TSecta D = astro::TSecta::Dia, N = astro::TSecta::Noche, M = astro::TSecta::Mixta;
   const Caso casos[] = {
-      {355, true, 2, 0}, {350, true, 0, 0}, {190, true, 0, 0},  {185, true, 2, 0},
-      {170, false, 1, 1}, {10, false, 1, 1}, {180, false, 2, 1}, {0, false, 2, 1},
+      {355, true, M, D}, {350, true, D, D}, {190, true, D, D},  {185, true, M, D},
+      {170, false, N, N}, {10, false, N, N}, {180, false, M, N}, {0, false, M, N},
   };
   for (const double asc : {100.0, 355.0}) {
     for (const Caso& c : casos) {
@@ -193,7 +161,7 @@ TEST_F(Carta, PointEntries) {
   EXPECT_DOUBLE_EQ(c.Ascendente, 10);
   EXPECT_DOUBLE_EQ(c.LongitudSol, 99.5);
   EXPECT_FALSE(c.Diurna);  // Sun - Asc = 89.5: below the horizon
-  EXPECT_EQ(c.Secta, 1);
+  EXPECT_EQ(c.Secta, astro::TSecta::Noche);
 }
 
 TEST_F(Carta, EmptyPointSetStillGivesTheAngles) {
@@ -222,7 +190,7 @@ TEST_F(Carta, StaleSunEntryIsNotUsed) {
   astro::CalculaCarta(carta_, ef_);
   EXPECT_DOUBLE_EQ(carta_.Calculos[CNatal].LongitudSol, 200);
   EXPECT_TRUE(carta_.Calculos[CNatal].Diurna);
-  EXPECT_EQ(carta_.Calculos[CNatal].Secta, 0);
+  EXPECT_EQ(carta_.Calculos[CNatal].Secta, astro::TSecta::Dia);
   EXPECT_DOUBLE_EQ(carta_.Calculos[CNatal].Astros[1].Longitud, 10);  // the entry itself follows the set
 }
 

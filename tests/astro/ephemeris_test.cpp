@@ -140,6 +140,14 @@ TEST_F(Efemerides, CodigosQueNoCalculaLanzan) {
     double lon = 0;
     EXPECT_EQ(MensajeDe([&] { astro::CalculaPosicionAstro(F, c.code, lon); }), c.mensaje) << "code " << c.code;
     EXPECT_EQ(astro::FuentePosicion(F, c.code), astro::TFuentePosicion::Ninguna) << "code " << c.code;
+    EXPECT_FALSE(astro::PosicionCalculable(c.code)) << "code " << c.code;
+  }
+  // Every other code of 1..32 is computed.
+  for (int code = 1; code <= 32; ++code) {
+    if (code == 5 || (code >= 16 && code <= 19) || code == 24) continue;
+    EXPECT_TRUE(astro::PosicionCalculable(code)) << "code " << code;
+    double lon = 0;
+    EXPECT_NO_THROW(astro::CalculaPosicionAstro(F, code, lon)) << "code " << code;
   }
   double lon = 0;
   // Plutón and the Earth have no series that give a geocentric position; the Sun is no planet.

@@ -14,9 +14,9 @@
 #include "astro/chart.h"
 #include "astro/chart_points.h"
 #include "astro/ephemeris.h"
+#include "astro/fast/fast_paths.h"
 #include "astro/houses.h"
 #include "astro/settings_store.h"
-#include "astro/vsop_sum.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/po_catalog.h"
 
@@ -29,14 +29,8 @@ double Grados(double a, double b) { return std::fabs(astro::DiferenciaLongitudes
 
 // Straightforward while alive.
 struct ModoDirecto {
-  ModoDirecto() {
-    astro::FuerzaSumaEscalarVSOP(true);
-    astro::FuerzaCasasDirectas(true);
-  }
-  ~ModoDirecto() {
-    astro::FuerzaSumaEscalarVSOP(false);
-    astro::FuerzaCasasDirectas(false);
-  }
+  ModoDirecto() { astro::fast::FuerzaEvaluacionPlana(true); }
+  ~ModoDirecto() { astro::fast::FuerzaEvaluacionPlana(false); }
 };
 
 // Every computable code at a moment and one retrograde step later, from 1000 to 2700.
@@ -47,7 +41,7 @@ TEST(PosicionesAstro, VariosMomentosComoUnoAUno) {
                                        astro::CalculaFechaJuliana(tk::SumaDias(fecha, astro::kPasoRetrogrado)),
                                        astro::CalculaFechaJuliana(tk::SumaDias(fecha, -1.0 / 48.0))};
     for (int code = 1; code <= astro::kUltimoAstro; ++code) {
-      if (code == 5 || (code >= 16 && code <= 19) || code == 24) continue;
+      if (!astro::PosicionCalculable(code)) continue;
       double lon[3];
       bool ok[3];
       astro::CalculaPosicionesAstro(F, 3, code, lon, ok);

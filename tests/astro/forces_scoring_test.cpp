@@ -12,42 +12,17 @@
 #include "astro/astro_error.h"
 #include "astro/chart_points.h"
 #include "astro/settings_store.h"
+#include "tests/astro/support/fake_ephemeris.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/text_utils.h"
 
 namespace {
 
 // 2000-01-01 12:00 UTC.
-const double kJ2000 = tk::CreaFecha(1, 1, 2000, 0) + 0.5;
+const double kJ2000 = astro_test::J2000();
 
-// Hand-made positions: each point moves linearly from J2000 and exists from `desde` on; a point
-// never placed has no position. Equal houses from 0º Aries, so the house is the sign + 1.
-class TEfemerideFalsa final : public astro::Efemeride {
- public:
-  struct Punto {
-    bool hay = false;
-    double lon = 0;
-    double velocidad = 0;   // degrees a day
-    double desde = -1e300;  // first moment with a position
-  };
-  std::array<Punto, astro::kUltimoAstro + 1> puntos{};
-  bool casasOk = true;
-
-  bool Posicion(const astro::TFechaJuliana& F, int astro, double& lon) const override {
-    if (astro <= 0 || astro == 5 || (astro >= 16 && astro <= 19) || astro == 24 || astro > 32)
-      throw astro::ErrorAstro("refused code " + std::to_string(astro));
-    const Punto& p = puntos[astro];
-    if (!p.hay || tk::DiferenciaDias(F.FechaHora, p.desde) < 0) return false;
-    lon = astro::ReduceGrados(p.lon + p.velocidad * tk::DiferenciaDias(F.FechaHora, kJ2000));
-    return true;
-  }
-  bool Casas(const astro::TFechaJuliana&, double, double, std::array<double, 12>& c) const override {
-    c = {};
-    if (!casasOk) return false;
-    for (int i = 0; i < 12; ++i) c[i] = 30.0 * i;
-    return true;
-  }
-};
+// Equal houses from 0º Aries, so the house is the sign + 1.
+using astro_test::TEfemerideFalsa;
 
 // Venus, Jupiter, Mars and Saturn in no aspect with each other nor with any other body within
 // 6º; the nodes and stars clear of every body; no body between Mars and Saturn.
@@ -131,9 +106,9 @@ class Puntuacion : public ::testing::Test {
     for (const int c : kConjunto) carta_.Requisitos.Astros.set(c);
   }
   void Pon(const Posicion& p) {
-    ef_.puntos[p.astro].hay = true;
-    ef_.puntos[p.astro].lon = p.lon;
-    ef_.puntos[p.astro].velocidad = p.velocidad;
+    ef_.astros[p.astro].hay = true;
+    ef_.astros[p.astro].lon = p.lon;
+    ef_.astros[p.astro].velocidad = p.velocidad;
   }
   astro::TFuerzasPlanetas Calcula() {
     astro::TFuerzasPlanetas f;
@@ -247,7 +222,7 @@ TEST_F(Puntuacion, RealAndMeanMotion) {
   EXPECT_NEAR(astro::VelocidadReal(Calcula(), 3, ef_), 1.2, 1e-9);
   // The earlier longitude is missing: the position error of the body.
   astro::TFuerzasPlanetas g = Calcula();
-  ef_.puntos[6].hay = false;
+  ef_.astros[6].hay = false;
   try {
     astro::VelocidadReal(g, 6, ef_);
     ADD_FAILURE() << "no error";
@@ -426,12 +401,12 @@ TEST_F(Puntuacion, UnplacedBodiesTakeNoPart) {
 
   // Pluto without a position: not placed, no cases, no error, and no part in another's rules.
   Prepara();
-  ef_.puntos[11].hay = false;
+  ef_.astros[11].hay = false;
   Pon({4, 100});
   Pon({6, 125});
   Pon({8, 75});
   Pon({9, 20});
-  ef_.puntos[11].hay = false;
+  ef_.astros[11].hay = false;
   astro::TFuerzasPlanetas f;
   ASSERT_NO_THROW(f = Calcula());
   EXPECT_FALSE(f.Astros[11].Calculado);
@@ -442,7 +417,7 @@ TEST_F(Puntuacion, UnplacedBodiesTakeNoPart) {
 
   // Pluto placed now but not a day earlier is not placed either.
   Prepara();
-  ef_.puntos[11].desde = kJ2000 - 0.5;
+  ef_.astros[11].desde = kJ2000 - 0.5;
   f = Calcula();
   EXPECT_FALSE(f.Astros[11].Calculado);
   EXPECT_TRUE(f.Astros[11].Dignidades.empty());
@@ -475,7 +450,7 @@ TEST_F(Puntuacion, RecordHeaderAndScoredSet) {
   EXPECT_EQ(astro::Cuspide(f, 10), 270);
   EXPECT_EQ(astro::Cuspide(f, 13), 0);
   EXPECT_TRUE(f.Diurna);
-  EXPECT_EQ(f.Secta, 0);
+  EXPECT_EQ(f.Secta, astro::TSecta::Dia);
   EXPECT_TRUE(f.Requisitos.Astros[9] && f.Requisitos.Astros[10] && f.Requisitos.Astros[11]) << "outer planets added";
   EXPECT_TRUE(f.Astros[9].Calculado);
   EXPECT_EQ(f.Astros[6].Astro, 6);

@@ -9,6 +9,7 @@
 
 #include "astro/angles.h"
 #include "astro/eop_table.h"
+#include "astro/fast/fast_paths.h"
 #include "toolkit/core/dates.h"
 
 namespace {
@@ -209,8 +210,8 @@ TEST(SemiArcoYAscensionRecta, Valores) {
 // beyond 60° included): the same cusps to far below 1e-9° and the same number of passes but
 // for a step that lands on the tolerance.
 TEST_F(Casas, IteracionRapidaComoLaDirecta) {
-  for (const astro::TRutaCasas ruta : {astro::TRutaCasas::Escalar, astro::TRutaCasas::AVX512}) {
-    if (!astro::EligeRutaCasas(ruta)) continue;
+  for (const astro::fast::TRutaCasas ruta : {astro::fast::TRutaCasas::Escalar, astro::fast::TRutaCasas::AVX512}) {
+    if (!astro::fast::EligeRutaCasas(ruta)) continue;
     const int r = static_cast<int>(ruta);
     double peor = 0;
     int pasosDistintos = 0, cuspides = 0;
@@ -220,9 +221,9 @@ TEST_F(Casas, IteracionRapidaComoLaDirecta) {
         const double lon = -170.0 + 29.0 * i;
         std::array<double, 12> directa{}, rapida{};
         std::array<int, 12> nDirecta{}, nRapida{};
-        ASSERT_TRUE(astro::EligeRutaCasas(astro::TRutaCasas::Directa));
+        ASSERT_TRUE(astro::fast::EligeRutaCasas(astro::fast::TRutaCasas::Directa));
         astro::CalculaCasasPlacidus(F, lat, lon, directa, &nDirecta);
-        ASSERT_TRUE(astro::EligeRutaCasas(ruta));
+        ASSERT_TRUE(astro::fast::EligeRutaCasas(ruta));
         astro::CalculaCasasPlacidus(F, lat, lon, rapida, &nRapida);
         for (int k = 0; k < 12; ++k) {
           const double d = std::fabs(Segundos(rapida[k], directa[k]) / 3600.0);
@@ -238,5 +239,5 @@ TEST_F(Casas, IteracionRapidaComoLaDirecta) {
     EXPECT_LT(pasosDistintos, cuspides / 1000) << "route " << r;
     RecordProperty("max_difference_deg_route_" + std::to_string(r), std::to_string(peor));
   }
-  astro::FuerzaCasasDirectas(false);
+  astro::fast::FuerzaEvaluacionPlana(false);
 }

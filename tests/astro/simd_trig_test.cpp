@@ -1,4 +1,4 @@
-#include "astro/simd_trig.h"
+#include "astro/fast/simd_trig.h"
 
 #include <gtest/gtest.h>
 

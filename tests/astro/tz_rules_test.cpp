@@ -90,22 +90,23 @@ TEST(TzParsers, DaySpecsAndRuleDays) {
     const char* on;
     int anyo;
     int mes;
-    int tipo;
+    astro::TTipoDiaReglaTz tipo;
     int dia;  // of `mes`; below 1 or above its length when it spills
     const char* fecha;
   };
+  using enum astro::TTipoDiaReglaTz;
   const Caso casos[] = {
-      {"lastSu", 2024, 3, 1, 31, "2024-03-31 is a Sunday"},
-      {"Su>=8", 2024, 3, 2, 10, "2024-03-10, the second Sunday"},
-      {"Sa<=25", 2024, 3, 3, 23, "2024-03-23"},
-      {"31", 2024, 4, 0, 30, "day 31 clamped to April's 30"},
-      {"15", 2024, 5, 0, 15, "a fixed day"},
-      {"x", 2024, 5, 0, 1, "not a number: 1"},
-      {"F<=1", 2008, 4, 3, -3, "Friday 2008-03-28"},
-      {"Su>=31", 1953, 10, 2, 32, "Sunday 1953-11-01"},
-      {"Su>=29", 1968, 3, 2, 31, "Sunday 1968-03-31"},
-      {"lastTh", 2024, 2, 1, 29, "2024-02-29, leap year"},
-      {"lastXx", 2024, 2, 1, 29, "no weekday: the last day"},
+      {"lastSu", 2024, 3, Ultimo, 31, "2024-03-31 is a Sunday"},
+      {"Su>=8", 2024, 3, DesdeDia, 10, "2024-03-10, the second Sunday"},
+      {"Sa<=25", 2024, 3, HastaDia, 23, "2024-03-23"},
+      {"31", 2024, 4, Fijo, 30, "day 31 clamped to April's 30"},
+      {"15", 2024, 5, Fijo, 15, "a fixed day"},
+      {"x", 2024, 5, Fijo, 1, "not a number: 1"},
+      {"F<=1", 2008, 4, HastaDia, -3, "Friday 2008-03-28"},
+      {"Su>=31", 1953, 10, DesdeDia, 32, "Sunday 1953-11-01"},
+      {"Su>=29", 1968, 3, DesdeDia, 31, "Sunday 1968-03-31"},
+      {"lastTh", 2024, 2, Ultimo, 29, "2024-02-29, leap year"},
+      {"lastXx", 2024, 2, Ultimo, 29, "no weekday: the last day"},
   };
   for (const Caso& c : casos) {
     const astro::TDiaReglaTz d = astro::TzParseDaySpec(c.on);
@@ -172,7 +173,7 @@ TEST_F(TzFichero, ParsesZonesRulesAndLinks) {
   EXPECT_EQ(r.Desde, 1981);
   EXPECT_EQ(r.Hasta, 99999);
   EXPECT_EQ(r.Mes, 3);
-  EXPECT_EQ(r.Dia.Tipo, 1);
+  EXPECT_EQ(r.Dia.Tipo, astro::TTipoDiaReglaTz::Ultimo);
   EXPECT_EQ(r.Dia.DiaSemana, 7);
   EXPECT_EQ(r.TipoHora, 'u');
   EXPECT_DOUBLE_EQ(r.Hora, 1.0 / 24);

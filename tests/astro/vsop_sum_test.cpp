@@ -1,4 +1,4 @@
-#include "astro/vsop_sum.h"
+#include "astro/fast/fast_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +23,12 @@ TEST(SumaCosenosVSOP, AgreesWithTheOneByOneSum) {
       for (const int n : {0, 1, 3, 7, 8, 9, 15, 17, static_cast<int>(s.size())}) {
         if (n > static_cast<int>(s.size())) continue;
         for (const double t : tiempos) {
-          const double rapida = astro::SumaCosenosVSOP(s.data(), n, t);
+          const double rapida = astro::fast::SumaCosenosVSOP(s.data(), n, t);
           const double escalar = astro::SumaCosenosVSOPEscalar(s.data(), n, t);
           peor = std::fmax(peor, std::fabs(rapida - escalar));
           // A few units in the last place of AU-sized terms, far below 1e-9° of any longitude.
           ASSERT_NEAR(rapida, escalar, 2e-14) << "body " << astro << " " << nombre << " terms " << n << " t " << t
-                                              << " path " << astro::RutaSumaVSOP();
+                                              << " path " << astro::fast::RutaSumaVSOP();
         }
       }
     }
@@ -38,23 +38,23 @@ TEST(SumaCosenosVSOP, AgreesWithTheOneByOneSum) {
 
 TEST(SumaCosenosVSOP, ForcedOneByOnePathIsTheReference) {
   const std::span<const astro::TVSOPTerm> s = astro::SerieVSOPAstro(3, "X0");
-  astro::FuerzaSumaEscalarVSOP(true);
-  EXPECT_STREQ(astro::RutaSumaVSOP(), "escalar");
-  EXPECT_EQ(astro::SumaCosenosVSOP(s.data(), static_cast<int>(s.size()), 0.2),
+  astro::fast::FuerzaEvaluacionPlana(true);
+  EXPECT_STREQ(astro::fast::RutaSumaVSOP(), "escalar");
+  EXPECT_EQ(astro::fast::SumaCosenosVSOP(s.data(), static_cast<int>(s.size()), 0.2),
             astro::SumaCosenosVSOPEscalar(s.data(), static_cast<int>(s.size()), 0.2));
-  astro::FuerzaSumaEscalarVSOP(false);
-  const std::string ruta = astro::RutaSumaVSOP();
+  astro::fast::FuerzaEvaluacionPlana(false);
+  const std::string ruta = astro::fast::RutaSumaVSOP();
   EXPECT_TRUE(ruta == "avx512" || ruta == "avx2" || ruta == "escalar") << ruta;
-  EXPECT_EQ(astro::SumaCosenosVSOP(s.data(), -3, 0.2), 0.0);
+  EXPECT_EQ(astro::fast::SumaCosenosVSOP(s.data(), -3, 0.2), 0.0);
 }
 
 // Each vector unit the processor has, restored to the best one afterwards.
 class CadaRuta : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    if (!astro::EligeRutaVSOP(GetParam())) GTEST_SKIP() << GetParam() << " not available";
+    if (!astro::fast::EligeRutaVSOP(GetParam())) GTEST_SKIP() << GetParam() << " not available";
   }
-  void TearDown() override { astro::FuerzaSumaEscalarVSOP(false); }
+  void TearDown() override { astro::fast::FuerzaEvaluacionPlana(false); }
 };
 
 // One term A = 1, B = x, C = 0 is cos x: the vector cosine against std::cos near the multiples
@@ -67,7 +67,7 @@ TEST_P(CadaRuta, CosenoDeUnTermino) {
   for (int k = 1; k <= 2000; ++k) xs.push_back(std::ldexp(std::sin(k * 12.9898) * 43758.5453, k % 12));
   for (const double x : xs) {
     const astro::TVSOPTerm t{1.0, x, 0.0};
-    ASSERT_NEAR(astro::SumaCosenosVSOP(&t, 1, 0.0), std::cos(x), 2.3e-16) << "x " << x << " path " << GetParam();
+    ASSERT_NEAR(astro::fast::SumaCosenosVSOP(&t, 1, 0.0), std::cos(x), 2.3e-16) << "x " << x << " path " << GetParam();
   }
 }
 
@@ -81,7 +81,7 @@ TEST_P(CadaRuta, SeriesFrenteALaSumaUnoAUno) {
       for (const int n : {1, 5, 12, static_cast<int>(s.size())}) {
         if (n > static_cast<int>(s.size())) continue;
         for (const double t : tiempos)
-          ASSERT_NEAR(astro::SumaCosenosVSOP(s.data(), n, t), astro::SumaCosenosVSOPEscalar(s.data(), n, t), 2e-14)
+          ASSERT_NEAR(astro::fast::SumaCosenosVSOP(s.data(), n, t), astro::SumaCosenosVSOPEscalar(s.data(), n, t), 2e-14)
               << "body " << astro << " " << nombre << " terms " << n << " t " << t << " path " << GetParam();
       }
     }
@@ -101,13 +101,13 @@ TEST_P(CadaRuta, VariosMomentosComoUnoAUno) {
         if (n > static_cast<int>(s.size())) continue;
         for (int m = 1; m <= 9; ++m) {
           double sumas[9];
-          astro::SumaCosenosVSOPMomentos(s.data(), n, t, m, sumas);
+          astro::fast::SumaCosenosVSOPMomentos(s.data(), n, t, m, sumas);
           for (int k = 0; k < m; ++k) {
             const std::string caso = std::string("body ") + std::to_string(astro) + " " + nombre + " terms " +
                                      std::to_string(n) + " moments " + std::to_string(m) + " moment " +
                                      std::to_string(k) + " path " + GetParam();
-            if (k % astro::kMaxMomentosVSOP == 0) {
-              EXPECT_EQ(sumas[k], astro::SumaCosenosVSOP(s.data(), n, t[k])) << caso;
+            if (k % astro::fast::kMaxMomentosVSOP == 0) {
+              EXPECT_EQ(sumas[k], astro::fast::SumaCosenosVSOP(s.data(), n, t[k])) << caso;
             }
             ASSERT_NEAR(sumas[k], astro::SumaCosenosVSOPEscalar(s.data(), n, t[k]), 2e-14) << caso;
           }
@@ -128,7 +128,7 @@ TEST_P(CadaRuta, CosenoDesplazadoDeUnTermino) {
         const astro::TVSOPTerm term{1.0, x0, 1.0};
         const double t[2] = {0.0, d};
         double sumas[2];
-        astro::SumaCosenosVSOPMomentos(&term, 1, t, 2, sumas);
+        astro::fast::SumaCosenosVSOPMomentos(&term, 1, t, 2, sumas);
         ASSERT_NEAR(sumas[1], std::cos(x0 + d), 3e-16) << "x0 " << x0 << " d " << d << " path " << GetParam();
       }
     }
@@ -152,8 +152,8 @@ TEST_P(CadaRuta, ColumnasComoTerminos) {
         if (n > static_cast<int>(s.size())) continue;
         for (int m = 1; m <= 5; ++m) {
           double empaquetadas[5], columnas[5];
-          astro::SumaCosenosVSOPMomentos(s.data(), n, t, m, empaquetadas);
-          astro::SumaCosenosVSOPColumnas(A.data(), B.data(), C.data(), n, t, m, columnas);
+          astro::fast::SumaCosenosVSOPMomentos(s.data(), n, t, m, empaquetadas);
+          astro::fast::SumaCosenosVSOPColumnas(A.data(), B.data(), C.data(), n, t, m, columnas);
           for (int k = 0; k < m; ++k)
             ASSERT_EQ(columnas[k], empaquetadas[k]) << "body " << astro << " " << nombre << " terms " << n
                                                     << " moment " << k << " of " << m << " path " << GetParam();
@@ -166,9 +166,9 @@ TEST_P(CadaRuta, ColumnasComoTerminos) {
 INSTANTIATE_TEST_SUITE_P(Rutas, CadaRuta, ::testing::Values("avx512", "avx2", "escalar"));
 
 TEST(SumaCosenosVSOP, RutaDesconocida) {
-  const std::string antes = astro::RutaSumaVSOP();
-  EXPECT_FALSE(astro::EligeRutaVSOP("neon"));
-  EXPECT_EQ(astro::RutaSumaVSOP(), antes);
+  const std::string antes = astro::fast::RutaSumaVSOP();
+  EXPECT_FALSE(astro::fast::EligeRutaVSOP("neon"));
+  EXPECT_EQ(astro::fast::RutaSumaVSOP(), antes);
 }
 
 }  // namespace

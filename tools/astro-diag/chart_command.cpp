@@ -130,7 +130,7 @@ int ComandoChart(const std::vector<std::string>& args) {
   const astro::TCalculosCarta& c = carta.Calculos[astro::CNatal];
   s.Numero("fortuna", TextoAngulo(astro::ParteFortuna(F, lat, lon)));
   s.Numero("diurna", c.Diurna ? "1" : "0");
-  s.Numero("secta", std::to_string(c.Secta));
+  s.Numero("secta", std::to_string(static_cast<int>(c.Secta)));
   ClavesAspectos(s, "aspect.", c);
   if (anyoRevolucion != 0) {
     // The return points: the asked bodies, then the Ascendant and the Midheaven the aspects use.

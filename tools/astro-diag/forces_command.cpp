@@ -71,7 +71,7 @@ int ComandoForces(const std::vector<std::string>& args) {
   for (int c = 1; c <= 12; ++c) s.Numero("fin.house." + std::to_string(c), TextoAngulo(astro::Cuspide(f, c)));
   s.Numero("fin.asc", TextoAngulo(f.Ascendente));
   s.Numero("fin.sun", TextoAngulo(f.LongitudSol));
-  s.Numero("fin.sect", std::to_string(f.Secta));
+  s.Numero("fin.sect", std::to_string(static_cast<int>(f.Secta)));
 
   // JSON objects cannot repeat a key: there each case key gets its position, ".1", ".2", ...
   const bool json = a.Tiene("json");

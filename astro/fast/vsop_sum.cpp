@@ -1,15 +1,23 @@
-#include "astro/vsop_sum.h"
-
+// The series sums with vector cosines, eight (AVX-512) or four (AVX2 + FMA) at a time, whose
+// absolute error stays below 2e-16. The argument is rounded as the plain sum rounds it (a
+// product, then a sum; no fused multiply-add), so the two differ only by the cosines and the
+// order of the additions: a few units in the last place of the largest term. What they earn
+// (chart_bench, AVX-512): the 19 points with their speeds 175 us a set on the plain route, 12 us
+// here; a whole chart with all the fast paths 200 us against 20 us.
 #include <cmath>
 #include <cstddef>
+#include <functional>
+#include <vector>
 
-#include "astro/simd_trig.h"
+#include "astro/fast/fast_paths.h"
+#include "astro/fast/routes.h"
+#include "astro/fast/simd_trig.h"
 
 #if MERIVANT_SIMD_X86
 #define MERIVANT_SUMA_VECTORIAL 1
 #endif
 
-namespace astro {
+namespace astro::fast {
 
 namespace {
 
@@ -23,9 +31,7 @@ static_assert(sizeof(TVSOPTerm) == 3 * sizeof(double), "terms are three packed d
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-// The argument is rounded as the one-by-one sum rounds it (a product, then a sum; no fused
-// multiply-add), so the two differ only by the cosines and the order of the additions. The last
-// lanes of a short block read A = 0 and B = C = 0: they add 0 cos 0. M moments share each load
+// The last lanes of a short block read A = 0 and B = C = 0: they add 0 cos 0. M moments share each load
 // of the terms; the first moment is summed exactly as a one-moment pass sums it, and the others,
 // when every argument of the block lies within kDesplazamientoMaximo of the first one's, from
 // its cosine and sine.
@@ -179,25 +185,11 @@ MERIVANT_SIMD_256 void SumaAVX2(const Terminos& terminos, int n, const double* t
 #pragma GCC diagnostic pop
 #endif
 
-enum class TRuta { Escalar, AVX2, AVX512 };
-
-TRuta MejorRuta() {
-#if MERIVANT_SUMA_VECTORIAL
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f")) return TRuta::AVX512;
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return TRuta::AVX2;
-#endif
-  return TRuta::Escalar;
-}
-
-TRuta& Ruta() {
-  static TRuta ruta = MejorRuta();
-  return ruta;
-}
+using TRuta = TUnidadVSOP;
 
 #if MERIVANT_SUMA_VECTORIAL
 template <int M, class Terminos>
-void SumaVectorial(TRuta ruta, const Terminos& terminos, int n, const double* t, double* sumas) {
+[[gnu::always_inline]] inline void SumaVectorial(TRuta ruta, const Terminos& terminos, int n, const double* t, double* sumas) {
   if (ruta == TRuta::AVX512)
     SumaAVX512<M>(terminos, n, t, sumas);
   else
@@ -205,7 +197,7 @@ void SumaVectorial(TRuta ruta, const Terminos& terminos, int n, const double* t,
 }
 
 template <class Terminos>
-void SumaMomentos(TRuta ruta, const Terminos& terminos, int n, const double* t, int m, double* sumas) {
+[[gnu::always_inline]] inline void SumaMomentos(TRuta ruta, const Terminos& terminos, int n, const double* t, int m, double* sumas) {
   for (; m > 0; m -= kMaxMomentosVSOP, t += kMaxMomentosVSOP, sumas += kMaxMomentosVSOP) {
     switch (m) {
       case 1: SumaVectorial<1>(ruta, terminos, n, t, sumas); break;
@@ -219,12 +211,6 @@ void SumaMomentos(TRuta ruta, const Terminos& terminos, int n, const double* t, 
 
 }  // namespace
 
-double SumaCosenosVSOPEscalar(const TVSOPTerm* terminos, int n, double t) {
-  double suma = 0.0;
-  for (int i = 0; i < n; ++i) suma += terminos[i].A * std::cos(terminos[i].B + terminos[i].C * t);
-  return suma;
-}
-
 double SumaCosenosVSOP(const TVSOPTerm* terminos, int n, double t) {
   double suma = 0.0;
   SumaCosenosVSOPMomentos(terminos, n, &t, 1, &suma);
@@ -232,7 +218,7 @@ double SumaCosenosVSOP(const TVSOPTerm* terminos, int n, double t) {
 }
 
 void SumaCosenosVSOPMomentos(const TVSOPTerm* terminos, int n, const double* t, int m, double* sumas) {
-  const TRuta ruta = Ruta();
+  const TRuta ruta = estado::unidadVSOP;
   if (n <= 0 || ruta == TRuta::Escalar) {
     for (int k = 0; k < m; ++k) sumas[k] = n <= 0 ? 0.0 : SumaCosenosVSOPEscalar(terminos, n, t[k]);
     return;
@@ -244,7 +230,7 @@ void SumaCosenosVSOPMomentos(const TVSOPTerm* terminos, int n, const double* t, 
 
 void SumaCosenosVSOPColumnas(const double* A, const double* B, const double* C, int n, const double* t, int m,
                              double* sumas) {
-  const TRuta ruta = Ruta();
+  const TRuta ruta = estado::unidadVSOP;
   if (n <= 0 || ruta == TRuta::Escalar) {
     for (int k = 0; k < m; ++k) {
       double suma = 0.0;
@@ -258,32 +244,40 @@ void SumaCosenosVSOPColumnas(const double* A, const double* B, const double* C, 
 #endif
 }
 
-const char* RutaSumaVSOP() {
-  switch (Ruta()) {
-    case TRuta::AVX512: return "avx512";
-    case TRuta::AVX2: return "avx2";
-    case TRuta::Escalar: break;
+// The compiled terms as three columns, for the vector sums: built once, from the first table
+// asked with.
+struct TColumnasVSOP {
+  const TVSOPTerm* tabla = nullptr;
+  std::vector<double> A, B, C;
+  explicit TColumnasVSOP(std::span<const TVSOPTerm> compiladas) : tabla(compiladas.data()) {
+    A.reserve(compiladas.size());
+    B.reserve(compiladas.size());
+    C.reserve(compiladas.size());
+    for (const TVSOPTerm& t : compiladas) {
+      A.push_back(t.A);
+      B.push_back(t.B);
+      C.push_back(t.C);
+    }
   }
-  return "escalar";
-}
+};
 
-void FuerzaSumaEscalarVSOP(bool escalar) { Ruta() = escalar ? TRuta::Escalar : MejorRuta(); }
-
-bool EligeRutaVSOP(std::string_view ruta) {
-  const TRuta mejor = MejorRuta();
-  TRuta pedida;
-  if (ruta == "avx512")
-    pedida = TRuta::AVX512;
-  else if (ruta == "avx2")
-    pedida = TRuta::AVX2;
-  else if (ruta == "escalar")
-    pedida = TRuta::Escalar;
-  else
-    return false;
-  // A processor with AVX-512 also has AVX2 and FMA.
-  if (static_cast<int>(pedida) > static_cast<int>(mejor)) return false;
-  Ruta() = pedida;
+bool SumaSerieVSOP(std::span<const TVSOPTerm> compiladas, std::span<const TVSOPTerm> serie, const double* t, int m,
+                   double* sumas) {
+  const TRuta ruta = estado::unidadVSOP;
+  const int n = static_cast<int>(serie.size());
+  if (n <= 0 || ruta == TRuta::Escalar) return false;
+#if MERIVANT_SUMA_VECTORIAL
+  static const TColumnasVSOP columnas(compiladas);
+  const std::less_equal<const TVSOPTerm*> antes;  // a total order, also for unrelated pointers
+  const TVSOPTerm* inicio = compiladas.data();
+  if (columnas.tabla == inicio && antes(inicio, serie.data()) && antes(serie.data() + n, inicio + compiladas.size())) {
+    const std::size_t i = static_cast<std::size_t>(serie.data() - inicio);
+    SumaMomentos(ruta, TTerminosColumnas{&columnas.A[i], &columnas.B[i], &columnas.C[i]}, n, t, m, sumas);
+  } else {
+    SumaMomentos(ruta, TTerminosEmpaquetados{serie.data()}, n, t, m, sumas);
+  }
+#endif
   return true;
 }
 
-}  // namespace astro
+}  // namespace astro::fast
