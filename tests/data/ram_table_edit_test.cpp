@@ -15,7 +15,7 @@
 #include "tests/support/test_support.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/dates.h"
-#include "toolkit/core/text_utils.h"
+#include "toolkit/core/text_scrambler.h"
 
 namespace {
 
