@@ -9,6 +9,7 @@
 #include "astro/angles.h"
 #include "astro/astro_error.h"
 #include "astro/chart_points.h"
+#include "astro/ephemeris.h"
 #include "astro/settings_store.h"
 #include "toolkit/core/dates.h"
 
@@ -40,7 +41,8 @@ class TEfemerideFalsa final : public astro::Efemeride {
   }
 
   bool Posicion(const astro::TFechaJuliana& F, int astro, double& lon) const override {
-    if (astro <= 0 || astro == 5 || (astro >= 16 && astro <= 19) || astro == 24 || astro > 32)
+    // The codes the real ephemeris refuses.
+    if (astro::FuentePosicion(F, astro) == astro::TFuentePosicion::Ninguna)
       throw astro::ErrorAstro("refused code " + std::to_string(astro));
     const Movimiento& m = astros[astro];
     if (!m.hay) return false;

@@ -47,7 +47,7 @@ TEST(PosicionesAstro, VariosMomentosComoUnoAUno) {
                                        astro::CalculaFechaJuliana(tk::SumaDias(fecha, astro::kPasoRetrogrado)),
                                        astro::CalculaFechaJuliana(tk::SumaDias(fecha, -1.0 / 48.0))};
     for (int code = 1; code <= astro::kUltimoAstro; ++code) {
-      if (code == 5 || (code >= 16 && code <= 19) || code == 24) continue;
+      if (astro::FuentePosicion(F[0], code) == astro::TFuentePosicion::Ninguna) continue;
       double lon[3];
       bool ok[3];
       astro::CalculaPosicionesAstro(F, 3, code, lon, ok);

@@ -11,6 +11,7 @@
 #include "astro/angles.h"
 #include "astro/astro_error.h"
 #include "astro/chart_points.h"
+#include "astro/ephemeris.h"
 #include "astro/settings_store.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/text_utils.h"
@@ -34,7 +35,8 @@ class TEfemerideFalsa final : public astro::Efemeride {
   bool casasOk = true;
 
   bool Posicion(const astro::TFechaJuliana& F, int astro, double& lon) const override {
-    if (astro <= 0 || astro == 5 || (astro >= 16 && astro <= 19) || astro == 24 || astro > 32)
+    // The codes the real ephemeris refuses.
+    if (astro::FuentePosicion(F, astro) == astro::TFuentePosicion::Ninguna)
       throw astro::ErrorAstro("refused code " + std::to_string(astro));
     const Punto& p = puntos[astro];
     if (!p.hay || tk::DiferenciaDias(F.FechaHora, p.desde) < 0) return false;
