@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QPen>
+#include <QRectF>
 #include <QSaveFile>
 #include <QString>
 #include <cstdio>
@@ -22,6 +23,7 @@ inline const QColor kTinta(0x55, 0x57, 0x53);
 inline const QColor kGris(0x88, 0x8A, 0x85);
 inline const QColor kPapel(0xFF, 0xFF, 0xFF);
 inline const QColor kRenglon(0xBA, 0xBD, 0xB6);
+inline const QColor kPapelAtras(0xEE, 0xEE, 0xEC);
 
 // Square-cornered pen, so small drawings stay crisp.
 inline QPen Pluma(const QColor& c, double ancho = 1.0) {
@@ -35,6 +37,17 @@ inline QPen Pluma(const QColor& c, double ancho = 1.0) {
 inline void Renglones(QPainter& p, double x0, double x1, std::initializer_list<double> ys) {
   p.setPen(Pluma(kRenglon));
   for (double y : ys) p.drawLine(QPointF(x0, y), QPointF(x1, y));
+}
+
+// The "copy" icon of every menu: two sheets, the front one written.
+inline void Copiar(QPainter& p) {
+  p.setPen(Pluma(kGris));
+  p.setBrush(kPapelAtras);
+  p.drawRect(QRectF(1.5, 1.5, 8, 10));
+  p.setPen(Pluma(kTinta));
+  p.setBrush(kPapel);
+  p.drawRect(QRectF(5.5, 4.5, 9, 10));
+  Renglones(p, 7, 13, {7.5, 9.5, 11.5});
 }
 
 // `lado` pixels a side; the drawing works in a 16 x 16 frame scaled to it.
