@@ -14,12 +14,10 @@
 // Check: the package's own position(2448724.5) must give λ = 133.162655° (Meeus example 47.a,
 // before nutation), and the extracted table summed the same way must give the same value.
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import crypto from 'node:crypto';
-import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { failer, pinnedModules, pinnedFile, visit } from './npm_inputs.cjs';
 
 const ASTRONOMIA_VERSION = '4.3.0';
 const ACORN_VERSION = '8.19.2';
@@ -31,44 +29,13 @@ const NONZERO_ROWS = 59;
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const outFile = path.join(repo, 'astro', 'data', 'lunar_terms.inc');
 
-function fail(msg) {
-  console.error('gen_lunar_terms: ' + msg);
-  process.exit(1);
-}
-
-function prefixFromArgs() {
-  const i = process.argv.indexOf('--prefix');
-  if (i >= 0 && process.argv[i + 1]) return path.resolve(process.argv[i + 1]);
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'gen-lunar-terms-'));
-  process.on('exit', () => fs.rmSync(dir, { recursive: true, force: true }));
-  execFileSync('npm', ['install', '--prefix', dir, '--no-audit', '--no-fund', '--no-save',
-                       `astronomia@${ASTRONOMIA_VERSION}`, `acorn@${ACORN_VERSION}`], { stdio: 'inherit' });
-  return dir;
-}
-
-const prefix = prefixFromArgs();
-const modDir = path.join(prefix, 'node_modules');
-const pkgVersion = (name) => JSON.parse(fs.readFileSync(path.join(modDir, name, 'package.json'), 'utf8')).version;
-if (pkgVersion('astronomia') !== ASTRONOMIA_VERSION) fail(`astronomia ${pkgVersion('astronomia')} installed`);
-if (pkgVersion('acorn') !== ACORN_VERSION) fail(`acorn ${pkgVersion('acorn')} installed`);
+const fail = failer('gen_lunar_terms');
+const modDir = pinnedModules('gen_lunar_terms', { astronomia: ASTRONOMIA_VERSION, acorn: ACORN_VERSION });
 const acorn = createRequire(path.join(modDir, 'x.js'))('acorn');
 
 const srcPath = path.join(modDir, 'astronomia', 'src', 'moonposition.js');
-const srcBuf = fs.readFileSync(srcPath);
-const srcSha = crypto.createHash('sha256').update(srcBuf).digest('hex');
-if (srcBuf.length !== SOURCE_BYTES) fail(`src/moonposition.js has ${srcBuf.length} bytes, ${SOURCE_BYTES} wanted`);
-if (srcSha !== SOURCE_SHA256) fail(`src/moonposition.js sha256 ${srcSha} differs`);
+const srcBuf = pinnedFile('gen_lunar_terms', modDir, 'astronomia/src/moonposition.js', SOURCE_SHA256, SOURCE_BYTES);
 const ast = acorn.parse(srcBuf.toString('utf8'), { ecmaVersion: 2022, sourceType: 'module' });
-
-function visit(node, fn) {
-  if (!node || typeof node.type !== 'string') return;
-  fn(node);
-  for (const key of Object.keys(node)) {
-    const v = node[key];
-    if (Array.isArray(v)) v.forEach((c) => visit(c, fn));
-    else if (v && typeof v.type === 'string') visit(v, fn);
-  }
-}
 
 function integer(n) {
   if (n.type === 'UnaryExpression' && n.operator === '-') return -integer(n.argument);

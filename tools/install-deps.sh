@@ -12,7 +12,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
 )
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev
   tzdata xvfb xauth poppler-utils
   python3
   swetest swe-basic-data swe-standard-data

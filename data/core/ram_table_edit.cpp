@@ -11,6 +11,7 @@
 #include "data/core/text_table.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/messages.h"
+#include "toolkit/core/text_scrambler.h"
 #include "toolkit/core/text_utils.h"
 
 namespace bd {

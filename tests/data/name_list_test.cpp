@@ -35,16 +35,6 @@ TListaNomID Lista(const std::vector<std::string>& nombres) {
   return l;
 }
 
-template <typename F>
-std::string Error(F llamada) {
-  try {
-    llamada();
-  } catch (const EQuz& e) {
-    return e.what();
-  }
-  return "";
-}
-
 std::unique_ptr<tTablaRAM> Tabla(const std::string& fichero, const std::string& contenido) {
   const std::string ruta = (CarpetaNueva("lista") / fichero).string();
   EscribeFichero(ruta, contenido);
@@ -111,7 +101,7 @@ TEST(ListaNomID, BorraRemovesTheShownPairAndRefiltraRebuildsTheView) {
   EXPECT_EQ(l.Filtro, "sebas");
 
   for (std::int32_t malo : {-1, 2, 7})
-    EXPECT_EQ(Error([&] { l.Borra(malo); }), "TListaNomID: índice erróneo") << malo;
+    EXPECT_EQ(Error<EQuz>([&] { l.Borra(malo); }), "TListaNomID: índice erróneo") << malo;
   EXPECT_EQ(l.Pares.size(), 3u);
 
   l.Limpia();
@@ -262,7 +252,7 @@ TEST(ListaNomID, CargaErrors) {
   for (const Caso& c : casos) {
     Mensajes().Limpia();
     TListaNomID l = Lista({"queda"});
-    EXPECT_EQ(Error([&] { l.Carga(c.tabla, 0, nullptr, c.campoFiltro, Str("x"), false, c.campoID, c.campoNombre); }),
+    EXPECT_EQ(Error<EQuz>([&] { l.Carga(c.tabla, 0, nullptr, c.campoFiltro, Str("x"), false, c.campoID, c.campoNombre); }),
               c.error);
     EXPECT_EQ(Mensajes().mensajes.size(), c.cajas) << c.error;
     if (c.cajas > 0) {

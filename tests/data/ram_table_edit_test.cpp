@@ -15,7 +15,7 @@
 #include "tests/support/test_support.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/dates.h"
-#include "toolkit/core/text_utils.h"
+#include "toolkit/core/text_scrambler.h"
 
 namespace {
 
@@ -49,16 +49,6 @@ std::vector<std::int32_t> Lista(const tk::tListaEnteros& l) {
 
 std::string Celda(const tTablaRAM& t, std::int32_t fila, const std::string& campo) {
   return t.Registros[fila].Celdas[t.IndiceCampo(campo, false)].TextoDepuracion();
-}
-
-template <typename F>
-std::string Error(F llamada) {
-  try {
-    llamada();
-  } catch (const EQuz& e) {
-    return e.what();
-  }
-  return "";
 }
 
 TEST(TablaRAMEdicion, InsertWithSomeFieldsNamed) {
@@ -118,7 +108,7 @@ TEST(TablaRAMEdicion, InsertErrorsLeaveTheTableAsItWas) {
       {{"Nom", "Lat"}, {Str("Bea"), Str("norte")}, nullptr},
   };
   for (const Caso& c : casos) {
-    const std::string error = Error([&] { t->InsertaRegistro(c.nombres, Valores(c.valores), true); });
+    const std::string error = Error<EQuz>([&] { t->InsertaRegistro(c.nombres, Valores(c.valores), true); });
     if (c.error)
       EXPECT_EQ(error, c.error);
     else
@@ -221,10 +211,10 @@ TEST(TablaRAMEdicion, ModifyFailuresRestoreTheCells) {
        "El campo [Pais] no existe en la tabla [chartlist] al modificar un registro."},
   };
   for (const Caso& c : casos) {
-    EXPECT_EQ(Error([&] { t->ModificaRegistro(c.fila, c.nombres, Valores(c.valores), true); }), c.error);
+    EXPECT_EQ(Error<EQuz>([&] { t->ModificaRegistro(c.fila, c.nombres, Valores(c.valores), true); }), c.error);
     EXPECT_TRUE(sinCambios()) << c.error;
   }
-  EXPECT_NE(Error([&] { t->ModificaRegistro(1, {"Nom", "IDpobl"}, Valores({Str("Zoe"), Str("dos")}), true); }), "");
+  EXPECT_NE(Error<EQuz>([&] { t->ModificaRegistro(1, {"Nom", "IDpobl"}, Valores({Str("Zoe"), Str("dos")}), true); }), "");
   EXPECT_TRUE(sinCambios());
 
   // The line is gone from the file, or the file cannot be rewritten (a full disk fails
@@ -371,10 +361,10 @@ TEST(TablaRAMEdicion, KeyConditionAndLiterals) {
   for (const Caso& c : casos) EXPECT_EQ(LiteralValorBD(c.tipo, c.valor, false), c.literal) << c.valor.TextoDepuracion();
   EXPECT_EQ(LiteralValorBD(bdTexto, Str("Ana"), true), tk::CodificaTexto("Ana"));
   EXPECT_EQ(LiteralValorBD(bdTexto, Int(12), true), "12");
-  EXPECT_EQ(Error([] { LiteralValorBD(static_cast<tTipoConexion>(9), Int(1), false); }),
+  EXPECT_EQ(Error<EQuz>([] { LiteralValorBD(static_cast<tTipoConexion>(9), Int(1), false); }),
             "Tipo de base de datos desconocido");
   // Text tables run no SQL.
-  EXPECT_EQ(Error([&] { t->EjecutaSQL("DELETE FROM [t]", ""); }), "Tipo de base de datos desconocido");
+  EXPECT_EQ(Error<EQuz>([&] { t->EjecutaSQL("DELETE FROM [t]", ""); }), "Tipo de base de datos desconocido");
 }
 
 }  // namespace

@@ -28,17 +28,6 @@ std::vector<std::int32_t> Lista(const tk::tListaEnteros& l) {
   return r;
 }
 
-// The text of the exception a call raises, or "" when it raises none.
-template <typename F>
-std::string Error(F llamada) {
-  try {
-    llamada();
-  } catch (const EQuz& e) {
-    return e.what();
-  }
-  return "";
-}
-
 // Seven countries; Pob is not indexed and holds 100 in rows 2 and 5 ("mucho" reads as 0).
 const char* const kPaises =
     "ID(*str)\tNombre\tPob(int)\tSup(real)\r\n"
@@ -89,14 +78,14 @@ TEST(TablaRAMConsulta, IndexErrorsKeepTheLastFailingCheck) {
     EXPECT_EQ(t->CeldaValidaMsg(c.fila, c.campo, texto), *c.texto == 0) << c.fila << "," << c.campo;
     EXPECT_EQ(texto, c.texto) << c.fila << "," << c.campo;
     EXPECT_EQ(t->CeldaValida(c.fila, c.campo), *c.texto == 0) << c.fila << "," << c.campo;
-    EXPECT_EQ(Error([&] { t->CompruebaCelda(c.fila, c.campo); }), c.texto) << c.fila << "," << c.campo;
+    EXPECT_EQ(Error<EQuz>([&] { t->CompruebaCelda(c.fila, c.campo); }), c.texto) << c.fila << "," << c.campo;
   }
   std::string texto;
   EXPECT_FALSE(t->RegistroValidoMsg(7, texto));
   EXPECT_EQ(texto, "Índice de registro [7] fuera de rango accediendo a PAISES");
   EXPECT_TRUE(t->RegistroValidoMsg(6, texto));
   EXPECT_EQ(texto, "");
-  EXPECT_EQ(Error([&] { t->ValorReal(7, "Sup"); }), "Índice de registro [7] fuera de rango accediendo a PAISES");
+  EXPECT_EQ(Error<EQuz>([&] { t->ValorReal(7, "Sup"); }), "Índice de registro [7] fuera de rango accediendo a PAISES");
 }
 
 TEST(TablaRAMConsulta, SearchesByValue) {
@@ -127,9 +116,9 @@ TEST(TablaRAMConsulta, SearchesByValue) {
   EXPECT_TRUE(Mensajes().mensajes.empty());
 
   // Without an order the scan converts each cell strictly: "San Marino" is no number.
-  EXPECT_NE(Error([&] { t->BuscaRegistroInt("Nombre", 12345); }), "");
+  EXPECT_NE(Error<EQuz>([&] { t->BuscaRegistroInt("Nombre", 12345); }), "");
   // A name not in the table shows the box, then fails the index check.
-  EXPECT_EQ(Error([&] { t->BuscaRegistro("Area", Int(1), false); }),
+  EXPECT_EQ(Error<EQuz>([&] { t->BuscaRegistro("Area", Int(1), false); }),
             "Índice de campo [-1] menor de cero accediendo a PAISES");
   ASSERT_EQ(Mensajes().mensajes.size(), 1u);
   EXPECT_EQ(Mensajes().mensajes[0].texto, "No se ha encontrado el campo [Area] de la tabla [paises]");
@@ -177,7 +166,7 @@ TEST(TablaRAMConsulta, KeySearch) {
   };
   for (const Caso& c : casos) {
     std::int32_t fila = -1;
-    EXPECT_EQ(Error([&] { fila = t->BuscaClave(c.clave); }), c.error) << c.clave.Valores.size();
+    EXPECT_EQ(Error<EQuz>([&] { fila = t->BuscaClave(c.clave); }), c.error) << c.clave.Valores.size();
     if (*c.error == 0) {
       EXPECT_EQ(fila, c.fila) << (c.clave.Valores.empty() ? "" : c.clave.Valores[0].Texto);
     }
@@ -240,9 +229,9 @@ TEST(TablaRAMConsulta, ValuesAndDefaults) {
   EXPECT_DOUBLE_EQ(t->ValorReal(0, "Sup"), 505990.5);
   EXPECT_TRUE(t->Valor(3, 1).Igual(Str("Portugal")));
   EXPECT_EQ(t->ValorInt(6, "Pob"), 0);
-  EXPECT_NE(Error([&] { t->ValorInt(6, "Nombre"); }), "");
+  EXPECT_NE(Error<EQuz>([&] { t->ValorInt(6, "Nombre"); }), "");
   EXPECT_DOUBLE_EQ(t->ValorFechaHora(1, "Pob"), 68.0);
-  EXPECT_EQ(Error([&] { t->Valor(0, 9); }), "Índice de campo [9] fuera de rango accediendo a PAISES");
+  EXPECT_EQ(Error<EQuz>([&] { t->Valor(0, 9); }), "Índice de campo [9] fuera de rango accediendo a PAISES");
 
   struct Caso {
     const char* descripcion;
@@ -289,7 +278,7 @@ TEST(TablaRAMConsulta, DisplayTexts) {
   const std::int32_t id = t->IndiceCampo("ID");
   EXPECT_EQ(t->ValorStrDefIdx(1, id, "ninguno"), "ninguno");
   EXPECT_EQ(t->ValorStrDefIdx(0, id, "ninguno"), "12345");
-  EXPECT_EQ(Error([&] { t->ValorStrIdx(0, 20); }), "Índice de campo [20] fuera de rango accediendo a D");
+  EXPECT_EQ(Error<EQuz>([&] { t->ValorStrIdx(0, 20); }), "Índice de campo [20] fuera de rango accediendo a D");
 }
 
 TEST(TablaRAMConsulta, FieldFormatOverTheGlobalFormats) {
@@ -357,10 +346,10 @@ TEST(TablaRAMConsulta, BlobCells) {
   EXPECT_TRUE(t->Registros[0].Celdas[foto].Nulo);
 
   const std::int32_t nom = t->IndiceCampo("Nom");
-  EXPECT_EQ(Error([&] { t->ValorStream(0, nom); }), "El campo [Nom] de la tabla [b] no es un Stream");
-  EXPECT_EQ(Error([&] { t->AsignaValorStream(0, nom, bytes, false); }),
+  EXPECT_EQ(Error<EQuz>([&] { t->ValorStream(0, nom); }), "El campo [Nom] de la tabla [b] no es un Stream");
+  EXPECT_EQ(Error<EQuz>([&] { t->AsignaValorStream(0, nom, bytes, false); }),
             "El campo [Nom] de la tabla [b] no es tipo blob al guardar un Stream");
-  EXPECT_EQ(Error([&] { t->ValorStream(1, foto); }), "Índice de registro [1] fuera de rango accediendo a B");
+  EXPECT_EQ(Error<EQuz>([&] { t->ValorStream(1, foto); }), "Índice de registro [1] fuera de rango accediendo a B");
 }
 
 }  // namespace

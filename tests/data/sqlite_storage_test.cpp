@@ -75,16 +75,6 @@ tVariantQuzList Valores(std::vector<tVariantQuz> v) {
   return l;
 }
 
-template <typename F>
-std::string Error(F llamada) {
-  try {
-    llamada();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
-
 const tVariantQuz& Celda(const tTablaRAM& t, std::int32_t fila, const std::string& campo) {
   return t.Registros.at(fila).Celdas.at(t.IndiceCampo(campo, false));
 }
@@ -200,7 +190,7 @@ TEST(SQLiteEstructura, IdentifiersAndDeclaredTypes) {
     EXPECT_EQ(DelimitaIdentificadorBD(bdSQLite, c.nombre), c.sqlite) << c.nombre;
     EXPECT_EQ(DelimitaIdentificadorBD(bdTexto, c.nombre), c.otros) << c.nombre;
   }
-  EXPECT_EQ(Error([] { DelimitaIdentificadorSQLite("[]"); }), "ERROR. Identificador vacío.");
+  EXPECT_EQ(Error<std::exception>([] { DelimitaIdentificadorSQLite("[]"); }), "ERROR. Identificador vacío.");
 
   // Declared types map straight to tags: a BIGINT or NVARCHAR column is no blob.
   struct CasoTipo {
@@ -277,10 +267,10 @@ TEST(SQLiteEstructura, FieldsKeysAndNameHeuristics) {
     for (const tDefCampoBD& d : otra.Campos) EXPECT_FALSE(d.AutoIncremento) << c.tabla << "." << d.NombreCampo;
   }
 
-  EXPECT_EQ(Error([&] { tTablaRAM x("falta", ruta, "", bdSQLite, false, false); }).rfind(
+  EXPECT_EQ(Error<std::exception>([&] { tTablaRAM x("falta", ruta, "", bdSQLite, false, false); }).rfind(
                 "No se puede abrir la tabla [falta]:\r\n", 0),
             0u);
-  EXPECT_EQ(Error([&] { tTablaRAM x("t", RutaBD("no.db"), "", bdSQLite, false, false); }),
+  EXPECT_EQ(Error<std::exception>([&] { tTablaRAM x("t", RutaBD("no.db"), "", bdSQLite, false, false); }),
             "No se puede conectar con la base de datos");
   EXPECT_EQ(Mensajes().mensajes.back().tipo, "fatal");
 }
@@ -455,7 +445,7 @@ TEST(SQLiteConexion, PasswordsAndForeignCiphers) {
   EXPECT_EQ(Celda(t, 0, "N").Texto, "uno");
   EXPECT_EQ(t.InsertaRegistro({"N"}, Valores({Str("dos")}), true), 1);
   EXPECT_EQ(Celda(t, 1, "ID").Entero, 2);
-  const std::string fatal = Error([&] { tTablaRAM x("t", cifrada, "", bdSQLite, false, false); });
+  const std::string fatal = Error<std::exception>([&] { tTablaRAM x("t", cifrada, "", bdSQLite, false, false); });
   EXPECT_EQ(fatal.rfind("No se puede conectar con la base de datos\r\n", 0), 0u) << fatal;
   EXPECT_EQ(fatal.find(clave), std::string::npos);
 

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by every test executable: the isolated home, the message and progress
-// recorders and fixture files.
+// recorders, fixture files and the text of an expected exception.
 
 #include <deque>
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/core/messages.h"
@@ -85,6 +86,18 @@ class GrabadorProgreso final : public tk::ManejadorProgreso {
                          const std::string& texto2) override;
   void CierraProgreso(const std::string& nombre) override;
 };
+
+// The text of the exception of type E that a call raises, or "" when it raises none; an exception
+// of another type passes through and fails the test.
+template <class E, class F>
+std::string Error(F&& llamada) {
+  try {
+    std::forward<F>(llamada)();
+  } catch (const E& e) {
+    return e.what();
+  }
+  return "";
+}
 
 // The recorders registered by the test main, cleared before every test.
 GrabadorMensajes& Mensajes();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/core/text_scrambler.h"
 #include "toolkit/core/text_utils.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -20,16 +21,6 @@ bool EsBisiesto(int anyo) { return (anyo % 4 == 0 && anyo % 100 != 0) || anyo % 
 
 bool EsDigito(char c) { return c >= '0' && c <= '9'; }
 
-void DosCifras(std::string& out, int n) {
-  if (n <= 9) out += '0';
-  out += std::to_string(n);
-}
-
-void CuatroCifras(std::string& out, int n) {
-  const std::string s = std::to_string(n);
-  if (s.size() < 4) out.append(4 - s.size(), '0');
-  out += s;
-}
 
 // Groups of digits, each ended by one non-digit character; at most `maximo`.
 std::vector<std::string_view> Grupos(std::string_view s, std::size_t maximo) {
@@ -228,50 +219,47 @@ TFechaHoraDesglosada DesglosaFechaHora(double fechaHora) {
   return f;
 }
 
-std::string FechaATexto(double fechaHora, std::string_view separador) {
+namespace {
+
+// One field of a date-time text: which part and how many digits at least (zeros in front).
+struct TCampoTexto {
+  int TFechaHoraDesglosada::*parte;
+  std::size_t cifras;
+};
+
+// The fields of the value joined by `separador`; empty for a value DesglosaFechaHora refuses.
+std::string CamposATexto(double fechaHora, std::initializer_list<TCampoTexto> campos,
+                         std::string_view separador) {
   const TFechaHoraDesglosada f = DesglosaFechaHora(fechaHora);
   if (!f.valida) return {};
   std::string out;
-  DosCifras(out, f.dia);
-  out += separador;
-  DosCifras(out, f.mes);
-  out += separador;
-  CuatroCifras(out, f.anyo);
+  for (const TCampoTexto& campo : campos) {
+    if (&campo != campos.begin()) out += separador;
+    const std::string cifras = std::to_string(f.*campo.parte);
+    if (cifras.size() < campo.cifras) out.append(campo.cifras - cifras.size(), '0');
+    out += cifras;
+  }
   return out;
+}
+
+using F = TFechaHoraDesglosada;
+
+}  // namespace
+
+std::string FechaATexto(double fechaHora, std::string_view separador) {
+  return CamposATexto(fechaHora, {{&F::dia, 2}, {&F::mes, 2}, {&F::anyo, 4}}, separador);
 }
 
 std::string FechaATextoAMD(double fechaHora, std::string_view separador) {
-  const TFechaHoraDesglosada f = DesglosaFechaHora(fechaHora);
-  if (!f.valida) return {};
-  std::string out;
-  CuatroCifras(out, f.anyo);
-  out += separador;
-  DosCifras(out, f.mes);
-  out += separador;
-  DosCifras(out, f.dia);
-  return out;
+  return CamposATexto(fechaHora, {{&F::anyo, 4}, {&F::mes, 2}, {&F::dia, 2}}, separador);
 }
 
 std::string HoraATexto(double fechaHora, std::string_view separador) {
-  const TFechaHoraDesglosada f = DesglosaFechaHora(fechaHora);
-  if (!f.valida) return {};
-  std::string out;
-  DosCifras(out, f.hora);
-  out += separador;
-  DosCifras(out, f.minuto);
-  out += separador;
-  DosCifras(out, f.segundo);
-  return out;
+  return CamposATexto(fechaHora, {{&F::hora, 2}, {&F::minuto, 2}, {&F::segundo, 2}}, separador);
 }
 
 std::string HoraMinATexto(double fechaHora, std::string_view separador) {
-  const TFechaHoraDesglosada f = DesglosaFechaHora(fechaHora);
-  if (!f.valida) return {};
-  std::string out;
-  DosCifras(out, f.hora);
-  out += separador;
-  DosCifras(out, f.minuto);
-  return out;
+  return CamposATexto(fechaHora, {{&F::hora, 2}, {&F::minuto, 2}}, separador);
 }
 
 double TextoAFechaRapido(std::string_view texto) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -279,12 +280,14 @@ std::string RutaIni() {
 
 void ReiniciaRutaIni() { rutaIni.clear(); }
 
+// The functions below answer every failure of the file by their result; what is left to throw
+// inside them is running out of memory while building texts and paths, answered the same way.
 bool EscribeIni(const std::string& seccion, const std::string& clave, const std::string& valor,
                 const std::string& ruta) {
   try {
     return ActualizaFicheroIni(ruta.empty() ? RutaIni() : ruta,
                                [&](IniFile& ini) { return ini.Escribe(seccion, clave, valor); });
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
     return false;
   }
 }
@@ -299,7 +302,7 @@ std::string LeeIni(const std::string& seccion, const std::string& clave, const s
       case Lectura::Leido: break;
     }
     return ini.Lee(seccion, clave, defecto);
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
     return {};
   }
 }
@@ -314,7 +317,7 @@ bool LeeSeccionIni(const std::string& seccion, std::vector<std::string>& claves,
     if (l == Lectura::Error) return false;
     if (l == Lectura::Leido) ini.LeeSeccion(seccion, claves, valores);
     return true;
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
     return false;
   }
 }
@@ -325,7 +328,7 @@ bool CargaFicheroIni(const std::string& ruta, IniFile& ini) {
     if (ruta.empty() || LeeFicheroIni(ruta, leido) == Lectura::Error) return false;
     ini = std::move(leido);
     return true;
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
     return false;
   }
 }
@@ -335,7 +338,7 @@ bool GuardaFicheroIni(const std::string& ruta, const IniFile& ini) {
     if (ruta.empty() || FicheroSoloLectura(ruta)) return false;
     BloqueoIni bloqueo(ruta);
     return bloqueo.Tomado() && EscribeFicheroSeguro(ruta, ini.Texto());
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
     return false;
   }
 }
@@ -343,7 +346,7 @@ bool GuardaFicheroIni(const std::string& ruta, const IniFile& ini) {
 bool ActualizaFicheroIni(const std::string& ruta, const std::function<bool(IniFile&)>& cambia) {
   try {
     // A rename would replace a read-only file; the write must fail as it would in place.
-    if (ruta.empty() || FicheroSoloLectura(ruta)) return false;
+    if (ruta.empty() || !cambia || FicheroSoloLectura(ruta)) return false;
     BloqueoIni bloqueo(ruta);
     if (!bloqueo.Tomado()) return false;
     IniFile ini;
@@ -360,7 +363,7 @@ bool ActualizaFicheroIni(const std::string& ruta, const std::function<bool(IniFi
     if (EscribeFicheroSeguro(ruta, despues)) return true;
     bloqueo.DeshazCreacion();
     return false;
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
     return false;
   }
 }

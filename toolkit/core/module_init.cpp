@@ -2,7 +2,7 @@
 
 #include "toolkit/core/language.h"
 #include "toolkit/core/process_format.h"
-#include "toolkit/core/text_utils.h"
+#include "toolkit/core/text_scrambler.h"
 
 namespace tk {
 void InicializaToolkitCore() {

@@ -1,4 +1,4 @@
-#include "toolkit/core/text_utils.h"
+#include "toolkit/core/text_scrambler.h"
 
 #include <array>
 #include <cstdint>

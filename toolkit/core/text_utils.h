@@ -2,7 +2,7 @@
 // Text helpers on UTF-8 std::string: lengths, positions and parts counted in characters
 // (code points, walked by utf8.h), case mapping, accent folding, character filters,
 // comparison and search with option bits, an own accent-blind collation, splitting and
-// joining, texts for booleans and a reversible text scrambler.
+// joining and texts for booleans.
 // Positions start at 1 and 0 means "not found". Out-of-range counts and positions give an
 // empty text, 0 or false; only SustituirCaracteres throws.
 
@@ -126,12 +126,5 @@ bool TextoABool(std::string_view texto, bool defecto);
 // of listaFalso: false; else defecto.
 bool TextoEnListas(std::string_view texto, const std::vector<std::string>& listaCierto,
                    const std::vector<std::string>& listaFalso, bool defecto);
-
-// Scrambler of the printable bytes and of the second byte after C3; byte and character
-// lengths, double quotes and apostrophes are kept. Direction 1 undoes direction 0.
-// The tables are built once (IniciaTablasCodificacion, also on first use).
-void IniciaTablasCodificacion();
-std::string CodificaTextoDir(std::string_view texto, int direccion);
-std::string CodificaTexto(std::string_view texto);
 
 }  // namespace tk

@@ -47,6 +47,15 @@ std::string Json(const std::string& s) {
   return r + "\"";
 }
 
+// The whole of `v` (the value of --nombre) as a T; ErrorUso "<que>: --nombre v" otherwise.
+template <class T>
+T LeeNumero(const std::string& nombre, const std::string& v, const char* que) {
+  T x = 0;
+  const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
+  if (ec != std::errc() || p != v.data() + v.size()) throw ErrorUso(que + std::string(": --") + nombre + " " + v);
+  return x;
+}
+
 }  // namespace
 
 TArgumentos::TArgumentos(const std::vector<std::string>& args, const std::vector<std::string>& conValor,
@@ -88,19 +97,11 @@ std::vector<std::string> TArgumentos::Valores(const std::string& nombre) const {
 }
 
 double TArgumentos::Real(const std::string& nombre) const {
-  const std::string& v = Valor(nombre);
-  double x = 0;
-  const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
-  if (ec != std::errc() || p != v.data() + v.size()) throw ErrorUso("not a number: --" + nombre + " " + v);
-  return x;
+  return LeeNumero<double>(nombre, Valor(nombre), "not a number");
 }
 
 int TArgumentos::Entero(const std::string& nombre) const {
-  const std::string& v = Valor(nombre);
-  int x = 0;
-  const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
-  if (ec != std::errc() || p != v.data() + v.size()) throw ErrorUso("not an integer: --" + nombre + " " + v);
-  return x;
+  return LeeNumero<int>(nombre, Valor(nombre), "not an integer");
 }
 
 astro::TFechaHora LeeMomento(const std::string& texto, bool conJD) {
