@@ -33,7 +33,7 @@ bool EsSigno(int signo) { return signo >= 0 && signo < kSlotsSignos; }
 
 bool ExisteFichero(const std::string& ruta) {
   std::error_code ec;
-  return std::filesystem::is_regular_file(std::filesystem::u8path(ruta), ec);
+  return std::filesystem::is_regular_file(std::filesystem::path(ruta), ec);
 }
 
 // The PNG as a 32-bit image; null when it cannot be read or decoded.
