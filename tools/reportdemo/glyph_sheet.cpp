@@ -72,7 +72,7 @@ QImage HojaSimbolos(int tamano) {
     anchoTexto = std::max({anchoTexto, ml.horizontalAdvance(QString::fromStdString(e.rotulo)),
                            mf.horizontalAdvance(QString::fromStdString(e.fichero))});
   const int anchoCelda = std::max(anchoTexto, int(tamano * 1.6) + 2 * kPequeno + 16) + 2 * kMargen;
-  const int altoGlifos = int(tamano * 1.6) + 8;
+  const int altoGlifos = std::max(int(tamano * 1.6), 2 * kPequeno + 16) + 8;
   const int altoCelda = altoGlifos + ml.height() + mf.height() + 2 * kMargen;
   const int filas = (int(entradas.size()) + kColumnas - 1) / kColumnas;
 
