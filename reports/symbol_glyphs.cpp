@@ -1,0 +1,138 @@
+#include "reports/symbol_glyphs.h"
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "astro/chart_points.h"
+#include "toolkit/core/colors.h"
+#include "toolkit/core/program.h"
+#include "toolkit/img/hex_images.h"
+
+namespace informes {
+namespace {
+
+constexpr int kSlotsAstros = astro::kUltimoAstro + 1;  // slot 0 never filled
+constexpr int kSlotsSignos = 12;
+
+struct CacheSimbolos {
+  std::array<QImage, kSlotsAstros> astros;
+  std::array<QImage, kSlotsSignos> signos;
+  bool creada = false;
+};
+
+CacheSimbolos& Cache() {
+  static CacheSimbolos cache;
+  return cache;
+}
+
+bool EsCodigoAstro(int code) { return code >= 1 && code <= astro::kUltimoAstro; }
+bool EsSigno(int signo) { return signo >= 0 && signo < kSlotsSignos; }
+
+bool ExisteFichero(const std::string& ruta) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(std::filesystem::path(ruta), ec);
+}
+
+// The PNG as a 32-bit image; null when it cannot be read or decoded.
+QImage LeePng(const std::string& ruta) {
+  if (!ExisteFichero(ruta)) return {};
+  QImage imagen;
+  if (!imagen.load(QString::fromStdString(ruta))) return {};
+  return tk::ImagenARGB32(imagen);
+}
+
+// The file, else the fallback; recoloured.
+QImage Carga(const std::string& fichero, int color, int fondo) {
+  QImage imagen = LeePng(fichero);
+  if (imagen.isNull()) imagen = LeePng(FicheroSimboloDesconocido());
+  if (imagen.isNull()) return {};
+  tk::ColoreaBGRA(imagen, color, fondo);
+  return imagen;
+}
+
+// A blank picture cannot be cropped; it is kept as it is.
+void Recorta(QImage& imagen) {
+  if (imagen.isNull()) return;
+  try {
+    tk::AuxRecortaBGRA(imagen);
+  } catch (const std::runtime_error&) {
+  }
+}
+
+QImage Copia(const QImage& imagen, int color, int fondo) {
+  if (imagen.isNull()) return {};
+  QImage copia = imagen.copy();
+  tk::ColoreaBGRA(copia, color, fondo);
+  return copia;
+}
+
+}  // namespace
+
+std::string CarpetaSimbolos() { return tk::CarpetaPrograma() + "simbolos/"; }
+
+std::string FicheroSimboloAstro(int code) {
+  if (!EsCodigoAstro(code)) return FicheroSimboloDesconocido();
+  return CarpetaSimbolos() + "p_" + astro::NomConfigAstro(code) + ".png";
+}
+
+std::string FicheroSimboloSigno(int signo) {
+  if (!EsSigno(signo)) return FicheroSimboloDesconocido();
+  return CarpetaSimbolos() + "z_" + astro::NomConfigSigno(signo) + ".png";
+}
+
+std::string FicheroSimboloDesconocido() { return CarpetaSimbolos() + "desconocido.png"; }
+
+QImage CargaSimboloAstro(int code, int color, int fondo) { return Carga(FicheroSimboloAstro(code), color, fondo); }
+
+QImage CargaSimboloSigno(int signo, int color, int fondo) {
+  return Carga(FicheroSimboloSigno(signo), color, fondo);
+}
+
+void CreaCacheSimbolos() {
+  CacheSimbolos& cache = Cache();
+  if (cache.creada) return;
+  for (int code = 1; code < kSlotsAstros; ++code) cache.astros[code] = SimboloAstro(code, tk::clNone, tk::clNone);
+  for (int signo = 0; signo < kSlotsSignos; ++signo)
+    cache.signos[signo] = SimboloSigno(signo, tk::clNone, tk::clNone);
+  cache.creada = true;
+}
+
+bool CacheSimbolosCreada() { return Cache().creada; }
+
+void ReiniciaCacheSimbolos() { Cache() = CacheSimbolos{}; }
+
+QImage SimboloAstro(int code, int color, int fondo) {
+  const CacheSimbolos& cache = Cache();
+  if (cache.creada) {
+    if (code < 0 || code >= kSlotsAstros) return {};
+    return Copia(cache.astros[code], color, fondo);
+  }
+  QImage imagen = CargaSimboloAstro(code, tk::clNone, tk::clNone);
+  Recorta(imagen);
+  tk::ColoreaBGRA(imagen, color, fondo);
+  return imagen;
+}
+
+QImage SimboloSigno(int signo, int color, int fondo) {
+  const CacheSimbolos& cache = Cache();
+  if (cache.creada) {
+    if (!EsSigno(signo)) return {};
+    return Copia(cache.signos[signo], color, fondo);
+  }
+  QImage imagen = CargaSimboloSigno(signo, tk::clNone, tk::clNone);
+  Recorta(imagen);
+  tk::ColoreaBGRA(imagen, color, fondo);
+  return imagen;
+}
+
+TamanoSimbolo EscalaSimbolo(const QImage& imagen, double tamano) {
+  if (imagen.isNull() || imagen.width() <= 0 || imagen.height() <= 0) return {};
+  const double w = imagen.width();
+  const double h = imagen.height();
+  return {tamano * std::sqrt(w / h), tamano * std::sqrt(h / w)};
+}
+
+}  // namespace informes

@@ -1,0 +1,49 @@
+#pragma once
+// The glyph pictures of the chart points and signs: PNG files in "simbolos" beside the
+// program, loaded and cropped once per run into a cache that hands out recoloured copies.
+// Main thread only.
+
+#include <QImage>
+#include <string>
+
+namespace informes {
+
+// CarpetaPrograma() + "simbolos/".
+std::string CarpetaSimbolos();
+// The glyph file of an astro code 1..32: folder + "p_" + canonical name + ".png" (codes 21
+// and 23 share the files of 20 and 22); the fallback file for any other code.
+std::string FicheroSimboloAstro(int code);
+// The glyph file of a sign 0..11: folder + "z_" + canonical name + ".png"; the fallback file
+// for any other sign.
+std::string FicheroSimboloSigno(int signo);
+// folder + "desconocido.png".
+std::string FicheroSimboloDesconocido();
+
+// The glyph file as loaded (uncropped), recoloured with ColoreaBGRA(image, color, fondo).
+// A file that is missing or does not decode gives the fallback's picture; a null image when
+// the fallback cannot be read either. Never raises, never shows a message.
+QImage CargaSimboloAstro(int code, int color, int fondo);
+QImage CargaSimboloSigno(int signo, int color, int fondo);
+
+// Fills the cache (body slots 1..32, sign slots 0..11) once per run; later calls do nothing.
+void CreaCacheSimbolos();
+bool CacheSimbolosCreada();
+// Empties the cache, so the next request reads the files again (tests).
+void ReiniciaCacheSimbolos();
+
+// A new copy of the glyph cropped to its visible pixels, recoloured with ColoreaBGRA(copy,
+// color, fondo): from the cache once it is built, else read from the file. A null image when
+// there is none (the slot is empty, or the code or sign is outside the table once the cache
+// is built). A picture with no visible pixel is kept whole.
+QImage SimboloAstro(int code, int color, int fondo);
+QImage SimboloSigno(int signo, int color, int fondo);
+
+// Size in cm of a glyph drawn at `tamano` cm: the sides keep the picture's proportions and
+// their geometric mean is `tamano`. {0, 0} for a null or empty picture.
+struct TamanoSimbolo {
+  double ancho = 0;
+  double alto = 0;
+};
+TamanoSimbolo EscalaSimbolo(const QImage& imagen, double tamano);
+
+}  // namespace informes

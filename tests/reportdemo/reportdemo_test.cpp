@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QStringList>
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "tests/support/test_support.h"
+#include "toolkit/core/program.h"
+#include "tools/reportdemo/arguments.h"
+
+namespace {
+
+using reportdemo::Argumentos;
+using reportdemo::LeeArgumentos;
+using reportdemo::Modo;
+
+const std::vector<std::string> kCarta = {"--utc", "2000-01-01T12:00", "--lat", "40.4", "--lon", "-3.7"};
+
+std::vector<std::string> Con(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(ReportdemoArgumentos, BadArgumentsSayWhatIsWrong) {
+  struct Caso {
+    std::vector<std::string> args;
+    std::string mensaje;
+  };
+  const std::vector<Caso> casos = {
+      {{"pie", "--out", "a.png"}, "unknown mode: pie (wheel, forces, natal, table or glyphs)"},
+      {{"glyphs", "--out"}, "--out needs a value"},
+      {{"glyphs", "--colour", "red", "--out", "a.png"}, "unknown option: --colour"},
+      {{"glyphs", "--out", "a.png", "--out", "b.png"}, "--out is given twice"},
+      {{"glyphs"}, "glyphs needs --out"},
+      {{"glyphs", "--out", "a.pdf"}, "--out: glyphs writes a .png file: a.pdf"},
+      {{"glyphs", "--out", "dir.png/sheet"}, "--out: glyphs writes a .png file: dir.png/sheet"},
+      {{"glyphs", "--utc", "2000-01-01T12:00", "--out", "a.png"}, "--utc is not used by glyphs"},
+      {{"glyphs", "--lang", "de", "--out", "a.png"}, "--lang: not es, ca, fr or en: de"},
+      {{"glyphs", "--size", "15", "--out", "a.png"}, "--size: not a size in pixels from 16 to 4096: 15"},
+      {{"glyphs", "--size", "48px", "--out", "a.png"}, "--size: not a size in pixels from 16 to 4096: 48px"},
+      {{"wheel", "--out", "a.png"}, "wheel needs --utc"},
+      {{"wheel", "--utc", "2000-01-01T12:00", "--out", "a.png"}, "wheel needs --lat"},
+      {{"wheel", "--utc", "2000-01-01T12:00", "--lat", "1", "--out", "a.png"}, "wheel needs --lon"},
+      {Con({"forces", "--out", "a.png"}, kCarta), "--out: forces writes a .pdf or .txt file: a.png"},
+      {Con({"table", "--out", "a.txt"}, kCarta), "--out: table writes a .png file: a.txt"},
+      {Con({"natal"}, kCarta), "natal needs --out"},
+  };
+  for (const Caso& c : casos) {
+    std::string linea;
+    for (const auto& a : c.args) linea += a + " ";
+    SCOPED_TRACE(linea);
+    const auto r = LeeArgumentos(c.args);
+    ASSERT_TRUE(std::holds_alternative<std::string>(r));
+    EXPECT_EQ(std::get<std::string>(r), c.mensaje);
+  }
+  EXPECT_EQ(std::get<std::string>(LeeArgumentos({})).rfind("usage: reportdemo wheel|forces|natal|table|glyphs", 0), 0u);
+}
+
+TEST(ReportdemoArgumentos, MomentsAndCoordinatesAreCheckedValueByValue) {
+  struct Caso {
+    std::string opcion, valor;
+    bool valido;
+  };
+  const Caso casos[] = {
+      {"--utc", "2000-01-01T12:00", true},     {"--utc", "2000-01-01T12:00:59", true},
+      {"--utc", "2024-02-29T00:00", true},     {"--utc", "1900-02-29T00:00", false},
+      {"--utc", "2023-02-29T00:00", false},    {"--utc", "2000-13-01T00:00", false},
+      {"--utc", "2000-04-31T00:00", false},    {"--utc", "2000-01-01T24:00", false},
+      {"--utc", "2000-01-01T12:60", false},    {"--utc", "2000-01-01T12:00:60", false},
+      {"--utc", "2000-01-01 12:00", false},    {"--utc", "2000-1-01T12:00", false},
+      {"--utc", "2000-01-01T12:00Z", false},   {"--lat", "-90", true},
+      {"--lat", "90.0", true},                 {"--lat", "90.01", false},
+      {"--lat", "40,4", false},                {"--lat", "1e1", false},
+      {"--lat", "nan", false},                 {"--lat", "+-3", false},
+      {"--lon", "-180", true},                 {"--lon", "+179.99", true},
+      {"--lon", "180.5", false},               {"--lon", "", false},
+      {"--return", "2024", true},              {"--return", "0", false},
+      {"--return", "2024.5", false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.opcion + " " + c.valor);
+    std::vector<std::string> args = {"wheel", "--out", "a.png"};
+    for (const auto& o : {"--utc", "--lat", "--lon"})
+      if (c.opcion != o) args = Con(args, {o, o == std::string("--utc") ? "2000-01-01T12:00" : "1"});
+    args = Con(args, {c.opcion, c.valor});
+    EXPECT_EQ(std::holds_alternative<Argumentos>(LeeArgumentos(args)), c.valido);
+  }
+}
+
+TEST(ReportdemoArgumentos, AWholeLineKeepsEveryValue) {
+  const auto r = LeeArgumentos({"natal", "--utc", "1984-07-09T23:05:07", "--lat", "41.3879", "--lon", "2.16992",
+                                "--zone", "Europe/Madrid", "--name", "Anna Puig", "--return", "2025", "--lang",
+                                "ca", "--size", "1200", "--config", "/tmp/x", "--out", "Informe.PDF"});
+  ASSERT_TRUE(std::holds_alternative<Argumentos>(r));
+  const Argumentos& a = std::get<Argumentos>(r);
+  EXPECT_EQ(a.modo, Modo::Natal);
+  ASSERT_TRUE(a.utc);
+  EXPECT_EQ(a.utc->anio, 1984);
+  EXPECT_EQ(a.utc->mes, 7);
+  EXPECT_EQ(a.utc->dia, 9);
+  EXPECT_EQ(a.utc->hora, 23);
+  EXPECT_EQ(a.utc->minuto, 5);
+  EXPECT_EQ(a.utc->segundo, 7);
+  EXPECT_DOUBLE_EQ(*a.latitud, 41.3879);
+  EXPECT_DOUBLE_EQ(*a.longitud, 2.16992);
+  EXPECT_EQ(a.zona, "Europe/Madrid");
+  EXPECT_EQ(a.nombre, "Anna Puig");
+  EXPECT_EQ(a.revolucion, 2025);
+  EXPECT_EQ(a.idioma, "ca");
+  EXPECT_EQ(a.tamano, 1200);
+  EXPECT_EQ(a.config, "/tmp/x");
+  EXPECT_EQ(a.salida, "Informe.PDF");
+}
+
+struct Resultado {
+  int codigo;
+  std::string salida, errores;
+};
+
+Resultado Ejecuta(const QStringList& args) {
+  QProcess p;
+  p.start(QString::fromStdString(tk::CarpetaPrograma() + "reportdemo"), args);
+  EXPECT_TRUE(p.waitForFinished(60000));
+  return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+}
+
+TEST(ReportdemoHerramienta, GlyphsWritesTheContactSheetSilently) {
+  const std::filesystem::path carpeta = prueba::CarpetaNueva("hoja");
+  const QString salida = QString::fromStdString((carpeta / "hoja.png").string());
+  const Resultado r = Ejecuta({"glyphs", "--lang", "fr", "--out", salida});
+  EXPECT_EQ(r.codigo, 0);
+  EXPECT_EQ(r.errores, "");
+  const QImage hoja(salida);
+  ASSERT_FALSE(hoja.isNull());
+  // 43 cells, 8 to a row: 6 rows, the last with 3.
+  EXPECT_GT(hoja.width(), 8 * 48);
+  EXPECT_GT(hoja.height(), 6 * 48);
+  // Only the sheet is left in the folder: the temporary file was renamed.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(carpeta), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(ReportdemoHerramienta, BadArgumentsAndUnbuiltModesExitWithTwoAndOneLine) {
+  const std::string carpeta = prueba::CarpetaNueva("args").string();
+  struct Caso {
+    QStringList args;
+    std::string error;
+  };
+  const Caso casos[] = {
+      {{"glyphs", "--size", "8", "--out", "x.png"}, "reportdemo: --size: not a size in pixels from 16 to 4096: 8\n"},
+      {{"glyphs", "--config", QString::fromStdString(carpeta + "/nada"), "--out", "x.png"},
+       "reportdemo: --config: no such folder: " + carpeta + "/nada\n"},
+      {{"wheel", "--utc", "2000-01-01T12:00", "--lat", "40.4", "--lon", "-3.7", "--out",
+        QString::fromStdString(carpeta + "/w.png")},
+       "reportdemo: mode wheel is not built yet\n"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const Resultado r = Ejecuta(c.args);
+    EXPECT_EQ(r.codigo, 2);
+    EXPECT_EQ(r.errores, c.error);
+  }
+  EXPECT_FALSE(std::filesystem::exists(carpeta + "/w.png"));
+}
+
+TEST(ReportdemoHerramienta, AnUnwritableOutputFailsWithOne) {
+  const std::string carpeta = prueba::CarpetaNueva("nodir").string();
+  const Resultado r = Ejecuta({"glyphs", "--out", QString::fromStdString(carpeta + "/missing/sheet.png")});
+  EXPECT_EQ(r.codigo, 1);
+  EXPECT_EQ(r.errores.rfind("reportdemo: cannot write " + carpeta + "/missing/sheet.png", 0), 0u) << r.errores;
+}
+
+TEST(ReportdemoHerramienta, AGivenConfigFolderGetsTheFirstRunSettings) {
+  const std::filesystem::path carpeta = prueba::CarpetaNueva("config");
+  const Resultado r = Ejecuta({"glyphs", "--config", QString::fromStdString(carpeta.string()), "--out",
+                               QString::fromStdString((carpeta / "h.png").string())});
+  EXPECT_EQ(r.codigo, 0);
+  EXPECT_EQ(r.errores, "");
+  const std::string ini = prueba::LeeFichero(carpeta / "Merivant.ini");
+  EXPECT_NE(ini.find("[OpcUsuario]"), std::string::npos);
+  EXPECT_NE(ini.find("Programa=Merivant"), std::string::npos);
+}
+
+}  // namespace

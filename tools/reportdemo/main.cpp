@@ -1,0 +1,73 @@
+// Writes what a user would see of the chart graphics and reports, without opening a window
+// (see arguments.h for the command line). Exit 0 on success with nothing on stderr; a bad
+// argument gives a one-line message and exit 2; a failure while writing gives exit 1.
+//
+//   reportdemo glyphs --out sheet.png   every glyph picture with its names (contact sheet)
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+#include "astro/settings_store.h"
+#include "toolkit/core/ini_file.h"
+#include "toolkit/core/language.h"
+#include "toolkit/core/module_init.h"
+#include "toolkit/core/program.h"
+#include "tools/reportdemo/arguments.h"
+#include "tools/reportdemo/glyph_sheet.h"
+
+namespace {
+
+int Falla(int codigo, const std::string& texto) {
+  std::fprintf(stderr, "reportdemo: %s\n", texto.c_str());
+  return codigo;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  // Merivant's catalogues and pictures, from the folder beside.
+  tk::FijaIdentidadPrograma("Merivant", tk::CarpetaPrograma());
+  tk::InicializaToolkitCore();
+
+  const auto leidos = reportdemo::LeeArgumentos(std::vector<std::string>(argv + 1, argv + argc));
+  if (const auto* error = std::get_if<std::string>(&leidos)) return Falla(2, *error);
+  const reportdemo::Argumentos& a = std::get<reportdemo::Argumentos>(leidos);
+
+  // The first-run settings, in a folder of our own unless --config names one.
+  QTemporaryDir temporal;
+  std::string carpeta = a.config;
+  if (carpeta.empty()) {
+    if (!temporal.isValid()) return Falla(1, "cannot make a temporary folder: " + temporal.errorString().toStdString());
+    carpeta = temporal.path().toStdString();
+  } else {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(carpeta, ec)) return Falla(2, "--config: no such folder: " + carpeta);
+  }
+  const std::string ini = carpeta + (carpeta.back() == '/' ? "" : "/") + "Merivant.ini";
+  if (!tk::RegistraProgramaIni(ini)) return Falla(1, "cannot write the settings file " + ini);
+  astro::CreaConfigInicial();
+
+  if (!a.idioma.empty() && !tk::AplicaIdioma(a.idioma))
+    return Falla(1, "no catalogue for " + a.idioma + " in " + tk::CarpetaIdiomas());
+
+  switch (a.modo) {
+    case reportdemo::Modo::Simbolos: {
+      const std::string error = reportdemo::EscribeHojaSimbolos(a.salida, a.tamano.value_or(48));
+      return error.empty() ? 0 : Falla(1, error);
+    }
+    case reportdemo::Modo::Rueda:
+    case reportdemo::Modo::Fuerzas:
+    case reportdemo::Modo::Natal:
+    case reportdemo::Modo::Tabla:
+      break;
+  }
+  return Falla(2, "mode " + a.nombreModo + " is not built yet");
+}
