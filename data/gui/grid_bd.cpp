@@ -404,6 +404,7 @@ TGridBD::TGridBD(QWidget* padre) : QTableWidget(padre) {
   AlturaFilas();
   setColumnCount(1);
   setColumnWidth(0, kAnchoIndicador);
+  setHorizontalHeaderItem(0, new QTableWidgetItem());
 
   connect(this, &QTableWidget::currentCellChanged, this,
           [this](int fila, int, int filaAnterior, int) {
@@ -452,6 +453,7 @@ void TGridBD::AsignaTabla(std::int32_t numColumnas, tTablaRAM* tabla, bool autom
   setRowCount(0);
   setColumnCount(1);
   setColumnWidth(0, kAnchoIndicador);
+  setHorizontalHeaderItem(0, new QTableWidgetItem());
   InfoColumnas.resize(1);
   InfoColumnas[0].Campo = -1;
   InfoColumnas[0].Ordenable = false;
@@ -494,6 +496,7 @@ void TGridBD::AseguraColumna(std::int32_t columna) {
     InfoColumnas.push_back(std::move(info));
   }
   for (int c = std::max(antes, 1); c < static_cast<int>(InfoColumnas.size()); ++c) {
+    if (!horizontalHeaderItem(c)) PonCabecera(c, "");
     setColumnHidden(c, false);
     setColumnWidth(c, InfoColumnas[c].Ancho);
   }
@@ -525,6 +528,12 @@ void TGridBD::CreaColumnas(bool conNumFila) {
     info.Alineacion = Qt::AlignCenter;
     if (def.TipoCampo == vtqBool) {
       ancho = 40;
+    } else if (def.TipoCampo >= vtqDateTime && def.TipoCampo <= vtqTime) {
+      // Wide enough for a whole date in the grid's font, which may be wider than 70 pixels.
+      const char* muestra = def.TipoCampo == vtqDateTime ? "00/00/0000 00:00:00"
+                            : def.TipoCampo == vtqDate   ? "00/00/0000"
+                                                         : "00:00:00";
+      ancho = std::max(ancho, fontMetrics().horizontalAdvance(QString::fromLatin1(muestra)) + 8);
     } else if (def.TipoCampo == vtqStr) {
       ancho = def.Tamanyo == 0 ? 240 : std::clamp(def.Tamanyo * 10, 40, 240);
       if (def.Tamanyo >= 7 || def.Tamanyo == 0) info.Alineacion = Qt::AlignLeft | Qt::AlignVCenter;

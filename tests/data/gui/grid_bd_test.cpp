@@ -127,6 +127,10 @@ TEST(GridBD, BindsATableWithAutomaticColumnsAndLinksControls) {
   EXPECT_EQ(v.grid->columnWidth(1), 70);
   EXPECT_EQ(v.grid->columnWidth(2), 240);
   EXPECT_EQ(v.grid->columnWidth(5), 40);
+  EXPECT_GE(v.grid->columnWidth(4), 70);
+  EXPECT_GT(v.grid->columnWidth(4), v.grid->fontMetrics().horizontalAdvance("31/12/1999"))
+      << "a date column shows whole dates";
+  EXPECT_EQ(v.grid->horizontalHeaderItem(0)->text().toStdString(), "") << "the indicator column has no title";
 
   // The first row is current, its record in the detail controls.
   EXPECT_EQ(v.grid->FilaActual(), 0);
