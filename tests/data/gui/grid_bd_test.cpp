@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTest>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "data/core/ram_table.h"
+#include "data/gui/combo_bd.h"
 #include "data/gui/edit_bd.h"
 #include "data/gui/grid_bd.h"
 #include "data/gui/simple_controls_bd.h"
@@ -638,6 +641,133 @@ TEST(GridBD, ASaveThatFindsItsLineMovedReloadsTheTable) {
   EXPECT_EQ(v.Columna(2), "Café|agua|Pan|Bollos");
   EXPECT_EQ(v.grid->FilaActual(), 3) << "the same record is current again";
   EXPECT_EQ(nombre->text().toStdString(), "Bollos");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace bd;
+
+TEST(GridBD, IntegerCellsEditThroughTheirOwnTEditBD) {
+  Ventana v;
+  std::vector<std::string> claves;
+  v.Enlaza();
+  v.grid->AlGuardarRegistro = [&](const std::string& nueva, const std::string& vieja) {
+    claves.push_back(nueva + "/" + vieja);
+  };
+  auto* editor = dynamic_cast<TEditBD*>(v.grid->InfoColumnas[1].Editor);
+  ASSERT_NE(editor, nullptr) << "an integer column gets a hidden TEditBD";
+  EXPECT_EQ(editor->DataType, vtqInt);
+  EXPECT_EQ(v.grid->InfoColumnas[2].Editor, nullptr) << "a text column keeps the plain editor";
+  EXPECT_EQ(v.grid->InfoColumnas[5].Editor, nullptr) << "a Boolean column is a check box";
+
+  v.ventana->show();
+  QApplication::setActiveWindow(v.ventana.get());
+  v.grid->setFocus();
+  v.grid->setCurrentCell(0, 1);
+  v.grid->edit(v.grid->model()->index(0, 1));
+  ASSERT_EQ(QApplication::focusWidget(), editor);
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(editor->text().toStdString(), "1");
+  editor->selectAll();
+  QTest::keyClicks(editor, "7");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(editor->isVisible()) << "the own editor is hidden, not destroyed";
+  EXPECT_EQ(v.grid->TextoCelda(0, 1), "7");
+  v.grid->GuardaCambios();
+  EXPECT_EQ(v.Linea(1), "7\tCafé\t1,5\t31/12/1999\t1") << "the key changed in its line";
+  EXPECT_EQ(claves, std::vector<std::string>{"7/1"});
+}
+
+TEST(GridBD, ComboColumnsShowNamesAndStoreValues) {
+  const std::filesystem::path rutaEstados = prueba::CarpetaNueva("estados") / "estados.txt";
+  prueba::EscribeFichero(rutaEstados, "ID(*int)\tNombre\r\n1\tuno\r\n2\tdos\r\n3\ttres\r\n9\tnueve\r\n");
+  tTablaRAM estados("e", rutaEstados.string(), "", bdTexto, true, false);
+  Ventana v;
+  v.grid->AsignaTabla(2, v.tabla.get(), false, false);
+  v.grid->DefineColumna(1, v.tabla->IndiceCampo("Nombre"), teEdicion, "");
+  v.grid->DefineColumna(2, v.tabla->IndiceCampo("ID"), teLista, "");
+  auto* combo = dynamic_cast<TComboBD*>(v.grid->InfoColumnas[2].Editor);
+  ASSERT_NE(combo, nullptr);
+  combo->CargaTabla(&estados, 0, "ID", "Nombre");
+  v.grid->PonTitulo(1, "Nombre", false);
+  v.grid->PonTitulo(2, "Estado", false);
+  v.grid->Refresca();
+  EXPECT_EQ(v.Columna(2), "uno|dos|tres") << "the combo's names of the values";
+  EXPECT_EQ(v.grid->ColumnaOculta(), 3);
+
+  v.ventana->show();
+  QApplication::setActiveWindow(v.ventana.get());
+  v.grid->setCurrentCell(0, 2);
+  const QRect celda = v.grid->visualItemRect(v.grid->item(0, 2));
+  QTest::mouseClick(v.grid->viewport(), Qt::LeftButton, {}, celda.center());
+  ASSERT_TRUE(combo->isVisible()) << "a click in the current column opens the combo";
+  EXPECT_EQ(combo->currentText().toStdString(), "uno");
+  combo->setCurrentIndex(combo->findText("nueve"));
+  emit combo->activated(combo->currentIndex());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(v.grid->TextoCelda(0, 2), "nueve");
+  EXPECT_TRUE(v.grid->HayModificados());
+  v.grid->GuardaCambios();
+  EXPECT_EQ(v.Linea(1), "9\tCafé\t1,5\t31/12/1999\t1");
+}
+
+TEST(GridBD, IndicatorClickSavesAndPasteIsSwallowed) {
+  Ventana v;
+  auto* nombre = v.Anyade<TEditBD>("bd_nombre");
+  v.Enlaza();
+  v.ventana->show();
+  nombre->setText("Cacao");
+  const QRect indicador = v.grid->visualRect(v.grid->model()->index(0, 0));
+  QTest::mouseClick(v.grid->viewport(), Qt::LeftButton, {}, indicador.center());
+  EXPECT_EQ(v.Linea(1), "1\tCacao\t1,5\t31/12/1999\t1") << "a click on the current row's indicator saves it";
+  EXPECT_FALSE(v.grid->HayModificados());
+
+  // Ctrl+V outside an editor is swallowed: the window never sees it.
+  struct Contador : QObject {
+    int pegados = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste)) ++pegados;
+      return false;
+    }
+  } contador;
+  v.ventana->installEventFilter(&contador);
+  QApplication::clipboard()->setText("Pegado");
+  QApplication::setActiveWindow(v.ventana.get());
+  v.grid->setFocus();
+  v.grid->setCurrentCell(0, 2);
+  QTest::keyClick(v.grid, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(contador.pegados, 0);
+  v.ventana->removeEventFilter(&contador);
+  EXPECT_EQ(v.grid->TextoCelda(0, 2), "Cacao");
+}
+
+TEST(GridBD, VerticalTitlesKeepTheirFlag) {
+  Ventana v;
+  v.Enlaza();
+  v.grid->PonTitulo(3, "Precio", /*vertical=*/true);
+  v.grid->PonOrden(3, soAscendente);
+  EXPECT_TRUE(v.grid->InfoColumnas[3].TituloVertical);
+  EXPECT_EQ(v.grid->horizontalHeaderItem(3)->text().toStdString(), "↑₁ Precio");
+  v.grid->show();
+  const QImage foto = v.grid->horizontalHeader()->grab().toImage();
+  EXPECT_FALSE(foto.isNull());
+}
+
+TEST(GridBD, ReadOnlyGridsNeitherEditNorSave) {
+  Ventana v;
+  auto* nombre = v.Anyade<TEditBD>("bd_nombre");
+  v.Enlaza();
+  v.grid->SoloLectura = true;
+  v.grid->Refresca();
+  EXPECT_FALSE(v.grid->item(0, 2)->flags() & Qt::ItemIsEditable);
+  EXPECT_FALSE(v.grid->item(0, 5)->flags() & Qt::ItemIsUserCheckable);
+  nombre->setText("Cacao");
+  v.grid->setCurrentCell(1, 2);  // leaving the row does not save
+  EXPECT_EQ(v.Linea(1), "1\tCafé\t1,5\t31/12/1999\t1");
+  EXPECT_EQ(nombre->text().toStdString(), "agua");
 }
 
 }  // namespace
