@@ -19,6 +19,7 @@
 #include "data/gui/combo_bd.h"
 #include "data/gui/control_values.h"
 #include "data/gui/edit_bd.h"
+#include "data/gui/grid_bd_icons.h"
 #include "data/gui/image_bd.h"
 #include "data/gui/list_box_bd.h"
 #include "data/gui/simple_controls_bd.h"
@@ -31,6 +32,7 @@
 #include "toolkit/core/text_utils.h"
 #include "toolkit/core/utf8.h"
 #include "toolkit/gui/controls.h"
+#include "toolkit/img/hex_images.h"
 
 namespace bd {
 
@@ -101,47 +103,16 @@ void FijaGridVinculado(QWidget* control, TVinculoGridBD* grid) {
                       TImageBD>(control, grid);
 }
 
-// 9 x 11: a pencil over a line, for a row with unsaved changes.
-QImage DibujaImagenModificada() {
-  QImage img(9, 11, QImage::Format_ARGB32);
-  img.fill(Qt::transparent);
-  QPainter p(&img);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(QColor(0x40, 0x40, 0x40));
-  for (int i = 0; i < 7; ++i) {
-    p.drawPoint(7 - i, 1 + i);
-    p.drawPoint(8 - i, 2 + i);
-  }
-  p.setPen(QColor(0xC0, 0x20, 0x20));
-  p.drawPoint(8, 1);
-  p.drawPoint(7, 0);
-  p.setPen(QColor(0x20, 0x20, 0x20));
-  p.drawLine(0, 10, 8, 10);
-  return img;
-}
-
-// 6 x 11: a triangle pointing at the row.
-QImage DibujaImagenActual() {
-  QImage img(6, 11, QImage::Format_ARGB32);
-  img.fill(Qt::transparent);
-  QPainter p(&img);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0x10, 0x10, 0x10));
-  const QPoint puntas[3] = {QPoint(0, 0), QPoint(5, 5), QPoint(0, 10)};
-  p.drawPolygon(puntas, 3);
-  return img;
-}
-
 }  // namespace
 
+// Decoded once, on first use.
 const QImage& ImagenFilaModificada() {
-  static const QImage imagen = DibujaImagenModificada();
+  static const QImage imagen = tk::BitmapDesdeHex(kImagenFilaModificadaHex);
   return imagen;
 }
 
 const QImage& ImagenFilaActual() {
-  static const QImage imagen = DibujaImagenActual();
+  static const QImage imagen = tk::BitmapDesdeHex(kImagenFilaActualHex);
   return imagen;
 }
 
@@ -437,9 +408,9 @@ void TGridBD::AsignaTabla(std::int32_t numColumnas, tTablaRAM* tabla, bool autom
   PPIDiseno = 96;
   AlturaFilas();
   if (FVentana) FVentana->removeEventFilter(this);
+  TerminaEditor();
   TablaGrid = nullptr;
   FCargando = true;
-  FEditorAbierto = nullptr;
   FGuardando = false;
   HoraUltimaRecarga = 0;
   for (tInfocolumna& info : InfoColumnas) delete info.Editor;
@@ -553,6 +524,7 @@ void TGridBD::DefineColumna(std::int32_t columna, std::int32_t campo, tTipoEdito
   AseguraColumna(columna);
   if (columna < 1) return;
   tInfocolumna& info = InfoColumnas[columna];
+  if (info.Editor && info.Editor == FEditorAbierto) TerminaEditor();
   delete info.Editor;
   info.Editor = nullptr;
   info.Campo = campo;
@@ -1085,6 +1057,8 @@ void TGridBD::GuardaCambios() {
     const bool exito = filaNueva >= 0;
     if (exito) {
       for (tCampoGrid& cg : CamposGrid) cg.Modificado = false;
+      // The record is found again by its key as saved, which may have changed.
+      TablaGrid->ClaveRegistro(filaAntes, ClaveActual);
       FCargando = true;
       Item(fila, ColumnaOculta())->setText(QString::number(filaNueva));
       FCargando = false;

@@ -679,6 +679,12 @@ TEST(GridBD, IntegerCellsEditThroughTheirOwnTEditBD) {
   v.grid->GuardaCambios();
   EXPECT_EQ(v.Linea(1), "7\tCafé\t1,5\t31/12/1999\t1") << "the key changed in its line";
   EXPECT_EQ(claves, std::vector<std::string>{"7/1"});
+  // A reload finds the record again by its new key.
+  v.grid->PonOrden(1, soAscendente);
+  v.grid->Refresca();
+  EXPECT_EQ(v.Columna(1), "2|3|7");
+  EXPECT_EQ(v.grid->FilaActual(), 2);
+  EXPECT_EQ(v.grid->ClaveActual.Valores.at(0).Entero, 7);
 }
 
 TEST(GridBD, ComboColumnsShowNamesAndStoreValues) {
@@ -742,6 +748,14 @@ TEST(GridBD, IndicatorClickSavesAndPasteIsSwallowed) {
   EXPECT_EQ(contador.pegados, 0);
   v.ventana->removeEventFilter(&contador);
   EXPECT_EQ(v.grid->TextoCelda(0, 2), "Cacao");
+}
+
+TEST(GridBD, IndicatorPicturesDecode) {
+  EXPECT_EQ(ImagenFilaModificada().size(), QSize(9, 11));
+  EXPECT_EQ(ImagenFilaActual().size(), QSize(6, 11));
+  EXPECT_TRUE(ImagenFilaActual().hasAlphaChannel());
+  EXPECT_EQ(qAlpha(ImagenFilaActual().pixel(5, 0)), 0) << "transparent around the triangle";
+  EXPECT_EQ(qAlpha(ImagenFilaActual().pixel(0, 5)), 255);
 }
 
 TEST(GridBD, VerticalTitlesKeepTheirFlag) {
