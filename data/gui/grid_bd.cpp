@@ -783,7 +783,15 @@ void TGridBD::RellenaFila(int filaGrid) {
     } else if (info.Campo == kCampoNumFila) {
       texto = info.ValorATexto ? info.ValorATexto(tVariantQuz::DesdeEntero(filaTabla)) : std::to_string(filaTabla);
     } else if (TablaGrid->CampoValido(info.Campo)) {
-      const tVariantQuz v = ValorFilaCampo(filaTabla, info.Campo);
+      tVariantQuz v = ValorFilaCampo(filaTabla, info.Campo);
+      // Text tables hold every date kind as vtqDate and currency as vtqReal: shown as the
+      // column's kind, a date-time keeps its time and a time is not shown as a date.
+      if (!v.Nulo && v.Tipo != info.Tipo && info.Tipo != vtqNull) {
+        try {
+          v.CambiaTipo(info.Tipo);
+        } catch (const EQuz&) {
+        }
+      }
       if (info.ValorATexto) texto = info.ValorATexto(v);
       else if (info.Tipo == vtqBool) texto = v.ComoBoolDef(false) ? info.TextoCierto : info.TextoFalso;
       else if (auto* combo = dynamic_cast<TComboBD*>(info.Editor)) texto = combo->NombreDeValor(v);

@@ -428,6 +428,9 @@ TEST(GridBD, TitleClicksMoveTheKeys) {
   EXPECT_EQ(ClavesTrasClic(claves, 3), (tClavesOrden{{{3, soAscendente}, {1, soAscendente}, {2, soAscendente},
                                                       {4, soAscendente}}}));
 
+  // The first click on a grid without keys sorts ascending, so the next one can toggle.
+  EXPECT_EQ(ClavesTrasClic(tClavesOrden{}, 2), (tClavesOrden{{{2, soAscendente}, vacia, vacia, vacia}}));
+
   EXPECT_EQ(TituloConOrden("Nombre", {{{2, soAscendente}, vacia, vacia, vacia}}, 2), "↑₁ Nombre");
   EXPECT_EQ(TituloConOrden("Precio", {{{2, soAscendente}, {3, soDescendente}, vacia, vacia}}, 3), "↓₂ Precio");
   EXPECT_EQ(TituloConOrden("Alta", {{{2, soAscendente}, vacia, vacia, {4, soAscendente}}}, 4), "↑₄ Alta");
@@ -748,6 +751,15 @@ TEST(GridBD, IndicatorClickSavesAndPasteIsSwallowed) {
   EXPECT_EQ(contador.pegados, 0);
   v.ventana->removeEventFilter(&contador);
   EXPECT_EQ(v.grid->TextoCelda(0, 2), "Cacao");
+}
+
+TEST(GridBD, DateAndTimeColumnsShowTheirKind) {
+  Ventana v("ID(*int)\tMomento(datetime)\tHora(time)\tImporte(curr)\r\n"
+            "1\t31/12/1999 23:59:00\t10:30:00\t1234,5\r\n");
+  v.Enlaza();
+  EXPECT_EQ(v.grid->TextoCelda(0, 2), "31/12/1999 23:59:00");
+  EXPECT_EQ(v.grid->TextoCelda(0, 3), "10:30:00");
+  EXPECT_EQ(v.grid->TextoCelda(0, 4), "1.234,50 €") << "FormatosBD currency format";
 }
 
 TEST(GridBD, IndicatorPicturesDecode) {
