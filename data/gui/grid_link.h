@@ -1,6 +1,7 @@
 #pragma once
-// The data-aware grid as the controls linked to it see it. No grid links itself yet, so a
-// control's GridVinculado stays null and the calls are skipped.
+// The data-aware grid as the controls linked to it see it. TGridBD (grid_bd.h) links the
+// controls named after its table's fields; an unlinked control's GridVinculado stays null
+// and the calls are skipped.
 
 class QWidget;
 
