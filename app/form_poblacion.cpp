@@ -199,7 +199,7 @@ TFormPoblacion::TFormPoblacion(QWidget* padre) : TFormTraducible(padre) {
   connect(BotonMapa, &QPushButton::clicked, this, [this] { AbreMapa(); });
   connect(BotonOK, &QPushButton::clicked, this, [this] { Acepta(); });
 
-  resize(460, 390);
+  resize(460, 350);
   TraduceTextos();
   MuestraInfoPoblacion();
   ActualizaPais();
