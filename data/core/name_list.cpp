@@ -74,9 +74,21 @@ void TListaNomID::Borra(std::int32_t mostrado) {
 void TListaNomID::Filtra(std::string_view texto) {
   Filtro = std::string(texto);
   IndicesMostrados.Clear();
+  // PasaFiltro folds both texts at every call; folding a name costs far more than searching
+  // it, and a list of 21,000 places is filtered at each keystroke.
+  const std::string filtroPlegado = tk::MayusculasSinAcentos(Filtro);
   for (std::size_t i = 0; i < Pares.size(); ++i) {
-    Pares[i].Mostrado = PasaFiltro(Pares[i].Nombre);
-    if (Pares[i].Mostrado) IndicesMostrados.Add(static_cast<std::int32_t>(i));
+    TParNomID& par = Pares[i];
+    if (Filtro.empty()) {
+      par.Mostrado = true;
+    } else {
+      if (!par.Plegado) {
+        par.NombrePlegado = tk::MayusculasSinAcentos(par.Nombre);
+        par.Plegado = true;
+      }
+      par.Mostrado = tk::PosicionTexto(filtroPlegado, par.NombrePlegado, 1) > 0;
+    }
+    if (par.Mostrado) IndicesMostrados.Add(static_cast<std::int32_t>(i));
   }
 }
 

@@ -22,6 +22,10 @@ struct TParNomID {
   tVariantQuz Valor;
   // The name passes the current filter.
   bool Mostrado = false;
+  // Nombre folded for the filter (MayusculasSinAcentos), made by the first filter that needs
+  // it; a pair's Nombre is not changed once the pair is in a list.
+  std::string NombrePlegado;
+  bool Plegado = false;
 };
 
 // The text to show for an ID value.
@@ -56,7 +60,8 @@ class TListaNomID {
   // shown pairs. The shown indexes are not rebuilt.
   void Borra(std::int32_t mostrado);
 
-  // The filter becomes `texto` and the shown indexes are rebuilt in Pares order.
+  // The filter becomes `texto` and the shown indexes are rebuilt in Pares order. Gives the
+  // answers of PasaFiltro, each name folded only once.
   void Filtra(std::string_view texto);
   void Refiltra();
   // True for an empty filter or a name that contains it ignoring case and accents.

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <QStringListModel>
 #include <optional>
 
 #include "data/gui/grid_link.h"
@@ -17,6 +18,9 @@ constexpr int kLineasDesplegadas = 25;
 }
 
 TComboBD::TComboBD(QWidget* padre) : QComboBox(padre) {
+  // Names only: a refill is one reset of a string list, not one item object per row (a
+  // country's 21,000 places are refilled at each keystroke of the picker's search).
+  setModel(new QStringListModel(this));
   setMaxVisibleItems(kLineasDesplegadas);
   setInsertPolicy(QComboBox::NoInsert);
   setItemDelegate(new TDelegadoItemsBD(
@@ -55,13 +59,17 @@ void TComboBD::RellenaItems(const tVariantQuz& valor) {
   }
   const QSignalBlocker bloqueo(this);
 
-  QComboBox::clear();
   Lista.Refiltra();
   QStringList nombres;
   nombres.reserve(Lista.NumItems());
   for (std::int32_t i = 0; i < Lista.NumItems(); ++i) nombres.append(QString::fromStdString(Lista.Nombre(i)));
-  addItems(nombres);
-  // Adding to an empty combo selects the first item.
+  if (auto* nombresModelo = qobject_cast<QStringListModel*>(model())) {
+    nombresModelo->setStringList(nombres);
+  } else {
+    QComboBox::clear();
+    addItems(nombres);
+  }
+  // Filling an empty combo selects the first item.
   setCurrentIndex(valor.Nulo ? -1 : Lista.IndiceValor(valor));
 
   if (edicion) {

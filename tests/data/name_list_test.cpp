@@ -67,6 +67,35 @@ TEST(ListaNomID, FilterContainsIgnoringCaseAndAccents) {
   EXPECT_EQ(l.Pares.size(), 6u);
 }
 
+// Filtra folds each name once and keeps it: after sorting, after pairs added under a filter
+// and for a pair put into Pares by hand it still answers as PasaFiltro does.
+TEST(ListaNomID, FilterAgreesWithPasaFiltroAcrossChanges) {
+  TListaNomID l = Lista({"Ñuñoa", "Ávila", "São Paulo", "MÜNCHEN", "Łódź", "a", "", "Cañada (Ávila)"});
+  const char* const filtros[] = {"ñu", "NU", "avila", "ÁVI", "sao", "münch", "lodz", "a", "(", " ", "zz", ""};
+  auto comprueba = [&](const char* momento) {
+    for (const char* filtro : filtros) {
+      l.Filtra(filtro);
+      std::vector<std::string> esperados;
+      for (const TParNomID& par : l.Pares)
+        if (l.PasaFiltro(par.Nombre)) esperados.push_back(par.Nombre);
+      EXPECT_EQ(Une(Nombres(l)), Une(esperados)) << momento << ", filter '" << filtro << "'";
+    }
+  };
+  comprueba("as added");
+  l.ConfiguraOrden(2, 2, false, false);
+  l.Refiltra();
+  comprueba("sorted");
+  l.Filtra("a");
+  l.Anyade("Málaga", Int(20));
+  TParNomID aMano;
+  aMano.Nombre = "Alcañiz";
+  aMano.Valor = Int(21);
+  l.Pares.push_back(aMano);
+  comprueba("pairs added");
+  l.Filtra("CAÑIZ");
+  EXPECT_EQ(Une(Nombres(l)), "Alcañiz");
+}
+
 TEST(ListaNomID, LookupsGoThroughTheShownPairs) {
   TListaNomID l = Lista({"San Sebastián", "Bastia", "SEBASTOPOL"});
   l.Filtra("sebas");
