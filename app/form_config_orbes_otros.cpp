@@ -136,20 +136,23 @@ TFormConfigOrbesOtros::TFormConfigOrbesOtros(QWidget* padre) : TPaginaConfig(pad
   };
 
   QGroupBox* gOrbes = grupo("GrupoOrbes", kGrupoOrbes);
-  QGridLayout* rOrbes = Rejilla(gOrbes);
-  int fila = orbes(gOrbes, rOrbes, 0, kOrbes);
-  QLabel* notaLunas = etiqueta(gOrbes, "etqNotaLunas", kNotaLunas);
-  QLabel* notaPartil = etiqueta(gOrbes, "etqNotaPartil", kNotaPartil);
-  for (QLabel* n : {notaLunas, notaPartil}) {
-    n->setWordWrap(true);
-    rOrbes->addWidget(n, fila++, 0, 1, 3);
-  }
+  auto* vOrbes = new QVBoxLayout(gOrbes);
+  vOrbes->setContentsMargins(8, 4, 8, 6);
+  vOrbes->setSpacing(4);
+  auto* rOrbes = new QGridLayout;
+  rOrbes->setHorizontalSpacing(6);
+  rOrbes->setVerticalSpacing(2);
+  orbes(gOrbes, rOrbes, 0, kOrbes);
   rOrbes->setColumnStretch(0, 1);
-  rOrbes->setRowStretch(fila, 1);
-
+  vOrbes->addLayout(rOrbes);
+  for (QLabel* n : {etiqueta(gOrbes, "etqNotaLunas", kNotaLunas), etiqueta(gOrbes, "etqNotaPartil", kNotaPartil)}) {
+    n->setWordWrap(true);
+    vOrbes->addWidget(n);
+  }
+  vOrbes->addStretch(1);
   QGroupBox* gSol = grupo("GrupoCercaniaSol", kGrupoSol);
   QGridLayout* rSol = Rejilla(gSol);
-  fila = orbes(gSol, rSol, 0, kSol);
+  int fila = orbes(gSol, rSol, 0, kSol);
   rSol->addWidget(etiqueta(gSol, "etqAstrosAfectados", kAfectados_), fila++, 0, 1, 2);
   for (const Caja& a : kAfectados) {
     QCheckBox* c = caja(gSol, QString("OpcConfig") + a.clave, a.texto);
@@ -162,6 +165,7 @@ TFormConfigOrbesOtros::TFormConfigOrbesOtros(QWidget* padre) : TPaginaConfig(pad
   auto* noCombusto = new QCheckBox(gSol);
   noCombusto->setObjectName("OpcConfigNoCombustoYOrientalidad");
   auto* notaNoCombusto = new TEtiquetaCaja(noCombusto, gSol);
+  notaNoCombusto->setWordWrap(false);  // its lines are broken by design
   notaNoCombusto->setObjectName("etqNoCombustoYOrientalidad");
   PonTexto(notaNoCombusto, kContexto, kNoCombusto);
   auto* filaNoCombusto = new QHBoxLayout;
@@ -178,8 +182,8 @@ TFormConfigOrbesOtros::TFormConfigOrbesOtros(QWidget* padre) : TPaginaConfig(pad
   eCasa->setBuddy(casa);
   rCuspide->addWidget(eCasa, 0, 0);
   rCuspide->addWidget(casa, 0, 1);
+  // Its lines are broken by design.
   QLabel* notaCuspide = etiqueta(gCuspide, "etqNotaCuspide", kNotaCuspide);
-  notaCuspide->setWordWrap(true);
   rCuspide->addWidget(notaCuspide, 1, 0, 1, 2);
   rCuspide->setColumnStretch(0, 1);
 

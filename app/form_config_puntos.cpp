@@ -105,7 +105,7 @@ TFormConfigPuntos::TFormConfigPuntos(QWidget* padre) : TPaginaConfig(padre) {
     auto* rejilla = new QGridLayout(g);
     rejilla->setContentsMargins(8, 4, 8, 6);
     rejilla->setHorizontalSpacing(6);
-    rejilla->setVerticalSpacing(3);
+    rejilla->setVerticalSpacing(2);
     int fila = 0;
     for (const Caso& c : casos) {
       auto* etiqueta = new QLabel(g);
@@ -142,17 +142,41 @@ TFormConfigPuntos::TFormConfigPuntos(QWidget* padre) : TPaginaConfig(padre) {
 
   auto* izquierda = new QVBoxLayout;
   izquierda->addWidget(esenciales);
-  izquierda->addWidget(recepcion);
+  izquierda->addWidget(recepcion, 1);
 
   auto* columnas = new QHBoxLayout;
-  columnas->addLayout(izquierda, 10);
-  columnas->addWidget(grupo("GrupoPositivas", kGrupos[2], kPositivas), 12);
-  columnas->addWidget(grupo("GrupoNegativas", kGrupos[3], kNegativas), 12);
-  columnas->addWidget(grupo("GrupoCasas", kGrupos[4], kCasas), 10);
+  columnas->addLayout(izquierda);
+  columnas->addWidget(grupo("GrupoPositivas", kGrupos[2], kPositivas));
+  columnas->addWidget(grupo("GrupoNegativas", kGrupos[3], kNegativas));
+
+  // The houses under the three columns, in three rows of four.
+  auto* casas = new QGroupBox(this);
+  casas->setObjectName("GrupoCasas");
+  PonTexto(casas, "TFormConfigPuntos", kGrupos[4]);
+  auto* rejillaCasas = new QGridLayout(casas);
+  rejillaCasas->setContentsMargins(8, 4, 8, 6);
+  rejillaCasas->setHorizontalSpacing(6);
+  rejillaCasas->setVerticalSpacing(2);
+  for (int i = 0; i < 12; ++i) {
+    const Caso& c = kCasas[i];
+    auto* etiqueta = new QLabel(casas);
+    etiqueta->setObjectName(QString("etqPuntos") + c.caso);
+    PonTexto(etiqueta, "TFormConfigPuntos", c.texto);
+    auto* edit = NuevoTxtConfig(casas, std::string("TxtConfigPuntos") + c.caso);
+    etiqueta->setBuddy(edit);
+    // Column by column: houses 1-3 in the first, 4-6 in the second, ...
+    const int fila = i % 3, columna = i / 3;
+    rejillaCasas->addWidget(etiqueta, fila, 3 * columna);
+    rejillaCasas->addWidget(edit, fila, 3 * columna + 1);
+    if (columna < 3) rejillaCasas->setColumnMinimumWidth(3 * columna + 2, 10);
+    rejillaCasas->setColumnStretch(3 * columna, 1);
+  }
 
   auto* principal = new QVBoxLayout(this);
   principal->setContentsMargins(8, 8, 8, 8);
+  principal->setSpacing(6);
   principal->addLayout(columnas, 1);
+  principal->addWidget(casas);
   principal->addWidget(NuevaFilaBotones());
 
   ConectaControles();

@@ -272,6 +272,11 @@ TPaginaConfig::TPaginaConfig(QWidget* padre) : TFormTraducible<QDialog>(padre) {
   setModal(true);
 }
 
+TPaginaConfig::~TPaginaConfig() {
+  for (QWidget* control : tk::ListaControlesHijos(this))
+    if (auto* edit = dynamic_cast<bd::TEditBD*>(control)) edit->AlTerminarEdicion = nullptr;
+}
+
 void TPaginaConfig::PonTexto(QWidget* control, const char* contexto, const char* texto) {
   FTextos.push_back({control, contexto, texto});
 }

@@ -45,6 +45,9 @@ class TEtiquetaCaja : public QLabel {
 class TPaginaConfig : public tk::TFormTraducible<QDialog> {
  public:
   explicit TPaginaConfig(QWidget* padre = nullptr);
+  // The edits' handlers are dropped first: a focused edit finishes its editing as the
+  // window's children go, when this page is no longer there to handle it.
+  ~TPaginaConfig() override;
 
   // A check box's click: stores its value, then updates what depends on it.
   virtual void OpcConfigClick(QCheckBox* caja);

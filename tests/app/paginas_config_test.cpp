@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <filesystem>
@@ -459,6 +460,23 @@ TEST_F(PaginasConfig, MenuMakesPagesBehindTheProgressWindowAndKeepsThem) {
   TFormConfigOrbesOtros* o = menu.PreparaPaginaOrbesOtros();
   EXPECT_EQ(o->windowTitle().toStdString(), "Orbes y otros");
   EXPECT_EQ(o->size(), QSize(762, 439));
+}
+
+}  // namespace
+
+namespace {
+
+// Destroying a page whose edit has the focus: the edit finishes its editing as it goes,
+// and the page's handler must not run on the half-destroyed page.
+TEST(PaginasConfigVida, DestroyedWithAFocusedEdit) {
+  auto* p = new TFormConfigPuntos;
+  p->show();
+  p->activateWindow();
+  bd::TEditBD* e = BuscaTxtConfig(p, "PuntosDirecto");
+  e->setFocus();
+  QCoreApplication::processEvents();
+  delete p;
+  SUCCEED();
 }
 
 }  // namespace
