@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -477,6 +478,52 @@ TEST(PaginasConfigVida, DestroyedWithAFocusedEdit) {
   QCoreApplication::processEvents();
   delete p;
   SUCCEED();
+}
+
+}  // namespace
+
+namespace {
+
+class PaginasConfigVentanas : public PaginasConfig {};
+
+// Closing a page finishes the focused edit's editing, so what was typed is stored.
+TEST_F(PaginasConfigVentanas, CloseStoresTheFocusedEdit) {
+  CacheConDefectos();
+  TFormConfigPuntos p;
+  p.show();
+  p.activateWindow();
+  QCoreApplication::processEvents();
+  bd::TEditBD* e = BuscaTxtConfig(&p, "PuntosLento");
+  e->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(e->hasFocus());
+  e->setText("-3");
+  p.close();
+  EXPECT_EQ(Fichero()["PuntosLento"], "-3");
+  EXPECT_EQ(ColorFondo(e), 0xE0E0FF);
+}
+
+// The orbs page stands in the middle of the screen; the scores page over its owner.
+TEST_F(PaginasConfigVentanas, Placement) {
+  CacheConDefectos();
+  QWidget dueno;
+  // Above the screen's centre, so that both placements can be told apart and the pages fit.
+  const QRect area = dueno.screen()->availableGeometry();
+  dueno.setGeometry(area.center().x() - 200, area.center().y() - 150, 400, 200);
+  dueno.show();
+  QCoreApplication::processEvents();
+  TFormConfigOrbesOtros orbes(&dueno);
+  orbes.show();
+  QCoreApplication::processEvents();
+  const QPoint pantalla = orbes.screen()->availableGeometry().center();
+  EXPECT_LE((orbes.frameGeometry().center() - pantalla).manhattanLength(), 2)
+      << "centre " << orbes.frameGeometry().center().x() << "," << orbes.frameGeometry().center().y();
+  orbes.close();
+  TFormConfigPuntos puntos(&dueno);
+  puntos.show();
+  QCoreApplication::processEvents();
+  EXPECT_LE((puntos.frameGeometry().center() - dueno.frameGeometry().center()).manhattanLength(), 2);
+  puntos.close();
 }
 
 }  // namespace
