@@ -105,7 +105,7 @@ TFormConfigPuntos::TFormConfigPuntos(QWidget* padre) : TPaginaConfig(padre) {
     auto* rejilla = new QGridLayout(g);
     rejilla->setContentsMargins(8, 4, 8, 6);
     rejilla->setHorizontalSpacing(6);
-    rejilla->setVerticalSpacing(2);
+    rejilla->setVerticalSpacing(1);
     int fila = 0;
     for (const Caso& c : casos) {
       auto* etiqueta = new QLabel(g);
@@ -156,7 +156,7 @@ TFormConfigPuntos::TFormConfigPuntos(QWidget* padre) : TPaginaConfig(padre) {
   auto* rejillaCasas = new QGridLayout(casas);
   rejillaCasas->setContentsMargins(8, 4, 8, 6);
   rejillaCasas->setHorizontalSpacing(6);
-  rejillaCasas->setVerticalSpacing(2);
+  rejillaCasas->setVerticalSpacing(1);
   for (int i = 0; i < 12; ++i) {
     const Caso& c = kCasas[i];
     auto* etiqueta = new QLabel(casas);
@@ -173,8 +173,8 @@ TFormConfigPuntos::TFormConfigPuntos(QWidget* padre) : TPaginaConfig(padre) {
   }
 
   auto* principal = new QVBoxLayout(this);
-  principal->setContentsMargins(8, 8, 8, 8);
-  principal->setSpacing(6);
+  principal->setContentsMargins(8, 6, 8, 6);
+  principal->setSpacing(4);
   principal->addLayout(columnas, 1);
   principal->addWidget(casas);
   principal->addWidget(NuevaFilaBotones());
