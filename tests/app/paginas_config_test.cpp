@@ -1,0 +1,529 @@
+// The settings pages' engine: keys of controls, tints, loading, storing and restoring, on
+// small test pages and on the real scores and orbs pages.
+#include "app/paginas_config.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/form_config.h"
+#include "app/form_config_orbes_otros.h"
+#include "app/form_config_puntos.h"
+#include "astro/settings_store.h"
+#include "data/gui/edit_bd.h"
+#include "data/gui/radio_group.h"
+#include "tests/support/test_support.h"
+#include "toolkit/core/ini_file.h"
+#include "toolkit/core/language.h"
+#include "toolkit/core/messages.h"
+#include "toolkit/core/program.h"
+#include "toolkit/core/text_utils.h"
+#include "toolkit/gui/controls.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A page with one control of each kind, and the handler calls it receives.
+class PaginaPrueba : public TPaginaConfig {
+ public:
+  explicit PaginaPrueba(const char* nombre = "FormConfigPrueba") {
+    setObjectName(nombre);
+    auto nuevo = [this](QWidget* w, const char* n) {
+      w->setParent(this);
+      w->setObjectName(n);
+      return w;
+    };
+    txt = static_cast<bd::TEditBD*>(nuevo(new bd::TEditBD, "TxtConfigPuntosDirecto"));
+    txt->DataType = bd::vtqReal;
+    opc = static_cast<QCheckBox*>(nuevo(new QCheckBox, "OpcConfigNodosVerdaderos"));
+    combo = static_cast<QComboBox*>(nuevo(new QComboBox, "ComboConfigDomicilioAries"));
+    combo->setEditable(true);
+    radio = static_cast<bd::TRadioGroup*>(nuevo(new bd::TRadioGroup, "RadioConfigModo"));
+    radio->FijaItems({"a", "b", "c"});
+    // Right names, wrong kinds.
+    nuevo(new QLineEdit, "TxtConfigOtro");
+    nuevo(new QLabel, "OpcConfigEtiqueta");
+    nuevo(new QLineEdit, "ComboConfigTexto");
+    nuevo(new QCheckBox, "RadioConfigCaja");
+    nuevo(new QCheckBox, "Opcconfigminusculas");
+    ConectaControles();
+  }
+  void OpcConfigClick(QCheckBox* caja) override {
+    clics.push_back(caja->objectName().toStdString());
+    TPaginaConfig::OpcConfigClick(caja);
+  }
+  void ComboConfigChange(QComboBox* c) override { cambios.push_back(c->objectName().toStdString()); }
+
+  bd::TEditBD* txt;
+  QCheckBox* opc;
+  QComboBox* combo;
+  bd::TRadioGroup* radio;
+  std::vector<std::string> clics;
+  std::vector<std::string> cambios;
+
+ protected:
+  void TraduceTextos() override {}
+};
+
+class PaginasConfig : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    carpeta_ = prueba::CarpetaNueva("programa");
+    prueba::EscribeFichero(carpeta_ / "languages" / "Merivant.es.po",
+                           "msgid \"\"\nmsgstr \"Language: es\\nContent-Type: text/plain; charset=UTF-8\\n\"\n");
+    tk::FijaIdentidadPrograma("Merivant", carpeta_.string());
+    tk::ReiniciaRutaIni();
+    tk::ReiniciaIdioma();
+    astro::ReiniciaConfig();
+  }
+  void TearDown() override {
+    astro::ReiniciaConfig();
+    tk::ReiniciaIdioma();
+    tk::ReiniciaRutaIni();
+    tk::FijaIdentidadPrograma("", "");
+  }
+
+  // The "OpcUsuario" section of the settings file.
+  std::map<std::string, std::string> Fichero() const {
+    std::vector<std::string> claves, valores;
+    std::map<std::string, std::string> r;
+    if (!tk::LeeSeccionIni("OpcUsuario", claves, valores, (carpeta_ / "Merivant.ini").string())) return r;
+    for (std::size_t i = 0; i < claves.size(); ++i) r[claves[i]] = valores[i];
+    return r;
+  }
+
+  // The defaults of the first run, in the cache only.
+  static void CacheConDefectos() {
+    for (const std::string& linea : tk::DivideLineas(astro::BloquesPorDefecto())) {
+      const auto igual = linea.find('=');
+      if (igual != std::string::npos) astro::PonConfig(linea.substr(0, igual), linea.substr(igual + 1));
+    }
+  }
+
+  // Keys of a default block, folded.
+  static std::set<std::string> ClavesBloque(astro::TBloqueConfig b) {
+    std::set<std::string> r;
+    for (const std::string& linea : tk::DivideLineas(astro::BloqueConfigPorDefecto(b)))
+      if (auto igual = linea.find('='); igual != std::string::npos)
+        r.insert(tk::MayusculasSinAcentos(linea.substr(0, igual)));
+    return r;
+  }
+
+  fs::path carpeta_;
+};
+
+TEST_F(PaginasConfig, KeysAndLookupsFollowPrefixAndKind) {
+  PaginaPrueba p;
+  struct Caso {
+    const char* nombre;
+    const char* clave;  // ClaveDeControl; "" none
+  };
+  const Caso casos[] = {
+      {"TxtConfigPuntosDirecto", "PuntosDirecto"},
+      {"OpcConfigNodosVerdaderos", "NodosVerdaderos"},
+      {"ComboConfigDomicilioAries", "DomicilioAries"},
+      {"RadioConfigModo", "Modo"},
+      {"TxtConfigOtro", ""},       // a plain line edit, not a TEditBD
+      {"OpcConfigEtiqueta", ""},   // a label
+      {"ComboConfigTexto", ""},    // an edit
+      {"RadioConfigCaja", ""},     // a check box
+      {"Opcconfigminusculas", ""}, // the prefix is matched as written
+  };
+  for (const Caso& c : casos) {
+    auto* w = tk::FindControl<QWidget>(&p, c.nombre);
+    ASSERT_NE(w, nullptr) << c.nombre;
+    EXPECT_EQ(ClaveDeControl(w), c.clave) << c.nombre;
+  }
+  EXPECT_EQ(ClaveDeControl(&p), "");
+
+  // Lookups: name ignoring case, right kind only, nothing for an empty key.
+  EXPECT_EQ(BuscaTxtConfig(&p, "puntosdirecto"), p.txt);
+  EXPECT_EQ(BuscaOpcConfig(&p, "NODOSVERDADEROS"), p.opc);
+  EXPECT_EQ(BuscaComboConfig(&p, "DomicilioAries"), p.combo);
+  EXPECT_EQ(BuscaRadioConfig(&p, "modo"), p.radio);
+  EXPECT_EQ(BuscaTxtConfig(&p, "Otro"), nullptr);
+  EXPECT_EQ(BuscaOpcConfig(&p, "Etiqueta"), nullptr);
+  EXPECT_EQ(BuscaComboConfig(&p, "Texto"), nullptr);
+  EXPECT_EQ(BuscaRadioConfig(&p, "Caja"), nullptr);
+  EXPECT_EQ(BuscaOpcConfig(&p, "PuntosDirecto"), nullptr) << "an edit is not a box";
+  EXPECT_EQ(BuscaTxtConfig(&p, ""), nullptr);
+  EXPECT_EQ(BuscaControlDeClave(&p, ""), nullptr);
+  EXPECT_EQ(BuscaControlDeClave(&p, "Modo"), p.radio);
+  EXPECT_EQ(BuscaControlDeClave(&p, "nodosverdaderos"), p.opc);
+  EXPECT_EQ(BuscaControlDeClave(&p, "NoExiste"), nullptr);
+  EXPECT_TRUE(EsComboPlaneta(p.combo));
+}
+
+TEST_F(PaginasConfig, ValuesGoIntoControlsAndRunTheirHandlers) {
+  PaginaPrueba p;
+  EXPECT_TRUE(FijaValorClave(&p, "PuntosDirecto", "3,5"));
+  EXPECT_EQ(p.txt->text().toStdString(), "3,5");
+  p.txt->setReadOnly(true);
+  EXPECT_FALSE(FijaValorClave(&p, "PuntosDirecto", "9")) << "a read-only edit is left alone";
+  EXPECT_EQ(p.txt->text().toStdString(), "3,5");
+
+  // setChecked emits no click: the engine runs the handler, which stores the value.
+  EXPECT_TRUE(FijaValorClave(&p, "NodosVerdaderos", "1"));
+  EXPECT_TRUE(p.opc->isChecked());
+  EXPECT_EQ(p.clics, std::vector<std::string>{"OpcConfigNodosVerdaderos"});
+  EXPECT_EQ(Fichero()["NodosVerdaderos"], "1");
+  EXPECT_TRUE(FijaValorClave(&p, "NodosVerdaderos", "tonterías"));
+  EXPECT_FALSE(p.opc->isChecked()) << "not a Boolean text: false";
+
+  EXPECT_TRUE(FijaValorClave(&p, "Modo", "2"));
+  EXPECT_EQ(p.radio->ItemIndex(), 2);
+  for (const char* malo : {"1,5", "x", "", "2 "}) {
+    EXPECT_FALSE(FijaValorClave(&p, "Modo", malo)) << malo;
+    EXPECT_EQ(p.radio->ItemIndex(), 2) << malo;
+  }
+
+  // A planet combo shows the display name; a Domicilio combo's change handler runs.
+  EXPECT_TRUE(FijaValorClave(&p, "DomicilioAries", "Jupiter"));
+  EXPECT_EQ(p.combo->currentText().toStdString(), "Júpiter");
+  EXPECT_EQ(p.cambios, std::vector<std::string>{"ComboConfigDomicilioAries"});
+  EXPECT_TRUE(FijaValorClave(&p, "DomicilioAries", "x"));
+  EXPECT_EQ(p.combo->currentText().toStdString(), "x");
+}
+
+TEST_F(PaginasConfig, PlanetNamesOfStoredValues) {
+  struct Caso {
+    const char* valor;
+    const char* esperado;
+  };
+  const Caso casos[] = {{"", ""}, {"x", "x"}, {"X", "X"}, {"Sol", "Sol"}, {"jupiter", "Júpiter"},
+                        {"Marte", "Marte"}};
+  for (const Caso& c : casos) EXPECT_EQ(NombrePlanetaDeValor(c.valor), c.esperado) << c.valor;
+}
+
+TEST_F(PaginasConfig, ScoreTintTable) {
+  // The design's table, in 0xBBGGRR.
+  struct Caso {
+    double valor;
+    int color;
+  };
+  const Caso casos[] = {
+      {-6, 0xC8C8FF}, {-5, 0xD0D0FF}, {-4, 0xD8D8FF}, {-3, 0xE0E0FF}, {-2, 0xE8E8FF}, {-1, 0xF0F0FF},
+      {0, 0xE4E4E4},  {1, 0xF0FFF0},  {2, 0xE0FFE0},  {3, 0xD0FFD0},  {4, 0xC0FFC0},  {5, 0xB0FFB0},
+      {6, 0xA0FFA0},  {7, 0xA0FFA0},  {-9, 0xC8C8FF}, {-2.4, 0xE8E8FF}, {2.5, 0xE0FFE0}, {1e300, 0xA0FFA0},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(ColorPuntos(c.valor), c.color) << c.valor;
+
+  PaginaPrueba p;
+  p.txt->setText("-2,4");
+  ColoreaTxtPuntos(p.txt);
+  EXPECT_EQ(ColorFondo(p.txt), 0xE8E8FF);
+  p.txt->setEnabled(false);
+  ColoreaTxtPuntos(p.txt);
+  EXPECT_EQ(ColorFondo(p.txt), 0x808080) << "disabled";
+  p.txt->setEnabled(true);
+  p.txt->DataType = bd::vtqStr;
+  p.txt->setText("5");
+  ColoreaTxtPuntos(p.txt);
+  EXPECT_EQ(ColorFondo(p.txt), 0x808080) << "a text edit is not tinted: it keeps its colour";
+}
+
+TEST_F(PaginasConfig, OrbTintTable) {
+  // red 255 - 12n, green 255 - 6n, blue 255, n = max(0, 10 - a) + 1, components mod 256.
+  struct Caso {
+    double orbe;
+    int rojo, verde;
+  };
+  const Caso casos[] = {
+      {0, 123, 189},   // n 11: the bluest the design names
+      {10, 243, 249},  // n 1
+      {25, 243, 249},  // above 10 as 10
+      {5, 183, 219},   // n 6
+      {4.5, 171, 213}, // rounds to even, 4: n 7
+      {-1, 111, 183},  // n 12
+      {-20, 139, 69},  // n 31: 255 - 372 and 255 - 186 wrap modulo 256
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(ColorOrbe(c.orbe), c.rojo | (c.verde << 8) | (255 << 16)) << c.orbe;
+}
+
+TEST_F(PaginasConfig, OrbsPagePartilAndCazimi) {
+  CacheConDefectos();
+  TFormConfigOrbesOtros p;
+  p.CargaSiPrimeraVez();
+  bd::TEditBD* regulus = BuscaTxtConfig(&p, "OrbeConjRegulus");
+  QCheckBox* partil = BuscaOpcConfig(&p, "PartilConjRegulus");
+  ASSERT_TRUE(regulus && partil);
+  EXPECT_EQ(regulus->text().toStdString(), "5");
+  EXPECT_EQ(ColorFondo(regulus), 183 | (219 << 8) | (255 << 16)) << "orb 5: n = 6";
+  EXPECT_TRUE(regulus->isEnabled());
+
+  partil->click();
+  EXPECT_FALSE(regulus->isEnabled());
+  EXPECT_EQ(ColorFondo(regulus), 0x808080);
+  EXPECT_EQ(Fichero()["PartilConjRegulus"], "1");
+  partil->click();
+  EXPECT_TRUE(regulus->isEnabled());
+  EXPECT_EQ(ColorFondo(regulus), 183 | (219 << 8) | (255 << 16));
+  EXPECT_EQ(Fichero()["PartilConjRegulus"], "0");
+
+  bd::TEditBD* cazimi = BuscaTxtConfig(&p, "OrbeCazimiMinutos");
+  ASSERT_NE(cazimi, nullptr);
+  for (const char* v : {"17", "0", "100", "-3"}) {
+    cazimi->setText(v);
+    ColoreaTxtOrbe(cazimi);
+    EXPECT_EQ(ColorFondo(cazimi), 123 | (189 << 8) | (255 << 16)) << "cazimi " << v << " always bluest";
+  }
+  // An orb without a partil box keeps its enabled state.
+  bd::TEditBD* combusto = BuscaTxtConfig(&p, "OrbeCombusto");
+  ColoreaTxtOrbe(combusto);
+  EXPECT_TRUE(combusto->isEnabled());
+}
+
+TEST_F(PaginasConfig, EditingDoneTintsAndStores) {
+  CacheConDefectos();
+  TFormConfigPuntos p;
+  p.CargaSiPrimeraVez();
+  bd::TEditBD* e = BuscaTxtConfig(&p, "PuntosCasa12");
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(ColorFondo(e), 0xD0D0FF) << "default -5";
+  e->setText("3");
+  e->EditingDone();
+  EXPECT_EQ(ColorFondo(e), 0xD0FFD0);
+  EXPECT_EQ(Fichero()["PuntosCasa12"], "3");
+  EXPECT_EQ(astro::LeeConfigStr("PuntosCasa12", ""), "3");
+}
+
+TEST_F(PaginasConfig, FirstShowLoadsOnce) {
+  CacheConDefectos();
+  TFormConfigPuntos p;
+  bd::TEditBD* directo = BuscaTxtConfig(&p, "PuntosDirecto");
+  ASSERT_NE(directo, nullptr);
+  EXPECT_TRUE(p.PrimeraVez());
+  EXPECT_EQ(directo->text().toStdString(), "");
+  p.show();
+  EXPECT_FALSE(p.PrimeraVez());
+  EXPECT_EQ(directo->text().toStdString(), "4");
+  EXPECT_EQ(ColorFondo(directo), 0xC0FFC0);
+  p.close();
+  astro::PonConfig("PuntosDirecto", "-1");
+  p.show();
+  EXPECT_EQ(directo->text().toStdString(), "4") << "a later show keeps what the controls hold";
+  p.close();
+}
+
+TEST_F(PaginasConfig, RestoreWritesThePageBlocks) {
+  using astro::TBloqueConfig;
+  struct Caso {
+    const char* pagina;
+    std::vector<TBloqueConfig> bloques;
+  };
+  const Caso casos[] = {
+      {"FormConfigPuntos", {astro::bcPuntos}},
+      {"FormConfigOrbesOtros", {astro::bcOrbes, astro::bcInterruptores}},
+      {"FormConfigTerminos", {astro::bcTerminos}},
+      {"FormConfigDomicilio", {astro::bcDomicilios, astro::bcExaltaciones}},
+      {"FormConfigTriplicidadDecanatos", {astro::bcDecanatos, astro::bcTriplicidades}},
+      {"FORMCONFIGTÉRMINOS", {astro::bcTerminos}},
+      {"FormConfig", {}},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(BloquesDePagina(c.pagina), c.bloques) << c.pagina;
+
+  // On the orbs page: both blocks go to the file, and the page shows them again.
+  CacheConDefectos();
+  TFormConfigOrbesOtros p;
+  p.CargaSiPrimeraVez();
+  BuscaTxtConfig(&p, "OrbeConjAlgol")->setText("9");
+  BuscaTxtConfig(&p, "OrbeConjAlgol")->EditingDone();
+  BuscaOpcConfig(&p, "NodosVerdaderos")->click();
+  BuscaOpcConfig(&p, "PartilConjSpica")->click();
+  ASSERT_EQ(Fichero()["OrbeConjAlgol"], "9");
+  ASSERT_EQ(Fichero()["NodosVerdaderos"], "0");
+
+  prueba::Mensajes().respuestas = {tk::mrNo};
+  p.BotonResetConfigClick();
+  EXPECT_EQ(Fichero()["OrbeConjAlgol"], "9") << "answered no";
+  ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto,
+            "¿Quieres BORRAR todas las configuraciones de esta página y \r\nrestablecer las opciones originales?");
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Confirmar");
+
+  prueba::Mensajes().respuestas = {tk::mrYes};
+  p.BotonResetConfigClick();
+  auto f = Fichero();
+  EXPECT_EQ(f["OrbeConjAlgol"], "5");
+  EXPECT_EQ(f["PartilConjSpica"], "0");
+  EXPECT_EQ(f["NodosVerdaderos"], "1");
+  EXPECT_EQ(f.count("PuntosDirecto"), 0u) << "the points block is not this page's";
+  EXPECT_EQ(f.size(), ClavesBloque(astro::bcOrbes).size() + ClavesBloque(astro::bcInterruptores).size());
+  EXPECT_EQ(BuscaTxtConfig(&p, "OrbeConjAlgol")->text().toStdString(), "5");
+  EXPECT_TRUE(BuscaOpcConfig(&p, "NodosVerdaderos")->isChecked());
+  EXPECT_FALSE(BuscaOpcConfig(&p, "PartilConjSpica")->isChecked());
+  EXPECT_TRUE(BuscaTxtConfig(&p, "OrbeConjSpica")->isEnabled());
+}
+
+TEST_F(PaginasConfig, DependentControls) {
+  CacheConDefectos();
+  TFormConfigOrbesOtros o;
+  o.CargaSiPrimeraVez();
+  const char* otras[] = {"TransOKdomicilio", "TransOKexaltacion", "TransOKaspectosPlanetas",
+                         "TransOKconjEstrellas", "TransOKconjNodos"};
+  BuscaOpcConfig(&o, "TransOKconjNodos")->click();  // unchecked before the switch goes off
+  BuscaOpcConfig(&o, "TransOKpuntuar")->click();
+  for (const char* k : otras) {
+    QCheckBox* c = BuscaOpcConfig(&o, k);
+    EXPECT_FALSE(c->isEnabled()) << k;
+    EXPECT_EQ(c->isChecked(), std::string(k) != "TransOKconjNodos") << k << " keeps its state";
+  }
+  EXPECT_TRUE(BuscaOpcConfig(&o, "TransOKpuntuar")->isEnabled());
+  BuscaOpcConfig(&o, "TransOKpuntuar")->click();
+  for (const char* k : otras) EXPECT_TRUE(BuscaOpcConfig(&o, k)->isEnabled()) << k;
+  // Mercury, Venus and Mars are always affected; Jupiter and Saturn can be chosen.
+  for (const char* k : {"AfectadoSolMercurio", "AfectadoSolVenus", "AfectadoSolMarte"})
+    EXPECT_FALSE(BuscaOpcConfig(&o, k)->isEnabled()) << k;
+  for (const char* k : {"AfectadoSolJupiter", "AfectadoSolSaturno"}) EXPECT_TRUE(BuscaOpcConfig(&o, k)->isEnabled()) << k;
+
+  TFormConfigPuntos p;
+  p.CargaSiPrimeraVez();
+  bd::TEditBD* fuerte = BuscaTxtConfig(&p, "PuntosPlanetaFuerte");
+  auto* etiqueta = tk::FindControl<QWidget>(&p, "etqPuntosFuerte");
+  ASSERT_TRUE(fuerte && etiqueta);
+  EXPECT_FALSE(fuerte->isEnabled()) << "RecepcionFuerte is 0 by default";
+  EXPECT_FALSE(etiqueta->isEnabled());
+  EXPECT_EQ(ColorFondo(fuerte), 0x808080);
+  BuscaOpcConfig(&p, "RecepcionFuerte")->click();
+  EXPECT_TRUE(fuerte->isEnabled());
+  EXPECT_TRUE(etiqueta->isEnabled());
+  EXPECT_EQ(ColorFondo(fuerte), 0xB0FFB0) << "score 5";
+  EXPECT_EQ(Fichero()["RecepcionFuerte"], "1");
+}
+
+TEST_F(PaginasConfig, EveryKeyOfThePagesHasOneControl) {
+  TFormConfigPuntos puntos;
+  TFormConfigOrbesOtros orbes;
+  // Folded key -> control name, over both pages.
+  std::map<std::string, std::string> controles;
+  int edits = 0, cajas = 0;
+  for (QWidget* pagina : {static_cast<QWidget*>(&puntos), static_cast<QWidget*>(&orbes)}) {
+    for (QWidget* w : tk::ListaControlesHijos(pagina)) {
+      const std::string nombre = w->objectName().toStdString();
+      if (nombre.rfind("TxtConfig", 0) != 0 && nombre.rfind("OpcConfig", 0) != 0) continue;
+      const std::string clave = ClaveDeControl(w);
+      ASSERT_FALSE(clave.empty()) << nombre << " is not of its prefix's kind";
+      EXPECT_TRUE(controles.emplace(tk::MayusculasSinAcentos(clave), nombre).second) << nombre << " twice";
+      if (auto* e = dynamic_cast<bd::TEditBD*>(w)) {
+        ++edits;
+        EXPECT_EQ(e->DataType, bd::vtqReal) << nombre;
+        EXPECT_EQ(e->FormatStr, "0.#") << nombre;
+        EXPECT_EQ(e->alignment(), Qt::AlignCenter) << nombre;
+        EXPECT_EQ(e->minimumSize(), QSize(32, 19)) << nombre;
+        EXPECT_EQ(e->maximumSize(), QSize(32, 19)) << nombre;
+      } else {
+        ++cajas;
+      }
+    }
+  }
+  EXPECT_EQ(edits, 49 + 17);
+  EXPECT_EQ(cajas, 1 + 24);
+  std::set<std::string> claves;
+  for (auto b : {astro::bcPuntos, astro::bcOrbes, astro::bcInterruptores})
+    for (const std::string& k : ClavesBloque(b)) claves.insert(k);
+  EXPECT_EQ(claves.size(), 50u + 28u + 13u) << "points, orbs and partils, switches";
+  for (const std::string& k : claves) EXPECT_EQ(controles.count(k), 1u) << k << " has no control";
+  for (const auto& [k, nombre] : controles) EXPECT_EQ(claves.count(k), 1u) << nombre << " edits no default key";
+  EXPECT_EQ(controles.count("GRADOSPARTICIPANTE"), 0u) << "no page edits it";
+}
+
+TEST_F(PaginasConfig, MenuMakesPagesBehindTheProgressWindowAndKeepsThem) {
+  TFormConfig menu;
+  EXPECT_EQ(menu.windowTitle().toStdString(), "Configuración");
+  EXPECT_EQ(menu.size(), QSize(406, 219));
+  for (const char* b : {"BotonPuntuaciones", "BotonOrbesOtros", "BotonTerminos", "BotonDecanatoTriplicidad",
+                        "BotonDomicilioExaltacion", "BotonSalir"})
+    EXPECT_NE(tk::FindControl<QWidget>(&menu, b), nullptr) << b;
+  EXPECT_EQ(menu.PaginaPuntos(), nullptr);
+  TFormConfigPuntos* p = menu.PreparaPaginaPuntos();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(menu.PreparaPaginaPuntos(), p) << "kept";
+  const auto& llamadas = prueba::Progreso().llamadas;
+  ASSERT_GE(llamadas.size(), 2u);
+  EXPECT_EQ(llamadas[0].operacion, "muestra");
+  EXPECT_EQ(llamadas[0].nombre, "XX");
+  EXPECT_EQ(llamadas[0].texto1, "Cargando datos ...");
+  EXPECT_EQ(llamadas[1].operacion, "cierra");
+  EXPECT_EQ(p->windowTitle().toStdString(), "Puntuación");
+  EXPECT_EQ(p->size(), QSize(754, 449));
+  TFormConfigOrbesOtros* o = menu.PreparaPaginaOrbesOtros();
+  EXPECT_EQ(o->windowTitle().toStdString(), "Orbes y otros");
+  EXPECT_EQ(o->size(), QSize(762, 439));
+}
+
+}  // namespace
+
+namespace {
+
+// Destroying a page whose edit has the focus: the edit finishes its editing as it goes,
+// and the page's handler must not run on the half-destroyed page.
+TEST(PaginasConfigVida, DestroyedWithAFocusedEdit) {
+  auto* p = new TFormConfigPuntos;
+  p->show();
+  p->activateWindow();
+  bd::TEditBD* e = BuscaTxtConfig(p, "PuntosDirecto");
+  e->setFocus();
+  QCoreApplication::processEvents();
+  delete p;
+  SUCCEED();
+}
+
+}  // namespace
+
+namespace {
+
+class PaginasConfigVentanas : public PaginasConfig {};
+
+// Closing a page finishes the focused edit's editing, so what was typed is stored.
+TEST_F(PaginasConfigVentanas, CloseStoresTheFocusedEdit) {
+  CacheConDefectos();
+  TFormConfigPuntos p;
+  p.show();
+  p.activateWindow();
+  QCoreApplication::processEvents();
+  bd::TEditBD* e = BuscaTxtConfig(&p, "PuntosLento");
+  e->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(e->hasFocus());
+  e->setText("-3");
+  p.close();
+  EXPECT_EQ(Fichero()["PuntosLento"], "-3");
+  EXPECT_EQ(ColorFondo(e), 0xE0E0FF);
+}
+
+// The orbs page stands in the middle of the screen; the scores page over its owner.
+TEST_F(PaginasConfigVentanas, Placement) {
+  CacheConDefectos();
+  QWidget dueno;
+  // Above the screen's centre, so that both placements can be told apart and the pages fit.
+  const QRect area = dueno.screen()->availableGeometry();
+  dueno.setGeometry(area.center().x() - 200, area.center().y() - 150, 400, 200);
+  dueno.show();
+  QCoreApplication::processEvents();
+  TFormConfigOrbesOtros orbes(&dueno);
+  orbes.show();
+  QCoreApplication::processEvents();
+  const QPoint pantalla = orbes.screen()->availableGeometry().center();
+  EXPECT_LE((orbes.frameGeometry().center() - pantalla).manhattanLength(), 2)
+      << "centre " << orbes.frameGeometry().center().x() << "," << orbes.frameGeometry().center().y();
+  orbes.close();
+  TFormConfigPuntos puntos(&dueno);
+  puntos.show();
+  QCoreApplication::processEvents();
+  EXPECT_LE((puntos.frameGeometry().center() - dueno.frameGeometry().center()).manhattanLength(), 2);
+  puntos.close();
+}
+
+}  // namespace

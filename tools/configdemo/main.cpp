@@ -1,0 +1,97 @@
+// Opens the settings menu or one of its pages over a private settings file holding the
+// first-run defaults, so the real settings are never touched:
+//   configdemo [--lang <code>] menu|puntos|orbes [<out.png>]
+// Without <out.png> the window runs until closed; with it, a screenshot is written instead
+// (under xvfb-run with QT_QPA_PLATFORM=xcb the window manager's frame is left out).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/form_config.h"
+#include "app/form_config_orbes_otros.h"
+#include "app/form_config_puntos.h"
+#include "app/module_init.h"
+#include "astro/settings_store.h"
+#include "toolkit/core/ini_file.h"
+#include "toolkit/core/language.h"
+#include "toolkit/core/program.h"
+#include "toolkit/gui/message_box.h"
+#include "toolkit/gui/progress_window.h"
+#include "toolkit/gui/translator.h"
+#include "toolkit/img/qt_colors.h"
+
+namespace {
+
+void Espera(int ms) {
+  QElapsedTimer espera;
+  espera.start();
+  while (espera.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool Fotografia(QWidget* w, const char* png) {
+  Espera(800);  // the button glyphs are rescaled 500 ms after showing
+  QPixmap foto;
+  if (QScreen* pantalla = w->screen(); pantalla && QGuiApplication::platformName() != "offscreen") {
+    const QRect marco = w->frameGeometry();
+    foto = pantalla->grabWindow(0, marco.x(), marco.y(), marco.width(), marco.height());
+  }
+  if (foto.isNull()) foto = w->grab();
+  if (foto.save(QString::fromLocal8Bit(png), "PNG")) return true;
+  std::fprintf(stderr, "configdemo: cannot write %s\n", png);
+  return false;
+}
+
+int Uso() {
+  std::fprintf(stderr, "usage: configdemo [--lang <code>] menu|puntos|orbes [<out.png>]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argcQt, char** argvQt) {
+  QApplication app(argcQt, argvQt);
+  InicializaModulos();
+  tk::InstalaTraductor();
+  tk::RegistraResolvedorPaleta();
+  tk::RegistraVentanasMensajes();
+  tk::RegistraVentanasProgreso();
+  int argc = argcQt;
+  char** argv = argvQt;
+  tk::FijaIdentidadPrograma("Merivant", tk::CarpetaPrograma());
+  if (argc >= 3 && std::strcmp(argv[1], "--lang") == 0) {
+    if (!tk::AplicaIdioma(argv[2])) {
+      std::fprintf(stderr, "configdemo: no catalogue for %s in %s\n", argv[2], tk::CarpetaIdiomas().c_str());
+      return 1;
+    }
+    argv += 2;
+    argc -= 2;
+  }
+  if (argc != 2 && argc != 3) return Uso();
+  const std::string modo = argv[1];
+  const char* png = argc == 3 ? argv[2] : nullptr;
+  if (modo != "menu" && modo != "puntos" && modo != "orbes") return Uso();
+
+  QTemporaryDir carpeta;
+  if (!carpeta.isValid() || !tk::RegistraProgramaIni(carpeta.filePath("Merivant.ini").toStdString())) {
+    std::fprintf(stderr, "configdemo: cannot make a private settings file\n");
+    return 1;
+  }
+  astro::GuardaConfigPorDefecto();
+  astro::CargaConfig();
+
+  TFormConfig menu;
+  QWidget* ventana = &menu;
+  if (modo == "puntos") ventana = menu.PreparaPaginaPuntos();
+  if (modo == "orbes") ventana = menu.PreparaPaginaOrbesOtros();
+  if (!png) {
+    if (modo == "menu") return menu.exec(), 0;
+    return static_cast<QDialog*>(ventana)->exec(), 0;
+  }
+  ventana->show();
+  return Fotografia(ventana, png) ? 0 : 1;
+}
