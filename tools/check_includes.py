@@ -51,11 +51,12 @@ GRAPH = {
     "app": (["reports", "document_gui", "document", "astro", "data_gui", "data_core", "toolkit_gui",
              "toolkit_net", "toolkit_img", "toolkit_core"],
             ["Core", "Gui", "Widgets", "PrintSupport", "Network"]),
-    # Generators and diagnostics use the libraries, never the program's windows.
-    "tools": (["reports", "document_gui", "document", "astro", "data_gui", "data_core", "toolkit_gui",
+    # Generators, diagnostics and demos (a demo shows one window of the program on its own),
+    # and the benchmarks, which time windows too.
+    "tools": (["app", "reports", "document_gui", "document", "astro", "data_gui", "data_core", "toolkit_gui",
                "toolkit_net", "toolkit_img", "toolkit_core"],
               ["Core", "Gui", "Widgets", "PrintSupport", "Network"]),
-    "bench": (["reports", "document_gui", "document", "astro", "data_gui", "data_core", "toolkit_gui",
+    "bench": (["app", "reports", "document_gui", "document", "astro", "data_gui", "data_core", "toolkit_gui",
                "toolkit_net", "toolkit_img", "toolkit_core"],
               ["Core", "Gui", "Widgets", "PrintSupport", "Network"]),
     "tests": (["app", "tools", "reports", "document_gui", "document", "astro", "data_gui", "data_core",
