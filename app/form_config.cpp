@@ -155,7 +155,7 @@ TFormConfig::TFormConfig(QWidget* padre) : TFormTraducible<QDialog>(padre) {
   auto* rejilla = new QGridLayout(this);
   rejilla->setContentsMargins(18, 14, 18, 14);
   rejilla->setSpacing(8);
-  const tk::TBotonQuz* orden[] = {FBotonPuntuaciones, FBotonOrbesOtros, FBotonTerminos,
+  const tk::TBotonQuz* orden[] = {FBotonPuntuaciones,        FBotonOrbesOtros,          FBotonTerminos,
                                   FBotonDecanatoTriplicidad, FBotonDomicilioExaltacion, FBotonSalir};
   for (int i = 0; i < 6; ++i) {
     auto* b = const_cast<tk::TBotonQuz*>(orden[i]);

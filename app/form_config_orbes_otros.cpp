@@ -73,15 +73,15 @@ constexpr const char* kGrupoSol = QT_TRANSLATE_NOOP("TFormConfigOrbesOtros", "Ce
 constexpr const char* kGrupoCuspide = QT_TRANSLATE_NOOP("TFormConfigOrbesOtros", "Cerca de la cúspide");
 constexpr const char* kGrupoTrans = QT_TRANSLATE_NOOP("TFormConfigOrbesOtros", "Transpersonales");
 constexpr const char* kGrupoNodos = QT_TRANSLATE_NOOP("TFormConfigOrbesOtros", "Nodos Norte y Sur");
-constexpr const char* kNotaLunas =
-    QT_TRANSLATE_NOOP("TFormConfigOrbesOtros", "La Luna nueva o la Luna llena no se consideran crecientes ni menguantes.");
-constexpr const char* kNotaPartil =
-    QT_TRANSLATE_NOOP("TFormConfigOrbesOtros",
-                      "* Si activa “partil”, ambos astros deberán estar en el mismo grado de sus signos respectivos.\r\n"
-                      "   Si lo deja desactivado, podrá definir un orbe.");
+constexpr const char* kNotaLunas = QT_TRANSLATE_NOOP(
+    "TFormConfigOrbesOtros", "La Luna nueva o la Luna llena no se consideran crecientes ni menguantes.");
+constexpr const char* kNotaPartil = QT_TRANSLATE_NOOP(
+    "TFormConfigOrbesOtros",
+    "* Si activa “partil”, ambos astros deberán estar en el mismo grado de sus signos respectivos.\r\n"
+    "   Si lo deja desactivado, podrá definir un orbe.");
 constexpr const char* kAfectados_ = QT_TRANSLATE_NOOP("TFormConfigOrbesOtros", "Astros afectados:");
-constexpr const char* kNoCombusto =
-    QT_TRANSLATE_NOOP("TFormConfigOrbesOtros", "Un planeta combusto no\r\npuede recibir puntos por\r\noriental u occidental");
+constexpr const char* kNoCombusto = QT_TRANSLATE_NOOP(
+    "TFormConfigOrbesOtros", "Un planeta combusto no\r\npuede recibir puntos por\r\noriental u occidental");
 constexpr const char* kCasaSiguiente = QT_TRANSLATE_NOOP("TFormConfigOrbesOtros", "Orbe de casa siguiente");
 constexpr const char* kNotaCuspide =
     QT_TRANSLATE_NOOP("TFormConfigOrbesOtros",

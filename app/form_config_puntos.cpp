@@ -6,8 +6,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <string_view>
 #include <QVBoxLayout>
+#include <string_view>
 
 #include "data/gui/edit_bd.h"
 #include "toolkit/gui/controls.h"

@@ -376,8 +376,8 @@ void TFormPoblacion::ActualizaPais() {
 void TFormPoblacion::MuestraInfoPoblacion() {
   const int n = ComboPoblacion->count();
   EtqNumRegistros->setText(n == 1 ? "1 " + QCoreApplication::translate("TFormPoblacion", "Lugar").toLower()
-                                   : QString::number(n) + " " +
-                                         QCoreApplication::translate("TFormPoblacion", "Lugares").toLower());
+                                  : QString::number(n) + " " +
+                                        QCoreApplication::translate("TFormPoblacion", "Lugares").toLower());
   const std::int32_t id = PoblacionSeleccionada();
   if (id < 0) {
     for (QLabel* valor : {EtqInfoCoords, EtqInfoTimeZone, EtqInfoTipoRegistro, EtqInfoHabitantes}) valor->clear();
@@ -389,10 +389,9 @@ void TFormPoblacion::MuestraInfoPoblacion() {
   double latitud = 0, longitud = 0;
   astro::CoordenadasPoblacion(pais, id, latitud, longitud);
   const tk::TFormatoProceso& formato = tk::FormatoProceso();
-  EtqInfoCoords->setText(
-      QString::fromStdString(tk::FormateaRealSep(latitud, "0.0000", formato.separadorDecimal, formato.separadorMiles) +
-                             "    " +
-                             tk::FormateaRealSep(longitud, "0.0000", formato.separadorDecimal, formato.separadorMiles)));
+  EtqInfoCoords->setText(QString::fromStdString(
+      tk::FormateaRealSep(latitud, "0.0000", formato.separadorDecimal, formato.separadorMiles) + "    " +
+      tk::FormateaRealSep(longitud, "0.0000", formato.separadorDecimal, formato.separadorMiles)));
   EtqInfoTimeZone->setText(QString::fromStdString(astro::ZonaHorariaPoblacion(pais, id)));
   EtqInfoTipoRegistro->setText(QString::fromStdString(astro::DescripcionClaseGeo(astro::ClasePoblacion(pais, id))));
   EtqInfoHabitantes->setText(

@@ -4,10 +4,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QCoreApplication>
 #include <QShowEvent>
 #include <algorithm>
 #include <charconv>
@@ -16,8 +16,8 @@
 #include "astro/chart_points.h"
 #include "data/gui/edit_bd.h"
 #include "data/gui/radio_group.h"
-#include "toolkit/core/messages.h"
 #include "toolkit/core/colors.h"
+#include "toolkit/core/messages.h"
 #include "toolkit/core/text_utils.h"
 #include "toolkit/gui/controls.h"
 #include "toolkit/gui/own_button.h"
@@ -41,9 +41,7 @@ bool Empieza(std::string_view texto, std::string_view prefijo) {
   return texto.size() >= prefijo.size() && texto.compare(0, prefijo.size(), prefijo) == 0;
 }
 
-bool EsTipoNumerico(const bd::TEditBD* edit) {
-  return edit->DataType == bd::vtqInt || edit->DataType == bd::vtqReal;
-}
+bool EsTipoNumerico(const bd::TEditBD* edit) { return edit->DataType == bd::vtqInt || edit->DataType == bd::vtqReal; }
 
 // A real rounded to even and brought into int range; NaN counts as 0.
 int RedondeaAcotado(double x, int minimo, int maximo) {
@@ -243,7 +241,8 @@ std::vector<astro::TBloqueConfig> BloquesDePagina(std::string_view nombrePagina)
 
 void RestablecePagina(QWidget* pagina) {
   if (!pagina) return;
-  for (astro::TBloqueConfig b : BloquesDePagina(Nombre(pagina))) astro::GuardaBloqueConfig(astro::BloqueConfigPorDefecto(b));
+  for (astro::TBloqueConfig b : BloquesDePagina(Nombre(pagina)))
+    astro::GuardaBloqueConfig(astro::BloqueConfigPorDefecto(b));
   CargaValoresPagina(pagina);
   ColoreaPagina(pagina);
 }

@@ -6,13 +6,13 @@
 #include "app/form_menu_fuerzas.h"
 #include "app/module_init.h"
 #include "astro/saved_charts.h"
+#include "document/default_font.h"
 #include "toolkit/core/files.h"
 #include "toolkit/core/ini_file.h"
-#include "toolkit/core/single_instance.h"
-#include "document/default_font.h"
 #include "toolkit/core/messages.h"
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/progress.h"
+#include "toolkit/core/single_instance.h"
 #include "toolkit/gui/desktop_open.h"
 #include "toolkit/gui/message_box.h"
 #include "toolkit/gui/progress_window.h"
@@ -25,8 +25,7 @@ namespace {
 // Puts back the message and progress handlers that were in force when it was made.
 class RestauraManejadores {
  public:
-  RestauraManejadores()
-      : mensajes_(&tk::ManejadorMensajesActual()), progreso_(&tk::ManejadorProgresoActual()) {}
+  RestauraManejadores() : mensajes_(&tk::ManejadorMensajesActual()), progreso_(&tk::ManejadorProgresoActual()) {}
   ~RestauraManejadores() {
     tk::RegistraManejadorMensajes(mensajes_);
     tk::RegistraManejadorProgreso(progreso_);

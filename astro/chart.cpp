@@ -188,8 +188,8 @@ void CalculaAspectosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
         const double orbe = std::fabs(tipos.Angulo(aspecto) - distancia);
         if (orbe > R.Aspectos[static_cast<std::size_t>(req)].Orbe) continue;
         if (!hayDespues) {
-          despues = FechaJulianaMas(CalculaFechaJuliana(revolucion ? Hk.FechaHoraUTC : Hn.FechaHoraUTC),
-                                    kPasoRetrogrado);
+          despues =
+              FechaJulianaMas(CalculaFechaJuliana(revolucion ? Hk.FechaHoraUTC : Hn.FechaHoraUTC), kPasoRetrogrado);
           hayDespues = true;
         }
         double la2 = la, lb2 = 0;

@@ -53,10 +53,16 @@ constexpr DatosAstro kAstros[kUltimoAstro + 1] = {
     {{"sfondodecielo", "Fondo de Cielo"}, {"selfondodecielo", "el Fondo de Cielo"}, "Fondo de Cielo", false, 0},
     {{"snodonorte", "Nodo Norte"}, {"selnodonorte", "el Nodo Norte"}, "Nodo Norte", false, 0x808080},
     {{"snodonorteverdadero", "Nodo Norte Verdadero"},
-     {"selnodonorteverdadero", "el Nodo Norte Verdadero"}, "Nodo Norte", false, 0x808080},
+     {"selnodonorteverdadero", "el Nodo Norte Verdadero"},
+     "Nodo Norte",
+     false,
+     0x808080},
     {{"snodosur", "Nodo Sur"}, {"selnodosur", "el Nodo Sur"}, "Nodo Sur", false, 0x808080},
-    {{"snodosurverdadero", "Nodo Sur Verdadero"}, {"selnodosurverdadero", "el Nodo Sur Verdadero"},
-     "Nodo Sur", false, 0x808080},
+    {{"snodosurverdadero", "Nodo Sur Verdadero"},
+     {"selnodosurverdadero", "el Nodo Sur Verdadero"},
+     "Nodo Sur",
+     false,
+     0x808080},
     {{"sfortuna", "Fortuna"}, {"slafortuna", "la Fortuna"}, "Fortuna", true, 0},
     {{"sceres", "Ceres"}, {nullptr, nullptr}, "Ceres", true, 0},
     {{"seros", "Eros"}, {nullptr, nullptr}, "Eros", false, 0},
@@ -86,10 +92,13 @@ constexpr DatosSigno kSignos[12] = {
     {{"svirgo", "Virgo"}, {"svirgo_art", "Virgo"}, {"sdevirgo", "de Virgo"}, "Virgo", 1, 2},
     {{"slibra", "Libra"}, {"slibra_art", "Libra"}, {"sdelibra", "de Libra"}, "Libra", 2, 0},
     {{"sescorpio", "Escorpio"}, {"sescorpio_art", "Escorpio"}, {"sdeescorpio", "de Escorpio"}, "Escorpio", 3, 1},
-    {{"ssagitario", "Sagitario"}, {"ssagitario_art", "Sagitario"}, {"sdesagitario", "de Sagitario"},
-     "Sagitario", 0, 2},
-    {{"scapricornio", "Capricornio"}, {"scapricornio_art", "Capricornio"}, {"sdecapricornio", "de Capricornio"},
-     "Capricornio", 1, 0},
+    {{"ssagitario", "Sagitario"}, {"ssagitario_art", "Sagitario"}, {"sdesagitario", "de Sagitario"}, "Sagitario", 0, 2},
+    {{"scapricornio", "Capricornio"},
+     {"scapricornio_art", "Capricornio"},
+     {"sdecapricornio", "de Capricornio"},
+     "Capricornio",
+     1,
+     0},
     {{"sacuario", "Acuario"}, {"sacuario_art", "Acuario"}, {"sdeacuario", "de Acuario"}, "Acuario", 2, 1},
     {{"spiscis", "Piscis"}, {"spiscis_art", "Piscis"}, {"sdepiscis", "de Piscis"}, "Piscis", 3, 2},
 };
@@ -108,8 +117,7 @@ constexpr DatosElemento kElementos[4] = {
     {{"sagua", "Agua"}, "Agua", 0xFF0000, 0xFF6020},
 };
 
-constexpr TextoTraducible kModalidades[3] = {
-    {"scardinal", "Cardinal"}, {"sfija", "Fija"}, {"smutable", "Mutable"}};
+constexpr TextoTraducible kModalidades[3] = {{"scardinal", "Cardinal"}, {"sfija", "Fija"}, {"smutable", "Mutable"}};
 constexpr int kColoresModalidad[3] = {0x404040, 0x707070, 0xA0A0A0};
 
 struct DatosAspecto {
@@ -133,7 +141,7 @@ constexpr DatosAspecto kAspectos[8] = {
 constexpr const char* kSectas[3] = {"Dia", "Noche", "Mixta"};
 
 constexpr TextoTraducible kCasas[12] = {
-    {"scasa1", "1"}, {"scasa2", "2"}, {"scasa3", "3"},   {"scasa4", "4"},   {"scasa5", "5"},   {"scasa6", "6"},
+    {"scasa1", "1"}, {"scasa2", "2"}, {"scasa3", "3"}, {"scasa4", "4"},   {"scasa5", "5"},   {"scasa6", "6"},
     {"scasa7", "7"}, {"scasa8", "8"}, {"scasa9", "9"}, {"scasa10", "10"}, {"scasa11", "11"}, {"scasa12", "12"},
 };
 constexpr TextoTraducible kAbrevCasa = {"sabrevcasa", "c"};

@@ -76,8 +76,7 @@ enum TTipoCarta : int { CNatal = 0, CRevol = 1 };
 
 // Display name of a code; "Desconocido" outside 0..32. The article form where the code has
 // one; accents folded when asked; codes 21 and 23 named as 20 and 22 when sinVerdadero.
-std::string NombreAstro(int code, bool conArticulo = false, bool sinAcentos = false,
-                        bool sinVerdadero = false);
+std::string NombreAstro(int code, bool conArticulo = false, bool sinAcentos = false, bool sinVerdadero = false);
 // The first code 0..32 whose display name, plain or with article, equals the text ignoring
 // case and accents; 0 when none.
 int AstroDeNombre(std::string_view texto);
@@ -153,8 +152,7 @@ std::string TextoGradosMinutos(double x, bool conSegundos, bool dosDigitos);
 std::string TextoGrados(double x);
 // The sign of x and the degrees, minutes and seconds within it; the rounding carry can give
 // 30 degrees within the sign.
-void DescomponeLongitud(double x, bool conSegundos, int& signo, int& grados, int& minutos,
-                        double& segundos);
+void DescomponeLongitud(double x, bool conSegundos, int& signo, int& grados, int& minutos, double& segundos);
 // "Aries 12º 5'".
 std::string TextoPosicionSigno(double x, bool conSegundos, bool dosDigitos);
 

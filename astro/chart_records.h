@@ -33,8 +33,8 @@ struct TDatosCarta {
 // One aspect requirement: a pair belongs to it when one body is in each group, in either order.
 struct TAspectosMostrar {
   TConjuntoAspectos Aspectos;
-  double Orbe = 0;       // largest orb, degrees
-  bool Partil = false;   // only partile aspects; Orbe ignored
+  double Orbe = 0;      // largest orb, degrees
+  bool Partil = false;  // only partile aspects; Orbe ignored
   TConjuntoAstros AstrosA;
   TConjuntoAstros AstrosB;
 };
@@ -43,10 +43,10 @@ struct TAspectosMostrar {
 struct TRequisitosCarta {
   bool RevolucionSolar = false;
   int32_t AnyoRevolucion = 0;
-  bool NodosVerdaderos = false;    // the caller's copy of the setting "NodosVerdaderos"
-  double OrbeCasaSiguiente = 0;    // the caller's copy of "OrbeCasaSiguiente", degrees
-  bool InfoEsquinas = false;       // corner texts of the wheel
-  TConjuntoAstros Astros;          // the points to compute
+  bool NodosVerdaderos = false;            // the caller's copy of the setting "NodosVerdaderos"
+  double OrbeCasaSiguiente = 0;            // the caller's copy of "OrbeCasaSiguiente", degrees
+  bool InfoEsquinas = false;               // corner texts of the wheel
+  TConjuntoAstros Astros;                  // the points to compute
   std::vector<TAspectosMostrar> Aspectos;  // in order; the first matching requirement decides
 };
 

@@ -20,8 +20,7 @@ constexpr double kPrimerDiaValido = -693593.0;
 constexpr double kUltimoDiaValido = 2958465.0;
 
 bool EsDiaDeTabla(double fecha) {
-  return std::isfinite(fecha) && fecha == std::trunc(fecha) && fecha >= kPrimerDiaValido &&
-         fecha <= kUltimoDiaValido;
+  return std::isfinite(fecha) && fecha == std::trunc(fecha) && fecha >= kPrimerDiaValido && fecha <= kUltimoDiaValido;
 }
 
 std::mutex& CerrojoTabla() {

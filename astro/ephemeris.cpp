@@ -49,9 +49,7 @@ bool EsPlanetaVSOP(int astro) {
   return astro == ptMercurio || astro == ptVenus || (astro >= ptMarte && astro <= ptNeptuno);
 }
 
-bool SoloTabla(int astro) {
-  return (astro >= ptQuiron && astro <= ptVesta) || (astro >= ptCeres && astro <= ptPholus);
-}
+bool SoloTabla(int astro) { return (astro >= ptQuiron && astro <= ptVesta) || (astro >= ptCeres && astro <= ptPholus); }
 
 // What every body shares at one moment (all from F.JDTT): the Earth, the precession matrix,
 // the nutation and the true obliquity. A chart asks for them some twenty times at each of a few
@@ -156,15 +154,13 @@ TVector3 Tierra(const TFechaJuliana& F) { return Marco(F).tierra; }
 
 // Meeus' fundamental arguments, degrees before reduction.
 double ElongacionMedia(double T) {
-  return 297.8501921 + 445267.1114034 * T - 0.0018819 * T * T + T * T * T / 545868.0 -
-         T * T * T * T / 113065000.0;
+  return 297.8501921 + 445267.1114034 * T - 0.0018819 * T * T + T * T * T / 545868.0 - T * T * T * T / 113065000.0;
 }
 double AnomaliaMediaSol(double T) {
   return 357.5291092 + 35999.0502909 * T - 0.0001536 * T * T + T * T * T / 24490000.0;
 }
 double ArgumentoLatitud(double T) {
-  return 93.272095 + 483202.0175233 * T - 0.0036539 * T * T - T * T * T / 3526000.0 +
-         T * T * T * T / 863310000.0;
+  return 93.272095 + 483202.0175233 * T - 0.0036539 * T * T - T * T * T / 3526000.0 + T * T * T * T / 863310000.0;
 }
 
 }  // namespace
@@ -181,9 +177,15 @@ TMatriz3 MatrizPrecesion(const TFechaJuliana& F) {
   const double cZeta = std::cos(zeta), sZeta = std::sin(zeta);
   const double cZ = std::cos(z), sZ = std::sin(z);
   const double cTheta = std::cos(theta), sTheta = std::sin(theta);
-  return {cZeta * cTheta * cZ - sZeta * sZ,  -sZeta * cTheta * cZ - cZeta * sZ, -sTheta * cZ,
-          cZeta * cTheta * sZ + sZeta * cZ,  -sZeta * cTheta * sZ + cZeta * cZ, -sTheta * sZ,
-          cZeta * sTheta,                    -sZeta * sTheta,                   cTheta};
+  return {cZeta * cTheta * cZ - sZeta * sZ,
+          -sZeta * cTheta * cZ - cZeta * sZ,
+          -sTheta * cZ,
+          cZeta * cTheta * sZ + sZeta * cZ,
+          -sZeta * cTheta * sZ + cZeta * cZ,
+          -sTheta * sZ,
+          cZeta * sTheta,
+          -sZeta * sTheta,
+          cTheta};
 }
 
 TVector3 AplicaMatriz(const TMatriz3& P, const TVector3& v) {
@@ -230,7 +232,8 @@ void LongitudesPlanetaVSOP(const TFechaJuliana* F, int n, int astro, double* lon
       const TFechaJuliana& Fj = F[base + j];
       const TVector3 tierra = Tierra(Fj);
       // Geometric: the planet where it is at F, no light-time.
-      lon[base + j] = ReduceGrados(LongitudDeFecha(Fj, {x[j] - tierra.X, y[j] - tierra.Y, z[j] - tierra.Z}) * kRadAGrad);
+      lon[base + j] =
+          ReduceGrados(LongitudDeFecha(Fj, {x[j] - tierra.X, y[j] - tierra.Y, z[j] - tierra.Z}) * kRadAGrad);
     }
   }
 }
@@ -238,12 +241,12 @@ void LongitudesPlanetaVSOP(const TFechaJuliana* F, int n, int astro, double* lon
 // Meeus, Astronomical Algorithms, ch. 47, longitude only.
 double LongitudLunaTeoria(const TFechaJuliana& F, bool conNutacion) {
   const double T = SiglosTT(F);
-  const double Lp = ReduceGrados(218.3164477 + 481267.88123421 * T - 0.0015786 * T * T +
-                                 T * T * T / 538841.0 - T * T * T * T / 65194000.0);
+  const double Lp = ReduceGrados(218.3164477 + 481267.88123421 * T - 0.0015786 * T * T + T * T * T / 538841.0 -
+                                 T * T * T * T / 65194000.0);
   const double D = ReduceGrados(ElongacionMedia(T)) * kGradARad;
   const double M = ReduceGrados(AnomaliaMediaSol(T)) * kGradARad;
-  const double Mp = ReduceGrados(134.9633964 + 477198.8675055 * T + 0.0087414 * T * T +
-                                 T * T * T / 69699.0 - T * T * T * T / 14712000.0) *
+  const double Mp = ReduceGrados(134.9633964 + 477198.8675055 * T + 0.0087414 * T * T + T * T * T / 69699.0 -
+                                 T * T * T * T / 14712000.0) *
                     kGradARad;
   const double Fa = ReduceGrados(ArgumentoLatitud(T)) * kGradARad;
   const double E = 1.0 - 0.002516 * T - 0.0000074 * T * T;
@@ -273,9 +276,8 @@ bool LongitudLuna(const TFechaJuliana& F, double& lon) {
 
 double LongitudNodoMedio(const TFechaJuliana& F) {
   const double T = SiglosTT(F);
-  return ReduceGrados((450160.398036 - 6962890.5431 * T + 7.4722 * T * T + 0.007702 * T * T * T -
-                       0.00005939 * T * T * T * T) /
-                      3600.0);
+  return ReduceGrados(
+      (450160.398036 - 6962890.5431 * T + 7.4722 * T * T + 0.007702 * T * T * T - 0.00005939 * T * T * T * T) / 3600.0);
 }
 
 double CorreccionNodoVerdadero(const TFechaJuliana& F) {

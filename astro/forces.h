@@ -99,8 +99,8 @@ struct TFuerzasPlanetas {
   double Latitud = 0;      // the natal place, degrees
   double Longitud = 0;
   double LongitudSol = 0;
-  double Ascendente = 0;           // cusp 1
-  bool Diurna = false;             // the Sun above the horizon
+  double Ascendente = 0;  // cusp 1
+  bool Diurna = false;    // the Sun above the horizon
   TSecta Secta = TSecta::Dia;
   std::array<double, 12> Casas{};  // cusps 1..12 through Cuspide
   TRequisitosCarta Requisitos;     // Astros: the bodies placed and scored

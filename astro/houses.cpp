@@ -98,9 +98,8 @@ double IteraCuspideDirecta(double base, double phi, double eps, double fraccion,
 }  // namespace
 
 // The passes as written, or on the right ascension by the fast route.
-double IteraCuspidePlacidus(double base, double phi, double eps, double fraccion, bool bajoHorizonte,
-                            bool adelante, double estimacion, double tolerancia, int maxIteraciones,
-                            int* iteraciones) {
+double IteraCuspidePlacidus(double base, double phi, double eps, double fraccion, bool bajoHorizonte, bool adelante,
+                            double estimacion, double tolerancia, int maxIteraciones, int* iteraciones) {
   if (fast::RutaCasas() == fast::TRutaCasas::Directa)
     return IteraCuspideDirecta(base, phi, eps, fraccion, bajoHorizonte, adelante, estimacion, tolerancia,
                                maxIteraciones, iteraciones);

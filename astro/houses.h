@@ -41,9 +41,8 @@ double OblicuidadEcliptica(const TFechaJuliana& F);
 // increasing right ascension), the first estimate, the tolerance and the iteration cap. Returns
 // the last estimate, converged or not; `iteraciones` receives how many were made. Every pass
 // goes through λ, or on the fast routes (astro/fast) through the cusp's right ascension.
-double IteraCuspidePlacidus(double base, double phi, double eps, double fraccion, bool bajoHorizonte,
-                            bool adelante, double estimacion, double tolerancia, int maxIteraciones,
-                            int* iteraciones = nullptr);
+double IteraCuspidePlacidus(double base, double phi, double eps, double fraccion, bool bajoHorizonte, bool adelante,
+                            double estimacion, double tolerancia, int maxIteraciones, int* iteraciones = nullptr);
 // Diurnal semi-arc of the ecliptic point λ, radians in [0, π]; the cosine is clamped to [-1, 1].
 double SemiArcoDiurno(double phi, double eps, double lambda);
 // Ecliptic longitude of the ecliptic point of right ascension α, radians in [0, 2π).

@@ -208,8 +208,7 @@ std::string NombrePaisLugar(const THoraYLugar& H) { return H.IDPais.empty() ? ""
 bool MismaHoraYLugar(const THoraYLugar& A, const THoraYLugar& B) {
   constexpr double kUnSegundo = 1.0 / 86400.0;
   auto cerca = [](double a, double b) { return std::fabs(a - b) <= 1e-9; };
-  return HoraYLugarValido(A) == HoraYLugarValido(B) && A.IDPais == B.IDPais &&
-         A.IDPoblacion == B.IDPoblacion &&
+  return HoraYLugarValido(A) == HoraYLugarValido(B) && A.IDPais == B.IDPais && A.IDPoblacion == B.IDPoblacion &&
          std::fabs(tk::DiferenciaDias(A.FechaHoraUTC, B.FechaHoraUTC)) <= kUnSegundo &&
          std::fabs(tk::DiferenciaDias(A.FechaHoraOficial, B.FechaHoraOficial)) <= kUnSegundo &&
          EsOffsetManual(A) == EsOffsetManual(B) && EsLugarManual(A) == EsLugarManual(B) &&

@@ -248,9 +248,7 @@ std::string NombrePoblacionFila(const std::string& pais, int32_t fila) {
   return t && t->RegistroValido(fila) ? TextoCelda(*t, fila, "Nom") : "";
 }
 
-std::string CortaNombrePoblacion(std::string_view nombre) {
-  return tk::Recorta(nombre.substr(0, nombre.find('(')));
-}
+std::string CortaNombrePoblacion(std::string_view nombre) { return tk::Recorta(nombre.substr(0, nombre.find('('))); }
 
 std::string NombreCortoPoblacionFila(const std::string& pais, int32_t fila) {
   return CortaNombrePoblacion(NombrePoblacionFila(pais, fila));
@@ -321,8 +319,8 @@ void BuscaPoblaciones(tk::tListaEnteros& filas, const std::string& pais, const s
       for (const std::string& a : buscado.Palabras) {
         for (const std::string& b : nombre.Palabras) iguales += a == b ? 1 : 0;
       }
-      const int puntos = iguales - std::abs(static_cast<int>(buscado.Principal.size()) -
-                                            static_cast<int>(nombre.Principal.size()));
+      const int puntos =
+          iguales - std::abs(static_cast<int>(buscado.Principal.size()) - static_cast<int>(nombre.Principal.size()));
       if (puntos > mejorPuntos) {
         mejorPuntos = puntos;
         mejorFila = fila;

@@ -71,7 +71,8 @@ std::string TextoApartado() {
 }
 
 std::string TextoNoApartado() {
-  return tk::Traduce("scartasdanyadasnoapartadas", "El fichero de cartas guardadas está dañado y no se ha podido apartar:");
+  return tk::Traduce("scartasdanyadasnoapartadas",
+                     "El fichero de cartas guardadas está dañado y no se ha podido apartar:");
 }
 
 // Whether the table layer can open the file as a chart table: a header whose key is the
@@ -112,7 +113,8 @@ void ApartaTablaDanyada(const std::string& ruta) {
     } else if (errno == EINVAL || errno == ENOSYS) {
       // A file system without the no-replace rename: look first.
       std::error_code ec;
-      if (!std::filesystem::exists(candidato, ec) && ::rename(ruta.c_str(), candidato.c_str()) == 0) apartado = candidato;
+      if (!std::filesystem::exists(candidato, ec) && ::rename(ruta.c_str(), candidato.c_str()) == 0)
+        apartado = candidato;
     } else if (errno != EEXIST) {
       break;
     }
@@ -266,8 +268,7 @@ std::string LineaMigrada(const bd::tTablaRAM& t, const ColumnasOrigen& c, int fi
       AsignaIDPoblacion(H, id);
       AsignaFechaHoraUTC(H, utc);
       break;
-    case Lugar::Conservado:
-      break;
+    case Lugar::Conservado: break;
   }
 
   std::vector<std::string> nombres;
@@ -352,8 +353,7 @@ ResultadoConversion Convierte(const std::string& origen) {
   auto emite = [&](int fila) {
     hecha[fila] = true;
     if (!FilaVacia(fuente, c, fila)) {
-      const bool guardada =
-          fila < static_cast<int>(guardadas.size()) && FilaIlegible(fuente, c, fila, guardadas[fila]);
+      const bool guardada = fila < static_cast<int>(guardadas.size()) && FilaIlegible(fuente, c, fila, guardadas[fila]);
       contenido +=
           (guardada ? LineaGuardada(fuente, c, guardadas[fila]) : LineaMigrada(fuente, c, fila, propia)) + "\r\n";
     }
@@ -532,8 +532,8 @@ std::string FilaCarta(const TDatosCarta& D) {
 std::string CopiaTablaCartas() {
   const std::string ruta = RutaTablaCartas();
   const std::string carpeta = tk::RutaFichero(ruta);
-  std::string copia = tk::CopiaSeguridad(kFicheroCartas, carpeta, carpeta + kCarpetaCopias, kCopiasCartas, ' ', false,
-                                         true, false);
+  std::string copia =
+      tk::CopiaSeguridad(kFicheroCartas, carpeta, carpeta + kCarpetaCopias, kCopiasCartas, ' ', false, true, false);
   // Two changes within one second share the copy's name; the newest copy is the file as it is.
   if (!copia.empty() && !tk::FicherosIguales(copia, ruta, false) && !tk::CopiaFichero(ruta, copia, false))
     copia.clear();

@@ -61,19 +61,19 @@ int CuentaLineas(std::string_view texto) {
 
 // Default tables; body names canonical, so the stored text never depends on the language.
 constexpr const char* kDecanatos[12][3] = {
-    {"Marte", "Sol", "Venus"},       {"Mercurio", "Luna", "Saturno"}, {"Jupiter", "Marte", "Sol"},
-    {"Venus", "Mercurio", "Luna"},   {"Saturno", "Jupiter", "Marte"}, {"Sol", "Venus", "Mercurio"},
-    {"Luna", "Saturno", "Jupiter"},  {"Marte", "Sol", "Venus"},       {"Mercurio", "Luna", "Saturno"},
-    {"Jupiter", "Marte", "Sol"},     {"Venus", "Mercurio", "Luna"},   {"Saturno", "Jupiter", "Marte"},
+    {"Marte", "Sol", "Venus"},      {"Mercurio", "Luna", "Saturno"}, {"Jupiter", "Marte", "Sol"},
+    {"Venus", "Mercurio", "Luna"},  {"Saturno", "Jupiter", "Marte"}, {"Sol", "Venus", "Mercurio"},
+    {"Luna", "Saturno", "Jupiter"}, {"Marte", "Sol", "Venus"},       {"Mercurio", "Luna", "Saturno"},
+    {"Jupiter", "Marte", "Sol"},    {"Venus", "Mercurio", "Luna"},   {"Saturno", "Jupiter", "Marte"},
 };
 constexpr const char* kDomicilios[12][2] = {
-    {"Marte", "x"},   {"Venus", "x"},   {"Mercurio", "x"}, {"Luna", "x"},       {"Sol", "x"},      {"Mercurio", "x"},
-    {"Venus", "x"},   {"Marte", "Pluton"}, {"Jupiter", "x"}, {"Saturno", "x"}, {"Saturno", "Urano"},
-    {"Jupiter", "Neptuno"},
+    {"Marte", "x"},   {"Venus", "x"},    {"Mercurio", "x"},    {"Luna", "x"},
+    {"Sol", "x"},     {"Mercurio", "x"}, {"Venus", "x"},       {"Marte", "Pluton"},
+    {"Jupiter", "x"}, {"Saturno", "x"},  {"Saturno", "Urano"}, {"Jupiter", "Neptuno"},
 };
 constexpr const char* kExaltaciones[12][2] = {
-    {"Sol", "x"},     {"Luna", "x"}, {"x", "x"},     {"Jupiter", "x"}, {"x", "Neptuno"},     {"Mercurio", "x"},
-    {"Saturno", "x"}, {"x", "Urano"}, {"x", "x"},    {"Marte", "Pluton"}, {"x", "x"},          {"Venus", "x"},
+    {"Sol", "x"},     {"Luna", "x"},  {"x", "x"}, {"Jupiter", "x"},    {"x", "Neptuno"}, {"Mercurio", "x"},
+    {"Saturno", "x"}, {"x", "Urano"}, {"x", "x"}, {"Marte", "Pluton"}, {"x", "x"},       {"Venus", "x"},
 };
 constexpr int kFinTerminos[12][4] = {
     {5, 11, 19, 24}, {7, 13, 21, 26}, {5, 11, 16, 23},  {6, 12, 18, 25}, {5, 10, 17, 23}, {6, 16, 20, 27},
@@ -89,7 +89,9 @@ constexpr const char* kRegentesTerminos[12][5] = {
 };
 // Day, night and participating ruler of each element.
 constexpr const char* kTriplicidades[4][3] = {
-    {"Sol", "Jupiter", "Saturno"}, {"Venus", "Luna", "Marte"}, {"Saturno", "Mercurio", "Jupiter"},
+    {"Sol", "Jupiter", "Saturno"},
+    {"Venus", "Luna", "Marte"},
+    {"Saturno", "Mercurio", "Jupiter"},
     {"Venus", "Marte", "Luna"},
 };
 
@@ -103,52 +105,103 @@ constexpr Par kMostrarAspectos[] = {
     {"MostrarSemiSextil", "0"}, {"MostrarSextil", "1"},     {"MostrarTrigono", "1"},
 };
 constexpr Par kMostrarAstros[] = {
-    {"MostrarSol", "1"},      {"MostrarLuna", "1"},       {"MostrarMercurio", "1"},  {"MostrarVenus", "1"},
-    {"MostrarMarte", "1"},    {"MostrarJupiter", "1"},    {"MostrarSaturno", "1"},   {"MostrarUrano", "1"},
-    {"MostrarNeptuno", "1"},  {"MostrarPluton", "1"},     {"MostrarNodo N", "1"},    {"MostrarNodo S", "1"},
-    {"MostrarNodo Norte", "1"}, {"MostrarNodo Sur", "1"}, {"MostrarAlgol", "0"},     {"MostrarCeres", "0"},
-    {"MostrarEros", "0"},     {"MostrarFortuna", "0"},    {"MostrarJuno", "0"},      {"MostrarLilith", "0"},
-    {"MostrarNessus", "0"},   {"MostrarPallas", "0"},     {"MostrarPholus", "0"},    {"MostrarQuiron", "0"},
-    {"MostrarRegulus", "0"},  {"MostrarSpica", "0"},      {"MostrarVesta", "0"},
+    {"MostrarSol", "1"},        {"MostrarLuna", "1"},     {"MostrarMercurio", "1"}, {"MostrarVenus", "1"},
+    {"MostrarMarte", "1"},      {"MostrarJupiter", "1"},  {"MostrarSaturno", "1"},  {"MostrarUrano", "1"},
+    {"MostrarNeptuno", "1"},    {"MostrarPluton", "1"},   {"MostrarNodo N", "1"},   {"MostrarNodo S", "1"},
+    {"MostrarNodo Norte", "1"}, {"MostrarNodo Sur", "1"}, {"MostrarAlgol", "0"},    {"MostrarCeres", "0"},
+    {"MostrarEros", "0"},       {"MostrarFortuna", "0"},  {"MostrarJuno", "0"},     {"MostrarLilith", "0"},
+    {"MostrarNessus", "0"},     {"MostrarPallas", "0"},   {"MostrarPholus", "0"},   {"MostrarQuiron", "0"},
+    {"MostrarRegulus", "0"},    {"MostrarSpica", "0"},    {"MostrarVesta", "0"},
 };
 constexpr Par kOrbes[] = {
-    {"OrbeBajoElSol", "17"},          {"OrbeCasaSiguiente", "5"},         {"OrbeCazimiMinutos", "17"},
-    {"OrbeCombusto", "8,5"},          {"OrbeConjAlgol", "5"},             {"OrbeConjJupiterVenus", "5"},
-    {"OrbeConjMarteSaturno", "5"},    {"OrbeConjNodoNorte", "2"},         {"OrbeConjNodoSur", "2"},
-    {"OrbeConjRegulus", "5"},         {"OrbeConjSpica", "5"},             {"OrbeCuadraMarteSaturno", "5"},
-    {"OrbeLunaLlena", "5"},           {"OrbeLunaNueva", "5"},             {"OrbeOposMarteSaturno", "5"},
-    {"OrbeSextilJupiterVenus", "5"},  {"OrbeTrigonoJupiterVenus", "5"},   {"PartilConjAlgol", "0"},
-    {"PartilConjJupiterVenus", "0"},  {"PartilConjMarteSaturno", "0"},    {"PartilConjNodoNorte", "0"},
-    {"PartilConjNodoSur", "0"},       {"PartilConjRegulus", "0"},         {"PartilConjSpica", "0"},
-    {"PartilCuadraMarteSaturno", "0"}, {"PartilOposMarteSaturno", "0"},   {"PartilSextilJupiterVenus", "0"},
+    {"OrbeBajoElSol", "17"},
+    {"OrbeCasaSiguiente", "5"},
+    {"OrbeCazimiMinutos", "17"},
+    {"OrbeCombusto", "8,5"},
+    {"OrbeConjAlgol", "5"},
+    {"OrbeConjJupiterVenus", "5"},
+    {"OrbeConjMarteSaturno", "5"},
+    {"OrbeConjNodoNorte", "2"},
+    {"OrbeConjNodoSur", "2"},
+    {"OrbeConjRegulus", "5"},
+    {"OrbeConjSpica", "5"},
+    {"OrbeCuadraMarteSaturno", "5"},
+    {"OrbeLunaLlena", "5"},
+    {"OrbeLunaNueva", "5"},
+    {"OrbeOposMarteSaturno", "5"},
+    {"OrbeSextilJupiterVenus", "5"},
+    {"OrbeTrigonoJupiterVenus", "5"},
+    {"PartilConjAlgol", "0"},
+    {"PartilConjJupiterVenus", "0"},
+    {"PartilConjMarteSaturno", "0"},
+    {"PartilConjNodoNorte", "0"},
+    {"PartilConjNodoSur", "0"},
+    {"PartilConjRegulus", "0"},
+    {"PartilConjSpica", "0"},
+    {"PartilCuadraMarteSaturno", "0"},
+    {"PartilOposMarteSaturno", "0"},
+    {"PartilSextilJupiterVenus", "0"},
     {"PartilTrigonoJupiterVenus", "0"},
 };
 constexpr Par kInterruptores[] = {
-    {"AfectadoSolJupiter", "1"},      {"AfectadoSolMarte", "1"},        {"AfectadoSolMercurio", "1"},
-    {"AfectadoSolSaturno", "1"},      {"AfectadoSolVenus", "1"},        {"NoCombustoYOrientalidad", "0"},
-    {"NodosVerdaderos", "1"},         {"TransOKaspectosPlanetas", "1"}, {"TransOKconjEstrellas", "1"},
-    {"TransOKconjNodos", "1"},        {"TransOKdomicilio", "1"},        {"TransOKexaltacion", "1"},
+    {"AfectadoSolJupiter", "1"}, {"AfectadoSolMarte", "1"},        {"AfectadoSolMercurio", "1"},
+    {"AfectadoSolSaturno", "1"}, {"AfectadoSolVenus", "1"},        {"NoCombustoYOrientalidad", "0"},
+    {"NodosVerdaderos", "1"},    {"TransOKaspectosPlanetas", "1"}, {"TransOKconjEstrellas", "1"},
+    {"TransOKconjNodos", "1"},   {"TransOKdomicilio", "1"},        {"TransOKexaltacion", "1"},
     {"TransOKpuntuar", "1"},
 };
 // The 48 scored cases after "Puntos", then the two options of the same block.
 constexpr Par kPuntos[] = {
-    {"PuntosBajoSol", "-4"},           {"PuntosCaida", "-4"},            {"PuntosCasa1", "5"},
-    {"PuntosCasa2", "3"},              {"PuntosCasa3", "1"},             {"PuntosCasa4", "4"},
-    {"PuntosCasa5", "3"},              {"PuntosCasa6", "-2"},            {"PuntosCasa7", "4"},
-    {"PuntosCasa8", "-2"},             {"PuntosCasa9", "2"},             {"PuntosCasa10", "5"},
-    {"PuntosCasa11", "4"},             {"PuntosCasa12", "-5"},           {"PuntosCazimi", "5"},
-    {"PuntosCombusto", "-5"},          {"PuntosConjAlgol", "-5"},        {"PuntosConjJupiterVenus", "5"},
-    {"PuntosConjMarteSaturno", "-5"},  {"PuntosConjNodoNorte", "5"},     {"PuntosConjNodoSur", "-4"},
-    {"PuntosConjRegulus", "6"},        {"PuntosConjSpica", "5"},         {"PuntosCuadraMarteSaturno", "-3"},
-    {"PuntosDecanato", "1"},           {"PuntosDetrimento", "-5"},       {"PuntosDirecto", "4"},
-    {"PuntosDomicilio", "5"},          {"PuntosExaltacion", "4"},        {"PuntosLento", "-2"},
-    {"PuntosLibreDelSol", "5"},        {"PuntosLunaCreciente", "2"},     {"PuntosLunaMenguante", "-2"},
-    {"PuntosOccidentalMalo", "-2"},    {"PuntosOccidentalOk", "2"},      {"PuntosOposMarteSaturno", "-4"},
-    {"PuntosOrientalMalo", "-2"},      {"PuntosOrientalOk", "2"},        {"PuntosPeregrino", "-5"},
-    {"PuntosRMDomicilio", "5"},        {"PuntosRMExaltacion", "4"},      {"PuntosRapido", "2"},
-    {"PuntosRetrogrado", "-5"},        {"PuntosSextilJupiterVenus", "3"}, {"PuntosSitiadoMarteSaturno", "-5"},
-    {"PuntosTermino", "2"},            {"PuntosTrigonoJupiterVenus", "4"}, {"PuntosTriplicidad", "3"},
-    {"PuntosPlanetaFuerte", "5"},      {"RecepcionFuerte", "0"},
+    {"PuntosBajoSol", "-4"},
+    {"PuntosCaida", "-4"},
+    {"PuntosCasa1", "5"},
+    {"PuntosCasa2", "3"},
+    {"PuntosCasa3", "1"},
+    {"PuntosCasa4", "4"},
+    {"PuntosCasa5", "3"},
+    {"PuntosCasa6", "-2"},
+    {"PuntosCasa7", "4"},
+    {"PuntosCasa8", "-2"},
+    {"PuntosCasa9", "2"},
+    {"PuntosCasa10", "5"},
+    {"PuntosCasa11", "4"},
+    {"PuntosCasa12", "-5"},
+    {"PuntosCazimi", "5"},
+    {"PuntosCombusto", "-5"},
+    {"PuntosConjAlgol", "-5"},
+    {"PuntosConjJupiterVenus", "5"},
+    {"PuntosConjMarteSaturno", "-5"},
+    {"PuntosConjNodoNorte", "5"},
+    {"PuntosConjNodoSur", "-4"},
+    {"PuntosConjRegulus", "6"},
+    {"PuntosConjSpica", "5"},
+    {"PuntosCuadraMarteSaturno", "-3"},
+    {"PuntosDecanato", "1"},
+    {"PuntosDetrimento", "-5"},
+    {"PuntosDirecto", "4"},
+    {"PuntosDomicilio", "5"},
+    {"PuntosExaltacion", "4"},
+    {"PuntosLento", "-2"},
+    {"PuntosLibreDelSol", "5"},
+    {"PuntosLunaCreciente", "2"},
+    {"PuntosLunaMenguante", "-2"},
+    {"PuntosOccidentalMalo", "-2"},
+    {"PuntosOccidentalOk", "2"},
+    {"PuntosOposMarteSaturno", "-4"},
+    {"PuntosOrientalMalo", "-2"},
+    {"PuntosOrientalOk", "2"},
+    {"PuntosPeregrino", "-5"},
+    {"PuntosRMDomicilio", "5"},
+    {"PuntosRMExaltacion", "4"},
+    {"PuntosRapido", "2"},
+    {"PuntosRetrogrado", "-5"},
+    {"PuntosSextilJupiterVenus", "3"},
+    {"PuntosSitiadoMarteSaturno", "-5"},
+    {"PuntosTermino", "2"},
+    {"PuntosTrigonoJupiterVenus", "4"},
+    {"PuntosTriplicidad", "3"},
+    {"PuntosPlanetaFuerte", "5"},
+    {"RecepcionFuerte", "0"},
 };
 
 void Linea(std::string& r, const std::string& clave, std::string_view valor) {
@@ -302,7 +355,8 @@ std::string BloqueConfigPorDefecto(TBloqueConfig bloque) {
       break;
     case bcDomicilios:
       for (int s = 0; s < 12; ++s)
-        for (int n = 0; n < 2; ++n) Linea(r, "Domicilio" + NomConfigSigno(s) + std::to_string(n + 1), kDomicilios[s][n]);
+        for (int n = 0; n < 2; ++n)
+          Linea(r, "Domicilio" + NomConfigSigno(s) + std::to_string(n + 1), kDomicilios[s][n]);
       break;
     case bcExaltaciones:
       for (int s = 0; s < 12; ++s)

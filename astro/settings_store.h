@@ -18,7 +18,7 @@ namespace astro {
 struct TAstroConfig {
   std::string Clave;  // as last written
   std::string Valor;
-  std::string Aux;    // only PonConfig with a non-empty third text sets it
+  std::string Aux;  // only PonConfig with a non-empty third text sets it
 };
 
 // The cache in key order.

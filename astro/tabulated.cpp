@@ -162,9 +162,9 @@ bool LongitudTabulada(double fechaHoraUTC, int astro, double& lon) {
     double b = serie.Valores[static_cast<size_t>(intervalo.k + 1)];
     if (a - b > 180) b += 360;  // forward through 0°
     if (b - a > 180) a += 360;  // backward through 0° (retrograde, the true node)
-    lon = ReduceGrados((b * tk::DiferenciaDias(fechaHoraUTC, intervalo.t0) +
-                        a * tk::DiferenciaDias(intervalo.t1, fechaHoraUTC)) /
-                       tk::DiferenciaDias(intervalo.t1, intervalo.t0));
+    lon = ReduceGrados(
+        (b * tk::DiferenciaDias(fechaHoraUTC, intervalo.t0) + a * tk::DiferenciaDias(intervalo.t1, fechaHoraUTC)) /
+        tk::DiferenciaDias(intervalo.t1, intervalo.t0));
     return true;
   }
   return false;

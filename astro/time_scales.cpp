@@ -18,9 +18,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kDiasMaximos = 1.0e9;
 constexpr double kSegundosArcoARad = kPi / 648000.0;
 
-bool EsDiaUtil(double fechaHora) {
-  return std::isfinite(fechaHora) && std::fabs(fechaHora) < kDiasMaximos;
-}
+bool EsDiaUtil(double fechaHora) { return std::isfinite(fechaHora) && std::fabs(fechaHora) < kDiasMaximos; }
 
 struct FechaJulianaCivil {
   bool valida = false;
@@ -95,8 +93,7 @@ double DiaJuliano(TFechaHora fechaHora) {
 
 void FechaDeDiaJuliano(double jd, int16_t& anyo, int16_t& mes, int16_t& dia) {
   const FechaJulianaCivil f = FechaCivilDeDiaJuliano(jd);
-  if (!f.valida || f.anyo < std::numeric_limits<int16_t>::min() ||
-      f.anyo > std::numeric_limits<int16_t>::max()) {
+  if (!f.valida || f.anyo < std::numeric_limits<int16_t>::min() || f.anyo > std::numeric_limits<int16_t>::max()) {
     anyo = mes = dia = 0;
     return;
   }
@@ -115,12 +112,12 @@ double DeltaT(int anyo, int mes) {
     s = -20 + 32 * u * u;
   } else if (y < 500) {
     const double u = y / 100;
-    s = 10583.6 + u * (-1014.41 + u * (33.78311 + u * (-5.952053 + u * (-0.1798452 +
-        u * (0.022174192 + u * 0.0090316521)))));
+    s = 10583.6 +
+        u * (-1014.41 + u * (33.78311 + u * (-5.952053 + u * (-0.1798452 + u * (0.022174192 + u * 0.0090316521)))));
   } else if (y < 1600) {
     const double u = (y - 1000) / 100;
-    s = 1574.2 + u * (-556.01 + u * (71.23472 + u * (0.319781 + u * (-0.8503463 +
-        u * (-0.005050998 + u * 0.0083572073)))));
+    s = 1574.2 +
+        u * (-556.01 + u * (71.23472 + u * (0.319781 + u * (-0.8503463 + u * (-0.005050998 + u * 0.0083572073)))));
   } else if (y < 1700) {
     const double t = y - 1600;
     s = 120 - 0.9808 * t - 0.01532 * t * t + t * t * t / 7129;
@@ -129,12 +126,14 @@ double DeltaT(int anyo, int mes) {
     s = 8.83 + 0.1603 * t - 0.0059285 * t * t + 0.00013336 * t * t * t - t * t * t * t / 1174000;
   } else if (y < 1860) {
     const double t = y - 1800;
-    s = 13.72 + t * (-0.332447 + t * (0.0068612 + t * (0.0041116 + t * (-0.00037436 +
-        t * (0.0000121272 + t * (-0.0000001699 + t * 0.000000000875))))));
+    s = 13.72 +
+        t * (-0.332447 +
+             t * (0.0068612 +
+                  t * (0.0041116 + t * (-0.00037436 + t * (0.0000121272 + t * (-0.0000001699 + t * 0.000000000875))))));
   } else if (y < 1900) {
     const double t = y - 1860;
-    s = 7.62 + 0.5737 * t - 0.251754 * t * t + 0.01680668 * t * t * t -
-        0.0004473624 * t * t * t * t + std::pow(t, 5) / 233174;
+    s = 7.62 + 0.5737 * t - 0.251754 * t * t + 0.01680668 * t * t * t - 0.0004473624 * t * t * t * t +
+        std::pow(t, 5) / 233174;
   } else if (y < 1920) {
     const double t = y - 1900;
     s = -2.79 + t * (1.494119 + t * (-0.0598939 + t * (0.0061966 - 0.000197 * t)));
@@ -149,8 +148,7 @@ double DeltaT(int anyo, int mes) {
     s = 45.45 + 1.067 * t - t * t / 260 - t * t * t / 718;
   } else if (y < 2005) {
     const double t = y - 2000;
-    s = 63.86 + t * (0.3345 + t * (-0.060374 + t * (0.0017275 + t * (0.000651814 +
-        t * 0.00002373599))));
+    s = 63.86 + t * (0.3345 + t * (-0.060374 + t * (0.0017275 + t * (0.000651814 + t * 0.00002373599))));
   } else if (y < 2050) {
     const double t = y - 2000;
     s = 62.92 + 0.32217 * t + 0.005589 * t * t;
@@ -174,8 +172,8 @@ double DeltaTDeDiaJuliano(double jd) {
 double TiempoSidereoMedio(const TFechaJuliana& F) {
   const double J0 = std::floor(F.JDUT - 0.5) + 0.5;
   const double T0 = (J0 - 2451545.0) / 36525.0;
-  const double s = (F.JDUT - J0) * 86400.0 * 1.00273790935 + 24110.54841 + 8640184.812866 * T0 +
-                   0.093104 * T0 * T0 - 0.0000062 * T0 * T0 * T0;
+  const double s = (F.JDUT - J0) * 86400.0 * 1.00273790935 + 24110.54841 + 8640184.812866 * T0 + 0.093104 * T0 * T0 -
+                   0.0000062 * T0 * T0 * T0;
   return ReduceRadianesPi(s / 86400.0 * kDosPi);
 }
 
@@ -191,9 +189,7 @@ double TiempoSidereoAparente(const TFechaJuliana& F) {
   return ReduceRadianesPi(TiempoSidereoMedio(F) + dpsi * std::cos(OblicuidadMedia(F) + deps));
 }
 
-double TiempoSidereoAparenteGrados(const TFechaJuliana& F) {
-  return TiempoSidereoAparente(F) * kRadAGrad;
-}
+double TiempoSidereoAparenteGrados(const TFechaJuliana& F) { return TiempoSidereoAparente(F) * kRadAGrad; }
 
 double TiempoSidereoAparenteLocal(const TFechaJuliana& F, double longitud) {
   return ReduceGrados(TiempoSidereoAparenteGrados(F) + longitud);
@@ -211,17 +207,14 @@ namespace {
 // Meeus, ch. 22, the four largest terms; angles in degrees.
 void NutacionCalculada(const TFechaJuliana& F, double& dpsi, double& deps) {
   const double T = SiglosTT(F);
-  const double omega =
-      ReduceGrados(125.04452 - 1934.136261 * T + 0.0020708 * T * T + T * T * T / 450000.0) * kGradARad;
+  const double omega = ReduceGrados(125.04452 - 1934.136261 * T + 0.0020708 * T * T + T * T * T / 450000.0) * kGradARad;
   const double L = ReduceGrados(280.4665 + 36000.7698 * T) * kGradARad;
-  const double Lp = ReduceGrados(218.3164477 + 481267.88123421 * T - 0.0015786 * T * T +
-                                 T * T * T / 538841.0 - T * T * T * T / 65194000.0) *
+  const double Lp = ReduceGrados(218.3164477 + 481267.88123421 * T - 0.0015786 * T * T + T * T * T / 538841.0 -
+                                 T * T * T * T / 65194000.0) *
                     kGradARad;
-  dpsi = (-17.20 * std::sin(omega) - 1.32 * std::sin(2 * L) - 0.23 * std::sin(2 * Lp) +
-          0.21 * std::sin(2 * omega)) *
+  dpsi = (-17.20 * std::sin(omega) - 1.32 * std::sin(2 * L) - 0.23 * std::sin(2 * Lp) + 0.21 * std::sin(2 * omega)) *
          kSegundosArcoARad;
-  deps = (9.20 * std::cos(omega) + 0.57 * std::cos(2 * L) + 0.10 * std::cos(2 * Lp) -
-          0.09 * std::cos(2 * omega)) *
+  deps = (9.20 * std::cos(omega) + 0.57 * std::cos(2 * L) + 0.10 * std::cos(2 * Lp) - 0.09 * std::cos(2 * omega)) *
          kSegundosArcoARad;
 }
 

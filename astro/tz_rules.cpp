@@ -217,11 +217,10 @@ class TMemoriaCambios {
 
 // Saving of a rule set at a UTC instant: that of the latest change at or before it, the
 // last walked among equal instants.
-int32_t AhorroConjuntoEn(const TDatosTz& datos, int conjunto, int32_t estandar, int64_t utc,
-                         TMemoriaCambios& memoria) {
+int32_t AhorroConjuntoEn(const TDatosTz& datos, int conjunto, int32_t estandar, int64_t utc, TMemoriaCambios& memoria) {
   const std::vector<TCambio>& cambios = memoria.Cambios(datos, conjunto, estandar, AnyoDeSegundos(utc + estandar));
-  const auto tras = std::upper_bound(cambios.begin(), cambios.end(), utc,
-                                     [](int64_t t, const TCambio& c) { return t < c.utc; });
+  const auto tras =
+      std::upper_bound(cambios.begin(), cambios.end(), utc, [](int64_t t, const TCambio& c) { return t < c.utc; });
   return tras == cambios.begin() ? 0 : std::prev(tras)->ahorro;
 }
 
@@ -403,35 +402,22 @@ bool EligeZona(const std::string& nombre, double lat, double lon, bool builtins,
 TOffsetsSeg OffsetsSeg(const TZonaElegida& z, int64_t utc) {
   TOffsetsSeg o;
   switch (z.fuente) {
-    case TFuenteZona::Espanya:
-      OffsetsEspanyaSeg(utc, z.lat, z.lon, o.Estandar, o.Ahorro);
-      break;
-    case TFuenteZona::Argentina:
-      OffsetsArgentinaSeg(utc, z.nombre, o.Estandar, o.Ahorro);
-      break;
-    case TFuenteZona::TzData:
-      o = OffsetsZonaTzSeg(TzData(), *z.zona, utc);
-      break;
+    case TFuenteZona::Espanya: OffsetsEspanyaSeg(utc, z.lat, z.lon, o.Estandar, o.Ahorro); break;
+    case TFuenteZona::Argentina: OffsetsArgentinaSeg(utc, z.nombre, o.Estandar, o.Ahorro); break;
+    case TFuenteZona::TzData: o = OffsetsZonaTzSeg(TzData(), *z.zona, utc); break;
   }
   return o;
 }
 
 void Candidatos(const TZonaElegida& z, int64_t desde, int64_t hasta, std::vector<int64_t>& instantes) {
   switch (z.fuente) {
-    case TFuenteZona::Espanya:
-      CandidatosEspanya(desde, hasta, z.lat, z.lon, instantes);
-      break;
-    case TFuenteZona::Argentina:
-      CandidatosArgentina(desde, hasta, z.nombre, instantes);
-      break;
-    case TFuenteZona::TzData:
-      CandidatosZonaTz(TzData(), *z.zona, desde, hasta, instantes);
-      break;
+    case TFuenteZona::Espanya: CandidatosEspanya(desde, hasta, z.lat, z.lon, instantes); break;
+    case TFuenteZona::Argentina: CandidatosArgentina(desde, hasta, z.nombre, instantes); break;
+    case TFuenteZona::TzData: CandidatosZonaTz(TzData(), *z.zona, desde, hasta, instantes); break;
   }
   std::sort(instantes.begin(), instantes.end());
   instantes.erase(std::unique(instantes.begin(), instantes.end()), instantes.end());
 }
-
 
 }  // namespace
 
@@ -478,8 +464,7 @@ TDiaReglaTz TzParseDaySpec(std::string_view texto) {
 }
 
 int TzMonthIndex(std::string_view texto) {
-  static constexpr std::string_view kMeses[] = {"Ja", "F", "Mar", "Ap", "May", "Jun",
-                                                "Jul", "Au", "S", "O", "N", "D"};
+  static constexpr std::string_view kMeses[] = {"Ja", "F", "Mar", "Ap", "May", "Jun", "Jul", "Au", "S", "O", "N", "D"};
   for (int i = 0; i < 12; ++i) {
     if (texto == kMeses[i]) return i + 1;
   }
@@ -510,8 +495,7 @@ int TzRuleDay(int anyo, int mes, const TDiaReglaTz& dia) {
   const int64_t primero = tk::DiasDesdeCivil(anyo, static_cast<unsigned>(mes), 1);
   auto diaSemana = [&](int d) { return DiaSemanaDeDias(primero + d - 1); };
   switch (dia.Tipo) {
-    case TTipoDiaReglaTz::Fijo:
-      return base;
+    case TTipoDiaReglaTz::Fijo: return base;
     case TTipoDiaReglaTz::Ultimo: {
       if (!conDiaSemana) return n;
       int d = n;
@@ -682,24 +666,18 @@ double TzRuleSave(std::string_view conjunto, TFechaHora momentoLocal, double est
 
 const char* NombreFuenteZona(TFuenteZona fuente) {
   switch (fuente) {
-    case TFuenteZona::Espanya:
-      return "spain";
-    case TFuenteZona::Argentina:
-      return "argentina";
-    case TFuenteZona::TzData:
-      break;
+    case TFuenteZona::Espanya: return "spain";
+    case TFuenteZona::Argentina: return "argentina";
+    case TFuenteZona::TzData: break;
   }
   return "tzdata";
 }
 
 const char* NombreResolucionLocal(TResolucionLocal r) {
   switch (r) {
-    case TResolucionLocal::Hueco:
-      return "gap";
-    case TResolucionLocal::Repetida:
-      return "fold";
-    case TResolucionLocal::Unica:
-      break;
+    case TResolucionLocal::Hueco: return "gap";
+    case TResolucionLocal::Repetida: return "fold";
+    case TResolucionLocal::Unica: break;
   }
   return "unique";
 }

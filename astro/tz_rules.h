@@ -34,13 +34,13 @@ struct TReglaTz {
   std::string Nombre;
   int32_t Desde = 0;
   int32_t Hasta = 0;
-  int32_t Mes = -1;        // 1..12, -1 when the month text is not recognised
+  int32_t Mes = -1;  // 1..12, -1 when the month text is not recognised
   TDiaReglaTz Dia;
-  double Hora = 0;         // time of day in days (1.0 is 24:00)
-  char TipoHora = 'w';     // 'w' wall clock, 's' standard time, 'u' 'g' 'z' universal time
-  double Ahorro = 0;       // hours
+  double Hora = 0;      // time of day in days (1.0 is 24:00)
+  char TipoHora = 'w';  // 'w' wall clock, 's' standard time, 'u' 'g' 'z' universal time
+  double Ahorro = 0;    // hours
   std::string Letra;
-  int32_t HoraSeg = 0;     // the same time and saving in whole seconds
+  int32_t HoraSeg = 0;  // the same time and saving in whole seconds
   int32_t AhorroSeg = 0;
 };
 
@@ -48,18 +48,18 @@ struct TReglaTz {
 enum class TipoReglasTz : int8_t { Ninguna, Cantidad, Conjunto };
 
 struct TEntradaZonaTz {
-  double Offset = 0;       // standard offset, hours
-  std::string Reglas;      // "-", an amount of hours ("1", "0:30") or a rule-set name
+  double Offset = 0;   // standard offset, hours
+  std::string Reglas;  // "-", an amount of hours ("1", "0:30") or a rule-set name
   std::string Formato;
-  TFechaHora Hasta = 0;    // UNTIL as a local date-time; 0 when there is none
+  TFechaHora Hasta = 0;  // UNTIL as a local date-time; 0 when there is none
   // Parsed forms used by the evaluator.
   int32_t OffsetSeg = 0;
   TipoReglasTz TipoReglas = TipoReglasTz::Ninguna;
   int32_t AhorroFijoSeg = 0;  // for TipoReglasTz::Cantidad
   int32_t Conjunto = -1;      // index into TDatosTz::Conjuntos, -1 for none or an unknown name
   bool TieneHasta = false;
-  char TipoHasta = 'w';       // suffix of the UNTIL time
-  int64_t HastaLocalSeg = 0;  // UNTIL in seconds on the clock its suffix names
+  char TipoHasta = 'w';             // suffix of the UNTIL time
+  int64_t HastaLocalSeg = 0;        // UNTIL in seconds on the clock its suffix names
   int64_t HastaUTCSeg = INT64_MAX;  // UNTIL in UTC; INT64_MAX when the entry never ends
 };
 
@@ -167,8 +167,7 @@ struct THoraLocalResuelta {
 // offset in force before the change (Hueco); one that occurs twice takes its first
 // occurrence (Repetida). When the zone cannot be found, Valida is false, UTC is the wall time
 // itself and the offsets are 0.
-THoraLocalResuelta LocalAUTC(const std::string& zona, TFechaHora local, double lat, double lon,
-                             bool builtins = true);
+THoraLocalResuelta LocalAUTC(const std::string& zona, TFechaHora local, double lat, double lon, bool builtins = true);
 
 // Offsets of a zone at a local wall-clock time: those at the instant LocalAUTC resolves it to.
 bool BuscaOffsetsZona(const std::string& zona, TFechaHora local, double lat, double lon, double& estandar,

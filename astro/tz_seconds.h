@@ -19,8 +19,8 @@ inline constexpr int64_t kSegundosHora = 3600;
 // the second, so 12:00:00 stays 12:00:00 whatever the rounding of the double. A value that is
 // not a finite date-time of years 1..9999 is clamped to that range (NaN gives 1970-01-01).
 inline int64_t SegundosDeFechaHora(TFechaHora fechaHora) {
-  constexpr double kMinDias = -693593.0;   // 0001-01-01
-  constexpr double kMaxDias = 2958466.0;   // 10000-01-01
+  constexpr double kMinDias = -693593.0;  // 0001-01-01
+  constexpr double kMaxDias = 2958466.0;  // 10000-01-01
   if (std::isnan(fechaHora)) return 0;
   double dias = tk::DateTimeToLinearDays(fechaHora);
   if (!(dias > kMinDias)) dias = kMinDias;

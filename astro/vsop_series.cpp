@@ -23,8 +23,7 @@ struct TramoVSOP {
 constexpr int kPrimerAstro = ptMercurio;
 constexpr int kAstroSinSeries = ptPluton;
 
-constexpr std::array<std::string_view, 9> kNombresSeries = {"X0", "Y0", "Z0", "X1", "Y1",
-                                                            "Z1", "X2", "Y2", "Z2"};
+constexpr std::array<std::string_view, 9> kNombresSeries = {"X0", "Y0", "Z0", "X1", "Y1", "Z1", "X2", "Y2", "Z2"};
 
 void CompruebaAstro(int astro) {
   if (astro < kPrimerAstro || astro > kAstroSinSeries)

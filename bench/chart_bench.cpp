@@ -35,7 +35,9 @@ constexpr double kLongitudMadrid = -3.7038;
 constexpr int kPuntosOraculo[] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 20, 21, 25, 28, 29};
 
 int Uso() {
-  std::fprintf(stderr, "usage: chart_bench [--start YYYY-MM-DD] [--step-days D] [--count N] [--points-only] [--no-check] [--avx2]\n");
+  std::fprintf(
+      stderr,
+      "usage: chart_bench [--start YYYY-MM-DD] [--step-days D] [--count N] [--points-only] [--no-check] [--avx2]\n");
   return 2;
 }
 
@@ -66,7 +68,8 @@ double Diferencia(const astro::TCalculosCarta& a, const astro::TCalculosCarta& b
     const astro::TDatosAstro& x = a.Astros[i];
     const astro::TDatosAstro& y = b.Astros[i];
     peor = std::fmax(peor, std::fabs(astro::DiferenciaLongitudes(x.Longitud, y.Longitud)));
-    if (x.Calculado != y.Calculado || x.Retrogrado != y.Retrogrado || x.Casa != y.Casa || x.CasaConOrbe != y.CasaConOrbe)
+    if (x.Calculado != y.Calculado || x.Retrogrado != y.Retrogrado || x.Casa != y.Casa ||
+        x.CasaConOrbe != y.CasaConOrbe)
       ++distintos;
   }
   for (int i = 0; i < 12; ++i) peor = std::fmax(peor, std::fabs(astro::DiferenciaLongitudes(a.Casas[i], b.Casas[i])));

@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr int kPuntos[] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 20, 21, 22, 23, 25, 26, 27, 28, 29, 30, 31, 32};
+constexpr int kPuntos[] = {1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                           15, 20, 21, 22, 23, 25, 26, 27, 28, 29, 30, 31, 32};
 
 void BM_PuntosDeUnaCarta(benchmark::State& state) {
   astro::FijaTablaEOPDias(std::make_shared<astro::TTablaEOPDias>());

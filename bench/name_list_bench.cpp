@@ -12,8 +12,8 @@ namespace {
 
 const bd::tTablaRAM& TablaEEUU() {
   static const bd::tTablaRAM tabla(
-      "US", (std::filesystem::path(__FILE__).parent_path().parent_path() / "resources/tablas/pais/US.txt").string(),
-      "", bd::bdTexto, true, false);
+      "US", (std::filesystem::path(__FILE__).parent_path().parent_path() / "resources/tablas/pais/US.txt").string(), "",
+      bd::bdTexto, true, false);
   return tabla;
 }
 

@@ -10,8 +10,8 @@
 
 #include "astro/moment_place.h"
 #include "astro/places.h"
-#include "toolkit/core/program.h"
 #include "toolkit/core/int_list.h"
+#include "toolkit/core/program.h"
 
 namespace {
 

@@ -30,7 +30,8 @@ std::unique_ptr<doc::tDoc> Informe(int paginas) {
   for (int p = 0; p < paginas; ++p) {
     if (p > 0) d->NewPage();
     d->CheckPage();
-    for (int l = 0; l < 45; ++l) d->WriteTextAt("Línea " + std::to_string(l) + " de la página " + std::to_string(p), 2, 3 + 0.5f * l);
+    for (int l = 0; l < 45; ++l)
+      d->WriteTextAt("Línea " + std::to_string(l) + " de la página " + std::to_string(p), 2, 3 + 0.5f * l);
   }
   return d;
 }

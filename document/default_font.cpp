@@ -11,9 +11,8 @@
 namespace doc {
 namespace {
 
-constexpr std::array<const char*, 9> kPreferidas = {"Arial",   "Helvetica",       "Calibri",  "Trebuchet MS",
-                                                    "Verdana", "Tahoma",          "Liberation Sans",
-                                                    "FreeSans", "Nimbus Sans L"};
+constexpr std::array<const char*, 9> kPreferidas = {"Arial",  "Helvetica",       "Calibri",  "Trebuchet MS", "Verdana",
+                                                    "Tahoma", "Liberation Sans", "FreeSans", "Nimbus Sans L"};
 
 bool HayAplicacionGui() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 

@@ -1,8 +1,8 @@
 #include "document/doc.h"
 
 #include <QFileInfo>
-#include <algorithm>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 
 #include "toolkit/core/program.h"
@@ -368,8 +368,6 @@ int tDoc::AddImageFit(const QImage& Picture, float& Width_, float& Height_) {
   return i;
 }
 
-int tDoc::AddImage(const QImage& Picture, float Width_, float Height_) {
-  return AddImageFit(Picture, Width_, Height_);
-}
+int tDoc::AddImage(const QImage& Picture, float Width_, float Height_) { return AddImageFit(Picture, Width_, Height_); }
 
 }  // namespace doc

@@ -103,8 +103,8 @@ class tDoc {
   // Measuring, the cursor and the text flow (text_layout.cpp).
   // Measuring (cm). An empty FontName means the current font, a negative Size the current
   // size; the style is Style when UseStyle, else the current one.
-  double TextWidth(const std::string& Text, const std::string& FontName = "", float Size = -1,
-                   bool UseStyle = false, tFontStyles Style = 0);
+  double TextWidth(const std::string& Text, const std::string& FontName = "", float Size = -1, bool UseStyle = false,
+                   tFontStyles Style = 0);
   // Line height of the font, or its cap height (0.78 x ascent) when CapHeight.
   double FontHeight(const std::string& FontName = "", float Size = -1, bool CapHeight = false);
   // Line height of the current font x LineSpacing.
@@ -264,9 +264,9 @@ class tDoc {
   QPainter* Canvas = nullptr;      // not owned
   double CmPerPixel = 2.54 / 96.0;
   tRenderMode RenderMode = rmScreen;
-  tImpresoraDoc* Printer = nullptr;  // printer mode, not owned
+  tImpresoraDoc* Printer = nullptr;     // printer mode, not owned
   doc::PdfWriter* PdfWriter = nullptr;  // PDF mode, not owned
-  SalidaPagina* Salida = nullptr;    // the output of the page being drawn
+  SalidaPagina* Salida = nullptr;       // the output of the page being drawn
 
   bool NoBreak = false;
   int UserOffsetX = 0, UserOffsetY = 0, OriginX = 0, OriginY = 0, CVwidth = 0, CVheight = 0;
@@ -308,7 +308,7 @@ class tDoc {
   void AvanzaLinea(const tTextMultiFormat& Linea);
   // The text of a cell as an item written with the given alignment (tabs_cells.cpp).
   void EscribeCelda(const std::string* Texto, tTextMultiFormat* Runs, tAlignment Alineacion, float Inset,
-                   bool Truncate);
+                    bool Truncate);
 
   int FCurrentPage = -1;
 };

@@ -7,19 +7,63 @@ namespace doc {
 
 enum tItemType : int32_t {
   itNul = 0,  // free slot
-  itLine, itText, itAsterisk, itTriangle, itCircle, itSquare, itRectangle, itDiamond, itImage, itBezier,
-  itPolygon, itArcDouble, itBNEtriSquare, itBNEcircSquare, itBNEtext, itBNElineXX, itBNEdblLine,
-  itBNEdblLineXX, itBNEabort, itBNEtwins
+  itLine,
+  itText,
+  itAsterisk,
+  itTriangle,
+  itCircle,
+  itSquare,
+  itRectangle,
+  itDiamond,
+  itImage,
+  itBezier,
+  itPolygon,
+  itArcDouble,
+  itBNEtriSquare,
+  itBNEcircSquare,
+  itBNEtext,
+  itBNElineXX,
+  itBNEdblLine,
+  itBNEdblLineXX,
+  itBNEabort,
+  itBNEtwins
 };
 
 enum tNewPageMode : int32_t { tnpInsert = 0, tnpOverwrite, tnpForbidden };
 
 enum tBullet : int32_t {
-  btNone = 0, btLtAsterisk, btAsterisk, btLtTriangle, btLtTriangleFill, btTriangle, btTriangleFill,
-  btLtCircle2, btLtCircleOK2, btLtCircleFill2, btLtCircle, btLtCircleOK, btLtCircleFill, btLtCircleSmile,
-  btLtCircleSad, btCircle, btCircleOK, btCircleFill, btCircleSmile, btCircleSad, btLtSquare, btLtSquareOK,
-  btLtSquareFill, btSquare, btSquareOK, btSquareFill, btSquareBig, btSquareBigOK, btSquareBigFill,
-  btSquareBig2, btSquareBig2OK, btSquareBig2Fill
+  btNone = 0,
+  btLtAsterisk,
+  btAsterisk,
+  btLtTriangle,
+  btLtTriangleFill,
+  btTriangle,
+  btTriangleFill,
+  btLtCircle2,
+  btLtCircleOK2,
+  btLtCircleFill2,
+  btLtCircle,
+  btLtCircleOK,
+  btLtCircleFill,
+  btLtCircleSmile,
+  btLtCircleSad,
+  btCircle,
+  btCircleOK,
+  btCircleFill,
+  btCircleSmile,
+  btCircleSad,
+  btLtSquare,
+  btLtSquareOK,
+  btLtSquareFill,
+  btSquare,
+  btSquareOK,
+  btSquareFill,
+  btSquareBig,
+  btSquareBigOK,
+  btSquareBigFill,
+  btSquareBig2,
+  btSquareBig2OK,
+  btSquareBig2Fill
 };
 inline constexpr int kNumBullets = 32;
 

@@ -47,9 +47,9 @@ class tItem {
   float Width = 1.0f, Height = 0;  // for a line the second point minus the first
   int Color = tk::clBlack;         // pen colour; text colour of text items
   tPenStyle PenStyle = psSolid;
-  int FillColor = tk::clNone;      // fill of closed shapes; text background of text items
+  int FillColor = tk::clNone;  // fill of closed shapes; text background of text items
   float Rotation = 0;
-  float DrawWidth = 0.01f;         // pen width, cm
+  float DrawWidth = 0.01f;  // pen width, cm
   float Bz1x = 0, Bz1y = 0, Bz2x = 0, Bz2y = 0;
   bool ShowControls = false;
   std::vector<tPointF> Points;

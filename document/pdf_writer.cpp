@@ -36,10 +36,10 @@ constexpr double kA4Ancho = 210.0, kA4Alto = 297.0;  // mm
 constexpr double kMaxEscalaRaya = 8.0;
 
 // Windows-1252 0x80..0x9F: the code point of each byte (0 = unused).
-constexpr char32_t kCp1252Altos[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char32_t kCp1252Altos[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                       0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 int ByteCp1252(long codigo) {
   if (codigo > 0 && codigo < 0x80) return static_cast<int>(codigo);
@@ -115,8 +115,10 @@ std::string Utf8Bmp(std::string_view texto) {
   r.reserve(texto.size());
   tk::utf8::ParaCadaCaracter(texto, [&](std::string_view c) {
     const long codigo = tk::utf8::CodigoDe(c);
-    if (codigo <= 0 || codigo > 0xFFFF) r += kSustituto;
-    else r += c;
+    if (codigo <= 0 || codigo > 0xFFFF)
+      r += kSustituto;
+    else
+      r += c;
   });
   return r;
 }
@@ -252,13 +254,9 @@ void PdfWriter::AddPage(bool Landscape) {
   AplicaEstadoPagina();
 }
 
-double PdfWriter::GetPageWidth() const {
-  return estado_->pagina && anchoPt_ > altoPt_ ? kA4Alto : kA4Ancho;
-}
+double PdfWriter::GetPageWidth() const { return estado_->pagina && anchoPt_ > altoPt_ ? kA4Alto : kA4Ancho; }
 
-double PdfWriter::GetPageHeight() const {
-  return estado_->pagina && anchoPt_ > altoPt_ ? kA4Ancho : kA4Alto;
-}
+double PdfWriter::GetPageHeight() const { return estado_->pagina && anchoPt_ > altoPt_ ? kA4Ancho : kA4Alto; }
 
 void PdfWriter::AplicaEstadoPagina() {
   HPDF_Page p = estado_->pagina;
@@ -433,15 +431,17 @@ void PdfWriter::TerminaTrazo(PdfPaint estilo, bool cerrar) {
   HPDF_Page p = estado_->pagina;
   switch (estilo) {
     case PdfPaint::Draw:
-      if (cerrar) HPDF_Page_ClosePathStroke(p);
-      else HPDF_Page_Stroke(p);
+      if (cerrar)
+        HPDF_Page_ClosePathStroke(p);
+      else
+        HPDF_Page_Stroke(p);
       break;
-    case PdfPaint::Fill:
-      HPDF_Page_Fill(p);
-      break;
+    case PdfPaint::Fill: HPDF_Page_Fill(p); break;
     case PdfPaint::DrawFill:
-      if (cerrar) HPDF_Page_ClosePathFillStroke(p);
-      else HPDF_Page_FillStroke(p);
+      if (cerrar)
+        HPDF_Page_ClosePathFillStroke(p);
+      else
+        HPDF_Page_FillStroke(p);
       break;
   }
   Comprueba("HPDF_Page_Stroke/Fill");
@@ -546,7 +546,8 @@ void* PdfWriter::CargaImagen(const QImage& original) {
     std::string crudo;
     crudo.reserve(static_cast<std::size_t>(blanco.width()) * blanco.height() * 3);
     for (int y = 0; y < blanco.height(); ++y) {
-      crudo.append(reinterpret_cast<const char*>(blanco.constScanLine(y)), static_cast<std::size_t>(blanco.width()) * 3);
+      crudo.append(reinterpret_cast<const char*>(blanco.constScanLine(y)),
+                   static_cast<std::size_t>(blanco.width()) * 3);
     }
     imagen = HPDF_LoadRawImageFromMem(estado_->doc, reinterpret_cast<const HPDF_BYTE*>(crudo.data()),
                                       static_cast<HPDF_UINT>(blanco.width()), static_cast<HPDF_UINT>(blanco.height()),

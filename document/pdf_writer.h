@@ -85,8 +85,7 @@ class PdfWriter {
   void Polygon(const std::vector<QPointF>& puntos, PdfPaint estilo);
   void Circle(double x, double y, double r, PdfPaint estilo);
   // Cubic Bezier from (x0, y0) to (x3, y3) with control points (x1, y1) and (x2, y2).
-  void Curve(double x0, double y0, double x1, double y1, double x2, double y2, double x3, double y3,
-             PdfPaint estilo);
+  void Curve(double x0, double y0, double x1, double y1, double x2, double y2, double x3, double y3, PdfPaint estilo);
   // The picture stretched into the box; its alpha becomes a soft mask. A picture drawn again
   // is stored once.
   void Image(const QImage& imagen, double x, double y, double w, double h);
@@ -132,7 +131,7 @@ class PdfWriter {
   double anchoLinea_ = 0.2;  // mm, as FPDF starts
   int extremo_ = 0;
   std::vector<double> raya_;
-  std::string fuente_;  // base-14 name, empty before SetFont
+  std::string fuente_;      // base-14 name, empty before SetFont
   std::string ficheroTtf_;  // Liberation file of the same family and style
   bool tramoUnicode_ = false;
   int glifosAusentes_ = 0;

@@ -11,9 +11,9 @@ namespace doc {
 
 struct tFontFormat {
   std::string FontName = "Arial";
-  int Color = tk::clBlack;         // text colour
-  int BackColor = tk::clNone;      // text background, clNone = none
-  float FontSize = 12.0f;          // points
+  int Color = tk::clBlack;     // text colour
+  int BackColor = tk::clNone;  // text background, clNone = none
+  float FontSize = 12.0f;      // points
   tFontStyles FontStyle = 0;
 
   // Equal name (exactly), size, colour, back colour and style.
@@ -42,11 +42,11 @@ struct tPrintSettings {
   int Color = tk::clBlack;     // text and pen colour
   int BackColor = tk::clNone;  // text background
   tAlignment Alignment = tAlignment::Justified;
-  float FontSize = 12.0f;      // points
-  std::string FontName;        // the default font
+  float FontSize = 12.0f;  // points
+  std::string FontName;    // the default font
   tFontStyles FontStyle = 0;
-  float LineSpacing = 1.0f;    // factor on the line height of explicit new lines
-  float PenWidth = 0.01f;      // cm
+  float LineSpacing = 1.0f;  // factor on the line height of explicit new lines
+  float PenWidth = 0.01f;    // cm
   tPenStyle PenStyle = psSolid;
   tBullet Bullet = btNone;
 };

@@ -56,8 +56,8 @@ void MarcoPagina(SalidaPagina& s, int x0, int y0, int x2, int y2) {
 
 }  // namespace
 
-tAjustePantalla AjustaPaginaPantalla(int anchoLienzo, int altoLienzo, double anchoPagina, double altoPagina,
-                                     int desplX, int desplY) {
+tAjustePantalla AjustaPaginaPantalla(int anchoLienzo, int altoLienzo, double anchoPagina, double altoPagina, int desplX,
+                                     int desplY) {
   tAjustePantalla a;
   if (anchoPagina > 0 && altoPagina > 0) a.F = std::min(anchoLienzo / anchoPagina, altoLienzo / altoPagina);
   a.AnchoAjustado = anchoPagina * a.F;

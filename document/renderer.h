@@ -67,8 +67,8 @@ struct tAjustePantalla {
   double AnchoAjustado = 0, AltoAjustado = 0;
   int X0 = 0, Y0 = 0;
 };
-tAjustePantalla AjustaPaginaPantalla(int anchoLienzo, int altoLienzo, double anchoPagina, double altoPagina,
-                                     int desplX, int desplY);
+tAjustePantalla AjustaPaginaPantalla(int anchoLienzo, int altoLienzo, double anchoPagina, double altoPagina, int desplX,
+                                     int desplY);
 
 // Segments of an arc of `grados` degrees at radius `radio` (device units): one per 150
 // degree-units, rounded, at least 5.

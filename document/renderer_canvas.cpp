@@ -64,8 +64,10 @@ class SalidaLienzo final : public SalidaPagina {
   void ColorFuente(int color) override { colorFuente_ = color; }
   void ColorRelleno(int color) override {
     colorRelleno_ = color;
-    if (color == tk::clNone) p_.setBrush(Qt::NoBrush);
-    else p_.setBrush(tk::toQColor(color));
+    if (color == tk::clNone)
+      p_.setBrush(Qt::NoBrush);
+    else
+      p_.setBrush(tk::toQColor(color));
   }
   void AnchoPluma(double ancho) override {
     anchoPluma_ = std::max(1.0, Entero(ancho));
@@ -90,8 +92,10 @@ class SalidaLienzo final : public SalidaPagina {
     if (puntos.empty()) return;
     QPolygonF poligono;
     for (const QPointF& q : puntos) poligono << Centro(q);
-    if (cerrado) p_.drawPolygon(poligono);
-    else p_.drawPolyline(poligono);
+    if (cerrado)
+      p_.drawPolygon(poligono);
+    else
+      p_.drawPolyline(poligono);
   }
 
   void Elipse(const QRectF& caja) override {
@@ -144,8 +148,7 @@ class SalidaLienzo final : public SalidaPagina {
                             static_cast<double>(destino.width()) * destino.height() <=
                                 static_cast<double>(dispositivo->width()) * dispositivo->height();
     if (remuestrea) {
-      p_.drawImage(destino.topLeft(),
-                   imagen.scaled(destino.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+      p_.drawImage(destino.topLeft(), imagen.scaled(destino.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     } else {
       p_.drawImage(destino, imagen);
     }

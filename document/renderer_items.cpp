@@ -43,7 +43,8 @@ void Subraya(SalidaPagina& s, double x, double y, double largo) {
 
 // One line of text spanning `w` from (x, y). On screen, and wherever the text is wider than
 // the box, the leftover goes to every character; on paper it goes to the spaces only.
-void LineaTexto(const tDoc& d, SalidaPagina& s, double x, double y, double w, const std::string& t, tFontStyles estilo) {
+void LineaTexto(const tDoc& d, SalidaPagina& s, double x, double y, double w, const std::string& t,
+                tFontStyles estilo) {
   const double ancho = s.AnchoTexto(t);
   const double sobra = w - ancho;
   if (d.RenderMode == rmScreen || sobra < 0) {
@@ -85,8 +86,9 @@ void LineasBNE(SalidaPagina& s, const tItem& it, double x, double y, double w, d
   for (std::size_t i = 0; i < lineas.size(); ++i) {
     const double yi = y + static_cast<double>(i) * h / n;
     const double sobra = w - s.AnchoTexto(lineas[i]);
-    const double inicio =
-        x + (it.Alignment == tAlignment::Right ? sobra : it.Alignment == tAlignment::Centre ? sobra / 2 : 0);
+    const double inicio = x + (it.Alignment == tAlignment::Right    ? sobra
+                               : it.Alignment == tAlignment::Centre ? sobra / 2
+                                                                    : 0);
     s.Texto(inicio, yi, lineas[i]);
     if (it.FontStyle & fsUnderline) Subraya(s, x, yi, w);
   }
@@ -107,8 +109,7 @@ void Picture(tDoc& d, SalidaPagina& s, tItem& it, double x, double y, double w, 
   if (!imagen.isNull()) s.Imagen(QRectF(x, y, w, h), imagen);
 }
 
-void BezierConControles(SalidaPagina& s, const tItem& it, const Conversion& c, double x, double y, double w,
-                        double h) {
+void BezierConControles(SalidaPagina& s, const tItem& it, const Conversion& c, double x, double y, double w, double h) {
   const QPointF inicio(x, y), fin(x + w, y + h);
   const QPointF c1 = c.P(it.Bz1x, it.Bz1y), c2 = c.P(it.Bz2x, it.Bz2y);
   s.Bezier(inicio, c1, c2, fin);
@@ -158,8 +159,12 @@ void Gemelos(SalidaPagina& s, const tItem& it, double x, double y, double w, dou
 }  // namespace
 
 void DibujaItem(tDoc& d, SalidaPagina& s, tItem& it) {
-  const Conversion c{d.DevPerCm, d.Zoom, static_cast<double>(d.PaperOffsetX), static_cast<double>(d.PaperOffsetY),
-                     static_cast<double>(d.OriginX), static_cast<double>(d.OriginY)};
+  const Conversion c{d.DevPerCm,
+                     d.Zoom,
+                     static_cast<double>(d.PaperOffsetX),
+                     static_cast<double>(d.PaperOffsetY),
+                     static_cast<double>(d.OriginX),
+                     static_cast<double>(d.OriginY)};
   const double x = c.X(it.Left), y = c.Y(it.Top), w = c.L(it.Width), h = c.L(it.Height);
 
   s.ColorRelleno(it.FillColor);
@@ -176,12 +181,12 @@ void DibujaItem(tDoc& d, SalidaPagina& s, tItem& it) {
   }
 
   switch (it.ItemType) {
-    case itLine:
-      s.Linea({x, y}, {x + w, y + h});
-      break;
+    case itLine: s.Linea({x, y}, {x + w, y + h}); break;
     case itText:
-      if (std::fabs(it.Rotation) >= 0.001f) s.TextoGirado(x, y, s.AnchoTexto(it.Caption), h, it.Rotation, it.Caption);
-      else LineaTexto(d, s, x, y, w, it.Caption, it.FontStyle);
+      if (std::fabs(it.Rotation) >= 0.001f)
+        s.TextoGirado(x, y, s.AnchoTexto(it.Caption), h, it.Rotation, it.Caption);
+      else
+        LineaTexto(d, s, x, y, w, it.Caption, it.FontStyle);
       break;
     case itAsterisk: {
       const double m = w / 2, e = 0.15 * w;
@@ -200,24 +205,12 @@ void DibujaItem(tDoc& d, SalidaPagina& s, tItem& it) {
       s.Poligono(v, true);
       break;
     }
-    case itCircle:
-      s.Elipse(QRectF(x, y, w, w));
-      break;
-    case itSquare:
-      s.Poligono(Caja(x, y, w, w), true);
-      break;
-    case itRectangle:
-      s.Poligono(Caja(x, y, w, h), true);
-      break;
-    case itDiamond:
-      s.Poligono({{x, y + h / 2}, {x + w / 2, y}, {x + w, y + h / 2}, {x + w / 2, y + h}}, true);
-      break;
-    case itImage:
-      Picture(d, s, it, x, y, w, h);
-      break;
-    case itBezier:
-      BezierConControles(s, it, c, x, y, w, h);
-      break;
+    case itCircle: s.Elipse(QRectF(x, y, w, w)); break;
+    case itSquare: s.Poligono(Caja(x, y, w, w), true); break;
+    case itRectangle: s.Poligono(Caja(x, y, w, h), true); break;
+    case itDiamond: s.Poligono({{x, y + h / 2}, {x + w / 2, y}, {x + w, y + h / 2}, {x + w / 2, y + h}}, true); break;
+    case itImage: Picture(d, s, it, x, y, w, h); break;
+    case itBezier: BezierConControles(s, it, c, x, y, w, h); break;
     case itPolygon: {
       std::vector<QPointF> v;
       for (const tPointF& p : it.Points) v.push_back(c.P(p.X, p.Y));
@@ -234,32 +227,25 @@ void DibujaItem(tDoc& d, SalidaPagina& s, tItem& it) {
       s.ColorPluma(it.BNEsquareColor);
       s.Poligono(Caja(x, y, w, w), true);
       s.ColorPluma(it.Color);
-      if (it.ItemType == itBNEtriSquare) s.Poligono({{x + m, y + w - m}, {x + w / 2, y + m}, {x + w - m, y + w - m}}, true);
-      else s.Elipse(QRectF(x + m, y + m, w - 2 * m, w - 2 * m));
+      if (it.ItemType == itBNEtriSquare)
+        s.Poligono({{x + m, y + w - m}, {x + w / 2, y + m}, {x + w - m, y + w - m}}, true);
+      else
+        s.Elipse(QRectF(x + m, y + m, w - 2 * m, w - 2 * m));
       break;
     }
-    case itBNEtext:
-      LineasBNE(s, it, x, y, w, h);
-      break;
+    case itBNEtext: LineasBNE(s, it, x, y, w, h); break;
     case itBNElineXX:
       s.Linea({x, y + h / 2}, {x + w, y + h / 2});
       TrazosXX(s, x, y, w, h);
       break;
-    case itBNEdblLine:
-      LineasDobles(s, x, y, w, h);
-      break;
+    case itBNEdblLine: LineasDobles(s, x, y, w, h); break;
     case itBNEdblLineXX:
       LineasDobles(s, x, y, w, h);
       TrazosXX(s, x, y, w, h);
       break;
-    case itBNEabort:
-      Abort(s, x, y, h, w);
-      break;
-    case itBNEtwins:
-      Gemelos(s, it, x, y, w, h);
-      break;
-    default:
-      break;
+    case itBNEabort: Abort(s, x, y, h, w); break;
+    case itBNEtwins: Gemelos(s, it, x, y, w, h); break;
+    default: break;
   }
 }
 

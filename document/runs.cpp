@@ -139,4 +139,3 @@ void tTextMultiFormat::TruncateToWidth(float MaxWidth) {
 }
 
 }  // namespace doc
-

@@ -12,7 +12,7 @@ namespace doc {
 
 // A picture with its size on the page.
 struct tImageWithDims {
-  QImage Picture;  // ARGB32, owned (copies share pixels until written)
+  QImage Picture;    // ARGB32, owned (copies share pixels until written)
   float Width = 0;   // cm
   float Height = 0;  // cm
 

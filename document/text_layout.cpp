@@ -188,7 +188,8 @@ const tTextElement* RunDeTextoVecino(const tTextMultiFormat& runs, int i) {
 // placed on the line when it fits in what is left.
 Encaje EncajaImagen(tDoc& d, tTextMultiFormat& runs, int i, LineaEnCurso& linea) {
   tTextElement& run = runs.GetItem(i);
-  if (run.Image.Width < 0 && run.Image.Height < 0) run.Image.SetDims(-1, static_cast<float>(d.FontHeight("", -1, true)));
+  if (run.Image.Width < 0 && run.Image.Height < 0)
+    run.Image.SetDims(-1, static_cast<float>(d.FontHeight("", -1, true)));
   if (!run.HasOwnFont()) {
     const tTextElement* fuente = RunDeTextoVecino(runs, i);
     run.FontFormat.FontName = fuente ? fuente->FontFormat.FontName : d.PrintSettings.FontName;
@@ -225,8 +226,8 @@ std::vector<std::string> DivideEnPalabras(std::string_view texto) {
 
 double tDoc::TextWidth(const std::string& Text, const std::string& FontName, float Size, bool UseStyle,
                        tFontStyles Style) {
-  return AnchoTexto(Text, FontName.empty() ? PrintSettings.FontName : FontName, Size < 0 ? PrintSettings.FontSize : Size,
-                    UseStyle ? Style : PrintSettings.FontStyle);
+  return AnchoTexto(Text, FontName.empty() ? PrintSettings.FontName : FontName,
+                    Size < 0 ? PrintSettings.FontSize : Size, UseStyle ? Style : PrintSettings.FontStyle);
 }
 
 double tDoc::FontHeight(const std::string& FontName, float Size, bool CapHeight) {
@@ -390,12 +391,9 @@ void tDoc::FlushRuns() {
 double tDoc::AnchoDisponible() {
   const tPage& p = Page();
   switch (PrintSettings.Alignment) {
-    case tAlignment::Right:
-      return p.PosX - p.LeftMargin - p.LeftIndent;
-    case tAlignment::Centre:
-      return AnchoLineaCompleta();
-    default:
-      return p.Width - p.RightMargin - p.RightIndent - p.PosX;
+    case tAlignment::Right: return p.PosX - p.LeftMargin - p.LeftIndent;
+    case tAlignment::Centre: return AnchoLineaCompleta();
+    default: return p.Width - p.RightMargin - p.RightIndent - p.PosX;
   }
 }
 
@@ -475,10 +473,11 @@ void tDoc::ColocaLinea(const tTextMultiFormat& Linea, double Ancho) {
     double T = 0, S = 0;
     for (const auto& run : Linea.Runs) {
       naturales.push_back(run->Width());
-      espacios.push_back(run->Kind == tRunKind::Text ? CuentaEspacios(run->Text) *
-                                              AnchoTexto(" ", run->FontFormat.FontName, run->FontFormat.FontSize,
-                                                         run->FontFormat.FontStyle)
-                                        : 0.0);
+      espacios.push_back(run->Kind == tRunKind::Text
+                             ? CuentaEspacios(run->Text) * AnchoTexto(" ", run->FontFormat.FontName,
+                                                                      run->FontFormat.FontSize,
+                                                                      run->FontFormat.FontStyle)
+                             : 0.0);
       T += naturales.back();
       S += espacios.back();
     }
@@ -567,8 +566,8 @@ void tDoc::EscribeParrafo(tTextMultiFormat& Runs, bool FinalBreak) {
     double lado = trabajo.GetItem(0).Height();
     if (lado <= 0) lado = FontHeight();
     tTextMultiFormat vineta;
-    const tTextElement* imagen =
-        vineta.AddImage(GetBulletImage(PrintSettings.Bullet, PrintSettings.Color), static_cast<float>(FontHeight()), 1.0f);
+    const tTextElement* imagen = vineta.AddImage(GetBulletImage(PrintSettings.Bullet, PrintSettings.Color),
+                                                 static_cast<float>(FontHeight()), 1.0f);
     if (imagen) ColocaRun(*imagen, lado, lado, -1);
   }
 

@@ -70,9 +70,10 @@ std::string ValorCampo(std::string_view Etiqueta, const tValoresCampo& Valores) 
 bool ExportToWord(const tVDocModel&, const std::string&) {
   // The export drives Word through its "Word.Application" automation object, a Windows
   // component; starting it is the first step and fails here.
-  tk::MsgInfo("Error al generar el doc: no se puede iniciar Microsoft Word (\"Word.Application\"), "
-              "que solo existe en Windows",
-              "Info");
+  tk::MsgInfo(
+      "Error al generar el doc: no se puede iniciar Microsoft Word (\"Word.Application\"), "
+      "que solo existe en Windows",
+      "Info");
   return false;
 }
 

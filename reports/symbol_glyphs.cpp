@@ -87,16 +87,13 @@ std::string FicheroSimboloDesconocido() { return CarpetaSimbolos() + "desconocid
 
 QImage CargaSimboloAstro(int code, int color, int fondo) { return Carga(FicheroSimboloAstro(code), color, fondo); }
 
-QImage CargaSimboloSigno(int signo, int color, int fondo) {
-  return Carga(FicheroSimboloSigno(signo), color, fondo);
-}
+QImage CargaSimboloSigno(int signo, int color, int fondo) { return Carga(FicheroSimboloSigno(signo), color, fondo); }
 
 void CreaCacheSimbolos() {
   CacheSimbolos& cache = Cache();
   if (cache.creada) return;
   for (int code = 1; code < kSlotsAstros; ++code) cache.astros[code] = SimboloAstro(code, tk::clNone, tk::clNone);
-  for (int signo = 0; signo < kSlotsSignos; ++signo)
-    cache.signos[signo] = SimboloSigno(signo, tk::clNone, tk::clNone);
+  for (int signo = 0; signo < kSlotsSignos; ++signo) cache.signos[signo] = SimboloSigno(signo, tk::clNone, tk::clNone);
   cache.creada = true;
 }
 

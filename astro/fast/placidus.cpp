@@ -118,9 +118,9 @@ MERIVANT_SIMD_512 void OchoCuspidesAVX512(const TOchoCuspides& c, double phi, do
     if (c.bajo[k]) bajo = static_cast<__mmask8>(bajo | (1u << k));
   const auto paso = [&](__m512d tanDelta) {
     // std::clamp; the masked forms keep the compiler from warning about undefined lanes.
-    const __m512d arg = _mm512_maskz_min_pd(
-        0xFF, _mm512_maskz_max_pd(0xFF, _mm512_mul_pd(menosTanPhi, tanDelta), _mm512_set1_pd(-1.0)),
-        _mm512_set1_pd(1.0));
+    const __m512d arg =
+        _mm512_maskz_min_pd(0xFF, _mm512_maskz_max_pd(0xFF, _mm512_mul_pd(menosTanPhi, tanDelta), _mm512_set1_pd(-1.0)),
+                            _mm512_set1_pd(1.0));
     __m512d h = simd::ArcoCoseno8(arg);
     h = _mm512_mask_sub_pd(h, bajo, _mm512_set1_pd(kPi), h);  // nocturnal semi-arc
     return Normaliza8(_mm512_add_pd(_mm512_mul_pd(sf, h), base));

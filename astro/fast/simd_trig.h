@@ -44,19 +44,20 @@ constexpr double kS5 = -2.50507602534068634195e-08;
 constexpr double kS6 = 1.58969099521155010221e-10;
 
 // The same steps on four (AVX2) or eight (AVX-512) lanes.
-#define MERIVANT_COSENO_CUERPO(set1, add, sub, mul, fmadd, fnmadd)                                    \
-  const auto t = fmadd(x, set1(kDosSobrePi), set1(kMagia));                                            \
-  const auto q = sub(t, set1(kMagia));                                                                 \
-  const auto r = fnmadd(q, set1(kPiMedios2), fnmadd(q, set1(kPiMedios1), x));                          \
-  const auto z = mul(r, r);                                                                            \
-  const auto w = mul(z, z);                                                                            \
-  const auto pc = fmadd(mul(w, w), fmadd(z, fmadd(z, set1(kC6), set1(kC5)), set1(kC4)),                \
-                        mul(z, fmadd(z, fmadd(z, set1(kC3), set1(kC2)), set1(kC1))));                  \
-  const auto mitad = mul(set1(0.5), z);                                                                \
-  const auto uno = set1(1.0);                                                                          \
-  const auto resto = sub(uno, mitad);                                                                  \
-  const auto coseno = add(resto, fmadd(z, pc, sub(sub(uno, resto), mitad)));                           \
-  const auto ps = fmadd(mul(z, w), fmadd(z, set1(kS6), set1(kS5)), fmadd(z, fmadd(z, set1(kS4), set1(kS3)), set1(kS2))); \
+#define MERIVANT_COSENO_CUERPO(set1, add, sub, mul, fmadd, fnmadd)                                           \
+  const auto t = fmadd(x, set1(kDosSobrePi), set1(kMagia));                                                  \
+  const auto q = sub(t, set1(kMagia));                                                                       \
+  const auto r = fnmadd(q, set1(kPiMedios2), fnmadd(q, set1(kPiMedios1), x));                                \
+  const auto z = mul(r, r);                                                                                  \
+  const auto w = mul(z, z);                                                                                  \
+  const auto pc = fmadd(mul(w, w), fmadd(z, fmadd(z, set1(kC6), set1(kC5)), set1(kC4)),                      \
+                        mul(z, fmadd(z, fmadd(z, set1(kC3), set1(kC2)), set1(kC1))));                        \
+  const auto mitad = mul(set1(0.5), z);                                                                      \
+  const auto uno = set1(1.0);                                                                                \
+  const auto resto = sub(uno, mitad);                                                                        \
+  const auto coseno = add(resto, fmadd(z, pc, sub(sub(uno, resto), mitad)));                                 \
+  const auto ps =                                                                                            \
+      fmadd(mul(z, w), fmadd(z, set1(kS6), set1(kS5)), fmadd(z, fmadd(z, set1(kS4), set1(kS3)), set1(kS2))); \
   const auto seno = fmadd(mul(z, r), fmadd(z, ps, set1(kS1)), r);
 
 // The low bits of t hold q: odd q swaps cosine and sine; q + 1 (for the cosine) or q (for the
@@ -68,8 +69,7 @@ MERIVANT_SIMD_512 inline __m512d CambiaSigno8(__m512d v, __mmask8 cuales) {
 }
 
 MERIVANT_SIMD_512 inline __m512d Coseno8(__m512d x) {
-  MERIVANT_COSENO_CUERPO(_mm512_set1_pd, _mm512_add_pd, _mm512_sub_pd, _mm512_mul_pd, _mm512_fmadd_pd,
-                         _mm512_fnmadd_pd)
+  MERIVANT_COSENO_CUERPO(_mm512_set1_pd, _mm512_add_pd, _mm512_sub_pd, _mm512_mul_pd, _mm512_fmadd_pd, _mm512_fnmadd_pd)
   const __m512i qi = _mm512_castpd_si512(t);
   const __m512d elegido = _mm512_mask_blend_pd(_mm512_test_epi64_mask(qi, _mm512_set1_epi64(1)), coseno, seno);
   return CambiaSigno8(elegido,
@@ -78,8 +78,7 @@ MERIVANT_SIMD_512 inline __m512d Coseno8(__m512d x) {
 
 // The cosine exactly as Coseno8, and the sine.
 MERIVANT_SIMD_512 inline void CosenoYSeno8(__m512d x, __m512d& cosX, __m512d& senX) {
-  MERIVANT_COSENO_CUERPO(_mm512_set1_pd, _mm512_add_pd, _mm512_sub_pd, _mm512_mul_pd, _mm512_fmadd_pd,
-                         _mm512_fnmadd_pd)
+  MERIVANT_COSENO_CUERPO(_mm512_set1_pd, _mm512_add_pd, _mm512_sub_pd, _mm512_mul_pd, _mm512_fmadd_pd, _mm512_fnmadd_pd)
   const __m512i qi = _mm512_castpd_si512(t);
   const __mmask8 impar = _mm512_test_epi64_mask(qi, _mm512_set1_epi64(1));
   cosX = CambiaSigno8(_mm512_mask_blend_pd(impar, coseno, seno),
@@ -92,8 +91,7 @@ MERIVANT_SIMD_256 inline __m256d CambiaSigno4(__m256d v, __m256i bitDos) {
 }
 
 MERIVANT_SIMD_256 inline __m256d Coseno4(__m256d x) {
-  MERIVANT_COSENO_CUERPO(_mm256_set1_pd, _mm256_add_pd, _mm256_sub_pd, _mm256_mul_pd, _mm256_fmadd_pd,
-                         _mm256_fnmadd_pd)
+  MERIVANT_COSENO_CUERPO(_mm256_set1_pd, _mm256_add_pd, _mm256_sub_pd, _mm256_mul_pd, _mm256_fmadd_pd, _mm256_fnmadd_pd)
   const __m256i qi = _mm256_castpd_si256(t);
   const __m256d impar = _mm256_castsi256_pd(_mm256_slli_epi64(qi, 63));  // blendv reads the top bit
   const __m256i dos = _mm256_set1_epi64x(2);
@@ -102,8 +100,7 @@ MERIVANT_SIMD_256 inline __m256d Coseno4(__m256d x) {
 }
 
 MERIVANT_SIMD_256 inline void CosenoYSeno4(__m256d x, __m256d& cosX, __m256d& senX) {
-  MERIVANT_COSENO_CUERPO(_mm256_set1_pd, _mm256_add_pd, _mm256_sub_pd, _mm256_mul_pd, _mm256_fmadd_pd,
-                         _mm256_fnmadd_pd)
+  MERIVANT_COSENO_CUERPO(_mm256_set1_pd, _mm256_add_pd, _mm256_sub_pd, _mm256_mul_pd, _mm256_fmadd_pd, _mm256_fnmadd_pd)
   const __m256i qi = _mm256_castpd_si256(t);
   const __m256d impar = _mm256_castsi256_pd(_mm256_slli_epi64(qi, 63));
   const __m256i dos = _mm256_set1_epi64x(2);
@@ -116,27 +113,25 @@ MERIVANT_SIMD_256 inline void CosenoYSeno4(__m256d x, __m256d& cosX, __m256d& se
 // their Taylor series, cut where the next term is below 1e-19, and cos x0 + (cos x0 (cos d - 1)
 // - sin x0 sin d), which keeps the absolute error near that of cos x0 and sin x0.
 constexpr double kDesplazamientoMaximo = 0.06;
-#define MERIVANT_DESPLAZADO_CUERPO(set1, add, mul, fmadd, fmsub)                                        \
-  const auto z = mul(d, d);                                                                             \
-  const auto cosMenosUno =                                                                              \
-      mul(z, fmadd(z, fmadd(z, fmadd(z, set1(1.0 / 40320.0), set1(-1.0 / 720.0)), set1(1.0 / 24.0)), set1(-0.5))); \
-  const auto senD = fmadd(mul(d, z),                                                                    \
-      fmadd(z, fmadd(z, fmadd(z, set1(1.0 / 362880.0), set1(-1.0 / 5040.0)), set1(1.0 / 120.0)), set1(-1.0 / 6.0)), d); \
+#define MERIVANT_DESPLAZADO_CUERPO(set1, add, mul, fmadd, fmsub)                                                    \
+  const auto z = mul(d, d);                                                                                         \
+  const auto cosMenosUno =                                                                                          \
+      mul(z, fmadd(z, fmadd(z, fmadd(z, set1(1.0 / 40320.0), set1(-1.0 / 720.0)), set1(1.0 / 24.0)), set1(-0.5)));  \
+  const auto senD = fmadd(                                                                                          \
+      mul(d, z),                                                                                                    \
+      fmadd(z, fmadd(z, fmadd(z, set1(1.0 / 362880.0), set1(-1.0 / 5040.0)), set1(1.0 / 120.0)), set1(-1.0 / 6.0)), \
+      d);                                                                                                           \
   return add(cos0, fmsub(cos0, cosMenosUno, mul(sen0, senD)));
 
-MERIVANT_SIMD_512 inline __m512d CosenoDesplazado8(__m512d cos0, __m512d sen0, __m512d d) {
-  MERIVANT_DESPLAZADO_CUERPO(_mm512_set1_pd, _mm512_add_pd, _mm512_mul_pd, _mm512_fmadd_pd, _mm512_fmsub_pd)
-}
+MERIVANT_SIMD_512 inline __m512d CosenoDesplazado8(__m512d cos0, __m512d sen0, __m512d d){
+    MERIVANT_DESPLAZADO_CUERPO(_mm512_set1_pd, _mm512_add_pd, _mm512_mul_pd, _mm512_fmadd_pd, _mm512_fmsub_pd)}
 
-MERIVANT_SIMD_256 inline __m256d CosenoDesplazado4(__m256d cos0, __m256d sen0, __m256d d) {
-  MERIVANT_DESPLAZADO_CUERPO(_mm256_set1_pd, _mm256_add_pd, _mm256_mul_pd, _mm256_fmadd_pd, _mm256_fmsub_pd)
-}
-
+MERIVANT_SIMD_256 inline __m256d CosenoDesplazado4(__m256d cos0, __m256d sen0, __m256d d){
+    MERIVANT_DESPLAZADO_CUERPO(_mm256_set1_pd, _mm256_add_pd, _mm256_mul_pd, _mm256_fmadd_pd, _mm256_fmsub_pd)}
 
 // The sine alone, as CosenoYSeno8 gives it.
 MERIVANT_SIMD_512 inline __m512d Seno8(__m512d x) {
-  MERIVANT_COSENO_CUERPO(_mm512_set1_pd, _mm512_add_pd, _mm512_sub_pd, _mm512_mul_pd, _mm512_fmadd_pd,
-                         _mm512_fnmadd_pd)
+  MERIVANT_COSENO_CUERPO(_mm512_set1_pd, _mm512_add_pd, _mm512_sub_pd, _mm512_mul_pd, _mm512_fmadd_pd, _mm512_fnmadd_pd)
   const __m512i qi = _mm512_castpd_si512(t);
   const __mmask8 impar = _mm512_test_epi64_mask(qi, _mm512_set1_epi64(1));
   return CambiaSigno8(_mm512_mask_blend_pd(impar, seno, coseno), _mm512_test_epi64_mask(qi, _mm512_set1_epi64(2)));
@@ -146,10 +141,9 @@ MERIVANT_SIMD_512 inline __m512d Seno8(__m512d x) {
 // π/2 - asin c, else 2 asin √((1 - |c|)/2) taken from 0 or π, with asin s = s + s z P(z), z = s²,
 // P a polynomial fitted on [0, 1/4] to (asin √z - √z) / z^(3/2) (Chebyshev, degree 12, error
 // 1.5e-17).
-constexpr double kAsin[13] = {0.028757851367421566,  -0.014851887071247204, 0.01740087944269402,
-                              0.005457506718640358,  0.01032281435018578,   0.011479177415184906,
-                              0.013971212973552933,  0.017352392720869973,  0.02237217294214989,
-                              0.030381944138531247,  0.04464285714635543,   0.07499999999998433,
+constexpr double kAsin[13] = {0.028757851367421566, -0.014851887071247204, 0.01740087944269402,  0.005457506718640358,
+                              0.01032281435018578,  0.011479177415184906,  0.013971212973552933, 0.017352392720869973,
+                              0.02237217294214989,  0.030381944138531247,  0.04464285714635543,  0.07499999999998433,
                               0.16666666666666669};
 
 // Σ c[i] z^(N-1-i), c[0] the highest power, by Estrin's scheme (pairs, then pairs of pairs), so
@@ -195,10 +189,9 @@ MERIVANT_SIMD_512 inline __m512d ArcoCoseno8(__m512d c) {
 // z = t², Q fitted on [0, tan²(π/8)] to (atan √z - √z) / z^(3/2) (Chebyshev, degree 11, error
 // 1.2e-18); then the octant from the signs and the larger one. Both zero gives ±0 or ±π as
 // std::atan2.
-constexpr double kAtan[12] = {0.016285756855221028,  -0.034570561981427744, 0.04551593220626549,
-                              -0.05230454270650244,  0.05878928997834775,   -0.06666424885738255,
-                              0.07692296375032143,   -0.09090908753500877,  0.11111111105155447,
-                              -0.14285714285659828,  0.19999999999999804,   -0.3333333333333333};
+constexpr double kAtan[12] = {0.016285756855221028, -0.034570561981427744, 0.04551593220626549, -0.05230454270650244,
+                              0.05878928997834775,  -0.06666424885738255,  0.07692296375032143, -0.09090908753500877,
+                              0.11111111105155447,  -0.14285714285659828,  0.19999999999999804, -0.3333333333333333};
 constexpr double kTanPiOctavos = 0.41421356237309503;
 
 MERIVANT_SIMD_512 inline __m512d ArcoTangente2_8(__m512d y, __m512d x) {

@@ -189,7 +189,8 @@ using TRuta = TUnidadVSOP;
 
 #if MERIVANT_SUMA_VECTORIAL
 template <int M, class Terminos>
-[[gnu::always_inline]] inline void SumaVectorial(TRuta ruta, const Terminos& terminos, int n, const double* t, double* sumas) {
+[[gnu::always_inline]] inline void SumaVectorial(TRuta ruta, const Terminos& terminos, int n, const double* t,
+                                                 double* sumas) {
   if (ruta == TRuta::AVX512)
     SumaAVX512<M>(terminos, n, t, sumas);
   else
@@ -197,7 +198,8 @@ template <int M, class Terminos>
 }
 
 template <class Terminos>
-[[gnu::always_inline]] inline void SumaMomentos(TRuta ruta, const Terminos& terminos, int n, const double* t, int m, double* sumas) {
+[[gnu::always_inline]] inline void SumaMomentos(TRuta ruta, const Terminos& terminos, int n, const double* t, int m,
+                                                double* sumas) {
   for (; m > 0; m -= kMaxMomentosVSOP, t += kMaxMomentosVSOP, sumas += kMaxMomentosVSOP) {
     switch (m) {
       case 1: SumaVectorial<1>(ruta, terminos, n, t, sumas); break;

@@ -33,8 +33,7 @@ bool ConectaAccess(const std::string& fichero, const std::string&) {
   return false;
 }
 
-void EstructuraAccess(const std::string& fichero, const std::string&, const std::string& contrasenya,
-                      tTablaRAM&) {
+void EstructuraAccess(const std::string& fichero, const std::string&, const std::string& contrasenya, tTablaRAM&) {
   if (!ConectaAccess(fichero, contrasenya)) tk::ErrorFatal("No es pot connectar a la base de dades", "Error");
 }
 
@@ -53,20 +52,30 @@ int CuentaRegistrosAccess(const tConexionBD&, const std::string&) { return 0; }
 tVarTypeQuz TipoVariantDeDataTypeAccess(int dataType) {
   if (dataType < 0) return vtqStr;
   switch (dataType) {
-    case 2: case 3: case 10: case 16: case 17: case 18: case 19: case 20: case 21: case 204: case 205:
-      return vtqInt;
-    case 4: case 5: case 14: case 131: case 139:
-      return vtqReal;
-    case 6:
-      return vtqCurr;
-    case 7: case 133: case 134: case 135:
-      return vtqDateTime;
-    case 11:
-      return vtqBool;
-    case 128:
-      return vtqBlob;
-    default:
-      return vtqStr;
+    case 2:
+    case 3:
+    case 10:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 204:
+    case 205: return vtqInt;
+    case 4:
+    case 5:
+    case 14:
+    case 131:
+    case 139: return vtqReal;
+    case 6: return vtqCurr;
+    case 7:
+    case 133:
+    case 134:
+    case 135: return vtqDateTime;
+    case 11: return vtqBool;
+    case 128: return vtqBlob;
+    default: return vtqStr;
   }
 }
 
@@ -81,8 +90,8 @@ int PosicionJPGEnStream(const tBlobQuz& bytes) {
 std::string LiteralValorAccess(const tVariantQuz& valor) {
   if (!valor.Nulo && valor.Tipo == vtqBlob) return "0x" + CadenaHEX(valor);
   std::string texto;
-  FormateaVariant(valor, texto, true, true, "#YYYY/MM/DD#", "#hh:nn:ss#", "0", "0.##########", "0.00", "True",
-                  "False", "null");
+  FormateaVariant(valor, texto, true, true, "#YYYY/MM/DD#", "#hh:nn:ss#", "0", "0.##########", "0.00", "True", "False",
+                  "null");
   return texto;
 }
 

@@ -23,8 +23,7 @@ void EstructuraAccess(const std::string& fichero, const std::string& nombreTabla
                       tTablaRAM& tabla);
 // Statements and counts run nothing here: 0.
 int EjecutaSQLAccess(const tConexionBD& conexion, const std::string& sentencia, std::string& mensaje);
-int EjecutaSQLFicheroAccess(const std::string& fichero, const std::string& contrasenya,
-                            const std::string& sentencia);
+int EjecutaSQLFicheroAccess(const std::string& fichero, const std::string& contrasenya, const std::string& sentencia);
 int CuentaRegistrosAccess(const tConexionBD& conexion, const std::string& sentencia);
 
 // The tag of a DATA_TYPE code of the column schema.

@@ -17,9 +17,7 @@ const char* const kTipoDesconocido = "Tipo de base de datos desconocido";
 
 bool EsSQL(tTipoConexion tipo) { return tipo == bdAccess || tipo == bdSQLite; }
 
-bool EmpiezaPorSelect(std::string_view sentencia) {
-  return tk::Mayusculas(sentencia.substr(0, 6)) == "SELECT";
-}
+bool EmpiezaPorSelect(std::string_view sentencia) { return tk::Mayusculas(sentencia.substr(0, 6)) == "SELECT"; }
 
 // Every cierre of the text is one of a doubled pair.
 bool CierresDoblados(std::string_view texto, char cierre) {
@@ -43,8 +41,8 @@ const tConexionBD& ConexionBDNoAbierta() {
   return conexion;
 }
 
-bool ConectaBD(tConexionBD& conexion, tTipoConexion tipo, const std::string& fichero,
-               const std::string& contrasenya, bool crear) {
+bool ConectaBD(tConexionBD& conexion, tTipoConexion tipo, const std::string& fichero, const std::string& contrasenya,
+               bool crear) {
   conexion.TipoConexion = tipo;
   conexion.Fichero = fichero;
   conexion.Contrasenya = contrasenya;
@@ -59,11 +57,8 @@ bool ConectaBD(tConexionBD& conexion, tTipoConexion tipo, const std::string& fic
     case bdSQLite:
       conexion.Conectada = ConectaSQLite(conexion.ConexionSQLite, fichero, contrasenya, crear, conexion.MensajeError);
       break;
-    case bdTexto:
-      conexion.Conectada = ConectaTexto(conexion.ConexionTXT, fichero);
-      break;
-    default:
-      break;
+    case bdTexto: conexion.Conectada = ConectaTexto(conexion.ConexionTXT, fichero); break;
+    default: break;
   }
   return conexion.Conectada;
 }
@@ -81,19 +76,15 @@ int EjecutaSQLBDMsg(tConexionBD& conexion, const std::string& sentencia, std::st
   if (EmpiezaPorSelect(sentencia))
     return conexion.TipoConexion == bdAccess ? CuentaRegistrosAccess(conexion, sentencia) : 0;
   switch (conexion.TipoConexion) {
-    case bdAccess:
-      return EjecutaSQLAccess(conexion, sentencia, mensaje);
+    case bdAccess: return EjecutaSQLAccess(conexion, sentencia, mensaje);
     case bdSQLite:
       if (!conexion.ConexionSQLite) {
         mensaje = "No se puede conectar con la base de datos";
         return 0;
       }
       return EjecutaSQLSQLite(*conexion.ConexionSQLite, sentencia, mensaje);
-    case bdNinguna:
-      return 0;
-    default:
-      mensaje = kTipoDesconocido;
-      return 0;
+    case bdNinguna: return 0;
+    default: mensaje = kTipoDesconocido; return 0;
   }
 }
 
@@ -169,19 +160,16 @@ bool tTablaBD::AsignaValorStream(std::string_view campo, const tBlobQuz& bytes) 
   return c ? c->AsignaValorStream(campo, bytes) : false;
 }
 
-bool AbreConsultaBD(const tConexionBD& conexion, std::unique_ptr<tTablaBD>& cursor,
-                    const std::string& sentencia) {
+bool AbreConsultaBD(const tConexionBD& conexion, std::unique_ptr<tTablaBD>& cursor, const std::string& sentencia) {
   cursor = std::make_unique<tTablaBD>(conexion.TipoConexion);
   bool abierta = false;
   switch (conexion.TipoConexion) {
     case bdSQLite:
-      if (conexion.ConexionSQLite) abierta = AbreConsultaSQLite(*conexion.ConexionSQLite, cursor->ConsultaSQL, sentencia);
+      if (conexion.ConexionSQLite)
+        abierta = AbreConsultaSQLite(*conexion.ConexionSQLite, cursor->ConsultaSQL, sentencia);
       break;
-    case bdTexto:
-      abierta = AbreConsultaTexto(conexion.Fichero);
-      break;
-    default:
-      break;
+    case bdTexto: abierta = AbreConsultaTexto(conexion.Fichero); break;
+    default: break;
   }
   if (!abierta) cursor.reset();
   return abierta;

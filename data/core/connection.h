@@ -18,8 +18,8 @@ namespace bd {
 enum tTipoConexion : std::int32_t {
   bdAccess = 1,
   bdSQLite = 2,
-  bdTexto = 3,   // one tab-separated text file per table
-  bdNinguna = 4, // no storage
+  bdTexto = 3,    // one tab-separated text file per table
+  bdNinguna = 4,  // no storage
 };
 
 // The current record of an SQL cursor, read by field name; each reader returns its
@@ -31,8 +31,7 @@ class tConsultaSQL {
   virtual bool Fin() const = 0;
   virtual void Siguiente() = 0;
   // maximo > 0 cuts the text to that many characters.
-  virtual std::string ValorStrMax(std::string_view campo, const std::string& defecto,
-                                  int maximo) const = 0;
+  virtual std::string ValorStrMax(std::string_view campo, const std::string& defecto, int maximo) const = 0;
   virtual std::int32_t ValorInt(std::string_view campo, std::int32_t defecto) const = 0;
   virtual double ValorReal(std::string_view campo, double defecto) const = 0;
   virtual double ValorFechaHora(std::string_view campo, double defecto) const = 0;
@@ -84,8 +83,8 @@ const tConexionBD& ConexionBDNoAbierta();
 
 // Fills the record and opens it; the result is its Conectada. False when the file does not
 // exist and `crear` is not set, and for types without storage.
-bool ConectaBD(tConexionBD& conexion, tTipoConexion tipo, const std::string& fichero,
-               const std::string& contrasenya, bool crear);
+bool ConectaBD(tConexionBD& conexion, tTipoConexion tipo, const std::string& fichero, const std::string& contrasenya,
+               bool crear);
 // Closes an open connection; nothing when it is not open.
 void DesconectaBD(tConexionBD& conexion);
 
@@ -128,8 +127,7 @@ class tTablaBD {
 
 // Opens a cursor of the connection's type on the SELECT text; false (and no cursor) when
 // it cannot be opened. A text cursor only tells that the table's file exists.
-bool AbreConsultaBD(const tConexionBD& conexion, std::unique_ptr<tTablaBD>& cursor,
-                    const std::string& sentencia);
+bool AbreConsultaBD(const tConexionBD& conexion, std::unique_ptr<tTablaBD>& cursor, const std::string& sentencia);
 
 // apertura + identifier + cierre with every cierre inside doubled; unchanged when already
 // enclosed (no lone cierre inside). Raises "ERROR. Identificador vacío." for an empty

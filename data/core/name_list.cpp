@@ -107,8 +107,7 @@ void TListaNomID::ConfiguraOrden(std::int32_t modo, std::int32_t sentido, bool s
   Ordena();
 }
 
-void TListaNomID::FijaOrden(std::int32_t modo, std::int32_t sentido, bool sensibleAcentos,
-                            bool sensibleMayusculas) {
+void TListaNomID::FijaOrden(std::int32_t modo, std::int32_t sentido, bool sensibleAcentos, bool sensibleMayusculas) {
   ModoOrden = modo;
   SentidoOrden = sentido;
   SensibleAcentos = sensibleAcentos;
@@ -170,8 +169,7 @@ void TListaNomID::Carga(const tTablaRAM* tabla, std::int32_t modoOrden, const TF
   if (columnaID < 0) throw EQuz("TListaNomID: error obteniendo campo ID de la tabla [" + tabla->NombreTabla + "]");
 
   const std::int32_t columnaNombre = campoNombre.empty() ? tabla->CampoNombre : tabla->IndiceCampo(campoNombre, false);
-  if (columnaNombre < 0)
-    throw EQuz("TListaNomID: error obteniendo campo NOM de la tabla [" + tabla->NombreTabla + "]");
+  if (columnaNombre < 0) throw EQuz("TListaNomID: error obteniendo campo NOM de la tabla [" + tabla->NombreTabla + "]");
 
   Limpia();
 
@@ -191,9 +189,9 @@ void TListaNomID::Carga(const tTablaRAM* tabla, std::int32_t modoOrden, const TF
   Pares.reserve(static_cast<std::size_t>(tabla->NumRegistros()));
   for (std::int32_t fila = 0; fila < tabla->NumRegistros(); ++fila) {
     if (columnaFiltro >= 0) {
-      const bool pasa = filtroTexto
-                            ? tk::Mayusculas(tabla->ValorStrIdx(fila, columnaFiltro)).find(textoFiltro) != std::string::npos
-                            : tabla->Valor(fila, columnaFiltro).Igual(valorFiltro);
+      const bool pasa =
+          filtroTexto ? tk::Mayusculas(tabla->ValorStrIdx(fila, columnaFiltro)).find(textoFiltro) != std::string::npos
+                      : tabla->Valor(fila, columnaFiltro).Igual(valorFiltro);
       if (!pasa) continue;
     }
     const tVariantQuz valor = tabla->Valor(fila, columnaID);

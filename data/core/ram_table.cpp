@@ -200,19 +200,11 @@ void tTablaRAM::Inicializa(const std::string& nombre, const std::string& fichero
 
 bool tTablaRAM::LeeEstructura() {
   switch (TipoConexion) {
-    case bdTexto:
-      EstructuraTexto(Ficheros[0], *this);
-      break;
-    case bdAccess:
-      EstructuraAccess(Ficheros[0], NombreTabla, Contrasenya, *this);
-      break;
-    case bdSQLite:
-      EstructuraSQLite(Ficheros[0], NombreTabla, Contrasenya, *this);
-      break;
-    case bdNinguna:
-      break;
-    default:
-      throw EQuz("Tipo de base de datos desconocido");
+    case bdTexto: EstructuraTexto(Ficheros[0], *this); break;
+    case bdAccess: EstructuraAccess(Ficheros[0], NombreTabla, Contrasenya, *this); break;
+    case bdSQLite: EstructuraSQLite(Ficheros[0], NombreTabla, Contrasenya, *this); break;
+    case bdNinguna: break;
+    default: throw EQuz("Tipo de base de datos desconocido");
   }
   if (Campos.empty()) throw EQuz("Error analizando tabla [" + NombreTabla + "]: no se han encontrado campos");
   for (tDefCampoBD& campo : Campos) {
@@ -285,8 +277,8 @@ void tTablaRAM::Carga(const std::string& origen, bool leerBlobs, bool vaciarAnte
   CargaConexion(Fichero(), origen, Contrasenya, leerBlobs, vaciarAntes);
 }
 
-void tTablaRAM::CargaConexion(const std::string& fichero, const std::string& origen,
-                              const std::string& contrasenya, bool leerBlobs, bool vaciarAntes) {
+void tTablaRAM::CargaConexion(const std::string& fichero, const std::string& origen, const std::string& contrasenya,
+                              bool leerBlobs, bool vaciarAntes) {
   tConexionBD conexion;
   if (!ConectaBD(conexion, TipoConexion, fichero, contrasenya, false)) {
     ReportaFicheroNoAbierto(fichero, conexion.MensajeError);
@@ -298,8 +290,7 @@ void tTablaRAM::CargaConexion(const std::string& fichero, const std::string& ori
 
 void tTablaRAM::Recarga() { Carga(UltimaConsulta, CargaBlobs, true); }
 
-void tTablaRAM::LeeRegistros(const tConexionBD& conexion, const std::string& origen, bool leerBlobs,
-                             bool vaciarAntes) {
+void tTablaRAM::LeeRegistros(const tConexionBD& conexion, const std::string& origen, bool leerBlobs, bool vaciarAntes) {
   std::string sentencia;
   if (origen.empty())
     sentencia = "SELECT * FROM " + DelimitaIdentificadorBD(conexion.TipoConexion, NombreTabla);
@@ -359,30 +350,18 @@ void tTablaRAM::AnyadeRegistrosConsulta(tTablaBD& consulta, std::int32_t indiceF
       v.Tipo = campo.TipoCampo;
       v.Nulo = false;
       switch (campo.TipoCampo) {
-        case vtqBool:
-          v.Entero = consulta.ValorBool(nombre, false) ? 1 : 0;
-          break;
-        case vtqInt:
-          v.Entero = consulta.ValorInt(nombre, 0);
-          break;
+        case vtqBool: v.Entero = consulta.ValorBool(nombre, false) ? 1 : 0; break;
+        case vtqInt: v.Entero = consulta.ValorInt(nombre, 0); break;
         case vtqStr:
         case vtqMemo:
           v.Texto = consulta.ValorStr(nombre, "");
           v.Tipo = vtqStr;
           break;
         case vtqReal:
-        case vtqCurr:
-          v.Doble = consulta.ValorReal(nombre, 0.0);
-          break;
-        case vtqDateTime:
-          v.Doble = consulta.ValorFechaHora(nombre, tk::kSinFecha);
-          break;
-        case vtqDate:
-          v.Doble = consulta.ValorFecha(nombre, tk::kSinFecha);
-          break;
-        case vtqTime:
-          v.Doble = consulta.ValorHora(nombre, 0.0);
-          break;
+        case vtqCurr: v.Doble = consulta.ValorReal(nombre, 0.0); break;
+        case vtqDateTime: v.Doble = consulta.ValorFechaHora(nombre, tk::kSinFecha); break;
+        case vtqDate: v.Doble = consulta.ValorFecha(nombre, tk::kSinFecha); break;
+        case vtqTime: v.Doble = consulta.ValorHora(nombre, 0.0); break;
         case vtqBlob: {
           tBlobQuz bytes;
           if (leerBlobs && consulta.ValorStream(nombre, bytes) && bytes)
@@ -391,9 +370,7 @@ void tTablaRAM::AnyadeRegistrosConsulta(tTablaBD& consulta, std::int32_t indiceF
             v.AsignaNulo();
           break;
         }
-        default:
-          v.AsignaNulo();
-          break;
+        default: v.AsignaNulo(); break;
       }
     }
     Registros.push_back(std::move(registro));

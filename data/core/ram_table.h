@@ -73,8 +73,8 @@ class tTablaRAM {
  public:
   // Inicializa: reads the structure at once (a missing text-table file or key ends the
   // program through ErrorFatal) and, with cargarYa, the rows.
-  tTablaRAM(const std::string& nombre, const std::string& fichero, const std::string& contrasenya,
-            tTipoConexion tipo, bool cargarYa, bool leerBlobs);
+  tTablaRAM(const std::string& nombre, const std::string& fichero, const std::string& contrasenya, tTipoConexion tipo,
+            bool cargarYa, bool leerBlobs);
   tTablaRAM(const tTablaRAM&) = delete;
   tTablaRAM& operator=(const tTablaRAM&) = delete;
 
@@ -181,8 +181,7 @@ class tTablaRAM {
   // before anything changes.
   // The new row (the last), or -1 when the storage write failed (warning box "Error
   // insertando registro en la tabla [t]"). Fields not named get empty non-null values.
-  std::int32_t InsertaRegistro(const std::vector<std::string>& nombres, const tVariantQuzList& valores,
-                               bool aDisco);
+  std::int32_t InsertaRegistro(const std::vector<std::string>& nombres, const tVariantQuzList& valores, bool aDisco);
   std::int32_t InsertaRegistroConexion(const tConexionBD& conexion, const std::vector<std::string>& nombres,
                                        const tVariantQuzList& valores, bool aDisco);
   // The row, or for a text table written to disk the row's position among the file's data

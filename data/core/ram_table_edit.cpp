@@ -353,8 +353,9 @@ bool tTablaRAM::GuardaBlobSQL(const tConexionBD& conexion, std::int32_t fila, st
     usada = &propia;
   }
   std::unique_ptr<tTablaBD> cursor;
-  if (!AbreConsultaBD(*usada, cursor,
-                      "SELECT * FROM " + DelimitaIdentificadorBD(TipoConexion, NombreTabla) + " WHERE " + ClaveSQL(fila)))
+  if (!AbreConsultaBD(
+          *usada, cursor,
+          "SELECT * FROM " + DelimitaIdentificadorBD(TipoConexion, NombreTabla) + " WHERE " + ClaveSQL(fila)))
     throw EQuz("No se puede abrir la tabla");
   const bool guardado = !cursor->GetEOF() && cursor->AsignaValorStream(Campos[campo].NombreCampo, bytes);
   cursor->Cierra();
@@ -365,16 +366,10 @@ std::int32_t tTablaRAM::EjecutaSQL(const std::string& sentencia, const std::stri
   const std::string destino = fichero.empty() ? Ficheros[0] : fichero;
   std::int32_t registros = 0;
   switch (TipoConexion) {
-    case bdAccess:
-      registros = EjecutaSQLFicheroAccess(destino, Contrasenya, sentencia);
-      break;
-    case bdSQLite:
-      registros = EjecutaSQLFicheroSQLite(destino, Contrasenya, sentencia);
-      break;
-    case bdNinguna:
-      break;
-    default:
-      throw EQuz(kTipoDesconocido);
+    case bdAccess: registros = EjecutaSQLFicheroAccess(destino, Contrasenya, sentencia); break;
+    case bdSQLite: registros = EjecutaSQLFicheroSQLite(destino, Contrasenya, sentencia); break;
+    case bdNinguna: break;
+    default: throw EQuz(kTipoDesconocido);
   }
   UltimoCambio = tk::AhoraLocal();
   return registros;
@@ -396,19 +391,11 @@ std::string tTablaRAM::ClaveSQL(std::int32_t fila) const {
 std::string LiteralValorBD(tTipoConexion tipo, const tVariantQuz& valor, bool codificaTextos) {
   std::string literal;
   switch (tipo) {
-    case bdTexto:
-      literal = TextoCanonico(valor);
-      break;
-    case bdAccess:
-      literal = LiteralValorAccess(valor);
-      break;
-    case bdSQLite:
-      literal = LiteralValorSQLite(valor);
-      break;
-    case bdNinguna:
-      return "";
-    default:
-      throw EQuz(kTipoDesconocido);
+    case bdTexto: literal = TextoCanonico(valor); break;
+    case bdAccess: literal = LiteralValorAccess(valor); break;
+    case bdSQLite: literal = LiteralValorSQLite(valor); break;
+    case bdNinguna: return "";
+    default: throw EQuz(kTipoDesconocido);
   }
   if (codificaTextos && !valor.Nulo && (valor.Tipo == vtqStr || valor.Tipo == vtqMemo))
     literal = tk::CodificaTexto(literal);

@@ -162,9 +162,8 @@ std::int32_t tTablaRAM::BuscaRegistroStr(std::string_view campo, std::string_vie
 std::int32_t tTablaRAM::BuscaClave(const tClavePrimaria& clave) const {
   if (clave.Valores.empty()) return -1;
   if (clave.Valores.size() != CamposClave.size())
-    throw EQuz("GridBD: la clave buscada tiene " + std::to_string(clave.Valores.size()) +
-               " valores, pero la tabla [" + NombreTabla + "] tiene " + std::to_string(CamposClave.size()) +
-               " campos de clave primaria");
+    throw EQuz("GridBD: la clave buscada tiene " + std::to_string(clave.Valores.size()) + " valores, pero la tabla [" +
+               NombreTabla + "] tiene " + std::to_string(CamposClave.size()) + " campos de clave primaria");
   tk::tListaEnteros filas;
   ListaRegistrosIdx(filas, CamposClave[0], clave.Valores[0], "=", false);
   std::int32_t encontrada = -1;
@@ -230,8 +229,8 @@ void tTablaRAM::ListaRegistrosIdx(tk::tListaEnteros& filas, std::int32_t campo, 
     for (std::int32_t fila = 0; fila < NumRegistros(); ++fila) {
       normalizados[fila] = Normalizado(Registros[fila].Celdas[campo]);
       const std::string& texto = normalizados[fila];
-      const bool si = op == Operador::Contiene ? texto.find(buscado) != std::string::npos
-                                               : Cumple(texto.compare(buscado), op);
+      const bool si =
+          op == Operador::Contiene ? texto.find(buscado) != std::string::npos : Cumple(texto.compare(buscado), op);
       if (si) coinciden.push_back(fila);
     }
     std::stable_sort(coinciden.begin(), coinciden.end(),

@@ -71,8 +71,7 @@ std::string TextoColumna(sqlite3_stmt* s, int col) {
 std::string CadenaONada(const char* p) { return p != nullptr ? std::string(p) : std::string(); }
 
 bool IgualesSinCaso(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            const auto ux = static_cast<unsigned char>(x);
            const auto uy = static_cast<unsigned char>(y);
            return (ux >= 'a' && ux <= 'z' ? ux - 32 : ux) == (uy >= 'a' && uy <= 'z' ? uy - 32 : uy);
@@ -230,8 +229,8 @@ std::int32_t tConsultaSQLite::ValorInt(std::string_view campo, std::int32_t defe
   if (col < 0) return defecto;
   // A value beyond 32 bits is held at the nearest end of the range.
   const sqlite3_int64 n = sqlite3_column_int64(sentencia_.get(), col);
-  return static_cast<std::int32_t>(std::clamp<sqlite3_int64>(n, std::numeric_limits<std::int32_t>::min(),
-                                                             std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(
+      std::clamp<sqlite3_int64>(n, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 double tConsultaSQLite::ValorReal(std::string_view campo, double defecto) const {
@@ -275,11 +274,12 @@ bool tConsultaSQLite::AsignaValorStream(std::string_view campo, const tBlobQuz& 
     conexion_->AsignaError("El campo [" + std::string(campo) + "] no es una columna de una tabla");
     return false;
   }
-  std::string sql = "UPDATE " + DelimitaIdentificadorSQLite(base) + "." + DelimitaIdentificadorSQLite(tabla) +
-                    " SET " + DelimitaIdentificadorSQLite(columna) + " = ?1 WHERE ";
+  std::string sql = "UPDATE " + DelimitaIdentificadorSQLite(base) + "." + DelimitaIdentificadorSQLite(tabla) + " SET " +
+                    DelimitaIdentificadorSQLite(columna) + " = ?1 WHERE ";
   std::vector<int> columnasClave;
   for (int i = 0; i < static_cast<int>(nombres_.size()); ++i) {
-    if (CadenaONada(sqlite3_column_database_name(s, i)) != base || CadenaONada(sqlite3_column_table_name(s, i)) != tabla)
+    if (CadenaONada(sqlite3_column_database_name(s, i)) != base ||
+        CadenaONada(sqlite3_column_table_name(s, i)) != tabla)
       continue;
     if (!columnasClave.empty()) sql += " AND ";
     columnasClave.push_back(i);
@@ -384,8 +384,7 @@ std::vector<std::string> PrimerIndiceUnico(const tConexionSQLite& c, const std::
     if (sqlite3_column_int(lista.get(), 2) == 0) continue;
     if (columnasLista > 4 && sqlite3_column_int(lista.get(), 4) != 0) continue;
     tSentencia info;
-    if (!c.Prepara("PRAGMA index_info(" + DelimitaIdentificadorSQLite(TextoColumna(lista.get(), 1)) + ")", info,
-                   error))
+    if (!c.Prepara("PRAGMA index_info(" + DelimitaIdentificadorSQLite(TextoColumna(lista.get(), 1)) + ")", info, error))
       continue;
     std::vector<std::string> nombres;
     bool conExpresion = false;
@@ -405,8 +404,8 @@ bool CargaLibreriaSQLite() {
   return iniciada;
 }
 
-bool ConectaSQLite(std::shared_ptr<tConexionSQL>& conexion, const std::string& fichero,
-                   const std::string& contrasenya, bool crear, std::string& mensaje) {
+bool ConectaSQLite(std::shared_ptr<tConexionSQL>& conexion, const std::string& fichero, const std::string& contrasenya,
+                   bool crear, std::string& mensaje) {
   conexion.reset();
   mensaje.clear();
   if (!CargaLibreriaSQLite()) throw EQuz("ERROR. No se pudo inicializar SQLite");
@@ -441,8 +440,8 @@ bool ConectaSQLite(std::shared_ptr<tConexionSQL>& conexion, const std::string& f
   return true;
 }
 
-bool ConectaSQLite(std::shared_ptr<tConexionSQL>& conexion, const std::string& fichero,
-                   const std::string& contrasenya, bool crear) {
+bool ConectaSQLite(std::shared_ptr<tConexionSQL>& conexion, const std::string& fichero, const std::string& contrasenya,
+                   bool crear) {
   std::string mensaje;
   return ConectaSQLite(conexion, fichero, contrasenya, crear, mensaje);
 }
@@ -488,7 +487,8 @@ void EstructuraSQLite(const std::string& fichero, const std::string& nombreTabla
     campo.Ordinal = i;
     // The only key column declared INTEGER is the rowid, which SQLite fills itself.
     const ColumnaTabla* ct = columnaTabla(campo.NombreCampo);
-    campo.AutoIncremento = ct != nullptr && ct->pk == 1 && enClave == 1 && IgualesSinCaso(tk::Recorta(declarado), "INTEGER");
+    campo.AutoIncremento =
+        ct != nullptr && ct->pk == 1 && enClave == 1 && IgualesSinCaso(tk::Recorta(declarado), "INTEGER");
     campos.push_back(std::move(campo));
   }
   std::stable_sort(campos.begin(), campos.end(), [](const tDefCampoBD& a, const tDefCampoBD& b) {
@@ -500,7 +500,8 @@ void EstructuraSQLite(const std::string& fichero, const std::string& nombreTabla
   std::vector<const ColumnaTabla*> primaria;
   for (const ColumnaTabla& ct : columnasTabla)
     if (ct.pk > 0) primaria.push_back(&ct);
-  std::sort(primaria.begin(), primaria.end(), [](const ColumnaTabla* a, const ColumnaTabla* b) { return a->pk < b->pk; });
+  std::sort(primaria.begin(), primaria.end(),
+            [](const ColumnaTabla* a, const ColumnaTabla* b) { return a->pk < b->pk; });
   for (const ColumnaTabla* ct : primaria) clave.push_back(ct->nombre);
   if (clave.empty()) clave = PrimerIndiceUnico(c, identificador);
   tabla.CamposClave.clear();
@@ -531,8 +532,7 @@ int EjecutaSQLSQLite(tConexionSQL& conexion, const std::string& sentencia, std::
   return conexion.EjecutaSQL(sentencia, mensaje);
 }
 
-int EjecutaSQLFicheroSQLite(const std::string& fichero, const std::string& contrasenya,
-                            const std::string& sentencia) {
+int EjecutaSQLFicheroSQLite(const std::string& fichero, const std::string& contrasenya, const std::string& sentencia) {
   std::shared_ptr<tConexionSQL> conexion;
   if (!ConectaSQLite(conexion, fichero, contrasenya, false)) return 0;
   std::string mensaje;
@@ -541,8 +541,7 @@ int EjecutaSQLFicheroSQLite(const std::string& fichero, const std::string& contr
   return n;
 }
 
-bool AbreConsultaSQLite(tConexionSQL& conexion, std::unique_ptr<tConsultaSQL>& consulta,
-                        const std::string& sentencia) {
+bool AbreConsultaSQLite(tConexionSQL& conexion, std::unique_ptr<tConsultaSQL>& consulta, const std::string& sentencia) {
   consulta = conexion.AbreConsulta(sentencia);
   return consulta != nullptr;
 }
@@ -581,8 +580,7 @@ tVarTypeQuz TipoVariantDeDeclaradoSQLite(std::string_view declarado) {
   if (Contiene(t, "DATE")) return vtqDate;
   if (Contiene(t, "TIME")) return vtqTime;
   if (Contiene(t, "BLOB")) return vtqBlob;
-  if (Contiene(t, "REAL") || Contiene(t, "FLOA") || Contiene(t, "DOUB") || Contiene(t, "NUMERIC") ||
-      Contiene(t, "DEC"))
+  if (Contiene(t, "REAL") || Contiene(t, "FLOA") || Contiene(t, "DOUB") || Contiene(t, "NUMERIC") || Contiene(t, "DEC"))
     return vtqReal;
   return vtqStr;
 }
@@ -633,12 +631,9 @@ double TextoAFechaHoraSQLite(std::string_view texto, tVarTypeQuz tipo, double de
   const double diaFraccion = conHora ? ((hora * 60.0 + minuto) * 60.0 + segundo + milisegundo / 1000.0) / 86400.0 : 0.0;
 
   switch (tipo) {
-    case vtqDate:
-      return fecha != tk::kSinFecha ? fecha : defecto;
-    case vtqTime:
-      return conHora ? diaFraccion : defecto;
-    default:
-      return fecha != tk::kSinFecha ? tk::CombinaFechaHora(fecha, diaFraccion) : defecto;
+    case vtqDate: return fecha != tk::kSinFecha ? fecha : defecto;
+    case vtqTime: return conHora ? diaFraccion : defecto;
+    default: return fecha != tk::kSinFecha ? tk::CombinaFechaHora(fecha, diaFraccion) : defecto;
   }
 }
 
@@ -646,8 +641,7 @@ std::string LiteralValorSQLite(const tVariantQuz& valor) {
   if (valor.Nulo) return "null";
   std::string texto;
   switch (valor.Tipo) {
-    case vtqBlob:
-      return "X'" + CadenaHEX(valor) + "'";
+    case vtqBlob: return "X'" + CadenaHEX(valor) + "'";
     case vtqDateTime:
     case vtqDate:
     case vtqTime: {
@@ -675,8 +669,7 @@ std::string LiteralValorSQLite(const tVariantQuz& valor) {
         return texto + "' AS TEXT)";
       }
       break;
-    default:
-      break;
+    default: break;
   }
   FormateaVariant(valor, texto, true, true, "YYYY-MM-DD", "hh:nn:ss", "0", "0.##########", "0.00", "1", "0", "null");
   return texto;

@@ -22,10 +22,10 @@ bool CargaLibreriaSQLite();
 // when the file is missing and not to be created, or cannot be opened or read as a
 // database; `mensaje` then says why (never with the password). Raises "ERROR. No se pudo
 // inicializar SQLite" when the library cannot start.
-bool ConectaSQLite(std::shared_ptr<tConexionSQL>& conexion, const std::string& fichero,
-                   const std::string& contrasenya, bool crear, std::string& mensaje);
-bool ConectaSQLite(std::shared_ptr<tConexionSQL>& conexion, const std::string& fichero,
-                   const std::string& contrasenya, bool crear);
+bool ConectaSQLite(std::shared_ptr<tConexionSQL>& conexion, const std::string& fichero, const std::string& contrasenya,
+                   bool crear, std::string& mensaje);
+bool ConectaSQLite(std::shared_ptr<tConexionSQL>& conexion, const std::string& fichero, const std::string& contrasenya,
+                   bool crear);
 // Releases the connection; cursors still open keep it alive until they are closed.
 void DesconectaSQLite(std::shared_ptr<tConexionSQL>& conexion);
 
@@ -44,13 +44,11 @@ void EstructuraSQLite(const std::string& fichero, const std::string& nombreTabla
 // statement.
 int EjecutaSQLSQLite(tConexionSQL& conexion, const std::string& sentencia, std::string& mensaje);
 // The same on a connection of its own to the file; 0 when it cannot connect.
-int EjecutaSQLFicheroSQLite(const std::string& fichero, const std::string& contrasenya,
-                            const std::string& sentencia);
+int EjecutaSQLFicheroSQLite(const std::string& fichero, const std::string& contrasenya, const std::string& sentencia);
 
 // A cursor on the first row of the SELECT text; false (and the reason in the connection's
 // UltimoError) when it cannot be prepared. A read error while stepping raises EQuz.
-bool AbreConsultaSQLite(tConexionSQL& conexion, std::unique_ptr<tConsultaSQL>& consulta,
-                        const std::string& sentencia);
+bool AbreConsultaSQLite(tConexionSQL& conexion, std::unique_ptr<tConsultaSQL>& consulta, const std::string& sentencia);
 void CierraConsultaSQLite(std::unique_ptr<tConsultaSQL>& consulta);
 
 // The rowid of the last row inserted through an open SQLite connection; 0 when none.

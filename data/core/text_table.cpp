@@ -7,8 +7,8 @@
 #include "toolkit/core/dates.h"
 #include "toolkit/core/files.h"
 #include "toolkit/core/format_patterns.h"
-#include "toolkit/core/numbers.h"
 #include "toolkit/core/messages.h"
+#include "toolkit/core/numbers.h"
 #include "toolkit/core/text_utils.h"
 
 namespace bd {
@@ -97,9 +97,8 @@ double FechaHoraDeCelda(std::string_view texto) {
 
 tVariantQuz CeldaDeTexto(std::string_view texto, const tDefCampoBD& campo) {
   if (campo.TipoCampo == vtqNull || campo.TipoCampo == vtqBlob) return CeldaVacia(campo.TipoCampo);
-  tVariantQuz v = campo.Escapado && campo.TipoCampo == vtqStr
-                      ? TextoAVariant(DecodificaTextoTab(texto), vtqStr)
-                      : TextoAVariant(texto, campo.TipoCampo);
+  tVariantQuz v = campo.Escapado && campo.TipoCampo == vtqStr ? TextoAVariant(DecodificaTextoTab(texto), vtqStr)
+                                                              : TextoAVariant(texto, campo.TipoCampo);
   if (campo.TipoCampo == vtqDateTime) v.Doble = FechaHoraDeCelda(texto);
   // Cells are held as the date kind of the platform's variants: the time of day stays in
   // the value.
@@ -426,26 +425,17 @@ bool LineaCoincideClave(std::string_view linea, const tIDtxtReg& localizador) {
 std::string ValorATextoTab(const tVariantQuz& valor, bool escapado) {
   if (valor.Nulo) return "";
   switch (valor.Tipo) {
-    case vtqBool:
-      return valor.Entero != 0 ? "1" : "0";
-    case vtqInt:
-      return std::to_string(valor.Entero);
+    case vtqBool: return valor.Entero != 0 ? "1" : "0";
+    case vtqInt: return std::to_string(valor.Entero);
     case vtqStr:
-    case vtqMemo:
-      return escapado ? CodificaTextoTab(valor.Texto, false) : LimpiaTexto(valor.Texto, false, false);
-    case vtqReal:
-      return RealATextoTab(valor.Doble, "0.##########");
-    case vtqCurr:
-      return RealATextoTab(valor.Doble, "0.00");
+    case vtqMemo: return escapado ? CodificaTextoTab(valor.Texto, false) : LimpiaTexto(valor.Texto, false, false);
+    case vtqReal: return RealATextoTab(valor.Doble, "0.##########");
+    case vtqCurr: return RealATextoTab(valor.Doble, "0.00");
     // Fixed separators, whatever the locale, so any reader parses them back.
-    case vtqDateTime:
-      return tk::FormateaFechaHora(valor.Doble, "yyyy/mm/dd hh:nn:ss", '/', ':');
-    case vtqDate:
-      return tk::FormateaFechaHora(valor.Doble, "yyyy/mm/dd", '/', ':');
-    case vtqTime:
-      return tk::FormateaFechaHora(valor.Doble, "hh:nn:ss", '/', ':');
-    default:
-      return "";
+    case vtqDateTime: return tk::FormateaFechaHora(valor.Doble, "yyyy/mm/dd hh:nn:ss", '/', ':');
+    case vtqDate: return tk::FormateaFechaHora(valor.Doble, "yyyy/mm/dd", '/', ':');
+    case vtqTime: return tk::FormateaFechaHora(valor.Doble, "hh:nn:ss", '/', ':');
+    default: return "";
   }
 }
 
@@ -513,9 +503,7 @@ std::string DecodificaTextoTab(std::string_view texto) {
       case 't': r += '\t'; break;
       case 'c': r += '\r'; break;
       case 'l': r += '\n'; break;
-      default:
-        r += c;
-        continue;
+      default: r += c; continue;
     }
     ++i;
   }

@@ -28,8 +28,7 @@ bool EsFecha(tVarTypeQuz t) { return t >= vtqDateTime && t <= vtqTime; }
 bool EsNumero(tVarTypeQuz t) { return EsBoolOEntero(t) || EsDoble(t); }
 
 [[noreturn]] void ErrorConversion(const tVariantQuz& v, const char* destino) {
-  throw EQuz(std::string("El variant no se puede convertir en ") + destino + "\r\n" +
-             v.TextoDepuracion());
+  throw EQuz(std::string("El variant no se puede convertir en ") + destino + "\r\n" + v.TextoDepuracion());
 }
 
 // Nearest integer, halves to even; false for NaN and values beyond 32 bits.
@@ -45,8 +44,7 @@ bool EnteroCercano(double x, std::int32_t& n) {
 bool LeeRealLocal(std::string_view texto, double& valor) {
   const tk::TFormatoProceso& f = tk::FormatoProceso();
   std::string s = tk::Recorta(texto);
-  if (f.separadorMiles != f.separadorDecimal && s.find(f.separadorMiles) != std::string::npos)
-    return false;
+  if (f.separadorMiles != f.separadorDecimal && s.find(f.separadorMiles) != std::string::npos) return false;
   if (f.separadorDecimal != '.') {
     if (s.find('.') != std::string::npos) return false;
     const std::size_t p = s.find(f.separadorDecimal);
@@ -137,8 +135,8 @@ std::string Entrecomilla(const std::string& s) {
   return r + "'";
 }
 
-void FormateaFecha(double x, std::string& texto, std::string_view formatoFecha,
-                   std::string_view formatoHora, std::string_view textoNulo) {
+void FormateaFecha(double x, std::string& texto, std::string_view formatoFecha, std::string_view formatoHora,
+                   std::string_view textoNulo) {
   if (x == tk::kSinFecha) {
     texto = textoNulo;
     return;
@@ -371,32 +369,16 @@ void tVariantQuz::CambiaTipo(tVarTypeQuz nuevoTipo) {
     return;
   }
   switch (nuevoTipo) {
-    case vtqNull:
-      Nulo = true;
-      break;
-    case vtqBool:
-      Entero = ComoBool() ? 1 : 0;
-      break;
-    case vtqInt:
-      Entero = ComoEntero();
-      break;
+    case vtqNull: Nulo = true; break;
+    case vtqBool: Entero = ComoBool() ? 1 : 0; break;
+    case vtqInt: Entero = ComoEntero(); break;
     case vtqStr:
-    case vtqMemo:
-      Texto = TextoVariant(*this);
-      break;
+    case vtqMemo: Texto = TextoVariant(*this); break;
     case vtqReal:
-    case vtqCurr:
-      Doble = ComoReal();
-      break;
-    case vtqDateTime:
-      Doble = EsTexto(Tipo) ? tk::TextoAFechaHora(Texto) : ComoReal();
-      break;
-    case vtqDate:
-      Doble = EsTexto(Tipo) ? tk::TextoAFecha(Texto, tk::kSinFecha) : ComoReal();
-      break;
-    case vtqTime:
-      Doble = EsTexto(Tipo) ? tk::TextoAHora(Texto, 0.0, 0.0) : ComoReal();
-      break;
+    case vtqCurr: Doble = ComoReal(); break;
+    case vtqDateTime: Doble = EsTexto(Tipo) ? tk::TextoAFechaHora(Texto) : ComoReal(); break;
+    case vtqDate: Doble = EsTexto(Tipo) ? tk::TextoAFecha(Texto, tk::kSinFecha) : ComoReal(); break;
+    case vtqTime: Doble = EsTexto(Tipo) ? tk::TextoAHora(Texto, 0.0, 0.0) : ComoReal(); break;
     case vtqBlob: {
       // A 32-bit little-endian byte count, then the display text's bytes.
       const std::string t = TextoVariant(*this);
@@ -411,9 +393,8 @@ void tVariantQuz::CambiaTipo(tVarTypeQuz nuevoTipo) {
   Tipo = nuevoTipo;
 }
 
-void tVariantQuz::AsignaDesdeTexto(std::string_view texto, int maxBytes,
-                                   std::string_view simboloMoneda, bool puntoDecimal,
-                                   bool extraeNumero) {
+void tVariantQuz::AsignaDesdeTexto(std::string_view texto, int maxBytes, std::string_view simboloMoneda,
+                                   bool puntoDecimal, bool extraeNumero) {
   if (Tipo == vtqBool || Tipo == vtqStr)
     Nulo = false;
   else
@@ -447,9 +428,7 @@ void tVariantQuz::AsignaDesdeTexto(std::string_view texto, int maxBytes,
       break;
     }
     case vtqStr:
-    case vtqMemo:
-      Texto = tk::RecortaBytes(texto, maxBytes);
-      break;
+    case vtqMemo: Texto = tk::RecortaBytes(texto, maxBytes); break;
     case vtqReal: {
       double x = 0;
       if (tk::LeeReal(texto, puntoDecimal, extraeNumero, x))
@@ -466,27 +445,19 @@ void tVariantQuz::AsignaDesdeTexto(std::string_view texto, int maxBytes,
         Nulo = true;
       break;
     }
-    case vtqDateTime:
-      Doble = tk::TextoAFechaHoraDef(texto, tk::kSinFecha);
-      break;
-    case vtqDate:
-      Doble = tk::TextoAFechaDef(texto, tk::kSinFecha);
-      break;
-    case vtqTime:
-      Doble = tk::TextoAHoraDef(texto, tk::kSinFecha);
-      break;
+    case vtqDateTime: Doble = tk::TextoAFechaHoraDef(texto, tk::kSinFecha); break;
+    case vtqDate: Doble = tk::TextoAFechaDef(texto, tk::kSinFecha); break;
+    case vtqTime: Doble = tk::TextoAHoraDef(texto, tk::kSinFecha); break;
     case vtqNull:
-    case vtqBlob:
-      break;
+    case vtqBlob: break;
   }
 }
 
 std::string tVariantQuz::TextoDepuracion() const {
   char real[32];
   const auto r = std::to_chars(real, real + sizeof real, Doble);
-  return "[" + NombreTipoVariant(Tipo) + (Nulo ? " nulo" : "") + "]" +
-         "; int = " + std::to_string(Entero) + "; real = " + std::string(real, r.ptr) +
-         "; str = " + Texto;
+  return "[" + NombreTipoVariant(Tipo) + (Nulo ? " nulo" : "") + "]" + "; int = " + std::to_string(Entero) +
+         "; real = " + std::string(real, r.ptr) + "; str = " + Texto;
 }
 
 bool tVariantQuz::Igual(const tVariantQuz& otro) const {
@@ -500,25 +471,17 @@ bool tVariantQuz::Igual(const tVariantQuz& otro) const {
     return EsNumero(a) && EsNumero(b) && ComoReal() == otro.ComoReal();
   }
   switch (a) {
-    case vtqBool:
-      return (Entero != 0) == (otro.Entero != 0);
-    case vtqInt:
-      return Entero == otro.Entero;
+    case vtqBool: return (Entero != 0) == (otro.Entero != 0);
+    case vtqInt: return Entero == otro.Entero;
     case vtqStr:
-    case vtqMemo:
-      return Texto == otro.Texto;
-    case vtqReal:
-      return Doble == otro.Doble;
-    case vtqCurr:
-      return std::fabs(Doble - otro.Doble) < 0.0001;
+    case vtqMemo: return Texto == otro.Texto;
+    case vtqReal: return Doble == otro.Doble;
+    case vtqCurr: return std::fabs(Doble - otro.Doble) < 0.0001;
     case vtqDateTime:
     case vtqDate:
-    case vtqTime:
-      return std::fabs(Doble - otro.Doble) < 1e-7;
-    case vtqBlob:
-      return Blob == otro.Blob;
-    default:
-      return false;
+    case vtqTime: return std::fabs(Doble - otro.Doble) < 1e-7;
+    case vtqBlob: return Blob == otro.Blob;
+    default: return false;
   }
 }
 
@@ -564,23 +527,13 @@ std::string NombreTipoVariant(tVarTypeQuz tipo) {
 tVariantQuz TextoAVariant(std::string_view texto, tVarTypeQuz tipo) {
   tVariantQuz v;
   switch (tipo) {
-    case vtqBool:
-      v.AsignaBool(tk::TextoABool(texto, false));
-      break;
-    case vtqInt:
-      v.AsignaEntero(tk::TextoAEntero(texto, 0, false, false));
-      break;
+    case vtqBool: v.AsignaBool(tk::TextoABool(texto, false)); break;
+    case vtqInt: v.AsignaEntero(tk::TextoAEntero(texto, 0, false, false)); break;
     case vtqStr:
-    case vtqMemo:
-      v.AsignaTexto(std::string(texto));
-      break;
+    case vtqMemo: v.AsignaTexto(std::string(texto)); break;
     case vtqReal:
-    case vtqCurr:
-      v.AsignaReal(tk::TextoARealAuto(texto, 0.0, false));
-      break;
-    case vtqDateTime:
-      v.AsignaFechaHora(tk::TextoAFechaHoraDef(texto, tk::kSinFecha));
-      break;
+    case vtqCurr: v.AsignaReal(tk::TextoARealAuto(texto, 0.0, false)); break;
+    case vtqDateTime: v.AsignaFechaHora(tk::TextoAFechaHoraDef(texto, tk::kSinFecha)); break;
     case vtqDate: {
       double f = 0;
       if (!tk::LeeFecha(texto, f) && !tk::LeeFechaAMD(texto, f)) f = tk::kSinFecha;
@@ -593,75 +546,51 @@ tVariantQuz TextoAVariant(std::string_view texto, tVarTypeQuz tipo) {
       v.AsignaFechaHora(h);
       break;
     }
-    default:
-      v.Tipo = tipo;
-      break;
+    default: v.Tipo = tipo; break;
   }
   return v;
 }
 
-void FormateaVariant(const tVariantQuz& valor, std::string& texto, bool entrecomillaTextos,
-                     bool puntoDecimal, std::string_view formatoFecha, std::string_view formatoHora,
-                     std::string_view formatoEntero, std::string_view formatoReal,
-                     std::string_view formatoMoneda, std::string_view textoSi,
+void FormateaVariant(const tVariantQuz& valor, std::string& texto, bool entrecomillaTextos, bool puntoDecimal,
+                     std::string_view formatoFecha, std::string_view formatoHora, std::string_view formatoEntero,
+                     std::string_view formatoReal, std::string_view formatoMoneda, std::string_view textoSi,
                      std::string_view textoNo, std::string_view textoNulo) {
   if (valor.Nulo) {
     texto = textoNulo;
     return;
   }
   switch (valor.Tipo) {
-    case vtqBool:
-      texto = valor.Entero != 0 ? textoSi : textoNo;
-      break;
-    case vtqInt:
-      texto = tk::FormateaRealSep(valor.Entero, formatoEntero, puntoDecimal);
-      break;
-    case vtqReal:
-      texto = tk::FormateaRealSep(valor.Doble, formatoReal, puntoDecimal);
-      break;
-    case vtqCurr:
-      texto = tk::FormateaRealSep(valor.Doble, formatoMoneda, puntoDecimal);
-      break;
+    case vtqBool: texto = valor.Entero != 0 ? textoSi : textoNo; break;
+    case vtqInt: texto = tk::FormateaRealSep(valor.Entero, formatoEntero, puntoDecimal); break;
+    case vtqReal: texto = tk::FormateaRealSep(valor.Doble, formatoReal, puntoDecimal); break;
+    case vtqCurr: texto = tk::FormateaRealSep(valor.Doble, formatoMoneda, puntoDecimal); break;
     case vtqStr:
-    case vtqMemo:
-      texto = entrecomillaTextos ? Entrecomilla(valor.Texto) : valor.Texto;
-      break;
+    case vtqMemo: texto = entrecomillaTextos ? Entrecomilla(valor.Texto) : valor.Texto; break;
     case vtqDateTime:
-    case vtqDate:
-      FormateaFecha(valor.Doble, texto, formatoFecha, formatoHora, textoNulo);
-      break;
-    case vtqTime:
-      texto = tk::FormateaFechaHora(valor.Doble, formatoHora);
-      break;
-    case vtqBlob:
-      texto = valor.Blob ? "(BLOB)" : "(blob)";
-      break;
-    default:
-      texto = textoNulo;
-      break;
+    case vtqDate: FormateaFecha(valor.Doble, texto, formatoFecha, formatoHora, textoNulo); break;
+    case vtqTime: texto = tk::FormateaFechaHora(valor.Doble, formatoHora); break;
+    case vtqBlob: texto = valor.Blob ? "(BLOB)" : "(blob)"; break;
+    default: texto = textoNulo; break;
   }
 }
 
-void VariantATexto(const tVariantQuz& valor, std::string& texto, bool entrecomillaTextos,
-                   bool puntoDecimal, std::string_view formatoFecha, std::string_view formatoHora,
-                   std::string_view formatoEntero, std::string_view formatoReal,
-                   std::string_view formatoMoneda, std::string_view textoSi,
+void VariantATexto(const tVariantQuz& valor, std::string& texto, bool entrecomillaTextos, bool puntoDecimal,
+                   std::string_view formatoFecha, std::string_view formatoHora, std::string_view formatoEntero,
+                   std::string_view formatoReal, std::string_view formatoMoneda, std::string_view textoSi,
                    std::string_view textoNo, std::string_view textoNulo) {
-  FormateaVariant(valor, texto, entrecomillaTextos, puntoDecimal, formatoFecha, formatoHora,
-                  formatoEntero, formatoReal, formatoMoneda, textoSi, textoNo, textoNulo);
+  FormateaVariant(valor, texto, entrecomillaTextos, puntoDecimal, formatoFecha, formatoHora, formatoEntero, formatoReal,
+                  formatoMoneda, textoSi, textoNo, textoNulo);
 }
 
 std::string TextoVariant(const tVariantQuz& valor) {
   std::string t;
-  FormateaVariant(valor, t, false, false, "DD/MM/YYYY", "hh:nn:ss", "#,##0", "#,##0.00",
-                  "#,##0.00 €", "SÍ", "NO", "");
+  FormateaVariant(valor, t, false, false, "DD/MM/YYYY", "hh:nn:ss", "#,##0", "#,##0.00", "#,##0.00 €", "SÍ", "NO", "");
   return t;
 }
 
 std::string TextoCanonico(const tVariantQuz& valor) {
   std::string t;
-  FormateaVariant(valor, t, false, true, "YYYY-MM-DD", "hh:nn:ss", "0", "0.##########", "0.00",
-                  "True", "False", "");
+  FormateaVariant(valor, t, false, true, "YYYY-MM-DD", "hh:nn:ss", "0", "0.##########", "0.00", "True", "False", "");
   return t;
 }
 
@@ -681,37 +610,41 @@ std::string CadenaHEX(const tVariantQuz& valor) {
 
 tVarTypeQuz TipoVariantDeVarType(int codigo) {
   switch (codigo) {
-    case 2: case 3: case 16: case 17: case 18: case 19: case 20: case 21:
-      return vtqInt;
-    case 4: case 5: case 14:
-      return vtqReal;
-    case 6:
-      return vtqCurr;
-    case 7:
-      return vtqDate;
-    case 11:
-      return vtqBool;
-    default:
-      return codigo >= 0x2000 && codigo <= 0x2064 ? vtqBlob : vtqStr;
+    case 2:
+    case 3:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return vtqInt;
+    case 4:
+    case 5:
+    case 14: return vtqReal;
+    case 6: return vtqCurr;
+    case 7: return vtqDate;
+    case 11: return vtqBool;
+    default: return codigo >= 0x2000 && codigo <= 0x2064 ? vtqBlob : vtqStr;
   }
 }
 
 tVarTypeQuz TipoVariantDeFieldType(int ordinal) {
   switch (ordinal) {
-    case 2: case 3: case 4: case 14:
-      return vtqInt;
-    case 5:
-      return vtqBool;
-    case 6: case 7: case 8:
-      return vtqReal;
-    case 9: case 11:
-      return vtqDate;
-    case 10:
-      return vtqTime;
-    case 12: case 13: case 15:
-      return vtqBlob;
-    default:
-      return ordinal >= 17 && ordinal <= 39 ? vtqBlob : vtqStr;
+    case 2:
+    case 3:
+    case 4:
+    case 14: return vtqInt;
+    case 5: return vtqBool;
+    case 6:
+    case 7:
+    case 8: return vtqReal;
+    case 9:
+    case 11: return vtqDate;
+    case 10: return vtqTime;
+    case 12:
+    case 13:
+    case 15: return vtqBlob;
+    default: return ordinal >= 17 && ordinal <= 39 ? vtqBlob : vtqStr;
   }
 }
 
@@ -721,13 +654,11 @@ int ComparaVariants(const tVariantQuz& a, const tVariantQuz& b) {
 }
 
 int ComparaVariantsSinCaso(const tVariantQuz& a, const tVariantQuz& b, bool sinCaso) {
-  if (sinCaso && a.Tipo == vtqStr && b.Tipo == vtqStr)
-    return tk::ComparaColacionSinCaso(a.Texto, b.Texto);
+  if (sinCaso && a.Tipo == vtqStr && b.Tipo == vtqStr) return tk::ComparaColacionSinCaso(a.Texto, b.Texto);
   return ComparaVariants(a, b);
 }
 
-int ComparaVariantsOpciones(const tVariantQuz& a, const tVariantQuz& b, bool ignoraCaso,
-                            bool ignoraAcentos) {
+int ComparaVariantsOpciones(const tVariantQuz& a, const tVariantQuz& b, bool ignoraCaso, bool ignoraAcentos) {
   if ((ignoraCaso || ignoraAcentos) && a.Tipo == vtqStr && b.Tipo == vtqStr) {
     if (ignoraCaso && ignoraAcentos) return tk::ComparaColacionSinCaso(a.Texto, b.Texto);
     if (ignoraCaso) return tk::ComparaCadenasSinCaso(a.Texto, b.Texto);
@@ -744,8 +675,7 @@ std::int32_t tVariantQuzList::Cuenta() const { return static_cast<std::int32_t>(
 
 tVariantQuz tVariantQuzList::Valor(std::int32_t indice) const {
   if (indice < 0 || indice >= Cuenta())
-    throw std::out_of_range("tVariantQuzList.Valor: índice fuera de rango (" +
-                            std::to_string(indice) + ")");
+    throw std::out_of_range("tVariantQuzList.Valor: índice fuera de rango (" + std::to_string(indice) + ")");
   return Valores[static_cast<std::size_t>(indice)];
 }
 
@@ -759,8 +689,8 @@ std::int32_t tVariantQuzList::Anyade(const tVariantQuz& valor) {
     int c = 0;
     while (bajo <= alto) {
       medio = bajo + (alto - bajo) / 2;
-      c = ComparaVariantsOpciones(Valores[static_cast<std::size_t>(medio)], valor,
-                                  !SensibleMayusculas, !SensibleAcentos);
+      c = ComparaVariantsOpciones(Valores[static_cast<std::size_t>(medio)], valor, !SensibleMayusculas,
+                                  !SensibleAcentos);
       if (c == 0) break;
       if (c < 0)
         bajo = medio + 1;

@@ -86,8 +86,8 @@ struct tVariantQuz {
   // Takes back an edited text, keeping the type; never raises. An empty text or "null"
   // makes the value null (not for vtqBool and vtqStr; an empty date is kSinFecha, an empty
   // time 0); a number text that does not parse makes it null too.
-  void AsignaDesdeTexto(std::string_view texto, int maxBytes, std::string_view simboloMoneda,
-                        bool puntoDecimal, bool extraeNumero);
+  void AsignaDesdeTexto(std::string_view texto, int maxBytes, std::string_view simboloMoneda, bool puntoDecimal,
+                        bool extraeNumero);
 
   // "[integer nulo]; int = 0; real = 0; str = " and the like.
   std::string TextoDepuracion() const;
@@ -125,15 +125,13 @@ tVariantQuz TextoAVariant(std::string_view texto, tVarTypeQuz tipo);
 
 // The text of a value. puntoDecimal: '.' decimal and ',' thousands, else the reverse.
 // Dates and times use the process separators for "/" and ":".
-void FormateaVariant(const tVariantQuz& valor, std::string& texto, bool entrecomillaTextos,
-                     bool puntoDecimal, std::string_view formatoFecha, std::string_view formatoHora,
-                     std::string_view formatoEntero, std::string_view formatoReal,
-                     std::string_view formatoMoneda, std::string_view textoSi,
+void FormateaVariant(const tVariantQuz& valor, std::string& texto, bool entrecomillaTextos, bool puntoDecimal,
+                     std::string_view formatoFecha, std::string_view formatoHora, std::string_view formatoEntero,
+                     std::string_view formatoReal, std::string_view formatoMoneda, std::string_view textoSi,
                      std::string_view textoNo, std::string_view textoNulo);
-void VariantATexto(const tVariantQuz& valor, std::string& texto, bool entrecomillaTextos,
-                   bool puntoDecimal, std::string_view formatoFecha, std::string_view formatoHora,
-                   std::string_view formatoEntero, std::string_view formatoReal,
-                   std::string_view formatoMoneda, std::string_view textoSi,
+void VariantATexto(const tVariantQuz& valor, std::string& texto, bool entrecomillaTextos, bool puntoDecimal,
+                   std::string_view formatoFecha, std::string_view formatoHora, std::string_view formatoEntero,
+                   std::string_view formatoReal, std::string_view formatoMoneda, std::string_view textoSi,
                    std::string_view textoNo, std::string_view textoNulo);
 
 // Display text: ',' decimal, "DD/MM/YYYY", "hh:nn:ss", "#,##0", "#,##0.00", "#,##0.00 €",
@@ -156,8 +154,7 @@ int ComparaVariants(const tVariantQuz& a, const tVariantQuz& b);
 // Two vtqStr with the flag set: collation ignoring case and accents; else ComparaVariants.
 int ComparaVariantsSinCaso(const tVariantQuz& a, const tVariantQuz& b, bool sinCaso);
 // Two vtqStr with an option set: the text comparison those options pick; else ComparaVariants.
-int ComparaVariantsOpciones(const tVariantQuz& a, const tVariantQuz& b, bool ignoraCaso,
-                            bool ignoraAcentos);
+int ComparaVariantsOpciones(const tVariantQuz& a, const tVariantQuz& b, bool ignoraCaso, bool ignoraAcentos);
 // Collation of the two texts ignoring case and accents, whatever the types.
 int ComparaTextosVariantSinCaso(const tVariantQuz& a, const tVariantQuz& b);
 

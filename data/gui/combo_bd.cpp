@@ -23,11 +23,9 @@ TComboBD::TComboBD(QWidget* padre) : QComboBox(padre) {
   setModel(new QStringListModel(this));
   setMaxVisibleItems(kLineasDesplegadas);
   setInsertPolicy(QComboBox::NoInsert);
-  setItemDelegate(new TDelegadoItemsBD(
-      [this](QPainter* lienzo, int indice, const QRect& rect, bool seleccionado) {
-        DibujaItem(lienzo, indice, rect, seleccionado);
-      },
-      [this] { return FAlturaItem; }, this));
+  setItemDelegate(new TDelegadoItemsBD([this](QPainter* lienzo, int indice, const QRect& rect,
+                                              bool seleccionado) { DibujaItem(lienzo, indice, rect, seleccionado); },
+                                       [this] { return FAlturaItem; }, this));
   PPIControlBD(this, PPIPantalla, PPIDiseno);
   AjustaAlturaItem(1.0);
   // activated comes from the user only (mouse or keyboard), like the change event.
@@ -93,8 +91,7 @@ void TComboBD::Filtra(std::string_view texto) {
   RellenaItems(valor);
 }
 
-void TComboBD::ConfiguraOrden(std::int32_t modo, std::int32_t sentido, bool sensibleAcentos,
-                              bool sensibleMayusculas) {
+void TComboBD::ConfiguraOrden(std::int32_t modo, std::int32_t sentido, bool sensibleAcentos, bool sensibleMayusculas) {
   Lista.ConfiguraOrden(modo, sentido, sensibleAcentos, sensibleMayusculas);
   Refresca();
 }

@@ -40,8 +40,8 @@ std::string TextoCeldaActual(const QTableWidget* rejilla) {
 std::string TextoParaControl(const tVariantQuz& valor, std::string_view formato) {
   std::string texto;
   if (formato.empty()) {
-    FormateaVariant(valor, texto, false, false, "DD/MM/YYYY", "hh:nn:ss", "0", "0.###########", "0.00 €", "Sí",
-                    "No", "");
+    FormateaVariant(valor, texto, false, false, "DD/MM/YYYY", "hh:nn:ss", "0", "0.###########", "0.00 €", "Sí", "No",
+                    "");
   } else if (!valor.Nulo && (valor.Tipo == vtqDateTime || valor.Tipo == vtqDate)) {
     // The one format is the whole pattern: given as date and time format alike, a value with
     // a time part would show the pattern twice.
@@ -86,16 +86,11 @@ std::string FormatoDefecto(const QWidget* control, TipoValidacion tipo) {
                      dynamic_cast<const TRadioGroupBD*>(control)
                  ? "0"
                  : f.FormatoEntero;
-    case TipoValidacion::Real:
-      return f.FormatoReal;
-    case TipoValidacion::Moneda:
-      return f.FormatoMoneda;
-    case TipoValidacion::Fecha:
-      return f.FormatoFecha;
-    case TipoValidacion::Hora:
-      return f.FormatoHora;
-    case TipoValidacion::FechaHora:
-      return "";  // chosen once the value is known
+    case TipoValidacion::Real: return f.FormatoReal;
+    case TipoValidacion::Moneda: return f.FormatoMoneda;
+    case TipoValidacion::Fecha: return f.FormatoFecha;
+    case TipoValidacion::Hora: return f.FormatoHora;
+    case TipoValidacion::FechaHora: return "";  // chosen once the value is known
   }
   return "";
 }
@@ -139,22 +134,18 @@ bool LeeTextoComo(const std::string& texto, TipoValidacion tipo, tVariantQuz& va
 bool EsDelTipo(const tVariantQuz& v, TipoValidacion tipo) {
   if (v.Nulo) return false;
   switch (tipo) {
-    case TipoValidacion::Entero:
-      return v.Tipo == vtqInt;
+    case TipoValidacion::Entero: return v.Tipo == vtqInt;
     case TipoValidacion::Real:
-    case TipoValidacion::Moneda:
-      return v.Tipo == vtqReal || v.Tipo == vtqCurr;
+    case TipoValidacion::Moneda: return v.Tipo == vtqReal || v.Tipo == vtqCurr;
     case TipoValidacion::FechaHora:
-    case TipoValidacion::Fecha:
-      return (v.Tipo == vtqDateTime || v.Tipo == vtqDate) && v.Doble > tk::kSinFecha;
-    case TipoValidacion::Hora:
-      return v.Tipo == vtqDateTime || v.Tipo == vtqTime;
+    case TipoValidacion::Fecha: return (v.Tipo == vtqDateTime || v.Tipo == vtqDate) && v.Doble > tk::kSinFecha;
+    case TipoValidacion::Hora: return v.Tipo == vtqDateTime || v.Tipo == vtqTime;
   }
   return false;
 }
 
-bool Comprueba(QWidget* control, TipoValidacion tipo, std::string_view formatoDado, int colorValido,
-               int colorInvalido, tVariantQuz& v) {
+bool Comprueba(QWidget* control, TipoValidacion tipo, std::string_view formatoDado, int colorValido, int colorInvalido,
+               tVariantQuz& v) {
   std::string formato = formatoDado.empty() ? FormatoDefecto(control, tipo) : std::string(formatoDado);
   v = ValorControl(control);
   if (v.Tipo == vtqStr) {
@@ -186,8 +177,7 @@ tVariantQuz ValorControl(QWidget* control) {
   if (auto* edicionBD = dynamic_cast<TEditBD*>(control)) return edicionBD->Valor();
   if (auto* edicion = dynamic_cast<QLineEdit*>(control)) return tVariantQuz::DesdeTexto(Texto(edicion->text()));
   if (auto* etiquetada = dynamic_cast<tk::TLabeledEdit*>(control)) return tVariantQuz::DesdeTexto(etiquetada->Texto());
-  if (auto* memo = dynamic_cast<QPlainTextEdit*>(control))
-    return tVariantQuz::DesdeTexto(Texto(memo->toPlainText()));
+  if (auto* memo = dynamic_cast<QPlainTextEdit*>(control)) return tVariantQuz::DesdeTexto(Texto(memo->toPlainText()));
   if (auto* comboBD = dynamic_cast<TComboBD*>(control)) return comboBD->Valor();
   if (auto* combo = dynamic_cast<QComboBox*>(control)) {
     const int i = combo->currentIndex();

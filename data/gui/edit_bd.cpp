@@ -58,22 +58,14 @@ TEditBD::TEditBD(QWidget* padre) : QLineEdit(padre), ColorValido(tk::clDefault) 
 
 tVariantQuz TEditBD::Valor() const {
   switch (DataType) {
-    case vtqInt:
-      return tVariantQuz::DesdeEntero(ValorInt(0));
-    case vtqReal:
-      return tVariantQuz::DesdeReal(ValorReal(0.0));
-    case vtqCurr:
-      return tVariantQuz::DesdeReal(ValorCurr(0.0));
-    case vtqDateTime:
-      return tVariantQuz::DesdeFechaHora(ValorFechaHora(tk::kSinFecha));
-    case vtqDate:
-      return tVariantQuz::DesdeFechaHora(ValorFecha(tk::kSinFecha));
-    case vtqTime:
-      return tVariantQuz::DesdeHora(ValorHora(0.0));
-    case vtqNull:
-      return VariantNulo;
-    default:
-      return tVariantQuz::DesdeTexto(Texto(text()));
+    case vtqInt: return tVariantQuz::DesdeEntero(ValorInt(0));
+    case vtqReal: return tVariantQuz::DesdeReal(ValorReal(0.0));
+    case vtqCurr: return tVariantQuz::DesdeReal(ValorCurr(0.0));
+    case vtqDateTime: return tVariantQuz::DesdeFechaHora(ValorFechaHora(tk::kSinFecha));
+    case vtqDate: return tVariantQuz::DesdeFechaHora(ValorFecha(tk::kSinFecha));
+    case vtqTime: return tVariantQuz::DesdeHora(ValorHora(0.0));
+    case vtqNull: return VariantNulo;
+    default: return tVariantQuz::DesdeTexto(Texto(text()));
   }
 }
 

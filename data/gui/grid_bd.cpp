@@ -164,8 +164,10 @@ tClavesOrden CompactaClaves(const tClavesOrden& claves) {
 tClavesOrden ClavesTrasClic(const tClavesOrden& claves, std::int32_t columna) {
   tClavesOrden r = claves;
   if (r[0].Columna == columna) {
-    if (r[0].Sentido == soAscendente) r[0].Sentido = soDescendente;
-    else if (r[0].Sentido == soDescendente) r[0].Sentido = soAscendente;
+    if (r[0].Sentido == soAscendente)
+      r[0].Sentido = soDescendente;
+    else if (r[0].Sentido == soDescendente)
+      r[0].Sentido = soAscendente;
     return r;
   }
   std::vector<tClaveOrden> resto;
@@ -235,8 +237,10 @@ class TDelegadoGridBD : public QStyledItemDelegate {
       const std::int32_t i = FGrid->IndiceCampoGrid(campo);
       if (i < 0 || fila != FGrid->FilaActual() || FGrid->Cargando() || FGrid->Guardando()) return;
       tVariantQuz valor;
-      if (auto* combo = dynamic_cast<TComboBD*>(editor)) valor = combo->Valor();
-      else if (auto* edit = dynamic_cast<TEditBD*>(editor)) valor = edit->Valor();
+      if (auto* combo = dynamic_cast<TComboBD*>(editor))
+        valor = combo->Valor();
+      else if (auto* edit = dynamic_cast<TEditBD*>(editor))
+        valor = edit->Valor();
       if (!valor.Nulo && valor.Tipo != FGrid->TablaGrid->Campos[campo].TipoCampo)
         valor.CambiaTipo(FGrid->TablaGrid->Campos[campo].TipoCampo);
       FGrid->AsignaValorCampo(i, valor);
@@ -246,8 +250,10 @@ class TDelegadoGridBD : public QStyledItemDelegate {
   }
 
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opcion, const QModelIndex&) const override {
-    if (dynamic_cast<TEditBD*>(editor)) editor->setGeometry(opcion.rect.adjusted(-1, -1, 1, 1));
-    else editor->setGeometry(opcion.rect);
+    if (dynamic_cast<TEditBD*>(editor))
+      editor->setGeometry(opcion.rect.adjusted(-1, -1, 1, 1));
+    else
+      editor->setGeometry(opcion.rect);
   }
 
   bool editorEvent(QEvent* evento, QAbstractItemModel* modelo, const QStyleOptionViewItem& opcion,
@@ -341,8 +347,7 @@ class TCabeceraGridBD : public QHeaderView {
     lienzo->save();
     lienzo->translate(rect.center());
     lienzo->rotate(-90);
-    lienzo->drawText(QRect(-rect.height() / 2, -rect.width() / 2, rect.height(), rect.width()), Qt::AlignCenter,
-                     texto);
+    lienzo->drawText(QRect(-rect.height() / 2, -rect.width() / 2, rect.height(), rect.width()), Qt::AlignCenter, texto);
     lienzo->restore();
   }
 
@@ -377,10 +382,9 @@ TGridBD::TGridBD(QWidget* padre) : QTableWidget(padre) {
   setColumnWidth(0, kAnchoIndicador);
   setHorizontalHeaderItem(0, new QTableWidgetItem());
 
-  connect(this, &QTableWidget::currentCellChanged, this,
-          [this](int fila, int, int filaAnterior, int) {
-            if (fila != filaAnterior) FilaCambiada(fila, filaAnterior);
-          });
+  connect(this, &QTableWidget::currentCellChanged, this, [this](int fila, int, int filaAnterior, int) {
+    if (fila != filaAnterior) FilaCambiada(fila, filaAnterior);
+  });
   connect(this, &QTableWidget::cellClicked, this, [this](int fila, int columna) { CeldaPulsada(fila, columna); });
   connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { ItemCambiado(item); });
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) { PulsaTitulo(columna); });
@@ -446,8 +450,10 @@ void TGridBD::AsignaTabla(std::int32_t numColumnas, tTablaRAM* tabla, bool autom
       CamposGrid.push_back(std::move(c));
     }
   }
-  if (numColumnas < 0 || automatico) CreaColumnas(conNumFila);
-  else if (numColumnas > 0) AseguraColumna(numColumnas);
+  if (numColumnas < 0 || automatico)
+    CreaColumnas(conNumFila);
+  else if (numColumnas > 0)
+    AseguraColumna(numColumnas);
   FVentana = window();
   if (tabla && FVentana) VinculaControles(FVentana);
   if (FVentana && FVentana != this) FVentana->installEventFilter(this);
@@ -792,10 +798,14 @@ void TGridBD::RellenaFila(int filaGrid) {
         } catch (const EQuz&) {
         }
       }
-      if (info.ValorATexto) texto = info.ValorATexto(v);
-      else if (info.Tipo == vtqBool) texto = v.ComoBoolDef(false) ? info.TextoCierto : info.TextoFalso;
-      else if (auto* combo = dynamic_cast<TComboBD*>(info.Editor)) texto = combo->NombreDeValor(v);
-      else texto = FormateaCelda(v, c);
+      if (info.ValorATexto)
+        texto = info.ValorATexto(v);
+      else if (info.Tipo == vtqBool)
+        texto = v.ComoBoolDef(false) ? info.TextoCierto : info.TextoFalso;
+      else if (auto* combo = dynamic_cast<TComboBD*>(info.Editor))
+        texto = combo->NombreDeValor(v);
+      else
+        texto = FormateaCelda(v, c);
       if (info.Casilla) {
         it->setCheckState(v.ComoBoolDef(false) ? Qt::Checked : Qt::Unchecked);
         if (editable) banderas |= Qt::ItemIsUserCheckable;
@@ -946,9 +956,12 @@ void TGridBD::TerminaEdicionCelda(int filaGrid, std::int32_t columna, const std:
   const tDefCampoBD& def = TablaGrid->Campos[info.Campo];
   tVariantQuz valor;
   if (def.TipoCampo == vtqBool) {
-    if (texto == info.TextoCierto) valor = tVariantQuz::DesdeBool(true);
-    else if (texto == info.TextoFalso) valor = tVariantQuz::DesdeBool(false);
-    else valor = tVariantQuz::DesdeBool(tk::TextoABool(texto, false));
+    if (texto == info.TextoCierto)
+      valor = tVariantQuz::DesdeBool(true);
+    else if (texto == info.TextoFalso)
+      valor = tVariantQuz::DesdeBool(false);
+    else
+      valor = tVariantQuz::DesdeBool(tk::TextoABool(texto, false));
   } else {
     valor.Tipo = def.TipoCampo;
     valor.AsignaDesdeTexto(texto, def.Tamanyo, FormatosBD.SimboloMoneda, FormatosBD.PuntoDecimal, true);
@@ -1028,8 +1041,7 @@ void TGridBD::GuardaCambios() {
     FGuardando = false;
     if (auto* edit = dynamic_cast<TEditBD*>(QApplication::focusWidget()); edit && IndiceCampoDeControl(edit) >= 0)
       edit->EditingDone();
-    else if (auto* memo = dynamic_cast<TMemoBD*>(QApplication::focusWidget());
-             memo && IndiceCampoDeControl(memo) >= 0)
+    else if (auto* memo = dynamic_cast<TMemoBD*>(QApplication::focusWidget()); memo && IndiceCampoDeControl(memo) >= 0)
       memo->EditingDone();
     TerminaEditor();
     FGuardando = true;
@@ -1112,8 +1124,7 @@ void TGridBD::FilaCambiada(int actual, int anterior) {
   RecargaRegistro();
   if (AlCargarOLimpiarControles) AlCargarOLimpiarControles();
   if (FFilaActual >= 0) {
-    if (TablaGrid->CamposClave.empty())
-      throw EQuz(tk::Traduce("snohaycampoclavegrid", "GridBD: no hay campo clave"));
+    if (TablaGrid->CamposClave.empty()) throw EQuz(tk::Traduce("snohaycampoclavegrid", "GridBD: no hay campo clave"));
     TablaGrid->ClaveRegistro(FilaTabla(FFilaActual), ClaveActual);
     if (AlEntrarFila) AlEntrarFila(FFilaActual);
   }
@@ -1143,8 +1154,7 @@ void TGridBD::PonOrden(std::int32_t c1, tSentidoOrden s1, std::int32_t c2, tSent
 }
 
 void TGridBD::PulsaTitulo(std::int32_t columna) {
-  if (!OrdenarAlPulsarTitulo || columna < 1 || columna >= ColumnaOculta() || !InfoColumnas[columna].Ordenable)
-    return;
+  if (!OrdenarAlPulsarTitulo || columna < 1 || columna >= ColumnaOculta() || !InfoColumnas[columna].Ordenable) return;
   TerminaEditor();
   ClavesOrden = ClavesTrasClic(ClavesOrden, columna);
   OrdenaFilas();
@@ -1219,7 +1229,8 @@ tVariantQuz TGridBD::CalculaResumen(const tGridResumen& r) const {
     if (tipo == vtqInt) {
       std::int64_t total = 0;
       for (std::int32_t i = 0; i < n; ++i) total += ValorFilaCampo(FilasMostradas.GetItem(i), campo).ComoEnteroDef(0);
-      if (media) return tVariantQuz::DesdeEntero(static_cast<std::int32_t>(std::nearbyint(static_cast<double>(total) / n)));
+      if (media)
+        return tVariantQuz::DesdeEntero(static_cast<std::int32_t>(std::nearbyint(static_cast<double>(total) / n)));
       return tVariantQuz::DesdeEntero(static_cast<std::int32_t>(total));
     }
     double total = 0;

@@ -35,7 +35,13 @@ enum tTipoEditorGrid : std::int32_t { teEdicion = 0, teBoton = 1, teNinguno = 2,
 enum tSentidoOrden : std::int32_t { soNinguno = 0, soAscendente = 1, soDescendente = 2 };
 // Summary kinds.
 enum tTipoResumen : std::int32_t {
-  trCuenta = 0, trSuma = 1, trMedia = 2, trMaximo = 3, trMinimo = 4, trSumaDos = 5, trDiferencia = 6
+  trCuenta = 0,
+  trSuma = 1,
+  trMedia = 2,
+  trMaximo = 3,
+  trMinimo = 4,
+  trSumaDos = 5,
+  trDiferencia = 6
 };
 
 // Field index of the row-number column.
@@ -163,8 +169,7 @@ class TGridBD : public QTableWidget, public TVinculoGridBD {
   void CasillaCambiada(int filaGrid, std::int32_t columna, bool marcada);
 
   void PonOrden(std::int32_t c1, tSentidoOrden s1, std::int32_t c2 = -1, tSentidoOrden s2 = soNinguno,
-                std::int32_t c3 = -1, tSentidoOrden s3 = soNinguno, std::int32_t c4 = -1,
-                tSentidoOrden s4 = soNinguno);
+                std::int32_t c3 = -1, tSentidoOrden s3 = soNinguno, std::int32_t c4 = -1, tSentidoOrden s4 = soNinguno);
   // A click on the title of the column.
   void PulsaTitulo(std::int32_t columna);
   // The data rows reordered by the keys; the current record stays current.

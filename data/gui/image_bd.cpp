@@ -105,8 +105,8 @@ bool TImageBD::CargaDeTabla(const tTablaRAM* tabla, std::int32_t fila, std::int3
   const tBlobQuz bytes = tabla ? tabla->ValorStream(fila, campo) : tBlobQuz();
   ImagenCambiada = true;
   if (bytes && !bytes->empty() && bytes->size() <= static_cast<std::size_t>(INT32_MAX)) {
-    QByteArray datos = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes->data()),
-                                               static_cast<qsizetype>(bytes->size()));
+    QByteArray datos =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()));
     QBuffer buffer(&datos);
     buffer.open(QIODevice::ReadOnly);
     QImageReader lector(&buffer);

@@ -29,8 +29,7 @@ class TImageBD : public QFrame {
   // CreaStream(formato, calidad) written into the blob cell and to storage (no picture
   // shown stores null); the store's result, false without storing when the picture could
   // not be encoded.
-  bool GuardaEnTabla(tTablaRAM* tabla, std::int32_t fila, std::int32_t campo, std::string_view formato,
-                     int calidad);
+  bool GuardaEnTabla(tTablaRAM* tabla, std::int32_t fila, std::int32_t campo, std::string_view formato, int calidad);
   // The shown picture encoded: "JPG" as JPEG at the quality, any other format as the file
   // type of that extension. A JPEG loaded from the table and not replaced since gives its
   // own bytes back for "JPG" at its own quality (one outside 1..100), so storing it again

@@ -14,11 +14,9 @@ TListBoxBD::TListBoxBD(QWidget* padre) : QListWidget(padre) {
   setSortingEnabled(false);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setUniformItemSizes(true);
-  setItemDelegate(new TDelegadoItemsBD(
-      [this](QPainter* lienzo, int indice, const QRect& rect, bool seleccionado) {
-        DrawItem(lienzo, indice, rect, seleccionado);
-      },
-      [this] { return FAlturaItem; }, this));
+  setItemDelegate(new TDelegadoItemsBD([this](QPainter* lienzo, int indice, const QRect& rect,
+                                              bool seleccionado) { DrawItem(lienzo, indice, rect, seleccionado); },
+                                       [this] { return FAlturaItem; }, this));
   PPIControlBD(this, PPIPantalla, PPIDiseno);
   AjustaAlturaItem(1.0);
   connect(this, &QListWidget::itemSelectionChanged, this, [this] { DoSelectionChange(); });

@@ -25,8 +25,8 @@ std::int32_t Nearest(double x) {
 }
 
 std::int32_t Limita(std::int64_t x) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(x, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(x, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 // Clears a flag however the scope ends.
@@ -141,9 +141,7 @@ void TUtilPreviewDoc::AseguraLayout() {
   if (NecesitaLayout()) LayoutPages();
 }
 
-void TUtilPreviewDoc::LiberaCache() {
-  std::vector<QImage>().swap(FCache);
-}
+void TUtilPreviewDoc::LiberaCache() { std::vector<QImage>().swap(FCache); }
 
 std::int64_t TUtilPreviewDoc::UnidadesCache() const {
   std::int64_t suma = 0;
@@ -235,9 +233,7 @@ void TUtilPreviewDoc::GoToPage(int n) {
   SetScrollPosition(FMedidas[static_cast<std::size_t>(n)].Centre - AltoVista() / 2);
 }
 
-void TUtilPreviewDoc::GoRelativePage(int delta) {
-  GoToPage(Limita(static_cast<std::int64_t>(FCurrentPage) + delta));
-}
+void TUtilPreviewDoc::GoRelativePage(int delta) { GoToPage(Limita(static_cast<std::int64_t>(FCurrentPage) + delta)); }
 
 void TUtilPreviewDoc::SetZoom(float z, bool snap) {
   if (std::isnan(z)) return;

@@ -81,9 +81,9 @@ void TFormDocQuzPreview::CreaPanelBotones() {
   auto* fila = new QHBoxLayout(PanelBotones);
   fila->setContentsMargins(kMargen, 4, kMargen, 4);
   fila->setSpacing(2);
-  for (QWidget* w : {static_cast<QWidget*>(BotonPrimera), static_cast<QWidget*>(BotonPujar),
-                     static_cast<QWidget*>(EtqPag), static_cast<QWidget*>(BotonBaixar),
-                     static_cast<QWidget*>(BotonUltima)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(BotonPrimera), static_cast<QWidget*>(BotonPujar), static_cast<QWidget*>(EtqPag),
+        static_cast<QWidget*>(BotonBaixar), static_cast<QWidget*>(BotonUltima)})
     fila->addWidget(w);
   fila->addSpacing(12);
   for (QWidget* w : {BotonZoomIn, BotonZoomOut, BotonZoomCentrar}) fila->addWidget(w);

@@ -28,8 +28,8 @@ namespace doc {
 
 // The dialog's captions in one language.
 struct CaptionsImpresion {
-  std::string titulo, impresora, intervalo, copias, numCopias, nombre, todo, paginas, seleccion, de, a, propiedades,
-      ok, cancelar, estado, tipo, ubicacion, comentario;
+  std::string titulo, impresora, intervalo, copias, numCopias, nombre, todo, paginas, seleccion, de, a, propiedades, ok,
+      cancelar, estado, tipo, ubicacion, comentario;
   std::string estados[5];  // undefined, ready, printing, stopped, unknown
   std::string duplex, duplex0, duplex1, duplex2;
 };

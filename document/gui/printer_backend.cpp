@@ -141,8 +141,8 @@ std::string OneLineText(const std::string& text) {
 
 PrinterSettingsRecord LeeRegistroQt(const QPrinter& p) {
   PrinterSettingsRecord r;
-  r.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COPIES | DM_PRINTQUALITY |
-               DM_COLOR | DM_DUPLEX | DM_YRESOLUTION | DM_COLLATE;
+  r.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COPIES | DM_PRINTQUALITY | DM_COLOR |
+               DM_DUPLEX | DM_YRESOLUTION | DM_COLLATE;
   r.dmOrientation = p.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
   const QPageSize papel = p.pageLayout().pageSize();
   r.dmPaperSize = static_cast<std::int16_t>(papel.windowsId());

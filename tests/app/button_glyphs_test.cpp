@@ -63,7 +63,8 @@ TEST(GlyphBoton, TangoPicturesAreTheShippedFiles) {
     for (int lado : {16, 32}) {
       const std::string fichero = std::string(c.nombre) + "-" + std::to_string(lado) + ".png";
       SCOPED_TRACE(fichero);
-      const QImage esperado = QImage(QString::fromStdString(Recurso(c.carpeta, fichero))).convertToFormat(QImage::Format_ARGB32);
+      const QImage esperado =
+          QImage(QString::fromStdString(Recurso(c.carpeta, fichero))).convertToFormat(QImage::Format_ARGB32);
       ASSERT_FALSE(esperado.isNull());
       EXPECT_EQ(GlyphBoton(c.glyph, lado == 32), esperado);
     }
@@ -79,7 +80,8 @@ TEST(BanderaIdioma, TheFourLanguagesHaveTheirFlags) {
     SCOPED_TRACE(c.codigo);
     const QImage bandera = BanderaIdioma(c.codigo);
     EXPECT_EQ(bandera.size(), QSize(16, 11));
-    EXPECT_EQ(bandera, QImage(QString::fromStdString(Recurso("flags", c.fichero))).convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(bandera,
+              QImage(QString::fromStdString(Recurso("flags", c.fichero))).convertToFormat(QImage::Format_ARGB32));
   }
   for (const char* otro : {"de", "ES", "", static_cast<const char*>(nullptr)})
     EXPECT_TRUE(BanderaIdioma(otro).isNull()) << (otro ? otro : "null");

@@ -115,12 +115,31 @@ TEST_F(SelectorLugares, BuildsItsControlsWithTheirNames) {
   TFormPoblacion f;
   f.show();
   EXPECT_EQ(Texto(f.windowTitle()), "País / Población");
-  for (const char* nombre :
-       {"EtqBuscaPais", "TxtBuscaPais", "EtqPais", "ComboPaises", "PanelPoblacion", "EtqBuscaPoblacion",
-        "TxtBuscaPoblacion", "EtqPob", "ComboPoblacion", "EtqNumRegistros", "GrupoPoblacion", "EtqInfoCoords1",
-        "EtqInfoCoords", "EtqInfoTimeZone1", "EtqInfoTimeZone", "EtqInfoTipoRegistro1", "EtqInfoTipoRegistro",
-        "EtqInfoHabitantes1", "EtqInfoHabitantes", "BotonGuardarInicio", "BotonOK", "BotonMapa", "TimerBuscaPais",
-        "TimerBuscaPoblacion", "TimerCargarPoblaciones"})
+  for (const char* nombre : {"EtqBuscaPais",
+                             "TxtBuscaPais",
+                             "EtqPais",
+                             "ComboPaises",
+                             "PanelPoblacion",
+                             "EtqBuscaPoblacion",
+                             "TxtBuscaPoblacion",
+                             "EtqPob",
+                             "ComboPoblacion",
+                             "EtqNumRegistros",
+                             "GrupoPoblacion",
+                             "EtqInfoCoords1",
+                             "EtqInfoCoords",
+                             "EtqInfoTimeZone1",
+                             "EtqInfoTimeZone",
+                             "EtqInfoTipoRegistro1",
+                             "EtqInfoTipoRegistro",
+                             "EtqInfoHabitantes1",
+                             "EtqInfoHabitantes",
+                             "BotonGuardarInicio",
+                             "BotonOK",
+                             "BotonMapa",
+                             "TimerBuscaPais",
+                             "TimerBuscaPoblacion",
+                             "TimerCargarPoblaciones"})
     EXPECT_NE(tk::FindControl(&f, nombre), nullptr) << nombre;
   EXPECT_EQ(Texto(f.BotonGuardarInicio->text()), "Usar al inicio");
   EXPECT_EQ(Texto(f.BotonGuardarInicio->toolTip()), "Usar esta población al inicio del programa");
@@ -318,8 +337,8 @@ TEST_F(SelectorLugares, InformationLabels) {
     const char* busqueda;
     char decimal;
     const char* numero;
-    const char* info;    // coordinates|zone|class|inhabitants
-    const char* grupo;   // its title
+    const char* info;   // coordinates|zone|class|inhabitants
+    const char* grupo;  // its title
     bool activo;
   };
   const Caso casos[] = {
@@ -332,8 +351,8 @@ TEST_F(SelectorLugares, InformationLabels) {
       {"two names", "CR", kSanJoseCostaRica, "San José", ',', "2 lugares",
        "9,9333    -84,0833|America/Costa_Rica|Capital|335.007", "San José (Costa Rica)", true},
       {"nothing found", "ES", kMadrid, "xyz", ',', "0 lugares", "|||", "Población", false},
-      {"twenty-five", "BS", -1, "", ',', "25 lugares", "25,0582    -77,3431|America/Nassau|Capital|227.940",
-       "Nassau", true},
+      {"twenty-five", "BS", -1, "", ',', "25 lugares", "25,0582    -77,3431|America/Nassau|Capital|227.940", "Nassau",
+       true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -503,8 +522,8 @@ TEST_F(SelectorLugares, StartPlaceWritesOnlyCountryAndId) {
   ASSERT_TRUE(tk::LeeSeccionIni("OpcUsuario", claves, valores));
   std::vector<std::string> pares;
   for (std::size_t i = 0; i < claves.size(); ++i) pares.push_back(claves[i] + "=" + valores[i]);
-  EXPECT_EQ(pares, (std::vector<std::string>{"PoblacionAlInicio=Paris", "PaisAlInicio=ES",
-                                             "IDPoblacionAlInicio=6544491"}));
+  EXPECT_EQ(pares,
+            (std::vector<std::string>{"PoblacionAlInicio=Paris", "PaisAlInicio=ES", "IDPoblacionAlInicio=6544491"}));
   EXPECT_EQ(astro::LeeConfigStr("PaisAlInicio", ""), "ES");
   EXPECT_EQ(astro::LeeConfigInt("IDPoblacionAlInicio", -1), kSalamancaMadrid);
 

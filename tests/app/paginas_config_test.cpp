@@ -134,11 +134,11 @@ TEST_F(PaginasConfig, KeysAndLookupsFollowPrefixAndKind) {
       {"OpcConfigNodosVerdaderos", "NodosVerdaderos"},
       {"ComboConfigDomicilioAries", "DomicilioAries"},
       {"RadioConfigModo", "Modo"},
-      {"TxtConfigOtro", ""},       // a plain line edit, not a TEditBD
-      {"OpcConfigEtiqueta", ""},   // a label
-      {"ComboConfigTexto", ""},    // an edit
-      {"RadioConfigCaja", ""},     // a check box
-      {"Opcconfigminusculas", ""}, // the prefix is matched as written
+      {"TxtConfigOtro", ""},        // a plain line edit, not a TEditBD
+      {"OpcConfigEtiqueta", ""},    // a label
+      {"ComboConfigTexto", ""},     // an edit
+      {"RadioConfigCaja", ""},      // a check box
+      {"Opcconfigminusculas", ""},  // the prefix is matched as written
   };
   for (const Caso& c : casos) {
     auto* w = tk::FindControl<QWidget>(&p, c.nombre);
@@ -201,8 +201,7 @@ TEST_F(PaginasConfig, PlanetNamesOfStoredValues) {
     const char* valor;
     const char* esperado;
   };
-  const Caso casos[] = {{"", ""}, {"x", "x"}, {"X", "X"}, {"Sol", "Sol"}, {"jupiter", "Júpiter"},
-                        {"Marte", "Marte"}};
+  const Caso casos[] = {{"", ""}, {"x", "x"}, {"X", "X"}, {"Sol", "Sol"}, {"jupiter", "Júpiter"}, {"Marte", "Marte"}};
   for (const Caso& c : casos) EXPECT_EQ(NombrePlanetaDeValor(c.valor), c.esperado) << c.valor;
 }
 
@@ -213,8 +212,8 @@ TEST_F(PaginasConfig, ScoreTintTable) {
     int color;
   };
   const Caso casos[] = {
-      {-6, 0xC8C8FF}, {-5, 0xD0D0FF}, {-4, 0xD8D8FF}, {-3, 0xE0E0FF}, {-2, 0xE8E8FF}, {-1, 0xF0F0FF},
-      {0, 0xE4E4E4},  {1, 0xF0FFF0},  {2, 0xE0FFE0},  {3, 0xD0FFD0},  {4, 0xC0FFC0},  {5, 0xB0FFB0},
+      {-6, 0xC8C8FF}, {-5, 0xD0D0FF}, {-4, 0xD8D8FF}, {-3, 0xE0E0FF},   {-2, 0xE8E8FF},  {-1, 0xF0F0FF},
+      {0, 0xE4E4E4},  {1, 0xF0FFF0},  {2, 0xE0FFE0},  {3, 0xD0FFD0},    {4, 0xC0FFC0},   {5, 0xB0FFB0},
       {6, 0xA0FFA0},  {7, 0xA0FFA0},  {-9, 0xC8C8FF}, {-2.4, 0xE8E8FF}, {2.5, 0xE0FFE0}, {1e300, 0xA0FFA0},
   };
   for (const Caso& c : casos) EXPECT_EQ(ColorPuntos(c.valor), c.color) << c.valor;
@@ -240,16 +239,15 @@ TEST_F(PaginasConfig, OrbTintTable) {
     int rojo, verde;
   };
   const Caso casos[] = {
-      {0, 123, 189},   // n 11: the bluest the design names
-      {10, 243, 249},  // n 1
-      {25, 243, 249},  // above 10 as 10
-      {5, 183, 219},   // n 6
-      {4.5, 171, 213}, // rounds to even, 4: n 7
-      {-1, 111, 183},  // n 12
-      {-20, 139, 69},  // n 31: 255 - 372 and 255 - 186 wrap modulo 256
+      {0, 123, 189},    // n 11: the bluest the design names
+      {10, 243, 249},   // n 1
+      {25, 243, 249},   // above 10 as 10
+      {5, 183, 219},    // n 6
+      {4.5, 171, 213},  // rounds to even, 4: n 7
+      {-1, 111, 183},   // n 12
+      {-20, 139, 69},   // n 31: 255 - 372 and 255 - 186 wrap modulo 256
   };
-  for (const Caso& c : casos)
-    EXPECT_EQ(ColorOrbe(c.orbe), c.rojo | (c.verde << 8) | (255 << 16)) << c.orbe;
+  for (const Caso& c : casos) EXPECT_EQ(ColorOrbe(c.orbe), c.rojo | (c.verde << 8) | (255 << 16)) << c.orbe;
 }
 
 TEST_F(PaginasConfig, OrbsPagePartilAndCazimi) {
@@ -371,8 +369,8 @@ TEST_F(PaginasConfig, DependentControls) {
   CacheConDefectos();
   TFormConfigOrbesOtros o;
   o.CargaSiPrimeraVez();
-  const char* otras[] = {"TransOKdomicilio", "TransOKexaltacion", "TransOKaspectosPlanetas",
-                         "TransOKconjEstrellas", "TransOKconjNodos"};
+  const char* otras[] = {"TransOKdomicilio", "TransOKexaltacion", "TransOKaspectosPlanetas", "TransOKconjEstrellas",
+                         "TransOKconjNodos"};
   BuscaOpcConfig(&o, "TransOKconjNodos")->click();  // unchecked before the switch goes off
   BuscaOpcConfig(&o, "TransOKpuntuar")->click();
   for (const char* k : otras) {
@@ -386,7 +384,8 @@ TEST_F(PaginasConfig, DependentControls) {
   // Mercury, Venus and Mars are always affected; Jupiter and Saturn can be chosen.
   for (const char* k : {"AfectadoSolMercurio", "AfectadoSolVenus", "AfectadoSolMarte"})
     EXPECT_FALSE(BuscaOpcConfig(&o, k)->isEnabled()) << k;
-  for (const char* k : {"AfectadoSolJupiter", "AfectadoSolSaturno"}) EXPECT_TRUE(BuscaOpcConfig(&o, k)->isEnabled()) << k;
+  for (const char* k : {"AfectadoSolJupiter", "AfectadoSolSaturno"})
+    EXPECT_TRUE(BuscaOpcConfig(&o, k)->isEnabled()) << k;
 
   TFormConfigPuntos p;
   p.CargaSiPrimeraVez();

@@ -39,8 +39,12 @@ TEST(Arranque, StartAndCloseSavesEveryWindow) {
   EXPECT_FALSE(tk::InstanciaUnica("Merivant")) << "a second copy is refused";
 
   // The main window comes back where it was left.
-  for (const auto& [clave, valor] : {std::pair{"_nula", "0"}, {"_top", "20"}, {"_left", "10"}, {"_height", "480"},
-                                     {"_width", "640"}, {"_monitor", "0"}})
+  for (const auto& [clave, valor] : {std::pair{"_nula", "0"},
+                                     {"_top", "20"},
+                                     {"_left", "10"},
+                                     {"_height", "480"},
+                                     {"_width", "640"},
+                                     {"_monitor", "0"}})
     ASSERT_TRUE(tk::EscribeIni("forms", std::string("FormMenuFuerzas") + clave, valor));
   auto oculta = std::make_unique<QWidget>();
   oculta->setObjectName("FormOculta");
@@ -82,12 +86,9 @@ TEST(Arranque, TemporariesOfAKilledCopyGoAtTheNextStart) {
     bool borrado;
   };
   const Caso casos[] = {
-      {ajustes / ("." + nombre + ".ini.tmp123456"), true},
-      {datos / ".chartlist.txt.tmp77", true},
-      {copias / ".[chartlist] 2024_03_10 120001.txt.tmp5", true},
-      {datos / "chartlist.txt", false},
-      {copias / "[chartlist] 2024_03_10 120001.txt", false},
-      {datos / "notas.txt.tmp5", false},
+      {ajustes / ("." + nombre + ".ini.tmp123456"), true},        {datos / ".chartlist.txt.tmp77", true},
+      {copias / ".[chartlist] 2024_03_10 120001.txt.tmp5", true}, {datos / "chartlist.txt", false},
+      {copias / "[chartlist] 2024_03_10 120001.txt", false},      {datos / "notas.txt.tmp5", false},
   };
   const auto hora = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
   for (const Caso& c : casos) {
@@ -128,9 +129,8 @@ TEST(Programa, VersionFlagPrintsNameAndVersion) {
   const Salida s = Ejecuta({"--version"});
   ASSERT_TRUE(s.terminado);
   EXPECT_EQ(s.codigo, 0);
-  EXPECT_TRUE(QRegularExpression("^Merivant \\d+\\.\\d+\\.\\d+\\.\\d+\\n$")
-                  .match(QString::fromStdString(s.salida))
-                  .hasMatch())
+  EXPECT_TRUE(
+      QRegularExpression("^Merivant \\d+\\.\\d+\\.\\d+\\.\\d+\\n$").match(QString::fromStdString(s.salida)).hasMatch())
       << s.salida;
 }
 

@@ -58,15 +58,14 @@ TEST_F(PuntosCarta, VariantesDeNombreAstro) {
     const char* esperado;
   };
   const Caso casos[] = {
-      {7, false, true, false, "Jupiter"},      {11, true, true, false, "Pluton"},
-      {12, false, true, false, "Quiron"},      {21, true, false, true, "el Nodo Norte"},
-      {23, false, false, true, "Nodo Sur"},    {21, false, false, false, "Nodo Norte Verdadero"},
+      {7, false, true, false, "Jupiter"},       {11, true, true, false, "Pluton"},
+      {12, false, true, false, "Quiron"},       {21, true, false, true, "el Nodo Norte"},
+      {23, false, false, true, "Nodo Sur"},     {21, false, false, false, "Nodo Norte Verdadero"},
       {20, true, false, true, "el Nodo Norte"}, {2, true, true, true, "la Luna"},
   };
   for (const Caso& c : casos) {
     EXPECT_EQ(astro::NombreAstro(c.code, c.conArticulo, c.sinAcentos, c.sinVerdadero), c.esperado)
-        << "code " << c.code << " article " << c.conArticulo << " plain " << c.sinAcentos << " mean "
-        << c.sinVerdadero;
+        << "code " << c.code << " article " << c.conArticulo << " plain " << c.sinAcentos << " mean " << c.sinVerdadero;
   }
 }
 
@@ -77,10 +76,18 @@ TEST_F(PuntosCarta, AstroPorNombre) {
     int porNomConfig;
   };
   const Caso casos[] = {
-      {"el sol", 1, 0},         {"EL SOL", 1, 0},          {"", 0, 0},
-      {"júpiter", 7, 7},        {"jupiter", 7, 7},         {"la luna", 2, 0},
-      {"Nodo Norte", 20, 20},   {"Nodo Sur", 22, 22},      {"nodo sur verdadero", 23, 23},
-      {"x", 0, 0},              {"Quirón", 12, 12},        {"desconocido", 0, 0},
+      {"el sol", 1, 0},
+      {"EL SOL", 1, 0},
+      {"", 0, 0},
+      {"júpiter", 7, 7},
+      {"jupiter", 7, 7},
+      {"la luna", 2, 0},
+      {"Nodo Norte", 20, 20},
+      {"Nodo Sur", 22, 22},
+      {"nodo sur verdadero", 23, 23},
+      {"x", 0, 0},
+      {"Quirón", 12, 12},
+      {"desconocido", 0, 0},
   };
   for (const Caso& c : casos) {
     EXPECT_EQ(astro::AstroDeNombre(c.texto), c.porNombre) << "'" << c.texto << "'";
@@ -126,7 +133,7 @@ TEST_F(PuntosCarta, Signos) {
 
   struct Busqueda {
     const char* texto;
-    int porNombre;     // -1: not found
+    int porNombre;  // -1: not found
     int porNomConfig;
   };
   const Busqueda busquedas[] = {
@@ -178,11 +185,9 @@ TEST_F(PuntosCarta, ElementosModalidadesAspectosSectas) {
     int angulo;
   };
   const Aspecto aspectos[] = {
-      {0, "Desconocido", "desconocido", -1}, {1, "Conjunción", "Conjuncion", 0},
-      {2, "Semisextil", "SemiSextil", 30},   {3, "Sextil", "Sextil", 60},
-      {4, "Cuadratura", "Cuadratura", 90},   {5, "Trígono", "Trigono", 120},
-      {6, "Quincuncio", "Quincuncio", 150},  {7, "Oposición", "Oposicion", 180},
-      {8, "Desconocido", "desconocido", -1},
+      {0, "Desconocido", "desconocido", -1}, {1, "Conjunción", "Conjuncion", 0},  {2, "Semisextil", "SemiSextil", 30},
+      {3, "Sextil", "Sextil", 60},           {4, "Cuadratura", "Cuadratura", 90}, {5, "Trígono", "Trigono", 120},
+      {6, "Quincuncio", "Quincuncio", 150},  {7, "Oposición", "Oposicion", 180},  {8, "Desconocido", "desconocido", -1},
   };
   for (const Aspecto& c : aspectos) {
     EXPECT_EQ(astro::NombreAspecto(c.tipo), c.nombre) << "type " << c.tipo;
@@ -221,13 +226,13 @@ TEST_F(PuntosCarta, NumerosDeCasa) {
 // Display names follow the catalogue in force; canonical names never change.
 TEST_F(PuntosCarta, TextosTraducidos) {
   auto catalogo = std::make_shared<tk::CatalogoPo>();
-  ASSERT_TRUE(catalogo->CargaTexto(
-      "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-      "msgctxt \"scasa3\"\nmsgid \"3\"\nmsgstr \"III\"\n\n"
-      "msgctxt \"sabrevcasa\"\nmsgid \"c\"\nmsgstr \"h\"\n\n"
-      "msgctxt \"ssol\"\nmsgid \"Sol\"\nmsgstr \"Sun\"\n\n"
-      "msgctxt \"selsol\"\nmsgid \"el Sol\"\nmsgstr \"the Sun\"\n\n"
-      "msgctxt \"sgeminis\"\nmsgid \"Géminis\"\nmsgstr \"Gemini\"\n"));
+  ASSERT_TRUE(
+      catalogo->CargaTexto("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                           "msgctxt \"scasa3\"\nmsgid \"3\"\nmsgstr \"III\"\n\n"
+                           "msgctxt \"sabrevcasa\"\nmsgid \"c\"\nmsgstr \"h\"\n\n"
+                           "msgctxt \"ssol\"\nmsgid \"Sol\"\nmsgstr \"Sun\"\n\n"
+                           "msgctxt \"selsol\"\nmsgid \"el Sol\"\nmsgstr \"the Sun\"\n\n"
+                           "msgctxt \"sgeminis\"\nmsgid \"Géminis\"\nmsgstr \"Gemini\"\n"));
   tk::FijaCatalogoActivo(catalogo);
   EXPECT_EQ(astro::TextoAbrevCasa(3), "III");
   EXPECT_EQ(astro::TextoAbrevCasa(4), "H4");
@@ -278,9 +283,8 @@ TEST_F(PuntosCarta, DiferenciasDeLongitud) {
     double diferencia, distancia, arco;
   };
   const Caso casos[] = {
-      {350, 10, 20, 20, 340},     {10, 350, -20, 20, 20},     {0, 180, 180, 180, 180},
-      {720.5, -0.5, -1, 1, 1},    {180, 0, -180, 180, 180},   {-90, 90, -180, 180, 180},
-      {45, 45, 0, 0, 0},
+      {350, 10, 20, 20, 340},   {10, 350, -20, 20, 20},    {0, 180, 180, 180, 180}, {720.5, -0.5, -1, 1, 1},
+      {180, 0, -180, 180, 180}, {-90, 90, -180, 180, 180}, {45, 45, 0, 0, 0},
   };
   for (const Caso& c : casos) {
     EXPECT_DOUBLE_EQ(astro::DiferenciaLongitudes(c.a, c.b), c.diferencia) << c.a << ", " << c.b;
@@ -297,8 +301,7 @@ TEST_F(PuntosCarta, SignoYGrados) {
     double grados, inicio;
   };
   const Caso casos[] = {
-      {395, 1, 5, 30},           {-1e-15, 0, 0, 0},    {359.5, 11, 29.5, 330},
-      {-30, 11, 0, 330},         {0, 0, 0, 0},         {720, 0, 0, 0},
+      {395, 1, 5, 30}, {-1e-15, 0, 0, 0}, {359.5, 11, 29.5, 330}, {-30, 11, 0, 330}, {0, 0, 0, 0}, {720, 0, 0, 0},
   };
   for (const Caso& c : casos) {
     int s = -1;

@@ -114,7 +114,11 @@ TEST(DatosCarta, MismosDatosCarta) {
   const Caso casos[] = {
       {"nothing", [](astro::TDatosCarta&) {}, true},
       {"name", [](astro::TDatosCarta& D) { D.Nombre = "ana"; }, false},
-      {"keyword slots", [](astro::TDatosCarta& D) { D.Claves = {"", "amigos", "familia", "", ""}; }, true},
+      {"keyword slots",
+       [](astro::TDatosCarta& D) {
+         D.Claves = {"", "amigos", "familia", "", ""};
+       },
+       true},
       {"keyword case", [](astro::TDatosCarta& D) { D.Claves[2] = "Amigos"; }, false},
       {"keywords", [](astro::TDatosCarta& D) { D.Claves[4] = "trabajo"; }, false},
       {"notes", [](astro::TDatosCarta& D) { D.Notas += " "; }, false},
@@ -194,7 +198,7 @@ TEST(RequisitosCarta, BuscaAspectosMostrar) {
     int indice;
   };
   const Caso casos[] = {
-      {1, 6, 1, 0}, {6, 2, 7, 0}, {1, 6, 4, 1}, {1, 2, 1, 1}, {1, 9, 1, -1},
+      {1, 6, 1, 0},  {6, 2, 7, 0},  {1, 6, 4, 1},   {1, 2, 1, 1},   {1, 9, 1, -1},
       {1, 6, 0, -1}, {1, 6, 8, -1}, {-1, 6, 1, -1}, {1, 40, 1, -1},
   };
   for (const Caso& c : casos) {

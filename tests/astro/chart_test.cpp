@@ -75,17 +75,28 @@ TEST(CasaDeLongitud, Table) {
     int casa;
   };
   const Caso casos[] = {
-      {"equal", &iguales, 15, 0, 1},          {"equal", &iguales, 0, 0, 1},
-      {"equal", &iguales, 359.9, 0, 12},      {"equal", &iguales, 90, 0, 4},
-      {"equal", &iguales, 89.5, 0, 3},        {"equal", &iguales, 89.5, 1, 4},  // half a degree before cusp 4
-      {"equal", &iguales, 89.5, 0.005, 3},    {"equal", &iguales, 89.5, 0.01, 3},  // the orb must exceed 0.01
-      {"equal", &iguales, 89.5, 0.02, 3},     {"equal", &iguales, 89.99, 0.02, 4},
-      {"equal", &iguales, 90.5, -1, 3},       {"equal", &iguales, 359.5, 1, 1},
-      {"across 0", &cruzan, 355, 0, 1},       {"across 0", &cruzan, 5, 0, 1},
-      {"across 0", &cruzan, 349.99, 0, 12},   {"across 0", &cruzan, 20, 0, 2},
-      {"across 0", &cruzan, 349.5, 1, 1},     {"across 0", &cruzan, 19.5, 1, 2},
-      {"orb across 0", &casiCero, 359.7, 0, 12}, {"orb across 0", &casiCero, 359.7, 1, 1},
-      {"degenerate", &degeneradas, 100, 0, 0}, {"degenerate", &degeneradas, 50, 5, 0},
+      {"equal", &iguales, 15, 0, 1},
+      {"equal", &iguales, 0, 0, 1},
+      {"equal", &iguales, 359.9, 0, 12},
+      {"equal", &iguales, 90, 0, 4},
+      {"equal", &iguales, 89.5, 0, 3},
+      {"equal", &iguales, 89.5, 1, 4},  // half a degree before cusp 4
+      {"equal", &iguales, 89.5, 0.005, 3},
+      {"equal", &iguales, 89.5, 0.01, 3},  // the orb must exceed 0.01
+      {"equal", &iguales, 89.5, 0.02, 3},
+      {"equal", &iguales, 89.99, 0.02, 4},
+      {"equal", &iguales, 90.5, -1, 3},
+      {"equal", &iguales, 359.5, 1, 1},
+      {"across 0", &cruzan, 355, 0, 1},
+      {"across 0", &cruzan, 5, 0, 1},
+      {"across 0", &cruzan, 349.99, 0, 12},
+      {"across 0", &cruzan, 20, 0, 2},
+      {"across 0", &cruzan, 349.5, 1, 1},
+      {"across 0", &cruzan, 19.5, 1, 2},
+      {"orb across 0", &casiCero, 359.7, 0, 12},
+      {"orb across 0", &casiCero, 359.7, 1, 1},
+      {"degenerate", &degeneradas, 100, 0, 0},
+      {"degenerate", &degeneradas, 50, 5, 0},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(astro::CasaDeLongitud(*c.c, c.lon, c.orbe), c.casa)
@@ -101,7 +112,7 @@ TEST(Secta, DayNightAndMixed) {
   };
   constexpr astro::TSecta D = astro::TSecta::Dia, N = astro::TSecta::Noche, M = astro::TSecta::Mixta;
   const Caso casos[] = {
-      {355, true, M, D}, {350, true, D, D}, {190, true, D, D},  {185, true, M, D},
+      {355, true, M, D},  {350, true, D, D}, {190, true, D, D},  {185, true, M, D},
       {170, false, N, N}, {10, false, N, N}, {180, false, M, N}, {0, false, M, N},
   };
   for (const double asc : {100.0, 355.0}) {
@@ -121,9 +132,9 @@ TEST_F(Carta, PointEntries) {
   Natal();
   astro::PonConfig("OrbeCasaSiguiente", "1");
   ef_.casas = {10, 40, 70, 100, 130, 160, 190, 220, 250, 280, 310, 340};
-  ef_.Pon(1, 99.5);   // half a degree before cusp 4
+  ef_.Pon(1, 99.5);  // half a degree before cusp 4
   ef_.Pon(2, 300);
-  ef_.Pon(6, 5.25);   // before cusp 1, house 12
+  ef_.Pon(6, 5.25);  // before cusp 1, house 12
   Puntos({1, 2, 6});
   carta_.Calculos[CNatal].Astros[9].Longitud = 123;  // outside the set: kept
   carta_.Calculos[CNatal].Astros[9].NumCasa = "old";
@@ -139,8 +150,8 @@ TEST_F(Carta, PointEntries) {
     const char* num;
   };
   const Caso casos[] = {
-      {1, 99.5, 269.5, 3, 3, 4, "3»4"},   {2, 300, 470, 10, 10, 10, "10"}, {6, 5.25, 175.25, 0, 12, 12, "12"},
-      {16, 10, 180, 0, 1, 1, "1"},        {17, 280, 450, 9, 10, 10, "10"},
+      {1, 99.5, 269.5, 3, 3, 4, "3»4"}, {2, 300, 470, 10, 10, 10, "10"}, {6, 5.25, 175.25, 0, 12, 12, "12"},
+      {16, 10, 180, 0, 1, 1, "1"},      {17, 280, 450, 9, 10, 10, "10"},
   };
   for (const Caso& k : casos) {
     const astro::TDatosAstro& d = c.Astros[k.code];
@@ -175,7 +186,7 @@ TEST_F(Carta, EmptyPointSetStillGivesTheAngles) {
   EXPECT_TRUE(c.Astros[16].Calculado);
   EXPECT_TRUE(c.Astros[17].Calculado);
   EXPECT_FALSE(c.Astros[1].Calculado);
-  EXPECT_EQ(Aspectos(c), "4:16-17s ");  // cusp 1 at 0, cusp 10 at 270
+  EXPECT_EQ(Aspectos(c), "4:16-17s ");   // cusp 1 at 0, cusp 10 at 270
   EXPECT_DOUBLE_EQ(c.LongitudSol, 200);  // the Sun of the moment though it is not a point
   EXPECT_TRUE(c.Diurna);
 }
@@ -352,9 +363,8 @@ TEST_F(Carta, Retrograde) {
     bool retrogrado;
   };
   const Caso casos[] = {
-      {6, -0.5, true},  {6, 0.5, false}, {21, -0.05, true}, {23, -0.05, true}, {12, -0.01, true},
-      {1, -1, false},   {2, -1, false},  {20, -0.05, false}, {22, -0.05, false}, {30, -1, false},
-      {31, -1, false},  {32, -1, false},
+      {6, -0.5, true}, {6, 0.5, false},    {21, -0.05, true},  {23, -0.05, true}, {12, -0.01, true}, {1, -1, false},
+      {2, -1, false},  {20, -0.05, false}, {22, -0.05, false}, {30, -1, false},   {31, -1, false},   {32, -1, false},
   };
   const astro::TFechaJuliana F = astro::CalculaFechaJuliana(kJ2000);
   for (const Caso& k : casos) {
@@ -426,7 +436,8 @@ TEST_F(Carta, UnavailablePointTakesNoPart) {
   EXPECT_FALSE(juno.Calculado);
   EXPECT_EQ(juno.Longitud, 0);
   EXPECT_FALSE(juno.Retrogrado);
-  EXPECT_EQ(Aspectos(carta_.Calculos[CNatal]), "4:1-2s 7:1-6s 1:1-16s 4:1-17s 4:2-6s 4:2-16s 7:2-17s 7:6-16s 4:6-17s 4:16-17s ");
+  EXPECT_EQ(Aspectos(carta_.Calculos[CNatal]),
+            "4:1-2s 7:1-6s 1:1-16s 4:1-17s 4:2-6s 4:2-16s 7:2-17s 7:6-16s 4:6-17s 4:16-17s ");
 }
 
 TEST_F(Carta, PointLostWithinTheStepIsDirect) {
@@ -453,7 +464,8 @@ TEST_F(Carta, PointLostWithinTheStepIsDirect) {
 }
 
 TEST_F(Carta, ErrorMessages) {
-  const astro::TFechaJuliana F = astro::CalculaFechaJuliana(tk::CreaFecha(2, 3, 2001, 0) + (4 * 3600 + 5 * 60 + 6) / 86400.0);
+  const astro::TFechaJuliana F =
+      astro::CalculaFechaJuliana(tk::CreaFecha(2, 3, 2001, 0) + (4 * 3600 + 5 * 60 + 6) / 86400.0);
   ef_.casasOk = false;
   struct Caso {
     const char* nombre;
@@ -463,15 +475,20 @@ TEST_F(Carta, ErrorMessages) {
   const Caso casos[] = {
       {"position", [](const astro::TFechaJuliana& f, const TEfemerideFalsa& e) { astro::LongitudAstro(f, 12, e); },
        "Quirón: Error al calcular la posición -> 02/03/2001 04:05:06"},
-      {"return", [](const astro::TFechaJuliana& f, const TEfemerideFalsa& e) { astro::MomentoRevolucionSolar(f.FechaHora, 2002, e); },
+      {"return",
+       [](const astro::TFechaJuliana& f, const TEfemerideFalsa& e) {
+         astro::MomentoRevolucionSolar(f.FechaHora, 2002, e);
+       },
        "Sol: Error al calcular la posición -> 02/03/2001 04:05:06"},
       {"retrograde", [](const astro::TFechaJuliana& f, const TEfemerideFalsa& e) { astro::EsRetrogrado(f, 6, e); },
        "Marte: Error al calcular la posición -> 02/03/2001 04:05:06"},
       {"houses", [](const astro::TFechaJuliana& f, const TEfemerideFalsa& e) { astro::CalculaCasas(f, 40, -3, e); },
        "Casas: Error al calcular la posición -> 02/03/2001 04:05:06"},
-      {"ascendant", [](const astro::TFechaJuliana& f, const TEfemerideFalsa& e) { astro::LongitudAscendente(f, 40, -3, e); },
+      {"ascendant",
+       [](const astro::TFechaJuliana& f, const TEfemerideFalsa& e) { astro::LongitudAscendente(f, 40, -3, e); },
        "Ascendente: error al calcular."},
-      {"midheaven", [](const astro::TFechaJuliana& f, const TEfemerideFalsa& e) { astro::LongitudMedioCielo(f, 40, -3, e); },
+      {"midheaven",
+       [](const astro::TFechaJuliana& f, const TEfemerideFalsa& e) { astro::LongitudMedioCielo(f, 40, -3, e); },
        "Medio Cielo: error al calcular."},
       {"fortune", [](const astro::TFechaJuliana& f, const TEfemerideFalsa& e) { astro::ParteFortuna(f, 40, -3, e); },
        "Ascendente: error al calcular."},
@@ -545,7 +562,8 @@ TEST(CartaReal, JunoIn1499IsLeftOut) {
   carta.Datos.HoraYLugar[CNatal].Latitud = 40;
   carta.Datos.HoraYLugar[CNatal].Longitud = -3;
   for (int c : {1, 2, 6, 14}) carta.Requisitos.Astros.set(c);
-  carta.Requisitos.Aspectos.push_back(Requisito({1, 2, 3, 4, 5, 6, 7}, {1, 2, 6, 14, 16, 17}, {1, 2, 6, 14, 16, 17}, 15));
+  carta.Requisitos.Aspectos.push_back(
+      Requisito({1, 2, 3, 4, 5, 6, 7}, {1, 2, 6, 14, 16, 17}, {1, 2, 6, 14, 16, 17}, 15));
   ASSERT_NO_THROW(astro::CalculaCarta(carta));
   EXPECT_FALSE(carta.Calculos[CNatal].Astros[14].Calculado);
   EXPECT_FALSE(carta.Calculos[CNatal].Astros[14].Retrogrado);

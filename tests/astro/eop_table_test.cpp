@@ -80,8 +80,8 @@ TEST_F(TablaEOP, InterpolaPorLaHoraDelDia) {
 }
 
 TEST_F(TablaEOP, UnDiaSinFilaTomaElDelOtroDia) {
-  astro::FijaTablaEOPDias(std::make_shared<astro::TTablaEOPDias>(
-      std::vector<astro::TFilaEOP>{{k20161230, 0.25}, {k20170101, 0.75}}));
+  astro::FijaTablaEOPDias(
+      std::make_shared<astro::TTablaEOPDias>(std::vector<astro::TFilaEOP>{{k20161230, 0.25}, {k20170101, 0.75}}));
   double s = 0;
   EXPECT_TRUE(astro::CorreccionEOP(k20161230 + 0.5, s));
   EXPECT_DOUBLE_EQ(s, 0.25) << "2016-12-31 has no row: the 30th's value stands";
@@ -93,8 +93,8 @@ TEST_F(TablaEOP, FilasDeLaTabla) {
   const astro::TTablaEOPDias tabla({
       {k20170101, 3},
       {k20161230, 1},
-      {k20161230, 2},          // the same day again: the first row counts
-      {k20161231 + 0.5, 9},    // a date with a time part can never match a day
+      {k20161230, 2},        // the same day again: the first row counts
+      {k20161231 + 0.5, 9},  // a date with a time part can never match a day
       {k20161231, std::nan("")},
       {1e12, 9},
   });
@@ -104,7 +104,10 @@ TEST_F(TablaEOP, FilasDeLaTabla) {
     bool hay;
     double valor;
   };
-  const Caso casos[] = {{k20161230, true, 1}, {k20161231, false, 0}, {k20170101, true, 3}, {k20161230 - 1, false, 0},
+  const Caso casos[] = {{k20161230, true, 1},
+                        {k20161231, false, 0},
+                        {k20170101, true, 3},
+                        {k20161230 - 1, false, 0},
                         {k20170101 + 1, false, 0}};
   for (const Caso& c : casos) {
     double v = 0;
@@ -125,7 +128,8 @@ TEST_F(TablaEOP, CorrigeElDiaJulianoUT1) {
 
   astro::FijaTablaEOPDias(std::make_shared<astro::TTablaEOPDias>(FilasSaltoDe2016()));
   const astro::TFechaJuliana F = astro::CalculaFechaJuliana(utc);
-  EXPECT_NEAR((F.JDUT - jdUTC) * 86400, (-0.4077492 + 0.5912977) / 2, 1e-4) << "a double JD resolves about 40 microseconds";
+  EXPECT_NEAR((F.JDUT - jdUTC) * 86400, (-0.4077492 + 0.5912977) / 2, 1e-4)
+      << "a double JD resolves about 40 microseconds";
   EXPECT_DOUBLE_EQ(F.JDTT, F.JDUT + F.DeltaT);
 }
 
@@ -170,8 +174,10 @@ TEST_F(TablaEOP, TablaDistribuida) {
     double dia;
     double valor;
   };
-  const Caso casos[] = {{"1962-01-01", 22647, 0.0326338}, {"1972-01-01", 26299, -0.0454859},
-                        {"2000-01-01", 36526, 0.3553880}, {"2017-01-01", k20170101, 0.5912977}};
+  const Caso casos[] = {{"1962-01-01", 22647, 0.0326338},
+                        {"1972-01-01", 26299, -0.0454859},
+                        {"2000-01-01", 36526, 0.3553880},
+                        {"2017-01-01", k20170101, 0.5912977}};
   for (const Caso& c : casos) {
     double v = 0;
     EXPECT_TRUE(tabla->Valor(static_cast<int64_t>(c.dia), v)) << c.fecha;

@@ -69,42 +69,24 @@ TEST_F(Efemerides, TablaDeDespacho) {
   // Years of the tables: Luna 1800..2200, true node 1800..2100, Plutón 1000..2799, Lilith
   // 1000..2199, the other asteroids and centaurs 1500..2099.
   const Caso casos[] = {
-      {1, 2000, true, TFuentePosicion::VSOP},
-      {2, 1950, true, TFuentePosicion::Tabla},
-      {2, 1750, true, TFuentePosicion::Luna47},
-      {3, 2000, true, TFuentePosicion::VSOP},
-      {4, 1400, true, TFuentePosicion::VSOP},
-      {6, 2000, true, TFuentePosicion::VSOP},
-      {7, 2000, true, TFuentePosicion::VSOP},
-      {8, 2000, true, TFuentePosicion::VSOP},
-      {9, 2000, true, TFuentePosicion::VSOP},
-      {10, 2900, true, TFuentePosicion::VSOP},
-      {11, 1500, true, TFuentePosicion::Tabla},
-      {11, 1000, true, TFuentePosicion::Tabla},
-      {11, 900, false, TFuentePosicion::Tabla},
-      {11, 2900, false, TFuentePosicion::Tabla},
-      {12, 1499, false, TFuentePosicion::Tabla},
-      {12, 1500, true, TFuentePosicion::Tabla},
-      {13, 1499, true, TFuentePosicion::Tabla},
-      {13, 2200, false, TFuentePosicion::Tabla},
-      {14, 1499, false, TFuentePosicion::Tabla},
-      {14, 1500, true, TFuentePosicion::Tabla},
-      {15, 2099, true, TFuentePosicion::Tabla},
-      {15, 2100, false, TFuentePosicion::Tabla},
-      {25, 1499, false, TFuentePosicion::Tabla},
-      {25, 1500, true, TFuentePosicion::Tabla},
-      {26, 1500, true, TFuentePosicion::Tabla},
-      {27, 1500, true, TFuentePosicion::Tabla},
-      {28, 1500, true, TFuentePosicion::Tabla},
-      {29, 1499, false, TFuentePosicion::Tabla},
-      {29, 1500, true, TFuentePosicion::Tabla},
-      {20, 2000, true, TFuentePosicion::Media},
-      {21, 2000, true, TFuentePosicion::Tabla},
-      {21, 1750, true, TFuentePosicion::Formula},
-      {22, 2000, true, TFuentePosicion::Media},
-      {23, 2150, true, TFuentePosicion::Formula},
-      {30, 2000, true, TFuentePosicion::Estrella},
-      {31, 2000, true, TFuentePosicion::Estrella},
+      {1, 2000, true, TFuentePosicion::VSOP},      {2, 1950, true, TFuentePosicion::Tabla},
+      {2, 1750, true, TFuentePosicion::Luna47},    {3, 2000, true, TFuentePosicion::VSOP},
+      {4, 1400, true, TFuentePosicion::VSOP},      {6, 2000, true, TFuentePosicion::VSOP},
+      {7, 2000, true, TFuentePosicion::VSOP},      {8, 2000, true, TFuentePosicion::VSOP},
+      {9, 2000, true, TFuentePosicion::VSOP},      {10, 2900, true, TFuentePosicion::VSOP},
+      {11, 1500, true, TFuentePosicion::Tabla},    {11, 1000, true, TFuentePosicion::Tabla},
+      {11, 900, false, TFuentePosicion::Tabla},    {11, 2900, false, TFuentePosicion::Tabla},
+      {12, 1499, false, TFuentePosicion::Tabla},   {12, 1500, true, TFuentePosicion::Tabla},
+      {13, 1499, true, TFuentePosicion::Tabla},    {13, 2200, false, TFuentePosicion::Tabla},
+      {14, 1499, false, TFuentePosicion::Tabla},   {14, 1500, true, TFuentePosicion::Tabla},
+      {15, 2099, true, TFuentePosicion::Tabla},    {15, 2100, false, TFuentePosicion::Tabla},
+      {25, 1499, false, TFuentePosicion::Tabla},   {25, 1500, true, TFuentePosicion::Tabla},
+      {26, 1500, true, TFuentePosicion::Tabla},    {27, 1500, true, TFuentePosicion::Tabla},
+      {28, 1500, true, TFuentePosicion::Tabla},    {29, 1499, false, TFuentePosicion::Tabla},
+      {29, 1500, true, TFuentePosicion::Tabla},    {20, 2000, true, TFuentePosicion::Media},
+      {21, 2000, true, TFuentePosicion::Tabla},    {21, 1750, true, TFuentePosicion::Formula},
+      {22, 2000, true, TFuentePosicion::Media},    {23, 2150, true, TFuentePosicion::Formula},
+      {30, 2000, true, TFuentePosicion::Estrella}, {31, 2000, true, TFuentePosicion::Estrella},
       {32, 2000, true, TFuentePosicion::Estrella},
   };
   for (const Caso& c : casos) {
@@ -164,9 +146,9 @@ TEST_F(Efemerides, CodigosQueNoCalculaLanzan) {
 TEST_F(Efemerides, NombresDeFuentes) {
   using astro::TFuentePosicion;
   const std::pair<TFuentePosicion, const char*> casos[] = {
-      {TFuentePosicion::VSOP, "vsop"},       {TFuentePosicion::Tabla, "table"},  {TFuentePosicion::Luna47, "moon47"},
-      {TFuentePosicion::Media, "mean"},      {TFuentePosicion::Formula, "formula"},
-      {TFuentePosicion::Estrella, "star"},   {TFuentePosicion::Ninguna, ""}};
+      {TFuentePosicion::VSOP, "vsop"},  {TFuentePosicion::Tabla, "table"},     {TFuentePosicion::Luna47, "moon47"},
+      {TFuentePosicion::Media, "mean"}, {TFuentePosicion::Formula, "formula"}, {TFuentePosicion::Estrella, "star"},
+      {TFuentePosicion::Ninguna, ""}};
   for (const auto& [fuente, nombre] : casos) EXPECT_EQ(astro::NombreFuentePosicion(fuente), nombre);
 }
 
@@ -242,8 +224,9 @@ TEST(CadenaDeMarcos, PasosElementales) {
   // A century later the J2000 equinox direction lies at the general precession in longitude,
   // 5029.0966 T + 1.11113 T² = 5030.21" (IAU 1976, Lieske et al. 1977).
   const astro::TFechaJuliana F = MomentoTT(2451545.0 + 36525.0);
-  const astro::TVector3 v = astro::RotaAEclipticaFecha(
-      astro::AplicaMatriz(astro::MatrizPrecesion(F), astro::RotateToEquatorJ2000({1, 0, 0})), astro::OblicuidadMedia(F));
+  const astro::TVector3 v =
+      astro::RotaAEclipticaFecha(astro::AplicaMatriz(astro::MatrizPrecesion(F), astro::RotateToEquatorJ2000({1, 0, 0})),
+                                 astro::OblicuidadMedia(F));
   EXPECT_NEAR(std::atan2(v.Y, v.X) * astro::kRadAGrad * 3600.0, 5030.2077, 0.1);
   EXPECT_DOUBLE_EQ(astro::ArcsecToRadians(3600.0), astro::kGradARad);
 }

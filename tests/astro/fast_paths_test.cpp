@@ -216,9 +216,8 @@ TEST(CalculaCarta, TextosSiguenAlCatalogo) {
     const char* signo;
     const char* prefijoCasa;
   };
-  const Caso casos[] = {{catalogo("Gemini", "H"), "Gemini", "H"},
-                        {catalogo("Gémeaux", "M"), "Gémeaux", "M"},
-                        {nullptr, "Géminis", ""}};
+  const Caso casos[] = {
+      {catalogo("Gemini", "H"), "Gemini", "H"}, {catalogo("Gémeaux", "M"), "Gémeaux", "M"}, {nullptr, "Géminis", ""}};
   for (const Caso& c : casos) {
     tk::FijaCatalogoActivo(c.catalogo);
     astro::CalculaCarta(carta);

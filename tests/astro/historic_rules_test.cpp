@@ -179,7 +179,9 @@ TEST(HistoricRules, Helpers) {
     TFechaHora dia;
   };
   const CasoDomingo domingos[] = {
-      {3, 2024, Momento(2024, 3, 31)}, {10, 2023, Momento(2023, 10, 29)}, {9, 1990, Momento(1990, 9, 30)},
+      {3, 2024, Momento(2024, 3, 31)},
+      {10, 2023, Momento(2023, 10, 29)},
+      {9, 1990, Momento(1990, 9, 30)},
       {2, 2021, Momento(2021, 2, 28)},  // the last day itself is a Sunday
   };
   for (const CasoDomingo& c : domingos) {
@@ -221,9 +223,7 @@ TEST(InterpolaZonas, PointByPointAndUnequalSizes) {
     tk::TCoordF tercero;
   };
   const Caso casos[] = {
-      {tA, {40, -2}, {40, 0}},
-      {tB, {42, -4}, {40, 2}},
-      {Momento(1938, 6, 8, 12), {41, -3}, {40, 1}},  // halfway
+      {tA, {40, -2}, {40, 0}}, {tB, {42, -4}, {40, 2}}, {Momento(1938, 6, 8, 12), {41, -3}, {40, 1}},  // halfway
   };
   for (const Caso& c : casos) {
     const tk::TMatrizCoordsF r = astro::InterpolaZonas(a, b, tA, tB, c.t);

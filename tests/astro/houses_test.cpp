@@ -44,28 +44,42 @@ TEST_F(Casas, PlacidusFrenteASwetest) {
     double toleranciaAsc;
   };
   const Caso casos[] = {
-      {"J2000, Madrid", 2451545.0, 40.4, -3.7,
-       {11.6115748, 49.6822625, 74.9529551, 96.2041089, 118.4690452, 147.3809132, 191.6115748, 229.6822625,
-        254.9529551, 276.2041089, 298.4690452, 327.3809132},
+      {"J2000, Madrid",
+       2451545.0,
+       40.4,
+       -3.7,
+       {11.6115748, 49.6822625, 74.9529551, 96.2041089, 118.4690452, 147.3809132, 191.6115748, 229.6822625, 254.9529551,
+        276.2041089, 298.4690452, 327.3809132},
        30},
-      {"1987, London", 2446895.8, 51.5, -0.12,
+      {"1987, London",
+       2446895.8,
+       51.5,
+       -0.12,
        {67.4482965, 88.0499800, 105.0920750, 123.5580103, 148.5599231, 190.0141920, 247.4482965, 268.0499800,
         285.0920750, 303.5580103, 328.5599231, 10.0141920},
        30},
-      {"2023, latitude 60", 2460000.25, 60, 10,
+      {"2023, latitude 60",
+       2460000.25,
+       60,
+       10,
        {170.2672192, 190.4141425, 218.0599414, 255.5881943, 296.1662166, 327.1486639, 350.2672192, 10.4141425,
         38.0599414, 75.5881943, 116.1662166, 147.1486639},
        30},
-      {"2023, latitude -45", 2460000.25, -45, 170,
+      {"2023, latitude -45",
+       2460000.25,
+       -45,
+       170,
        {332.9909140, 355.2262186, 23.0537057, 56.6553975, 92.6660199, 125.3634219, 152.9909140, 175.2262186,
         203.0537057, 236.6553975, 272.6660199, 305.3634219},
        30},
       // The Swiss Ephemeris documentation's example, 2000-01-26 08:08 UT at 30E 66.562N: cusps 5 and
       // 6 are given there as 99°34'05.5" and 109°14'03.8" (swetest 2.10.03: 99.5683731, 109.2346877).
-      {"2000-01-26 08:08, 66.562N", 2451569.838889, 66.562, 30,
+      {"2000-01-26 08:08, 66.562N",
+       2451569.838889,
+       66.562,
+       30,
        {93.1807888, 93.8190784, 94.7762901, 96.3720405, 99 + 34 / 60.0 + 5.5 / 3600, 109 + 14 / 60.0 + 3.8 / 3600,
-        273.1807888, 273.8190784,
-        274.7762901, 276.3720405, 279.5683731, 289.2346877},
+        273.1807888, 273.8190784, 274.7762901, 276.3720405, 279.5683731, 289.2346877},
        150},
   };
   for (const Caso& c : casos) {
@@ -102,8 +116,9 @@ TEST_F(Casas, AscendenteConTiempoSidereoMedio) {
   std::array<double, 12> cusp{};
   astro::CalculaCasasPlacidus(F, 40.4, -3.7, cusp);
   EXPECT_NEAR(Segundos(cusp[0], asc(astro::TiempoSidereoLocal(F, -3.7), astro::OblicuidadEcliptica(F))), 0, 1e-6);
-  EXPECT_GT(std::fabs(Segundos(cusp[0], asc(astro::TiempoSidereoAparenteLocal(F, -3.7), astro::OblicuidadVerdadera(F)))),
-            5.0);
+  EXPECT_GT(
+      std::fabs(Segundos(cusp[0], asc(astro::TiempoSidereoAparenteLocal(F, -3.7), astro::OblicuidadVerdadera(F)))),
+      5.0);
   // IAU 2006 mean obliquity at J2000 TT: 84381.406".
   astro::TFechaJuliana j2000;
   j2000.JDTT = 2451545.0;
@@ -134,7 +149,8 @@ TEST_F(Casas, IteracionesYLatitudesExtremas) {
   const Caso casos[] = {{70, true}, {-70, true}, {66, false}, {-66, false}, {90, true}, {0, false}};
   for (const Caso& c : casos) {
     ASSERT_TRUE(astro::CalculaCasasPlacidus(F, c.lat, 170, cusp)) << c.lat;
-    for (int i = 0; i < 12; ++i) EXPECT_TRUE(cusp[i] >= 0 && cusp[i] < 360) << c.lat << " cusp " << i + 1 << " " << cusp[i];
+    for (int i = 0; i < 12; ++i)
+      EXPECT_TRUE(cusp[i] >= 0 && cusp[i] < 360) << c.lat << " cusp " << i + 1 << " " << cusp[i];
     EXPECT_EQ(astro::CasasPolares(F, c.lat), c.polar) << c.lat;
   }
 }
@@ -158,8 +174,10 @@ TEST(AngulosEnRadianes, NormalizaYDiferencia) {
   struct Caso {
     double x, esperado;
   };
-  const Caso normaliza[] = {{0, 0},           {1, 1},          {-1, k2Pi - 1}, {k2Pi, 0},   {-k2Pi, 0},
-                            {3 * k2Pi + 0.5, 0.5}, {-1e-17, 0}, {1e6, std::fmod(1e6, k2Pi)}};
+  const Caso normaliza[] = {{0, 0},         {1, 1},
+                            {-1, k2Pi - 1}, {k2Pi, 0},
+                            {-k2Pi, 0},     {3 * k2Pi + 0.5, 0.5},
+                            {-1e-17, 0},    {1e6, std::fmod(1e6, k2Pi)}};
   for (const Caso& c : normaliza) EXPECT_NEAR(astro::NormalizeRadians(c.x), c.esperado, 1e-9) << c.x;
   EXPECT_LT(astro::NormalizeRadians(-1e-17), k2Pi);
   // Non-finite values come back at once.
@@ -186,7 +204,8 @@ TEST(SemiArcoYAscensionRecta, Valores) {
       {"equator", 0, 1.0, astro::kPi / 2},
       {"equinox point at 50N", 50 * astro::kGradARad, 0, astro::kPi / 2},
       // 0° Cancer at 50N: δ = ε, cos H = -tan 50° tan 23.44°.
-      {"0 Cancer at 50N", 50 * astro::kGradARad, astro::kPi / 2, std::acos(-std::tan(50 * astro::kGradARad) * std::tan(eps))},
+      {"0 Cancer at 50N", 50 * astro::kGradARad, astro::kPi / 2,
+       std::acos(-std::tan(50 * astro::kGradARad) * std::tan(eps))},
       {"circumpolar: clamped to π", 80 * astro::kGradARad, astro::kPi / 2, astro::kPi},
       {"never rises: clamped to 0", 80 * astro::kGradARad, 3 * astro::kPi / 2, 0},
   };
@@ -198,9 +217,11 @@ TEST(SemiArcoYAscensionRecta, Valores) {
       {"180°", 0, astro::kPi, astro::kPi},
       // tan λ = tan α / cos ε
       {"30°", 0, astro::kPi / 6, std::atan(std::tan(astro::kPi / 6) / std::cos(eps))},
-      {"-30° comes back in [0, 2π)", 0, -astro::kPi / 6, 2 * astro::kPi - std::atan(std::tan(astro::kPi / 6) / std::cos(eps))},
+      {"-30° comes back in [0, 2π)", 0, -astro::kPi / 6,
+       2 * astro::kPi - std::atan(std::tan(astro::kPi / 6) / std::cos(eps))},
   };
-  for (const Caso& c : ascensiones) EXPECT_NEAR(astro::LongitudDeAscensionRecta(c.lambda, eps), c.esperado, 1e-12) << c.que;
+  for (const Caso& c : ascensiones)
+    EXPECT_NEAR(astro::LongitudDeAscensionRecta(c.lambda, eps), c.esperado, 1e-12) << c.que;
 }
 
 }  // namespace

@@ -328,12 +328,12 @@ TEST_F(MomentoYLugar, TextoOffset) {
     const char* texto;
   };
   const Caso casos[] = {
-      {1, 1, ',', true, true, "(UTC+2)"},      {0, 0, ',', true, true, "(UTC0)"},
-      {-3, -0.5, ',', true, true, "(UTC-3,5)"}, {-3, -0.5, '.', true, true, "(UTC-3.5)"},
-      {5.75, 0, '.', true, true, "(UTC+5.75)"}, {5.75, 0, ',', false, false, "+5,75"},
+      {1, 1, ',', true, true, "(UTC+2)"},        {0, 0, ',', true, true, "(UTC0)"},
+      {-3, -0.5, ',', true, true, "(UTC-3,5)"},  {-3, -0.5, '.', true, true, "(UTC-3.5)"},
+      {5.75, 0, '.', true, true, "(UTC+5.75)"},  {5.75, 0, ',', false, false, "+5,75"},
       {-0.4225, 0, ',', false, true, "(-0,42)"}, {1, 0, ',', true, false, "UTC+1"},
       {0.011, 0, ',', false, false, "+0,01"},    {0.009, 0, ',', false, false, "0,01"},  // "+" only above 0.01
-      {1, -1, '.', true, true, "(UTC0)"},       // Dublin's winter in tzdata's main form
+      {1, -1, '.', true, true, "(UTC0)"},  // Dublin's winter in tzdata's main form
   };
   for (const Caso& c : casos) {
     tk::FijaFormatoProceso({c.decimal, c.decimal == ',' ? '.' : ',', '/', ':'});
@@ -395,8 +395,8 @@ TEST_F(MomentoYLugar, MismaHoraYLugar) {
       {"nothing", [](THoraYLugar&) {}, true},
       {"UTC +0.9 s", [](THoraYLugar& H) { H.FechaHoraUTC = tk::SumaDias(H.FechaHoraUTC, 0.9 / 86400); }, true},
       {"UTC +1.1 s", [](THoraYLugar& H) { H.FechaHoraUTC = tk::SumaDias(H.FechaHoraUTC, 1.1 / 86400); }, false},
-      {"official -1.1 s",
-       [](THoraYLugar& H) { H.FechaHoraOficial = tk::SumaDias(H.FechaHoraOficial, -1.1 / 86400); }, false},
+      {"official -1.1 s", [](THoraYLugar& H) { H.FechaHoraOficial = tk::SumaDias(H.FechaHoraOficial, -1.1 / 86400); },
+       false},
       {"saving +1e-10", [](THoraYLugar& H) { H.OffsetVerano += 1e-10; }, true},
       {"saving +1e-8", [](THoraYLugar& H) { H.OffsetVerano += 1e-8; }, false},
       {"standard +1e-8", [](THoraYLugar& H) { H.OffsetEstandar += 1e-8; }, false},

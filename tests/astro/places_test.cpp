@@ -58,8 +58,8 @@ TEST(CampoIdiomaPaises, DosPrimerasLetrasEnMayusculas) {
     const char* idioma;
     const char* campo;
   };
-  const Caso casos[] = {{"ES", "ES"}, {"es", "ES"}, {"SP", "EN"}, {"DE", "EN"},
-                        {"ca-ES", "CA"}, {"Ca", "CA"}, {"fr", "FR"}, {"", "EN"}, {"e", "EN"}};
+  const Caso casos[] = {{"ES", "ES"}, {"es", "ES"}, {"SP", "EN"}, {"DE", "EN"}, {"ca-ES", "CA"},
+                        {"Ca", "CA"}, {"fr", "FR"}, {"", "EN"},   {"e", "EN"}};
   for (const Caso& c : casos) {
     EXPECT_EQ(astro::CampoIdiomaPaisesDe(c.idioma), c.campo) << "idioma \"" << c.idioma << "\"";
   }
@@ -72,8 +72,14 @@ TEST(RutaTablaPoblaciones, SoloDosLetrasAbrenFichero) {
     const char* ruta;
   };
   const Caso casos[] = {
-      {"es", "/prog/tablas/pais/ES.txt"}, {"XK", "/prog/tablas/pais/XK.txt"},
-      {"../x", ""}, {"../../etc/passwd", ""}, {"E/", ""}, {"ESP", ""}, {"E", ""}, {"", ""},
+      {"es", "/prog/tablas/pais/ES.txt"},
+      {"XK", "/prog/tablas/pais/XK.txt"},
+      {"../x", ""},
+      {"../../etc/passwd", ""},
+      {"E/", ""},
+      {"ESP", ""},
+      {"E", ""},
+      {"", ""},
       {"É", ""},  // two bytes, not two letters
   };
   for (const Caso& c : casos) EXPECT_EQ(astro::RutaTablaPoblaciones(c.pais), c.ruta) << c.pais;
@@ -89,8 +95,12 @@ TEST_F(Lugares, PaisesPorID) {
     int capital;
   };
   const Caso casos[] = {
-      {"CR", 0, "Costa Rica", kSanJoseCostaRica}, {"ES", 1, "Spain", kMadrid}, {"es", 1, "Spain", kMadrid},
-      {"FR", 2, "France", 2988507},           {"XX", -1, "", -1},           {"", -1, "", -1},
+      {"CR", 0, "Costa Rica", kSanJoseCostaRica},
+      {"ES", 1, "Spain", kMadrid},
+      {"es", 1, "Spain", kMadrid},
+      {"FR", 2, "France", 2988507},
+      {"XX", -1, "", -1},
+      {"", -1, "", -1},
   };
   for (const Caso& c : casos) {
     EXPECT_EQ(astro::IndicePais(c.pais), c.indice) << c.pais;
@@ -137,17 +147,17 @@ TEST_F(Lugares, PoblacionesPorID) {
   };
   const Caso casos[] = {
       {"ES", kMadrid, 0, "Madrid", "Madrid", "Europe/Madrid", 40.4165, -3.70256, "PPLC", 3255944},
-      {"ES", kTenerife, 1, "Santa Cruz de Tenerife", "Santa Cruz de Tenerife", "Atlantic/Canary", 28.46824,
-       -16.25462, "PPLA", 204856},
+      {"ES", kTenerife, 1, "Santa Cruz de Tenerife", "Santa Cruz de Tenerife", "Atlantic/Canary", 28.46824, -16.25462,
+       "PPLA", 204856},
       {"ES", kSalamancaMadrid, 3, "Salamanca (Madrid)", "Salamanca", "Europe/Madrid", 40.42972, -3.67975, "PPLX",
        147707},
       {"es", kBenirredra, 6, "Benirredrà", "Benirredrà", "Europe/Madrid", 38.96667, -0.18333, "PPLA3", 1460},
       {"CR", kSanJoseCostaRica, 1, "San José (Costa Rica)", "San José", "America/Costa_Rica", 9.93333, -84.08333,
        "PPLC", 335007},
-      {"ES", 1, -1, "", "", "", 0, 0, "", 0},                // no such id
-      {"ES", kSanJose, -1, "", "", "", 0, 0, "", 0},         // an id of another country
-      {"", kMadrid, -1, "", "", "", 0, 0, "", 0},            // no country
-      {"XX", kMadrid, -1, "", "", "", 0, 0, "", 0},          // not in the countries table
+      {"ES", 1, -1, "", "", "", 0, 0, "", 0},         // no such id
+      {"ES", kSanJose, -1, "", "", "", 0, 0, "", 0},  // an id of another country
+      {"", kMadrid, -1, "", "", "", 0, 0, "", 0},     // no country
+      {"XX", kMadrid, -1, "", "", "", 0, 0, "", 0},   // not in the countries table
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.pais) + " " + std::to_string(c.id));
@@ -191,8 +201,12 @@ TEST(NombreCortoPoblacion, CortaAntesDelParentesis) {
     const char* corto;
   };
   const Caso casos[] = {
-      {"Santiago (Chile)", "Santiago"}, {"  Getafe  ", "Getafe"}, {"A (b) (c)", "A"},
-      {"(Madrid)", ""},                 {"Sant Joan, d'Alacant", "Sant Joan, d'Alacant"}, {"", ""},
+      {"Santiago (Chile)", "Santiago"},
+      {"  Getafe  ", "Getafe"},
+      {"A (b) (c)", "A"},
+      {"(Madrid)", ""},
+      {"Sant Joan, d'Alacant", "Sant Joan, d'Alacant"},
+      {"", ""},
   };
   for (const Caso& c : casos) EXPECT_EQ(astro::CortaNombrePoblacion(c.nombre), c.corto) << c.nombre;
 }
@@ -203,8 +217,9 @@ TEST_F(Lugares, SinTablaDePaisesUnAvisoYMenosUno) {
   EXPECT_EQ(astro::IndicePais("ES"), -1);
   ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
   const prueba::MensajeGrabado& m = prueba::Mensajes().mensajes[0];
-  EXPECT_EQ(m.texto, "No se encuentra la tabla de países.\n"
-                     "Podría ser necesario reinstalar el programa para solucionarlo.");
+  EXPECT_EQ(m.texto,
+            "No se encuentra la tabla de países.\n"
+            "Podría ser necesario reinstalar el programa para solucionarlo.");
   EXPECT_EQ(m.titulo, "Error");
   EXPECT_EQ(m.tipo, "error");
   // Every later lookup fails the same way, without a second box.
@@ -239,8 +254,8 @@ TEST_F(Lugares, CadaPaisDistintoRecargaLaTabla) {
     const char* cargado;
   };
   const Paso pasos[] = {
-      {"es", false, true, 1, "es"}, {"es", false, true, 1, "es"}, {"ES", false, true, 2, "ES"},
-      {"", false, true, 2, "ES"},   {"", true, true, 3, "ES"},    {"CR", false, true, 4, "CR"},
+      {"es", false, true, 1, "es"},  {"es", false, true, 1, "es"}, {"ES", false, true, 2, "ES"},
+      {"", false, true, 2, "ES"},    {"", true, true, 3, "ES"},    {"CR", false, true, 4, "CR"},
       {"XX", false, false, 4, "CR"},  // not a country: the table in memory is let go
       {"", false, true, 5, "CR"},
   };
@@ -305,16 +320,16 @@ TEST_F(Lugares, BuscaPoblacionesPorNombre) {
   };
   const Caso casos[] = {
       {"ES", "salamanca", false, "3111108,6544491"},
-      {"ES", "salamanca", true, "3111108"},             // equal scores: the first row
-      {"ES", "SALAMANCA (madrid)", true, "6544491"},    // one bracket word in common
+      {"ES", "salamanca", true, "3111108"},           // equal scores: the first row
+      {"ES", "SALAMANCA (madrid)", true, "6544491"},  // one bracket word in common
       {"ES", "salamanca (madrid)", false, "3111108,6544491"},
       {"ES", "santa cruz", false, "2511174,3109935"},
-      {"ES", "santa cruz", true, "3109935"},            // 20 bytes are nearer 10 than 22 are
-      {"ES", "benirredra", false, "2521052"},           // accents folded
-      {"ES", "Madrid, España", true, "3117735"},        // cut at the comma
-      {"ES", "ndi", false, "2517367"},                  // anywhere in the name
-      {"ES", "madrid", false, "3117735"},               // bracket words are not searched
-      {"ES", "", false, ""},                            // an empty text matches nothing
+      {"ES", "santa cruz", true, "3109935"},      // 20 bytes are nearer 10 than 22 are
+      {"ES", "benirredra", false, "2521052"},     // accents folded
+      {"ES", "Madrid, España", true, "3117735"},  // cut at the comma
+      {"ES", "ndi", false, "2517367"},            // anywhere in the name
+      {"ES", "madrid", false, "3117735"},         // bracket words are not searched
+      {"ES", "", false, ""},                      // an empty text matches nothing
       {"ES", "xyz", true, ""},
       {"CR", "san jose (costa rica)", true, "3621849"},
       {"CR", "san jose (costa rica)", false, "3621841,3621849"},

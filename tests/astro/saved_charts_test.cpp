@@ -22,8 +22,8 @@
 #include "toolkit/core/ini_file.h"
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/process_format.h"
-#include "toolkit/core/progress.h"
 #include "toolkit/core/program.h"
+#include "toolkit/core/progress.h"
 #include "toolkit/core/text_utils.h"
 
 namespace fs = std::filesystem;
@@ -298,8 +298,8 @@ TEST_F(CartasGuardadas, EveryChangeIsBackedUpAndAFailedOneIsNot) {
        nullptr},
       {"update", [] { return astro::GrabaCarta(0, Carta("Ana", "FR", kParis, Momento(2001, 1, 1))); }, true, 2,
        nullptr},
-      {"second insert", [] { return astro::GrabaCarta(-1, Carta("Bea", "ES", kMadrid, Momento(1990, 5, 5))); }, true,
-       3, nullptr},
+      {"second insert", [] { return astro::GrabaCarta(-1, Carta("Bea", "ES", kMadrid, Momento(1990, 5, 5))); }, true, 3,
+       nullptr},
       {"insert of a name that exists", [] { return astro::GrabaCarta(-1, Carta("ana", "ES", kMadrid, 0)); }, false, 3,
        nullptr},
       {"renaming onto another chart", [] { return astro::GrabaCarta(1, Carta("ANA", "ES", kMadrid, 0)); }, false, 3,
@@ -525,10 +525,10 @@ TEST_F(CartasGuardadas, FieldsInHeaderOrderWithTheirTypes) {
     const char* nombre;
     bd::tVarTypeQuz tipo;
   };
-  const Campo esperados[] = {{"Nom", bd::vtqStr},     {"IDpais", bd::vtqStr},        {"IDpobl", bd::vtqInt},
-                             {"NomPobl", bd::vtqStr}, {"Lat", bd::vtqReal},          {"Lon", bd::vtqReal},
+  const Campo esperados[] = {{"Nom", bd::vtqStr},           {"IDpais", bd::vtqStr},  {"IDpobl", bd::vtqInt},
+                             {"NomPobl", bd::vtqStr},       {"Lat", bd::vtqReal},    {"Lon", bd::vtqReal},
                              {"FechaUTC", bd::vtqDateTime}, {"Offset", bd::vtqReal}, {"Manual", bd::vtqBool},
-                             {"Claves", bd::vtqStr},  {"Notas", bd::vtqStr}};
+                             {"Claves", bd::vtqStr},        {"Notas", bd::vtqStr}};
   ASSERT_EQ(nombres.size(), std::size(esperados));
   ASSERT_EQ(valores.Valores.size(), std::size(esperados));
   for (std::size_t i = 0; i < nombres.size(); ++i) {
@@ -662,17 +662,15 @@ TEST_F(CartasGuardadas, ADamagedTableIsSetAsideOnceAndTheListStartsEmpty) {
   struct Caso {
     const char* nombre;
     std::string texto;
-    bool versionAnterior;     // the rebuild after an update meets it first
-    bool apartadoAnterior;    // a file set aside earlier that day is there already
-    const char* apartado;     // the name it is kept under
+    bool versionAnterior;   // the rebuild after an update meets it first
+    bool apartadoAnterior;  // a file set aside earlier that day is there already
+    const char* apartado;   // the name it is kept under
   };
   const Caso casos[] = {
       {"no key column", "Nom\tIDpais\r\nAna\tES\r\n", false, false, "chartlist.txt.damaged-2024-03-10"},
-      {"no key column, after an update", "Nom\tIDpais\r\nAna\tES\r\n", true, false,
-       "chartlist.txt.damaged-2024-03-10"},
+      {"no key column, after an update", "Nom\tIDpais\r\nAna\tES\r\n", true, false, "chartlist.txt.damaged-2024-03-10"},
       {"an empty file", "", false, false, "chartlist.txt.damaged-2024-03-10"},
-      {"a header of blanks, after an update", "\t\t\r\nAna\tES\r\n", true, false,
-       "chartlist.txt.damaged-2024-03-10"},
+      {"a header of blanks, after an update", "\t\t\r\nAna\tES\r\n", true, false, "chartlist.txt.damaged-2024-03-10"},
       {"the key on another column", "Nom(str)\tIDpais(*str)\r\nAna\tES\r\n", false, false,
        "chartlist.txt.damaged-2024-03-10"},
       {"a second damaged file the same day", "Nom\tIDpais\r\nBea\tFR\r\n", false, true,

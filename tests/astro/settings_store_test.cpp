@@ -98,9 +98,9 @@ TEST_F(Configuracion, DefaultBlocks) {
     int lineas;
   };
   const Bloque bloques[] = {
-      {astro::bcDecanatos, 36},     {astro::bcDomicilios, 24},    {astro::bcExaltaciones, 24},
+      {astro::bcDecanatos, 36},      {astro::bcDomicilios, 24},    {astro::bcExaltaciones, 24},
       {astro::bcMostrarAspectos, 7}, {astro::bcMostrarAstros, 27}, {astro::bcOrbes, 28},
-      {astro::bcInterruptores, 13}, {astro::bcPuntos, 50},        {astro::bcTerminos, 108},
+      {astro::bcInterruptores, 13},  {astro::bcPuntos, 50},        {astro::bcTerminos, 108},
       {astro::bcTriplicidades, 12},
   };
   std::string juntos;
@@ -121,28 +121,56 @@ TEST_F(Configuracion, DefaultBlocks) {
     const char* valor;
   };
   const Valor valores[] = {
-      {"DecanatoAries1", "Marte"},        {"DecanatoLibra2", "Saturno"},      {"DecanatoPiscis3", "Marte"},
-      {"DomicilioEscorpio2", "Pluton"},   {"DomicilioAcuario2", "Urano"},     {"DomicilioGeminis2", "x"},
-      {"ExaltacionLeo1", "x"},            {"ExaltacionLeo2", "Neptuno"},      {"ExaltacionCancer1", "Jupiter"},
-      {"ExaltacionCapricornio2", "Pluton"}, {"MostrarConjuncion", "1"},       {"MostrarQuincuncio", "0"},
-      {"MostrarSemiSextil", "0"},         {"MostrarNodo N", "1"},             {"MostrarNodo S", "1"},
-      {"MostrarNodo Sur", "1"},           {"MostrarFortuna", "0"},            {"MostrarVesta", "0"},
-      {"OrbeCasaSiguiente", "5"},         {"OrbeCombusto", "8,5"},            {"OrbeCazimiMinutos", "17"},
-      {"OrbeConjNodoSur", "2"},           {"PartilTrigonoJupiterVenus", "0"}, {"NoCombustoYOrientalidad", "0"},
-      {"NodosVerdaderos", "1"},           {"AfectadoSolMercurio", "1"},       {"TransOKpuntuar", "1"},
-      {"PuntosPlanetaFuerte", "5"},       {"RecepcionFuerte", "0"},           {"PuntosCasa12", "-5"},
-      {"PuntosConjRegulus", "6"},         {"PuntosCuadraMarteSaturno", "-3"}, {"PuntosRMExaltacion", "4"},
-      {"TerminoAries1fin", "5"},          {"TerminoPiscis1fin", "11"},        {"TerminoVirgo2fin", "16"},
-      {"TerminoLeoPlaneta3", "Saturno"},  {"TerminoAriesPlaneta1", "Jupiter"}, {"TerminoPiscisPlaneta5", "Saturno"},
-      {"TriplicidadFuegoDia", "Sol"},     {"TriplicidadAguaNoche", "Marte"},  {"TriplicidadAireParticipante", "Jupiter"},
+      {"DecanatoAries1", "Marte"},
+      {"DecanatoLibra2", "Saturno"},
+      {"DecanatoPiscis3", "Marte"},
+      {"DomicilioEscorpio2", "Pluton"},
+      {"DomicilioAcuario2", "Urano"},
+      {"DomicilioGeminis2", "x"},
+      {"ExaltacionLeo1", "x"},
+      {"ExaltacionLeo2", "Neptuno"},
+      {"ExaltacionCancer1", "Jupiter"},
+      {"ExaltacionCapricornio2", "Pluton"},
+      {"MostrarConjuncion", "1"},
+      {"MostrarQuincuncio", "0"},
+      {"MostrarSemiSextil", "0"},
+      {"MostrarNodo N", "1"},
+      {"MostrarNodo S", "1"},
+      {"MostrarNodo Sur", "1"},
+      {"MostrarFortuna", "0"},
+      {"MostrarVesta", "0"},
+      {"OrbeCasaSiguiente", "5"},
+      {"OrbeCombusto", "8,5"},
+      {"OrbeCazimiMinutos", "17"},
+      {"OrbeConjNodoSur", "2"},
+      {"PartilTrigonoJupiterVenus", "0"},
+      {"NoCombustoYOrientalidad", "0"},
+      {"NodosVerdaderos", "1"},
+      {"AfectadoSolMercurio", "1"},
+      {"TransOKpuntuar", "1"},
+      {"PuntosPlanetaFuerte", "5"},
+      {"RecepcionFuerte", "0"},
+      {"PuntosCasa12", "-5"},
+      {"PuntosConjRegulus", "6"},
+      {"PuntosCuadraMarteSaturno", "-3"},
+      {"PuntosRMExaltacion", "4"},
+      {"TerminoAries1fin", "5"},
+      {"TerminoPiscis1fin", "11"},
+      {"TerminoVirgo2fin", "16"},
+      {"TerminoLeoPlaneta3", "Saturno"},
+      {"TerminoAriesPlaneta1", "Jupiter"},
+      {"TerminoPiscisPlaneta5", "Saturno"},
+      {"TriplicidadFuegoDia", "Sol"},
+      {"TriplicidadAguaNoche", "Marte"},
+      {"TriplicidadAireParticipante", "Jupiter"},
   };
   for (const Valor& v : valores) {
     const auto it = f.find(v.clave);
     ASSERT_NE(it, f.end()) << v.clave;
     EXPECT_EQ(it->second, v.valor) << v.clave;
   }
-  for (const char* sinDefecto : {"PuntosRenace", "PuntosRMTriplicidad", "PuntosRMTermino", "PuntosRMDecanato",
-                                 "GradosParticipante"})
+  for (const char* sinDefecto :
+       {"PuntosRenace", "PuntosRMTriplicidad", "PuntosRMTermino", "PuntosRMDecanato", "GradosParticipante"})
     EXPECT_EQ(f.count(sinDefecto), 0u) << sinDefecto;
 }
 
@@ -298,8 +326,9 @@ TEST_F(Configuracion, WriteFailureShowsTheBoxAndKeepsTheCache) {
 }
 
 TEST_F(Configuracion, LoadReadsTheSection) {
-  prueba::EscribeFichero(Ini(), "[General]\nIdioma=no\n[OpcUsuario]\nIdioma=fr\nOrbeCombusto=8,5\n"
-                                "idioma=de\n[Otra]\nX=1\n[opcusuario]\nTardia=1\n");
+  prueba::EscribeFichero(Ini(),
+                         "[General]\nIdioma=no\n[OpcUsuario]\nIdioma=fr\nOrbeCombusto=8,5\n"
+                         "idioma=de\n[Otra]\nX=1\n[opcusuario]\nTardia=1\n");
   astro::PonConfig("Previa", "1");
   ASSERT_TRUE(astro::CargaConfig());
   EXPECT_EQ(astro::LeeConfigStr("Idioma", ""), "fr");  // the line the file layer reads and rewrites
@@ -335,12 +364,12 @@ TEST_F(Configuracion, LanguageSwitch) {
   const int b = tk::RegistraAvisoCambioIdioma([&](const std::string& i) { oido.push_back("about " + i); });
   struct Paso {
     const char* codigo;
-    const char* idioma;   // stored "Idioma" afterwards ("" absent)
-    const char* oido;     // listeners told, in order
+    const char* idioma;  // stored "Idioma" afterwards ("" absent)
+    const char* oido;    // listeners told, in order
   };
   const Paso pasos[] = {
       {"EN", "EN", "main EN|about EN|"},
-      {"en", "EN", ""},  // the same language in another case
+      {"en", "EN", ""},                   // the same language in another case
       {"És", "És", "main És|about És|"},  // accents ignored when choosing; stored as given
       {"ES", "És", ""},
       {"de", "de", ""},  // no catalogue: nothing re-labelled, the code still stored

@@ -33,14 +33,25 @@ class Simd512 : public ::testing::Test {
 
 // The arc cosine against std::acos at the ends, around the switch at ±1/2 and over the range.
 TEST_F(Simd512, ArcoCoseno) {
-  std::vector<double> xs = {-1.0, 1.0, 0.0, -0.0, 0.5, -0.5, std::nextafter(0.5, 1.0), std::nextafter(-0.5, -1.0),
-                            std::nextafter(1.0, 0.0), std::nextafter(-1.0, 0.0), 1e-300, -1e-20};
+  std::vector<double> xs = {-1.0,
+                            1.0,
+                            0.0,
+                            -0.0,
+                            0.5,
+                            -0.5,
+                            std::nextafter(0.5, 1.0),
+                            std::nextafter(-0.5, -1.0),
+                            std::nextafter(1.0, 0.0),
+                            std::nextafter(-1.0, 0.0),
+                            1e-300,
+                            -1e-20};
   for (int i = 0; i <= 4000; ++i) xs.push_back(-1.0 + i / 2000.0);
   for (int i = 1; i <= 50; ++i) xs.push_back(1.0 - std::ldexp(1.0, -i));
   while (xs.size() % 8) xs.push_back(0.25);
   for (std::size_t i = 0; i < xs.size(); i += 8) {
     double y[8];
-    Aplica([](__m512d v) __attribute__((target("avx512f"))) { return astro::simd::ArcoCoseno8(v); }, &xs[i], y);
+    Aplica(
+        [](__m512d v) __attribute__((target("avx512f"))) { return astro::simd::ArcoCoseno8(v); }, &xs[i], y);
     for (int k = 0; k < 8; ++k) ASSERT_NEAR(y[k], std::acos(xs[i + k]), 5e-16) << "x " << xs[i + k];
   }
 }
@@ -53,17 +64,22 @@ TEST_F(Simd512, SenoYCoseno) {
   while (xs.size() % 8) xs.push_back(1.0);
   for (std::size_t i = 0; i < xs.size(); i += 8) {
     double s[8], c[8], s2[8];
-    Aplica([](__m512d v) __attribute__((target("avx512f"))) { return astro::simd::Seno8(v); }, &xs[i], s);
-    Aplica([](__m512d v) __attribute__((target("avx512f"))) {
-      __m512d cs, sn;
-      astro::simd::CosenoYSeno8(v, cs, sn);
-      return cs;
-    }, &xs[i], c);
-    Aplica([](__m512d v) __attribute__((target("avx512f"))) {
-      __m512d cs, sn;
-      astro::simd::CosenoYSeno8(v, cs, sn);
-      return sn;
-    }, &xs[i], s2);
+    Aplica(
+        [](__m512d v) __attribute__((target("avx512f"))) { return astro::simd::Seno8(v); }, &xs[i], s);
+    Aplica(
+        [](__m512d v) __attribute__((target("avx512f"))) {
+          __m512d cs, sn;
+          astro::simd::CosenoYSeno8(v, cs, sn);
+          return cs;
+        },
+        &xs[i], c);
+    Aplica(
+        [](__m512d v) __attribute__((target("avx512f"))) {
+          __m512d cs, sn;
+          astro::simd::CosenoYSeno8(v, cs, sn);
+          return sn;
+        },
+        &xs[i], s2);
     for (int k = 0; k < 8; ++k) {
       ASSERT_NEAR(s[k], std::sin(xs[i + k]), 2.3e-16) << "x " << xs[i + k];
       ASSERT_EQ(s[k], s2[k]) << "x " << xs[i + k];
@@ -81,9 +97,22 @@ TEST_F(Simd512, ArcoTangente2) {
     ys.push_back(r * std::sin(angulo) / 0.917);
     xs.push_back(r * std::cos(angulo));
   }
-  const double especiales[][2] = {{0.0, 1.0},  {-0.0, 1.0}, {0.0, -1.0}, {-0.0, -1.0}, {0.0, 0.0},   {-0.0, -0.0},
-                                  {1.0, 0.0},  {-1.0, 0.0}, {1.0, 1.0},  {-1.0, -1.0}, {1.0, -1.0},  {1e-300, 1.0},
-                                  {0.41421356237309503, 1.0}, {0.4142135623730951, 1.0}, {3.0, -1e-20}, {2.0, 2.0}};
+  const double especiales[][2] = {{0.0, 1.0},
+                                  {-0.0, 1.0},
+                                  {0.0, -1.0},
+                                  {-0.0, -1.0},
+                                  {0.0, 0.0},
+                                  {-0.0, -0.0},
+                                  {1.0, 0.0},
+                                  {-1.0, 0.0},
+                                  {1.0, 1.0},
+                                  {-1.0, -1.0},
+                                  {1.0, -1.0},
+                                  {1e-300, 1.0},
+                                  {0.41421356237309503, 1.0},
+                                  {0.4142135623730951, 1.0},
+                                  {3.0, -1e-20},
+                                  {2.0, 2.0}};
   for (const auto& e : especiales) {
     ys.push_back(e[0]);
     xs.push_back(e[1]);
@@ -94,8 +123,9 @@ TEST_F(Simd512, ArcoTangente2) {
   }
   for (std::size_t i = 0; i < xs.size(); i += 8) {
     double r[8];
-    Aplica2([](__m512d y, __m512d x) __attribute__((target("avx512f"))) { return astro::simd::ArcoTangente2_8(y, x); },
-            &ys[i], &xs[i], r);
+    Aplica2(
+        [](__m512d y, __m512d x) __attribute__((target("avx512f"))) { return astro::simd::ArcoTangente2_8(y, x); },
+        &ys[i], &xs[i], r);
     for (int k = 0; k < 8; ++k) {
       const double esperado = std::atan2(ys[i + k], xs[i + k]);
       ASSERT_NEAR(r[k], esperado, 5e-16) << "y " << ys[i + k] << " x " << xs[i + k];

@@ -81,10 +81,9 @@ TEST_F(EscalasTiempo, DeltaTEspenakMeeus) {
     double segundos;
   };
   const Caso casos[] = {
-      {2000, 1, 63.874},    {2004, 12, 64.710},   {2005, 1, 64.686},   {1899, 12, -2.763},
-      {1900, 1, -2.728},    {1599, 12, 120.270},  {1600, 1, 119.959},  {1000, 1, 1573.968},
-      {2149, 12, 328.368},  {2150, 1, 328.480},   {2200, 1, 442.080},  {-600, 1, 18720.48},
-      {-600, 12, 18720.48}, {1699, 12, 8.985},    {1700, 1, 8.837},
+      {2000, 1, 63.874},   {2004, 12, 64.710},  {2005, 1, 64.686},    {1899, 12, -2.763},  {1900, 1, -2.728},
+      {1599, 12, 120.270}, {1600, 1, 119.959},  {1000, 1, 1573.968},  {2149, 12, 328.368}, {2150, 1, 328.480},
+      {2200, 1, 442.080},  {-600, 1, 18720.48}, {-600, 12, 18720.48}, {1699, 12, 8.985},   {1700, 1, 8.837},
   };
   for (const Caso& c : casos) {
     const double got = astro::DeltaT(c.anyo, c.mes) * 86400;
@@ -136,7 +135,7 @@ TEST_F(EscalasTiempo, SideralLocalEnCeroA360) {
   };
   const Caso casos[] = {
       {Fecha(1987, 4, 10), -179.9}, {Fecha(1987, 4, 10), 179.9}, {Fecha(2000, 1, 1, 12), -179.9},
-      {Fecha(1950, 6, 1, 3), -180},  {Fecha(2024, 3, 20, 21), 0},  {-1.25, -179.9},
+      {Fecha(1950, 6, 1, 3), -180}, {Fecha(2024, 3, 20, 21), 0}, {-1.25, -179.9},
   };
   for (const Caso& c : casos) {
     const astro::TFechaJuliana F = astro::CalculaFechaJuliana(c.fechaHora);
@@ -156,9 +155,9 @@ TEST_F(EscalasTiempo, ReduceRadianesPi) {
     double x, esperado;
   };
   const Caso casos[] = {
-      {kPi, kPi},        {-kPi, kPi},          {3 * kPi, kPi}, {-3 * kPi, kPi},
-      {0, 0},            {2 * kPi, 0},         {kPi + 0.1, -kPi + 0.1},
-      {-kPi - 0.1, kPi - 0.1}, {-0.5, -0.5},   {100, 100 - 32 * kPi},
+      {kPi, kPi},   {-kPi, kPi},           {3 * kPi, kPi},          {-3 * kPi, kPi},
+      {0, 0},       {2 * kPi, 0},          {kPi + 0.1, -kPi + 0.1}, {-kPi - 0.1, kPi - 0.1},
+      {-0.5, -0.5}, {100, 100 - 32 * kPi},
   };
   for (const Caso& c : casos) {
     EXPECT_NEAR(astro::ReduceRadianesPi(c.x), c.esperado, 1e-12) << "x " << c.x;
@@ -175,8 +174,10 @@ TEST_F(EscalasTiempo, PasosAlrededorDe18991230) {
     double fechaHora;
   };
   const Caso casos[] = {
-      {"Menos", 0.25, 0.5, -1.75},      {"Mas", -1.25, 1.0, 0.25},
-      {"Mas", -1.75, 0.5, 0.25},        {"MenosDias", 1.5, 2, -1.5},
+      {"Menos", 0.25, 0.5, -1.75},
+      {"Mas", -1.25, 1.0, 0.25},
+      {"Mas", -1.75, 0.5, 0.25},
+      {"MenosDias", 1.5, 2, -1.5},
       {"Menos", 0.0, 0.020833333333333332, -1.9791666666666667},
       {"MenosDias", -2.5, -3, 1.5},
   };
@@ -184,9 +185,12 @@ TEST_F(EscalasTiempo, PasosAlrededorDe18991230) {
     const astro::TFechaJuliana F = astro::CalculaFechaJuliana(c.desde);
     astro::TFechaJuliana G;
     const std::string paso = c.paso;
-    if (paso == "Mas") G = astro::FechaJulianaMas(F, c.dias);
-    else if (paso == "Menos") G = astro::FechaJulianaMenos(F, c.dias);
-    else G = astro::FechaJulianaMenosDias(F, static_cast<int>(c.dias));
+    if (paso == "Mas")
+      G = astro::FechaJulianaMas(F, c.dias);
+    else if (paso == "Menos")
+      G = astro::FechaJulianaMenos(F, c.dias);
+    else
+      G = astro::FechaJulianaMenosDias(F, static_cast<int>(c.dias));
     const double signo = paso == "Mas" ? 1 : -1;
     EXPECT_NEAR(G.FechaHora, c.fechaHora, 1e-12) << c.paso << " " << c.dias << " from " << c.desde;
     EXPECT_NEAR(G.JDUT - F.JDUT, signo * c.dias, 1e-9) << c.paso << " " << c.dias << " from " << c.desde;

@@ -43,8 +43,9 @@ TEST(TzParsers, HoursAtMonthsWeekdaysAndYears) {
     const char* texto;
     double horas;
   };
-  const CasoHoras horas[] = {{"-0:25:21", -0.4225}, {"2", 2},    {"0:30", 0.5}, {"1:30", 1.5},
-                             {"24", 24},            {"-1", -1},  {"", 0},       {"0:20", 1.0 / 3}};
+  const CasoHoras horas[] = {
+      {"-0:25:21", -0.4225}, {"2", 2}, {"0:30", 0.5}, {"1:30", 1.5}, {"24", 24}, {"-1", -1}, {"", 0},
+      {"0:20", 1.0 / 3}};
   for (const CasoHoras& c : horas) {
     EXPECT_NEAR(astro::TzParseHours(c.texto), c.horas, 1e-12) << c.texto;
   }
@@ -54,7 +55,7 @@ TEST(TzParsers, HoursAtMonthsWeekdaysAndYears) {
     double horas;
     char tipo;
   };
-  const CasoAt ats[] = {{"1u", 1, 'u'},   {"2s", 2, 's'},     {"2:00", 2, 'w'}, {"24", 24, 'w'},
+  const CasoAt ats[] = {{"1u", 1, 'u'},      {"2s", 2, 's'}, {"2:00", 2, 'w'}, {"24", 24, 'w'},
                         {"3:30s", 3.5, 's'}, {"0g", 0, 'g'}, {"1z", 1, 'z'},   {"2w", 2, 'w'}};
   for (const CasoAt& c : ats) {
     double hora = -1;
@@ -69,9 +70,9 @@ TEST(TzParsers, HoursAtMonthsWeekdaysAndYears) {
     int mes;
     int diaSemana;
   };
-  const CasoIndice indices[] = {{"Ja", 1, -1},  {"F", 2, 5},   {"Mar", 3, -1}, {"Ap", 4, -1}, {"Au", 8, -1},
-                                {"S", 9, -1},   {"D", 12, -1}, {"Jan", -1, -1}, {"ja", -1, -1}, {"M", -1, 1},
-                                {"Tu", -1, 2},  {"Sa", -1, 6}, {"Su", -1, 7},  {"su", -1, -1}, {"", -1, -1}};
+  const CasoIndice indices[] = {{"Ja", 1, -1}, {"F", 2, 5},   {"Mar", 3, -1},  {"Ap", 4, -1},  {"Au", 8, -1},
+                                {"S", 9, -1},  {"D", 12, -1}, {"Jan", -1, -1}, {"ja", -1, -1}, {"M", -1, 1},
+                                {"Tu", -1, 2}, {"Sa", -1, 6}, {"Su", -1, 7},   {"su", -1, -1}, {"", -1, -1}};
   for (const CasoIndice& c : indices) {
     EXPECT_EQ(astro::TzMonthIndex(c.texto), c.mes) << c.texto;
     EXPECT_EQ(astro::TzWeekdayIndex(c.texto), c.diaSemana) << c.texto;
@@ -111,8 +112,8 @@ TEST(TzParsers, DaySpecsAndRuleDays) {
   for (const Caso& c : casos) {
     const astro::TDiaReglaTz d = astro::TzParseDaySpec(c.on);
     EXPECT_EQ(d.Tipo, c.tipo) << c.on;
-    EXPECT_EQ(astro::TzRuleDay(c.anyo, c.mes, d), c.dia) << c.on << " " << c.anyo << "-" << c.mes << " (" << c.fecha
-                                                          << ")";
+    EXPECT_EQ(astro::TzRuleDay(c.anyo, c.mes, d), c.dia)
+        << c.on << " " << c.anyo << "-" << c.mes << " (" << c.fecha << ")";
   }
 }
 
@@ -152,7 +153,9 @@ class TzFichero : public ::testing::Test {
     tk::FijaCatalogoActivo(nullptr);
     astro::TzReinicia();
   }
-  void Instala(const std::string& contenido) { prueba::EscribeFichero(carpeta_ / "tablas" / "tzdata.zi.txt", contenido); }
+  void Instala(const std::string& contenido) {
+    prueba::EscribeFichero(carpeta_ / "tablas" / "tzdata.zi.txt", contenido);
+  }
 
   std::filesystem::path carpeta_;
 };
@@ -293,8 +296,8 @@ TEST_F(TzFichero, LongRuleSetsGiveTheAnswersOfTheLinesTheyRepeat) {
     double ahorroE;
   };
   const Caso casos[] = {
-      {Momento(2024, 3, 9, 12), 0, 0},      {Momento(2024, 3, 9, 23, 59, 59), 0, 0},
-      {Momento(2024, 3, 10, 0, 0, 0), 1, 0}, {Momento(2024, 3, 10, 1, 29, 59), 1, 0},
+      {Momento(2024, 3, 9, 12), 0, 0},        {Momento(2024, 3, 9, 23, 59, 59), 0, 0},
+      {Momento(2024, 3, 10, 0, 0, 0), 1, 0},  {Momento(2024, 3, 10, 1, 29, 59), 1, 0},
       {Momento(2024, 3, 10, 1, 30, 0), 2, 0}, {Momento(2024, 3, 31, 0, 59, 59), 2, 0},
       {Momento(2024, 3, 31, 1, 0, 0), 2, 1},  {Momento(2024, 10, 27, 0, 59, 59), 2, 1},
       {Momento(2024, 10, 27, 1, 0, 0), 2, 0}, {Momento(2024, 10, 31, 23, 59, 59), 2, 0},
@@ -498,7 +501,7 @@ TEST_F(TzReal, AnswerDependsOnlyOnTheInstant) {
     double ahorro;
   };
   const Caso casos[] = {
-      {Momento(2020, 3, 29, 0, 30), 0}, {Momento(2020, 3, 29, 0, 59, 59), 0}, {Momento(2020, 3, 29, 1, 0), 1},
+      {Momento(2020, 3, 29, 0, 30), 0},  {Momento(2020, 3, 29, 0, 59, 59), 0}, {Momento(2020, 3, 29, 1, 0), 1},
       {Momento(2020, 10, 25, 0, 30), 1}, {Momento(2020, 10, 25, 1, 30), 0},
   };
   // What a record would have held before: winter (1, 0) and summer (1, 1) instants.
@@ -550,8 +553,8 @@ TEST_F(TzReal, LocalTimesInGapsAndFolds) {
   };
   for (const Caso& c : casos) {
     const astro::THoraLocalResuelta r = astro::LocalAUTC(c.zona, c.local, c.lat, c.lon);
-    const std::string caso = std::string(c.zona) + " " + tk::FechaATextoAMD(c.local, "-") + " " +
-                             tk::HoraATexto(c.local, ":");
+    const std::string caso =
+        std::string(c.zona) + " " + tk::FechaATextoAMD(c.local, "-") + " " + tk::HoraATexto(c.local, ":");
     ASSERT_TRUE(r.Valida) << caso;
     EXPECT_NEAR(tk::DiferenciaDias(r.UTC, c.utc) * 86400, 0, 1e-3) << caso;
     EXPECT_EQ(r.Tipo, c.tipo) << caso << " " << astro::NombreResolucionLocal(r.Tipo);

@@ -43,9 +43,8 @@ TEST(TablaVSOPAstro, SumaDeTodasLasCuentas) {
 
 TEST(TablaVSOPAstro, PrimerosTerminosDeLaTierraEnOrdenPublicado) {
   // VSOP87A Earth X0, terms 1-3 (0.99982928844, 1.75348568475, 6283.0758499914), ... to 8 decimals.
-  const std::array<TVSOPTerm, 3> esperados = {{{0.99982929, 1.75348568, 6283.07584999},
-                                               {0.00835257, 1.71034539, 12566.15169998},
-                                               {0.00561144, 0.0, 0.0}}};
+  const std::array<TVSOPTerm, 3> esperados = {
+      {{0.99982929, 1.75348568, 6283.07584999}, {0.00835257, 1.71034539, 12566.15169998}, {0.00561144, 0.0, 0.0}}};
   const auto x0 = astro::TablaVSOPAstro(5, "x0");
   ASSERT_GE(x0.size(), esperados.size());
   for (size_t i = 0; i < esperados.size(); ++i) {
@@ -144,7 +143,8 @@ TEST(PosicionTierraVSOP, ValoresDeReferencia) {
     } else {
       astro::EvaluaSeriesVSOP(astro::SeriesVSOPAstro(c.astro), astro::MileniosDesdeJ2000(c.jdtt), x, y, z);
     }
-    const std::string donde = std::string(c.fuente) + " astro " + std::to_string(c.astro) + " JD " + std::to_string(c.jdtt);
+    const std::string donde =
+        std::string(c.fuente) + " astro " + std::to_string(c.astro) + " JD " + std::to_string(c.jdtt);
     EXPECT_NEAR(x, c.x, c.tolerancia) << donde;
     EXPECT_NEAR(y, c.y, c.tolerancia) << donde;
     EXPECT_NEAR(z, c.z, c.tolerancia) << donde;

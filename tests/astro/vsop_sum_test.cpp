@@ -60,8 +60,9 @@ class CadaRuta : public ::testing::TestWithParam<const char*> {
 // One term A = 1, B = x, C = 0 is cos x: the vector cosine against std::cos near the multiples
 // of π/2 (where the quadrant changes), at the largest arguments of years 1..9999 and beyond.
 TEST_P(CadaRuta, CosenoDeUnTermino) {
-  std::vector<double> xs = {0.0, -0.0, 1e-300, 0.5, -0.5, 0.7853981633974483, 2.356194490192345, 3.141592653589793,
-                            -3.141592653589793, 1e3, -1e3, 12345.678, 3e6, -3e6, 9.87654321e8};
+  std::vector<double> xs = {
+      0.0, -0.0, 1e-300,    0.5, -0.5, 0.7853981633974483, 2.356194490192345, 3.141592653589793, -3.141592653589793,
+      1e3, -1e3, 12345.678, 3e6, -3e6, 9.87654321e8};
   for (int k = -40; k <= 40; ++k)
     for (const double d : {-1e-9, -1e-15, 0.0, 1e-15, 1e-9}) xs.push_back(k * 1.5707963267948966 + d);
   for (int k = 1; k <= 2000; ++k) xs.push_back(std::ldexp(std::sin(k * 12.9898) * 43758.5453, k % 12));
@@ -81,7 +82,8 @@ TEST_P(CadaRuta, SeriesFrenteALaSumaUnoAUno) {
       for (const int n : {1, 5, 12, static_cast<int>(s.size())}) {
         if (n > static_cast<int>(s.size())) continue;
         for (const double t : tiempos)
-          ASSERT_NEAR(astro::fast::SumaCosenosVSOP(s.data(), n, t), astro::SumaCosenosVSOPEscalar(s.data(), n, t), 2e-14)
+          ASSERT_NEAR(astro::fast::SumaCosenosVSOP(s.data(), n, t), astro::SumaCosenosVSOPEscalar(s.data(), n, t),
+                      2e-14)
               << "body " << astro << " " << nombre << " terms " << n << " t " << t << " path " << GetParam();
       }
     }
@@ -155,8 +157,8 @@ TEST_P(CadaRuta, ColumnasComoTerminos) {
           astro::fast::SumaCosenosVSOPMomentos(s.data(), n, t, m, empaquetadas);
           astro::fast::SumaCosenosVSOPColumnas(A.data(), B.data(), C.data(), n, t, m, columnas);
           for (int k = 0; k < m; ++k)
-            ASSERT_EQ(columnas[k], empaquetadas[k]) << "body " << astro << " " << nombre << " terms " << n
-                                                    << " moment " << k << " of " << m << " path " << GetParam();
+            ASSERT_EQ(columnas[k], empaquetadas[k]) << "body " << astro << " " << nombre << " terms " << n << " moment "
+                                                    << k << " of " << m << " path " << GetParam();
         }
       }
     }

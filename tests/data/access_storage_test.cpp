@@ -57,11 +57,10 @@ TEST(Access, ColumnTypes) {
     tVarTypeQuz tipo;
   };
   const Caso casos[] = {
-      {-1, vtqStr},      {2, vtqInt},       {3, vtqInt},       {10, vtqInt},    {16, vtqInt},
-      {21, vtqInt},      {204, vtqInt},     {205, vtqInt},     {4, vtqReal},    {5, vtqReal},
-      {14, vtqReal},     {131, vtqReal},    {139, vtqReal},    {6, vtqCurr},    {7, vtqDateTime},
-      {133, vtqDateTime}, {134, vtqDateTime}, {135, vtqDateTime}, {11, vtqBool}, {128, vtqBlob},
-      {130, vtqStr},     {202, vtqStr},     {22, vtqStr},      {0, vtqStr},
+      {-1, vtqStr},   {2, vtqInt},    {3, vtqInt},      {10, vtqInt},       {16, vtqInt},       {21, vtqInt},
+      {204, vtqInt},  {205, vtqInt},  {4, vtqReal},     {5, vtqReal},       {14, vtqReal},      {131, vtqReal},
+      {139, vtqReal}, {6, vtqCurr},   {7, vtqDateTime}, {133, vtqDateTime}, {134, vtqDateTime}, {135, vtqDateTime},
+      {11, vtqBool},  {128, vtqBlob}, {130, vtqStr},    {202, vtqStr},      {22, vtqStr},       {0, vtqStr},
   };
   for (const Caso& c : casos) EXPECT_EQ(TipoVariantDeDataTypeAccess(c.dataType), c.tipo) << c.dataType;
 }
@@ -86,7 +85,8 @@ TEST(Access, Literals) {
       {Str("O'Hara"), "'O''Hara'"},
       {Blob({0x0A, 0x1B}), "0x0A1B"},
   };
-  for (const Caso& c : casos) EXPECT_EQ(LiteralValorBD(bdAccess, c.valor, false), c.literal) << c.valor.TextoDepuracion();
+  for (const Caso& c : casos)
+    EXPECT_EQ(LiteralValorBD(bdAccess, c.valor, false), c.literal) << c.valor.TextoDepuracion();
 }
 
 TEST(Access, PicturesInsideOleBlobs) {
@@ -120,11 +120,7 @@ TEST(Access, BlobChunks) {
     std::vector<std::size_t> trozos;
   };
   const Caso casos[] = {
-      {100000, {40960, 40960, 18080}},
-      {40960, {40960}},
-      {40961, {40960, 2}},
-      {41, {42}},
-      {0, {}},
+      {100000, {40960, 40960, 18080}}, {40960, {40960}}, {40961, {40960, 2}}, {41, {42}}, {0, {}},
   };
   for (const Caso& c : casos) {
     std::vector<std::uint8_t> datos(c.bytes);

@@ -21,11 +21,19 @@ TEST(ConexionBD, DelimitaIdentificador) {
     const char* esperado;
   };
   const Caso casos[] = {
-      {"cartas", "[cartas]"}, {"[cartas]", "[cartas]"}, {"[", "[[]"},   {"]", "[]]]"},
-      {"[]", "[]"},           {"[a", "[[a]"},           {"a]", "[a]]]"}, {"dos palabras", "[dos palabras]"},
+      {"cartas", "[cartas]"},
+      {"[cartas]", "[cartas]"},
+      {"[", "[[]"},
+      {"]", "[]]]"},
+      {"[]", "[]"},
+      {"[a", "[[a]"},
+      {"a]", "[a]]]"},
+      {"dos palabras", "[dos palabras]"},
       // A "]" inside is doubled, so the name stays one identifier; an enclosed name with a
       // lone "]" inside is not taken as enclosed.
-      {"a]b", "[a]]b]"},      {"[a]]b]", "[a]]b]"},     {"[a]b]", "[[a]]b]]]"},
+      {"a]b", "[a]]b]"},
+      {"[a]]b]", "[a]]b]"},
+      {"[a]b]", "[[a]]b]]]"},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(DelimitaIdentificador(c.identificador, '[', ']'), c.esperado) << c.identificador;
@@ -150,12 +158,9 @@ TEST(ConexionBD, CursorsByType) {
     bool abierta;
   };
   const Caso casos[] = {
-      {bdTexto, existe, true},
-      {bdTexto, (carpeta / "falta.txt").string(), false},
-      {bdNinguna, existe, false},
-      {bdAccess, existe, false},
-      {bdSQLite, existe, false},
-      {static_cast<tTipoConexion>(5), existe, false},
+      {bdTexto, existe, true},    {bdTexto, (carpeta / "falta.txt").string(), false},
+      {bdNinguna, existe, false}, {bdAccess, existe, false},
+      {bdSQLite, existe, false},  {static_cast<tTipoConexion>(5), existe, false},
   };
   for (const Caso& c : casos) {
     tConexionBD conexion;
@@ -177,11 +182,11 @@ TEST(ConexionBD, CursorReaders) {
   tTablaBD texto(bdTexto);
   tBlobQuz bytes;
   const std::vector<std::function<void()>> lecturas = {
-      [&] { texto.ValorStrMax("a", "d", 2); },   [&] { texto.ValorStr("a", "d"); },
-      [&] { texto.ValorInt("a", 1); },           [&] { texto.ValorReal("a", 1.0); },
-      [&] { texto.ValorFechaHora("a", 1.0); },   [&] { texto.ValorFecha("a", 1.0); },
-      [&] { texto.ValorHora("a", 1.0); },        [&] { texto.ValorBool("a", true); },
-      [&] { texto.ValorStream("a", bytes); },    [&] { texto.AsignaValorStream("a", bytes); },
+      [&] { texto.ValorStrMax("a", "d", 2); }, [&] { texto.ValorStr("a", "d"); },
+      [&] { texto.ValorInt("a", 1); },         [&] { texto.ValorReal("a", 1.0); },
+      [&] { texto.ValorFechaHora("a", 1.0); }, [&] { texto.ValorFecha("a", 1.0); },
+      [&] { texto.ValorHora("a", 1.0); },      [&] { texto.ValorBool("a", true); },
+      [&] { texto.ValorStream("a", bytes); },  [&] { texto.AsignaValorStream("a", bytes); },
   };
   for (std::size_t i = 0; i < lecturas.size(); ++i) {
     try {

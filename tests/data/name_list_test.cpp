@@ -150,12 +150,9 @@ TEST(ListaNomID, SortsByNameOrValueInBothDirections) {
   // Names with their values: Bolsa 1, árbol 2, Casa 3, arbol 4, Árbol 5.
   const Caso casos[] = {
       // Accents and case ignored: the three spellings of arbol together, before Bolsa.
-      {2, 1, true, "ARBOL|ARBOL|ARBOL|BOLSA|CASA"},
-      {2, 2, true, "CASA|BOLSA|ARBOL|ARBOL|ARBOL"},
-      {1, 1, false, "Bolsa|árbol|Casa|arbol|Árbol"},
-      {1, 2, false, "Árbol|arbol|Casa|árbol|Bolsa"},
-      {5, 2, false, "Árbol|arbol|Casa|árbol|Bolsa"},
-      {0, 1, false, "Bolsa|árbol|Casa|arbol|Árbol"},
+      {2, 1, true, "ARBOL|ARBOL|ARBOL|BOLSA|CASA"},  {2, 2, true, "CASA|BOLSA|ARBOL|ARBOL|ARBOL"},
+      {1, 1, false, "Bolsa|árbol|Casa|arbol|Árbol"}, {1, 2, false, "Árbol|arbol|Casa|árbol|Bolsa"},
+      {5, 2, false, "Árbol|arbol|Casa|árbol|Bolsa"}, {0, 1, false, "Bolsa|árbol|Casa|arbol|Árbol"},
       {2, 0, false, "Bolsa|árbol|Casa|arbol|Árbol"},
   };
   for (const Caso& c : casos) {
@@ -176,9 +173,12 @@ TEST(ListaNomID, CompareFunctionFollowsTheFlags) {
     TFuncionComparaTexto funcion;
   };
   const Caso casos[] = {
-      {2, true, true, &tk::ComparaCadenas},        {2, true, false, &tk::ComparaCadenasSinCaso},
-      {2, false, true, &tk::ComparaColacion},      {2, false, false, &tk::ComparaColacionSinCaso},
-      {1, false, false, nullptr},                  {0, true, true, nullptr},
+      {2, true, true, &tk::ComparaCadenas},
+      {2, true, false, &tk::ComparaCadenasSinCaso},
+      {2, false, true, &tk::ComparaColacion},
+      {2, false, false, &tk::ComparaColacionSinCaso},
+      {1, false, false, nullptr},
+      {0, true, true, nullptr},
   };
   for (const Caso& c : casos) {
     TListaNomID l;
@@ -252,8 +252,9 @@ TEST(ListaNomID, CargaTakesIdAndNameColumnsWithAnOptionalFilter) {
   EXPECT_TRUE(Mensajes().mensajes.empty());
 
   TListaNomID l;
-  l.Carga(t.get(), 0, [](const tVariantQuz& v) { return "#" + std::to_string(v.Entero); }, "", VariantNulo, false,
-          "Hab", "");
+  l.Carga(
+      t.get(), 0, [](const tVariantQuz& v) { return "#" + std::to_string(v.Entero); }, "", VariantNulo, false, "Hab",
+      "");
   EXPECT_EQ(Une(Nombres(l)), "#188000|#48000|#100|#58000|#100") << "ID column by name, names from the function";
 }
 
@@ -281,8 +282,9 @@ TEST(ListaNomID, CargaErrors) {
   for (const Caso& c : casos) {
     Mensajes().Limpia();
     TListaNomID l = Lista({"queda"});
-    EXPECT_EQ(Error<EQuz>([&] { l.Carga(c.tabla, 0, nullptr, c.campoFiltro, Str("x"), false, c.campoID, c.campoNombre); }),
-              c.error);
+    EXPECT_EQ(
+        Error<EQuz>([&] { l.Carga(c.tabla, 0, nullptr, c.campoFiltro, Str("x"), false, c.campoID, c.campoNombre); }),
+        c.error);
     EXPECT_EQ(Mensajes().mensajes.size(), c.cajas) << c.error;
     if (c.cajas > 0) {
       EXPECT_EQ(Mensajes().mensajes[0].texto, "No se ha encontrado el campo [Region] de la tabla [poblaciones]");

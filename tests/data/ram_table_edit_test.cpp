@@ -22,8 +22,7 @@ namespace {
 using namespace bd;
 using namespace prueba;
 
-const char* const kCabecera =
-    "Nom(*str)\tIDpobl(int)\tLat(real)\tFechaUTC(datetime)\tManual(bool)\tNotas(str!)\r\n";
+const char* const kCabecera = "Nom(*str)\tIDpobl(int)\tLat(real)\tFechaUTC(datetime)\tManual(bool)\tNotas(str!)\r\n";
 
 std::string Ruta(const std::string& contenido) {
   const std::string ruta = (CarpetaNueva("edicion") / "chartlist.txt").string();
@@ -61,8 +60,8 @@ TEST(TablaRAMEdicion, InsertWithSomeFieldsNamed) {
     tVariantQuz valor;
   };
   const Caso casos[] = {
-      {"Nom", Str("Ana")},         {"Lat", Real(40.4168)},         {"IDpobl", Int(0)},
-      {"FechaUTC", FechaHora(tk::kSinFecha)}, {"Manual", Bool(false)}, {"Notas", Str("")},
+      {"Nom", Str("Ana")},     {"Lat", Real(40.4168)}, {"IDpobl", Int(0)}, {"FechaUTC", FechaHora(tk::kSinFecha)},
+      {"Manual", Bool(false)}, {"Notas", Str("")},
   };
   for (const Caso& c : casos) {
     const tVariantQuz& v = t->Registros[0].Celdas[t->IndiceCampo(c.campo)];
@@ -74,11 +73,11 @@ TEST(TablaRAMEdicion, InsertWithSomeFieldsNamed) {
   EXPECT_TRUE(Mensajes().mensajes.empty());
 
   // Every field named: one more line with the exact cell texts. 2024-01-15 10:30 is 45306.4375.
-  EXPECT_EQ(t->InsertaRegistro({"Nom", "IDpobl", "Lat", "FechaUTC", "Manual", "Notas"},
-                               Valores({Str("Bea"), Int(3117735), Real(-3.7), FechaHora(45306.4375), Bool(true),
-                                        Str("a\\b\tc\r\n")}),
-                               true),
-            1);
+  EXPECT_EQ(
+      t->InsertaRegistro(
+          {"Nom", "IDpobl", "Lat", "FechaUTC", "Manual", "Notas"},
+          Valores({Str("Bea"), Int(3117735), Real(-3.7), FechaHora(45306.4375), Bool(true), Str("a\\b\tc\r\n")}), true),
+      1);
   EXPECT_EQ(LeeFichero(ruta), std::string(kCabecera) + "Ana\t\t40,4168\t\t\t\r\n" +
                                   "Bea\t3117735\t-3,7\t2024/01/15 10:30:00\t1\ta\\\\b\\tc\\c\\l\r\n");
   // What was written reads back as what memory holds.
@@ -102,7 +101,8 @@ TEST(TablaRAMEdicion, InsertErrorsLeaveTheTableAsItWas) {
   const Caso casos[] = {
       {{"Nom"}, {}, "Número de campos diferente al de valores al insertar un registro"},
       {{}, {Str("x")}, "Número de campos diferente al de valores al insertar un registro"},
-      {{"Nom", "Ciudad"}, {Str("Bea"), Str("x")},
+      {{"Nom", "Ciudad"},
+       {Str("Bea"), Str("x")},
        "El campo [Ciudad] no existe en la tabla [chartlist] al insertar un registro."},
       // "norte" is no number: the conversion error of the value.
       {{"Nom", "Lat"}, {Str("Bea"), Str("norte")}, nullptr},
@@ -153,8 +153,8 @@ TEST(TablaRAMEdicion, AppendAfterALastLineWithoutLineEnd) {
 
 TEST(TablaRAMEdicion, ModifyRewritesOnlyTheNamedCells) {
   // Lat of Bea is written "41.5" in the file: a cell not named keeps its text.
-  const std::string ruta = Ruta(std::string(kCabecera) + "Ana\t1\t40,5\t\t0\t\r\n" + "Bea\t2\t41.5\t\t1\tn\r\n" +
-                                "Cloe\t3\t42\t\t0\t\r\n");
+  const std::string ruta =
+      Ruta(std::string(kCabecera) + "Ana\t1\t40,5\t\t0\t\r\n" + "Bea\t2\t41.5\t\t1\tn\r\n" + "Cloe\t3\t42\t\t0\t\r\n");
   const auto t = Tabla(ruta);
   EXPECT_EQ(t->ModificaRegistro(1, {"IDpobl", "Notas"}, Valores({Str("7"), Str("x\ty")}), true), 1);
   EXPECT_EQ(LeeFichero(ruta), std::string(kCabecera) + "Ana\t1\t40,5\t\t0\t\r\n" + "Bea\t7\t41.5\t\t1\tx\\ty\r\n" +
@@ -171,8 +171,8 @@ TEST(TablaRAMEdicion, ModifyRewritesOnlyTheNamedCells) {
 }
 
 TEST(TablaRAMEdicion, RenamingTheKeyRewritesTheRowsLine) {
-  const std::string ruta = Ruta(std::string(kCabecera) + "Ana\t1\t40,5\t\t0\t\r\n" + "Bea\t2\t41,5\t\t1\t\r\n" +
-                                "Cloe\t3\t42\t\t0\t\r\n");
+  const std::string ruta =
+      Ruta(std::string(kCabecera) + "Ana\t1\t40,5\t\t0\t\r\n" + "Bea\t2\t41,5\t\t1\t\r\n" + "Cloe\t3\t42\t\t0\t\r\n");
   const auto t = Tabla(ruta);
   EXPECT_EQ(t->ModificaRegistro(1, {"Nom", "Lat"}, Valores({Str("Berta"), Real(41.75)}), true), 1);
   EXPECT_EQ(LeeFichero(ruta), std::string(kCabecera) + "Ana\t1\t40,5\t\t0\t\r\n" + "Berta\t2\t41,75\t\t1\t\r\n" +
@@ -204,17 +204,24 @@ TEST(TablaRAMEdicion, ModifyFailuresRestoreTheCells) {
   };
   const Caso casos[] = {
       {1, {}, {}, "Número de campos y valores erróneo al modificar un registro de la tabla [chartlist]"},
-      {1, {"Nom"}, {Str("a"), Str("b")},
+      {1,
+       {"Nom"},
+       {Str("a"), Str("b")},
        "Número de campos y valores erróneo al modificar un registro de la tabla [chartlist]"},
       {2, {"Nom"}, {Str("Zoe")}, "Índice de registro erróneo al modificar la tabla [chartlist]"},
-      {1, {"Nom", "Pais"}, {Str("Zoe"), Str("ES")},
+      {1,
+       {"Nom", "Pais"},
+       {Str("Zoe"), Str("ES")},
        "El campo [Pais] no existe en la tabla [chartlist] al modificar un registro."},
   };
   for (const Caso& c : casos) {
     EXPECT_EQ(Error<EQuz>([&] { t->ModificaRegistro(c.fila, c.nombres, Valores(c.valores), true); }), c.error);
     EXPECT_TRUE(sinCambios()) << c.error;
   }
-  EXPECT_NE(Error<EQuz>([&] { t->ModificaRegistro(1, {"Nom", "IDpobl"}, Valores({Str("Zoe"), Str("dos")}), true); }), "");
+  EXPECT_NE(Error<EQuz>([&] {
+              t->ModificaRegistro(1, {"Nom", "IDpobl"}, Valores({Str("Zoe"), Str("dos")}), true);
+            }),
+            "");
   EXPECT_TRUE(sinCambios());
 
   // The line is gone from the file, or the file cannot be rewritten (a full disk fails
@@ -353,9 +360,9 @@ TEST(TablaRAMEdicion, KeyConditionAndLiterals) {
   };
   // The canonical texts: "." decimal, "YYYY-MM-DD", "True"/"False", null empty.
   const Caso casos[] = {
-      {bdTexto, Real(40.5), "40.5"},          {bdTexto, Curr(5), "5.00"},
-      {bdTexto, Bool(true), "True"},          {bdTexto, Fecha(45306), "2024-01-15"},
-      {bdTexto, Nulo(vtqInt), ""},            {bdTexto, Str("O'Hara"), "O'Hara"},
+      {bdTexto, Real(40.5), "40.5"}, {bdTexto, Curr(5), "5.00"},
+      {bdTexto, Bool(true), "True"}, {bdTexto, Fecha(45306), "2024-01-15"},
+      {bdTexto, Nulo(vtqInt), ""},   {bdTexto, Str("O'Hara"), "O'Hara"},
       {bdNinguna, Str("x"), ""},
   };
   for (const Caso& c : casos) EXPECT_EQ(LiteralValorBD(c.tipo, c.valor, false), c.literal) << c.valor.TextoDepuracion();

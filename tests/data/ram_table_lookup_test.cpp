@@ -269,9 +269,8 @@ TEST(TablaRAMConsulta, DisplayTexts) {
   // "DD/MM/YYYY" "hh:nn:ss", "Sí"/"No". The format goes by the cell's tag, and cells of
   // currency columns are read as reals.
   const Caso casos[] = {
-      {"ID", "12345"},      {"Sup", "1.234,50"},   {"Precio", "5,00"},
-      {"Alta", "15/01/2024 10:30:00"},               {"Dia", "15/01/2024"},
-      {"Activo", "Sí"},     {"Nom", "Ana"},        {"Anyo", "1990"},
+      {"ID", "12345"},       {"Sup", "1.234,50"}, {"Precio", "5,00"}, {"Alta", "15/01/2024 10:30:00"},
+      {"Dia", "15/01/2024"}, {"Activo", "Sí"},    {"Nom", "Ana"},     {"Anyo", "1990"},
       {"Pob", "1.234.567"},
   };
   for (const Caso& c : casos) EXPECT_EQ(t->ValorStr(0, c.campo), c.texto) << c.campo;
@@ -312,8 +311,9 @@ TEST(TablaRAMConsulta, FieldFormatOverTheGlobalFormats) {
 }
 
 TEST(TablaRAMConsulta, DistinctFieldTexts) {
-  const auto t = Tabla("v.txt", "ID(*int)\tNom\tN(int)\r\n1\tMadrid\t1\r\n2\tbilbao\t2\r\n3\tMADRID\t3\r\n4\tAvila\t4\r\n"
-                                "5\t\t5\r\n6\tBilbao\t6\r\n");
+  const auto t = Tabla("v.txt",
+                       "ID(*int)\tNom\tN(int)\r\n1\tMadrid\t1\r\n2\tbilbao\t2\r\n3\tMADRID\t3\r\n4\tAvila\t4\r\n"
+                       "5\t\t5\r\n6\tBilbao\t6\r\n");
   const std::optional<std::vector<std::string>> lista = t->ListaValoresCampo("Nom");
   ASSERT_TRUE(lista.has_value());
   // The first of the texts equal ignoring case stays.

@@ -122,8 +122,8 @@ TEST(TablaRAMEstructura, FormatsForYearsIdsCodesAndIntegerKeys) {
       "\tCantidad(int)\tIDr(real)",
       false);
   const std::map<std::string, std::string> esperado = {
-      {"Num", "#0"},     {"IDpobl", "#0"}, {"Año", "#0"},     {"year", "#0"},     {"ANY", "#0"}, {"Anyo", "#0"},
-      {"Codigo", "#0"}, {"Anyos", ""},    {"ID2", ""},       {"Cantidad", ""},   {"IDr", ""},
+      {"Num", "#0"},    {"IDpobl", "#0"}, {"Año", "#0"}, {"year", "#0"},   {"ANY", "#0"}, {"Anyo", "#0"},
+      {"Codigo", "#0"}, {"Anyos", ""},    {"ID2", ""},   {"Cantidad", ""}, {"IDr", ""},
   };
   for (const auto& [nombre, formato] : esperado) {
     const std::int32_t i = Indice(*t, nombre);
@@ -185,8 +185,8 @@ TEST(TablaRAMEstructura, SavedChartsFixtureLoads) {
   EXPECT_EQ(t.NombreTabla, "chartlist");
   EXPECT_EQ(t.UltimaConsulta, "SELECT * FROM [cartas]");
   EXPECT_EQ(t.UltimoCambio, 45306.5);
-  const std::vector<std::string> nombres = {"Claves", "FechaUTC", "IDpais", "IDpobl", "Lat",   "Lon",
-                                            "Manual", "Nom",      "NomPobl", "Notas", "Offset"};
+  const std::vector<std::string> nombres = {"Claves", "FechaUTC", "IDpais",  "IDpobl", "Lat",   "Lon",
+                                            "Manual", "Nom",      "NomPobl", "Notas",  "Offset"};
   ASSERT_EQ(t.Campos.size(), nombres.size());
   for (std::size_t i = 0; i < nombres.size(); ++i) EXPECT_EQ(t.Campos[i].NombreCampo, nombres[i]) << i;
   ASSERT_EQ(t.CamposClave, std::vector<std::int32_t>{7});
@@ -596,9 +596,8 @@ TEST(TablaRAMCarga, CursorRowsAreReadByFieldType) {
       const tVariantQuz& esperado = fila == 1 ? c.celda0 : c.celda1;
       const tVariantQuz& v = t->Registros[fila].Celdas[Indice(*t, c.campo)];
       // Blobs are equal by their bytes here, not by the shared stream.
-      const bool igual = esperado.Tipo == vtqBlob
-                             ? (esperado.Nulo ? !v.Blob : v.Blob && *v.Blob == *esperado.Blob)
-                             : v.Igual(esperado) && v.Texto == esperado.Texto;
+      const bool igual = esperado.Tipo == vtqBlob ? (esperado.Nulo ? !v.Blob : v.Blob && *v.Blob == *esperado.Blob)
+                                                  : v.Igual(esperado) && v.Texto == esperado.Texto;
       EXPECT_TRUE(v.Tipo == esperado.Tipo && v.Nulo == esperado.Nulo && igual)
           << c.campo << " row " << fila << ": expected " << esperado.TextoDepuracion() << " got "
           << v.TextoDepuracion();

@@ -131,8 +131,7 @@ TEST(SQLiteLiterales, HostileTextsComeBackUnchanged) {
   const std::string ruta = RutaBD();
   BDDirecta bd(ruta);
   const char* textos[] = {"O'Hara", "'; DROP TABLE t; --", "''", "a\"b]c", "línea\r\notra\ttab", "x' OR '1'='1"};
-  for (const char* texto : textos)
-    EXPECT_EQ(bd.Texto("SELECT " + LiteralValorSQLite(Str(texto))), texto) << texto;
+  for (const char* texto : textos) EXPECT_EQ(bd.Texto("SELECT " + LiteralValorSQLite(Str(texto))), texto) << texto;
 }
 
 TEST(SQLiteLectorFechas, DateTexts) {
@@ -198,12 +197,24 @@ TEST(SQLiteEstructura, IdentifiersAndDeclaredTypes) {
     tVarTypeQuz tipo;
   };
   const CasoTipo tipos[] = {
-      {"INTEGER", vtqInt},       {"BIGINT", vtqInt},         {"unsigned big int", vtqInt},
-      {"NVARCHAR(40)", vtqStr},  {"TEXT", vtqStr},           {"CLOB", vtqStr},
-      {"", vtqStr},              {"BOOLEAN", vtqBool},       {"REAL", vtqReal},
-      {"DOUBLE PRECISION", vtqReal}, {"FLOAT", vtqReal},     {"NUMERIC(10,2)", vtqReal},
-      {"DECIMAL", vtqReal},      {"BLOB", vtqBlob},          {"DATETIME", vtqDateTime},
-      {"TIMESTAMP", vtqDateTime}, {"DATE", vtqDate},         {"TIME", vtqTime},
+      {"INTEGER", vtqInt},
+      {"BIGINT", vtqInt},
+      {"unsigned big int", vtqInt},
+      {"NVARCHAR(40)", vtqStr},
+      {"TEXT", vtqStr},
+      {"CLOB", vtqStr},
+      {"", vtqStr},
+      {"BOOLEAN", vtqBool},
+      {"REAL", vtqReal},
+      {"DOUBLE PRECISION", vtqReal},
+      {"FLOAT", vtqReal},
+      {"NUMERIC(10,2)", vtqReal},
+      {"DECIMAL", vtqReal},
+      {"BLOB", vtqBlob},
+      {"DATETIME", vtqDateTime},
+      {"TIMESTAMP", vtqDateTime},
+      {"DATE", vtqDate},
+      {"TIME", vtqTime},
   };
   for (const CasoTipo& c : tipos)
     EXPECT_EQ(TipoVariantDeDeclaradoSQLite(c.declarado), c.tipo) << "'" << c.declarado << "'";
@@ -231,11 +242,10 @@ TEST(SQLiteEstructura, FieldsKeysAndNameHeuristics) {
     std::int32_t ordinal;
   };
   const Caso casos[] = {
-      {"ID", vtqInt, true, 0, 0},           {"Nombre", vtqStr, false, 60, 1},
-      {"FechaNac", vtqDate, false, 0, 2},   {"HoraSalida", vtqTime, false, 0, 3},
-      {"FechaHora", vtqDateTime, false, 0, 4}, {"Poblacion", vtqInt, false, 0, 5},
-      {"Lat", vtqReal, false, 0, 6},        {"Foto", vtqBlob, false, 0, 7},
-      {"Activa", vtqBool, false, 0, 8},     {"Alta", vtqDate, false, 0, 9},
+      {"ID", vtqInt, true, 0, 0},           {"Nombre", vtqStr, false, 60, 1},        {"FechaNac", vtqDate, false, 0, 2},
+      {"HoraSalida", vtqTime, false, 0, 3}, {"FechaHora", vtqDateTime, false, 0, 4}, {"Poblacion", vtqInt, false, 0, 5},
+      {"Lat", vtqReal, false, 0, 6},        {"Foto", vtqBlob, false, 0, 7},          {"Activa", vtqBool, false, 0, 8},
+      {"Alta", vtqDate, false, 0, 9},
   };
   ASSERT_EQ(t.Campos.size(), std::size(casos));
   for (const Caso& c : casos) {
@@ -267,8 +277,9 @@ TEST(SQLiteEstructura, FieldsKeysAndNameHeuristics) {
     for (const tDefCampoBD& d : otra.Campos) EXPECT_FALSE(d.AutoIncremento) << c.tabla << "." << d.NombreCampo;
   }
 
-  EXPECT_EQ(Error<std::exception>([&] { tTablaRAM x("falta", ruta, "", bdSQLite, false, false); }).rfind(
-                "No se puede abrir la tabla [falta]:\r\n", 0),
+  EXPECT_EQ(Error<std::exception>([&] {
+              tTablaRAM x("falta", ruta, "", bdSQLite, false, false);
+            }).rfind("No se puede abrir la tabla [falta]:\r\n", 0),
             0u);
   EXPECT_EQ(Error<std::exception>([&] { tTablaRAM x("t", RutaBD("no.db"), "", bdSQLite, false, false); }),
             "No se puede conectar con la base de datos");
@@ -284,8 +295,9 @@ TEST(SQLiteConexion, PragmasAndStatements) {
     const char* columna;
     const char* valor;
   };
-  const Caso casos[] = {
-      {"journal_mode", "journal_mode", "wal"}, {"foreign_keys", "foreign_keys", "1"}, {"busy_timeout", "timeout", "1000"}};
+  const Caso casos[] = {{"journal_mode", "journal_mode", "wal"},
+                        {"foreign_keys", "foreign_keys", "1"},
+                        {"busy_timeout", "timeout", "1000"}};
   for (const Caso& c : casos) {
     std::unique_ptr<tTablaBD> cursor;
     ASSERT_TRUE(AbreConsultaBD(conexion, cursor, std::string("PRAGMA ") + c.pragma)) << c.pragma;
@@ -423,11 +435,8 @@ TEST(SQLiteConexion, PasswordsAndForeignCiphers) {
     bool conectada;
   };
   const Caso casos[] = {
-      {cifrada, clave, true},
-      {cifrada, "", false},
-      {cifrada, "otra", false},
-      {otraCifra, "", false},
-      {otraCifra, clave, false},
+      {cifrada, clave, true}, {cifrada, "", false},      {cifrada, "otra", false},
+      {otraCifra, "", false}, {otraCifra, clave, false},
   };
   for (const Caso& c : casos) {
     tConexionBD conexion;
@@ -476,9 +485,8 @@ TEST(SQLiteTabla, LoadInsertChangeDelete) {
 
   // Insert: the storage's key comes back into memory.
   const std::string hostil = "x'); DROP TABLE cartas; --";
-  EXPECT_EQ(t.InsertaRegistro({"Nombre", "FechaNac", "Lat"}, Valores({Str(hostil), Fecha(k20240115), Real(-3.5)}),
-                              true),
-            2);
+  EXPECT_EQ(
+      t.InsertaRegistro({"Nombre", "FechaNac", "Lat"}, Valores({Str(hostil), Fecha(k20240115), Real(-3.5)}), true), 2);
   EXPECT_EQ(Celda(t, 2, "ID").Entero, 3);
   EXPECT_EQ(t.BuscaRegistroInt("ID", 3), 2);
   BDDirecta bd(ruta);
@@ -557,8 +565,9 @@ TEST(SQLiteTabla, InsertReadsBackWhatTheStorageKept) {
   // the rowid finds it.
   const std::string ruta = BDCartas();
   BDDirecta bd(ruta);
-  ASSERT_TRUE(bd.Ejecuta("CREATE TRIGGER mayusculas AFTER INSERT ON cartas BEGIN "
-                         "UPDATE cartas SET Nombre = upper(Nombre) WHERE ID = new.ID; END;"));
+  ASSERT_TRUE(
+      bd.Ejecuta("CREATE TRIGGER mayusculas AFTER INSERT ON cartas BEGIN "
+                 "UPDATE cartas SET Nombre = upper(Nombre) WHERE ID = new.ID; END;"));
   tTablaRAM t("cartas", ruta, "", bdSQLite, true, false);
   EXPECT_EQ(t.InsertaRegistro({"Nombre", "Lat"}, Valores({Str("ana"), Real(0.1 + 0.2)}), true), 2);
   EXPECT_TRUE(Mensajes().mensajes.empty());
@@ -567,9 +576,10 @@ TEST(SQLiteTabla, InsertReadsBackWhatTheStorageKept) {
   EXPECT_EQ(bd.Texto("SELECT count(*) FROM cartas"), "3");
 
   // Without a rowid the row is found by its key.
-  ASSERT_TRUE(bd.Ejecuta("CREATE TABLE sinrowid (Cod TEXT PRIMARY KEY, Nom TEXT) WITHOUT ROWID;"
-                         "CREATE TRIGGER nom AFTER INSERT ON sinrowid BEGIN "
-                         "UPDATE sinrowid SET Nom = upper(Nom) WHERE Cod = new.Cod; END;"));
+  ASSERT_TRUE(
+      bd.Ejecuta("CREATE TABLE sinrowid (Cod TEXT PRIMARY KEY, Nom TEXT) WITHOUT ROWID;"
+                 "CREATE TRIGGER nom AFTER INSERT ON sinrowid BEGIN "
+                 "UPDATE sinrowid SET Nom = upper(Nom) WHERE Cod = new.Cod; END;"));
   tTablaRAM sin("sinrowid", ruta, "", bdSQLite, true, false);
   EXPECT_EQ(sin.InsertaRegistro({"Cod", "Nom"}, Valores({Str("c1"), Str("eva")}), true), 0);
   EXPECT_EQ(Celda(sin, 0, "Nom").Texto, "EVA");
@@ -599,8 +609,9 @@ TEST(SQLiteTabla, BlobsGoToTheRowsColumn) {
   };
   for (const Caso& c : casos) {
     ASSERT_TRUE(t.AsignaValorStream(1, foto, c.bytes, true));
-    const std::string guardado = bd.Texto("SELECT CASE WHEN Foto IS NULL THEN '(null)' ELSE hex(Foto) END "
-                                          "FROM cartas WHERE ID = 2");
+    const std::string guardado = bd.Texto(
+        "SELECT CASE WHEN Foto IS NULL THEN '(null)' ELSE hex(Foto) END "
+        "FROM cartas WHERE ID = 2");
     if (c.guardado)
       EXPECT_EQ(guardado, c.guardado);
     else
@@ -625,8 +636,9 @@ TEST(SQLiteTabla, HostileNamesStayOneIdentifier) {
   const std::string tabla = "a\"b] c";
   {
     BDDirecta bd(ruta);
-    ASSERT_TRUE(bd.Ejecuta("CREATE TABLE \"a\"\"b] c\" (\"id\"\"x\" INTEGER PRIMARY KEY, \"raro]\" TEXT, "
-                           "\"con 'comilla'\" BLOB); CREATE TABLE b (x INT);"));
+    ASSERT_TRUE(
+        bd.Ejecuta("CREATE TABLE \"a\"\"b] c\" (\"id\"\"x\" INTEGER PRIMARY KEY, \"raro]\" TEXT, "
+                   "\"con 'comilla'\" BLOB); CREATE TABLE b (x INT);"));
   }
   tTablaRAM t(tabla, ruta, "", bdSQLite, true, true);
   ASSERT_EQ(t.Campos.size(), 3u);

@@ -29,9 +29,7 @@ std::int32_t IndiceLlamado(const tListaCamposBD& campos, const std::string& nomb
   return -1;
 }
 
-std::string Cell(const tVariantQuz& v) {
-  return v.TextoDepuracion() + " tipo " + std::to_string(v.Tipo);
-}
+std::string Cell(const tVariantQuz& v) { return v.TextoDepuracion() + " tipo " + std::to_string(v.Tipo); }
 
 TEST(TablaTexto, TypeWordsOfTheTypePart) {
   struct Caso {
@@ -39,14 +37,14 @@ TEST(TablaTexto, TypeWordsOfTheTypePart) {
     tVarTypeQuz tipo;
   };
   const Caso casos[] = {
-      {"str)", vtqStr},       {"*str)", vtqStr},   {"str!)", vtqStr},       {" Str ) ", vtqStr},
-      {"INT)", vtqInt},       {"real)", vtqReal},  {"curr)", vtqCurr},      {"bool)", vtqBool},
-      {"date)", vtqDate},     {"time)", vtqTime},  {"datetime)", vtqDateTime}, {"date time)", vtqDateTime},
-      {"memo)", vtqNull},     {"blob)", vtqNull},  {")", vtqNull},          {"", vtqNull},
-      {"integer)", vtqNull},  {"str2)", vtqStr},
+      {"str)", vtqStr},    {"*str)", vtqStr},          {"str!)", vtqStr},
+      {" Str ) ", vtqStr}, {"INT)", vtqInt},           {"real)", vtqReal},
+      {"curr)", vtqCurr},  {"bool)", vtqBool},         {"date)", vtqDate},
+      {"time)", vtqTime},  {"datetime)", vtqDateTime}, {"date time)", vtqDateTime},
+      {"memo)", vtqNull},  {"blob)", vtqNull},         {")", vtqNull},
+      {"", vtqNull},       {"integer)", vtqNull},      {"str2)", vtqStr},
   };
-  for (const Caso& c : casos)
-    EXPECT_EQ(TipoCampoTexto(c.parte), c.tipo) << "[" << c.parte << "]";
+  for (const Caso& c : casos) EXPECT_EQ(TipoCampoTexto(c.parte), c.tipo) << "[" << c.parte << "]";
 }
 
 TEST(TablaTexto, HeaderCellsGiveFieldDefinitions) {
@@ -270,15 +268,31 @@ TEST(TablaTexto, CellTextsThatDoNotRead) {
     bool legible;
   };
   const Caso casos[] = {
-      {"int", "-12", true},         {"int", "doce", false},       {"int", "", true},
-      {"real", "40,42", true},      {"real", "40.42", true},      {"real", "nada", false},
-      {"curr", "5,00", true},       {"curr", "cinco", false},     {"bool", "S", true},
-      {"bool", "0", true},          {"bool", "", true},           {"bool", "quizá", false},
-      {"datetime", "2024/01/15 10:30:00", true},                  {"datetime", "10:30:00", true},
-      {"datetime", "2020/13/45 10:00:00", false},                 {"datetime", "2024/01/15 25:00:00", false},
-      {"datetime", "ayer", false},  {"datetime", "", true},       {"date", "2024/01/15", true},
-      {"date", "15/01/2024", true}, {"date", "2024/13/01", false}, {"time", "10:30:00", true},
-      {"time", "luego", false},     {"str", "lo que sea", true},  {"str!", "a\\x", true},
+      {"int", "-12", true},
+      {"int", "doce", false},
+      {"int", "", true},
+      {"real", "40,42", true},
+      {"real", "40.42", true},
+      {"real", "nada", false},
+      {"curr", "5,00", true},
+      {"curr", "cinco", false},
+      {"bool", "S", true},
+      {"bool", "0", true},
+      {"bool", "", true},
+      {"bool", "quizá", false},
+      {"datetime", "2024/01/15 10:30:00", true},
+      {"datetime", "10:30:00", true},
+      {"datetime", "2020/13/45 10:00:00", false},
+      {"datetime", "2024/01/15 25:00:00", false},
+      {"datetime", "ayer", false},
+      {"datetime", "", true},
+      {"date", "2024/01/15", true},
+      {"date", "15/01/2024", true},
+      {"date", "2024/13/01", false},
+      {"time", "10:30:00", true},
+      {"time", "luego", false},
+      {"str", "lo que sea", true},
+      {"str!", "a\\x", true},
       {"memo", "texto", true},
   };
   for (const Caso& c : casos) {
@@ -322,6 +336,7 @@ TEST(TablaTexto, EscapesRoundTrip) {
     const char* guardado;
     const char* leido;  // DecodificaTextoTab(guardado)
   };
+  // clang-format off
   const Caso casos[] = {
       {"a\\b\tc\r\n", false, "a\\\\b\\tc\\c\\l", "a\\b\tc\r\n"},
       {"\\x", false, "\\\\x", "\\x"},
@@ -330,6 +345,7 @@ TEST(TablaTexto, EscapesRoundTrip) {
       {"  hola ", false, "  hola ", "  hola "},
       {"ñ\\", false, "ñ\\\\", "ñ\\"},
   };
+  // clang-format on
   for (const Caso& c : casos) {
     EXPECT_EQ(CodificaTextoTab(c.valor, c.recortar), c.guardado) << "[" << c.valor << "]";
     EXPECT_EQ(DecodificaTextoTab(c.guardado), c.leido) << "[" << c.guardado << "]";

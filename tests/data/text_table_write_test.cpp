@@ -77,8 +77,7 @@ TEST(TablaTextoEscritura, CellTextByTag) {
       {Nulo(vtqStr), true, ""},
       {Blob({1, 2}), false, ""},
   };
-  for (const Caso& c : casos)
-    EXPECT_EQ(ValorATextoTab(c.valor, c.escapado), c.texto) << c.valor.TextoDepuracion();
+  for (const Caso& c : casos) EXPECT_EQ(ValorATextoTab(c.valor, c.escapado), c.texto) << c.valor.TextoDepuracion();
   tk::FijaFormatoProceso({});
 }
 
@@ -175,8 +174,14 @@ TEST(TablaTextoEscritura, LineSearchProbesOutwardsAndSkipsTheHeader) {
     std::int32_t linea;
   };
   const Caso casos[] = {
-      {0, "a", 1}, {1, "b", 2}, {3, "d", 4}, {-5, "c", 3}, {99, "b", 2},
-      {0, "d", 4}, {3, "a", 1}, {2, "zz", -1},
+      {0, "a", 1},
+      {1, "b", 2},
+      {3, "d", 4},
+      {-5, "c", 3},
+      {99, "b", 2},
+      {0, "d", 4},
+      {3, "a", 1},
+      {2, "zz", -1},
       // The header is line 0 and never taken.
       {0, "Nom(*str)", 5},
   };

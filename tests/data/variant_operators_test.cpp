@@ -87,13 +87,13 @@ TEST(VariantQuzOperadores, CaseAndAccentOptions) {
       {Str("Casa"), Str("casa"), true, false, 0},
       {Str("árbol"), Str("arbol"), false, true, 0},
       {Str("arbol"), Str("Arbol"), false, true, 1},
-      {Str("árbol"), Str("arbol"), false, false, 1},   // bytes
-      {Memo("Casa"), Memo("casa"), true, true, -1},    // memos compare as values
+      {Str("árbol"), Str("arbol"), false, false, 1},  // bytes
+      {Memo("Casa"), Memo("casa"), true, true, -1},   // memos compare as values
       {Int(2), Int(10), true, true, -1},
   };
   for (const Caso& c : casos) {
-    const std::string entrada = "'" + c.a.Texto + "' vs '" + c.b.Texto + "' case " +
-                                std::to_string(c.sinCaso) + " accents " + std::to_string(c.sinAcentos);
+    const std::string entrada = "'" + c.a.Texto + "' vs '" + c.b.Texto + "' case " + std::to_string(c.sinCaso) +
+                                " accents " + std::to_string(c.sinAcentos);
     EXPECT_EQ(Signo(ComparaVariantsOpciones(c.a, c.b, c.sinCaso, c.sinAcentos)), c.signo) << entrada;
     if (c.sinCaso == c.sinAcentos) {
       EXPECT_EQ(Signo(ComparaVariantsSinCaso(c.a, c.b, c.sinCaso)), c.signo) << entrada;
@@ -178,12 +178,26 @@ TEST(VariantQuzLista, InsertsInOrderWhenSorted) {
   const Caso casos[] = {
       {"unsorted", false, true, true, {Int(5), Int(1), Int(3)}, {0, 1, 2}, {"5", "1", "3"}},
       {"sorted", true, true, true, {Int(5), Int(1), Int(3), Int(3)}, {0, 0, 1, 1}, {"1", "3", "3", "5"}},
-      {"sorted, descending input", true, true, true, {Int(9), Int(7), Int(5), Int(3), Int(1)},
-       {0, 0, 0, 0, 0}, {"1", "3", "5", "7", "9"}},
-      {"sorted texts, bytes", true, true, true, {Str("beta"), Str("Álamo"), Str("alfa")},
-       {0, 1, 0}, {"alfa", "beta", "Álamo"}},
-      {"sorted texts, ignoring case and accents", true, false, false,
-       {Str("beta"), Str("Álamo"), Str("alfa"), Str("ALFA")}, {0, 0, 1, 1},
+      {"sorted, descending input",
+       true,
+       true,
+       true,
+       {Int(9), Int(7), Int(5), Int(3), Int(1)},
+       {0, 0, 0, 0, 0},
+       {"1", "3", "5", "7", "9"}},
+      {"sorted texts, bytes",
+       true,
+       true,
+       true,
+       {Str("beta"), Str("Álamo"), Str("alfa")},
+       {0, 1, 0},
+       {"alfa", "beta", "Álamo"}},
+      {"sorted texts, ignoring case and accents",
+       true,
+       false,
+       false,
+       {Str("beta"), Str("Álamo"), Str("alfa"), Str("ALFA")},
+       {0, 0, 1, 1},
        {"Álamo", "ALFA", "alfa", "beta"}},
   };
   for (const Caso& c : casos) {

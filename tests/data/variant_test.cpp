@@ -195,8 +195,8 @@ TEST(VariantQuz, AsignaDesdeTextoKeepsTheTypeAndSetsTheNullFlag) {
     bool punto;
     bool extrae;
     bool nulo;
-    double numero;      // Entero or Doble, when not null
-    const char* cadena; // Texto of the text kinds
+    double numero;       // Entero or Doble, when not null
+    const char* cadena;  // Texto of the text kinds
   };
   const Caso casos[] = {
       {vtqStr, "", false, false, false, 0, ""},

@@ -96,11 +96,7 @@ TEST(VariantQuzTexto, CadenaHEXOfBlobs) {
     const char* esperado;
   };
   const Caso casos[] = {
-      {Blob({10, 27, 255}), "0A1BFF"},
-      {Blob({}), ""},
-      {BlobSinDatos(), ""},
-      {Nulo(vtqBlob), ""},
-      {Nulo(vtqInt), ""},
+      {Blob({10, 27, 255}), "0A1BFF"}, {Blob({}), ""}, {BlobSinDatos(), ""}, {Nulo(vtqBlob), ""}, {Nulo(vtqInt), ""},
   };
   for (const Caso& c : casos) EXPECT_EQ(CadenaHEX(c.v), c.esperado) << c.v.TextoDepuracion();
   try {
@@ -112,8 +108,8 @@ TEST(VariantQuzTexto, CadenaHEXOfBlobs) {
 }
 
 TEST(VariantQuzTexto, TypeNames) {
-  const char* const nombres[] = {"?",    "boolean", "integer",  "string", "memo", "real",
-                                 "currency", "datetime", "date", "time", "blob"};
+  const char* const nombres[] = {"?",        "boolean",  "integer", "string", "memo", "real",
+                                 "currency", "datetime", "date",    "time",   "blob"};
   for (int i = 0; i <= 10; ++i)
     EXPECT_EQ(NombreTipoVariant(static_cast<tVarTypeQuz>(i)), nombres[i]) << "ordinal " << i;
   EXPECT_EQ(NombreTipoVariant(static_cast<tVarTypeQuz>(11)), "?");
@@ -127,21 +123,19 @@ TEST(VariantQuzTexto, TypeCodeMappings) {
   };
   // Automation variant type codes.
   const Caso varTypes[] = {
-      {0, vtqStr},   {1, vtqStr},    {2, vtqInt},     {3, vtqInt},     {4, vtqReal},
-      {5, vtqReal},  {6, vtqCurr},   {7, vtqDate},    {8, vtqStr},     {11, vtqBool},
-      {14, vtqReal}, {15, vtqStr},   {16, vtqInt},    {21, vtqInt},    {22, vtqStr},
+      {0, vtqStr},      {1, vtqStr},       {2, vtqInt},       {3, vtqInt},       {4, vtqReal},
+      {5, vtqReal},     {6, vtqCurr},      {7, vtqDate},      {8, vtqStr},       {11, vtqBool},
+      {14, vtqReal},    {15, vtqStr},      {16, vtqInt},      {21, vtqInt},      {22, vtqStr},
       {0x1FFF, vtqStr}, {0x2000, vtqBlob}, {0x2011, vtqBlob}, {0x2064, vtqBlob}, {0x2065, vtqStr},
   };
-  for (const Caso& c : varTypes)
-    EXPECT_EQ(TipoVariantDeVarType(c.codigo), c.tipo) << "var type " << c.codigo;
+  for (const Caso& c : varTypes) EXPECT_EQ(TipoVariantDeVarType(c.codigo), c.tipo) << "var type " << c.codigo;
   // Database field-type ordinals.
   const Caso fieldTypes[] = {
-      {0, vtqStr},   {1, vtqStr},   {2, vtqInt},   {4, vtqInt},   {5, vtqBool},  {6, vtqReal},
-      {8, vtqReal},  {9, vtqDate},  {10, vtqTime}, {11, vtqDate}, {12, vtqBlob}, {13, vtqBlob},
-      {14, vtqInt},  {15, vtqBlob}, {16, vtqStr},  {17, vtqBlob}, {39, vtqBlob}, {40, vtqStr},
+      {0, vtqStr},  {1, vtqStr},   {2, vtqInt},   {4, vtqInt},   {5, vtqBool},  {6, vtqReal},
+      {8, vtqReal}, {9, vtqDate},  {10, vtqTime}, {11, vtqDate}, {12, vtqBlob}, {13, vtqBlob},
+      {14, vtqInt}, {15, vtqBlob}, {16, vtqStr},  {17, vtqBlob}, {39, vtqBlob}, {40, vtqStr},
   };
-  for (const Caso& c : fieldTypes)
-    EXPECT_EQ(TipoVariantDeFieldType(c.codigo), c.tipo) << "field type " << c.codigo;
+  for (const Caso& c : fieldTypes) EXPECT_EQ(TipoVariantDeFieldType(c.codigo), c.tipo) << "field type " << c.codigo;
 }
 
 }  // namespace

@@ -25,8 +25,10 @@ TEST(Bullets, EveryEntryDecodesTo160By160) {
     ASSERT_EQ(img.size(), QSize(160, 160)) << "bullet " << i;
     EXPECT_EQ(img.format(), QImage::Format_ARGB32) << "bullet " << i;
     const int visibles = PixelesVisibles(img);
-    if (i == doc::btNone) EXPECT_EQ(visibles, 0) << "btNone must be fully transparent";
-    else EXPECT_GT(visibles, 500) << "bullet " << i << " shows (almost) nothing";
+    if (i == doc::btNone)
+      EXPECT_EQ(visibles, 0) << "btNone must be fully transparent";
+    else
+      EXPECT_GT(visibles, 500) << "bullet " << i << " shows (almost) nothing";
   }
 }
 
@@ -52,10 +54,14 @@ TEST(Bullets, TextsCarryTheHeaderAndThePalettedEntries) {
 }
 
 TEST(Bullets, ColourIsAddedToVisiblePixelsOnly) {
-  struct Caso { doc::tBullet bullet; int color; int r, g, b; };
+  struct Caso {
+    doc::tBullet bullet;
+    int color;
+    int r, g, b;
+  };
   const Caso casos[] = {
-      {doc::btCircleFill, 0x0000FF, 255, 0, 0},    // black + pure red = red
-      {doc::btLtCircleOK2, 0x800000, 0, 0, 128},   // paletted entry, navy
+      {doc::btCircleFill, 0x0000FF, 255, 0, 0},   // black + pure red = red
+      {doc::btLtCircleOK2, 0x800000, 0, 0, 128},  // paletted entry, navy
       {doc::btSquareBig2, 0x00C8FF, 255, 200, 0},
   };
   for (const Caso& c : casos) {

@@ -34,11 +34,14 @@ QImage Imagen(int w, int h, QRgb color = qRgb(10, 20, 30)) {
 }
 
 TEST(DefaultFont, FirstOfTheListThatIsInstalled) {
-  struct Caso { std::vector<std::string> instaladas; const char* esperada; };
+  struct Caso {
+    std::vector<std::string> instaladas;
+    const char* esperada;
+  };
   const Caso casos[] = {
       {{"DejaVu Sans", "liberation sans"}, "Liberation Sans"},
       {{"ARIAL"}, "Arial"},
-      {{"Tahóma"}, "Tahoma"},  // accents ignored
+      {{"Tahóma"}, "Tahoma"},                              // accents ignored
       {{"Nimbus Sans L", "Helvetica", "Arial"}, "Arial"},  // the list's order wins
       {{"Liberation Serif", "Arial Black"}, "Default"},
       {{}, "Default"},
@@ -56,7 +59,11 @@ TEST(DocModel, NewDocumentStartsPageZeroOnFirstUse) {
   doc::tDoc d("informe");
   EXPECT_EQ(d.PageCount(), 0);
   EXPECT_EQ(d.CurrentPage(), -1);
-  struct Caso { const char* que; std::function<float(doc::tDoc&)> lee; float esperado; };
+  struct Caso {
+    const char* que;
+    std::function<float(doc::tDoc&)> lee;
+    float esperado;
+  };
   const Caso casos[] = {
       {"PosX", [](doc::tDoc& x) { return x.PosX(); }, 1.6f},
       {"PosY", [](doc::tDoc& x) { return x.PosY(); }, 3.0f},
@@ -181,8 +188,16 @@ TEST(DocModel, SetFontAndFontFormat) {
 TEST(RunLists, MergeRunsJoinsEqualFormatsOnly) {
   doc::tFontFormat negrita, normal;
   negrita.FontStyle = doc::fsBold;
-  struct Run { doc::tRunKind kind; const char* texto; bool bold; };
-  struct Caso { const char* que; std::vector<Run> entrada; std::vector<Run> esperado; };
+  struct Run {
+    doc::tRunKind kind;
+    const char* texto;
+    bool bold;
+  };
+  struct Caso {
+    const char* que;
+    std::vector<Run> entrada;
+    std::vector<Run> esperado;
+  };
   const Caso casos[] = {
       {"a b bold, c plain, empty",
        {{kTexto, "a", true}, {kTexto, "b", true}, {kTexto, "c", false}, {kTexto, "", false}},
@@ -222,7 +237,12 @@ TEST(RunLists, MergeRunsJoinsEqualFormatsOnly) {
 
 // Expected sizes: H = min(S, S * sqrt(h / w)), W = w * H / h with S = Size * Factor.
 TEST(RunLists, AddImageSizesThePicture) {
-  struct Caso { const char* que; int w, h; float size, factor; double ancho, alto; };
+  struct Caso {
+    const char* que;
+    int w, h;
+    float size, factor;
+    double ancho, alto;
+  };
   const Caso casos[] = {
       {"100 x 50, 1, 1", 100, 50, 1.0f, 1.0f, std::sqrt(2.0), std::sqrt(0.5)},
       {"50 x 100, 1, 1", 50, 100, 1.0f, 1.0f, 0.5, 1.0},
@@ -267,7 +287,11 @@ TEST(RunLists, IndexErrorsAndCopies) {
 }
 
 TEST(RunLists, SetDimsCompletesTheSize) {
-  struct Caso { const char* que; float w, h; double ancho, alto; };
+  struct Caso {
+    const char* que;
+    float w, h;
+    double ancho, alto;
+  };
   // A 96 x 48 pixel picture at 96 dpi is 2.54 x 1.27 cm.
   const Caso casos[] = {
       {"both 0: pixels at 96 dpi", 0.0f, 0.0f, 2.54, 1.27},
@@ -290,8 +314,17 @@ TEST(RunLists, SetDimsCompletesTheSize) {
 // 10 x 1229/2048 pt = 0.211701 cm.
 TEST(RunLists, TruncateToWidthCutsTheCrossingRun) {
   if (!QFontDatabase::families().contains("Liberation Mono")) GTEST_SKIP() << "fonts-liberation2 is not installed";
-  struct Run { doc::tRunKind kind; const char* texto; float ancho; };
-  struct Caso { const char* que; std::vector<Run> entrada; float max; std::vector<std::string> esperado; };
+  struct Run {
+    doc::tRunKind kind;
+    const char* texto;
+    float ancho;
+  };
+  struct Caso {
+    const char* que;
+    std::vector<Run> entrada;
+    float max;
+    std::vector<std::string> esperado;
+  };
   const Caso casos[] = {
       {"cut by UTF-8 characters", {{kTexto, "aéíóúx", 0}}, 1.0f, {"aéíó"}},
       {"picture, then a crossing text",
@@ -349,7 +382,11 @@ TEST(ImageCache, RingOf200Slots) {
 }
 
 TEST(ImageCache, AddImageSizeRules) {
-  struct Caso { const char* que; float w, h; float ancho, alto; };
+  struct Caso {
+    const char* que;
+    float w, h;
+    float ancho, alto;
+  };
   // A 300 x 150 pixel picture.
   const Caso casos[] = {
       {"both ~0: pixels / 150", 0.0f, 0.000001f, 2.0f, 1.0f},
@@ -387,7 +424,12 @@ TEST(ImageCache, LoadImageFile) {
   ASSERT_TRUE(Imagen(5, 4).save(QString::fromStdString(dir + "img/a.png")));
   prueba::EscribeFichero(carpeta / "roto.png", "not a picture");
   tk::FijaIdentidadPrograma("Merivant", dir);
-  struct Caso { const char* que; std::string ruta; bool relativa; int esperado; };
+  struct Caso {
+    const char* que;
+    std::string ruta;
+    bool relativa;
+    int esperado;
+  };
   const Caso casos[] = {
       {"absolute path", dir + "img/a.png", false, 0},
       {"inside the program folder", "img/a.png", true, 1},
@@ -408,14 +450,15 @@ TEST(ImageCache, LoadImageFile) {
 }
 
 TEST(PageGeometry, OrientationSwapsOnlyWhenNeeded) {
-  struct Caso { float w, h; doc::tOrientation pedida; float ancho, alto; };
+  struct Caso {
+    float w, h;
+    doc::tOrientation pedida;
+    float ancho, alto;
+  };
   const Caso casos[] = {
-      {21.0f, 29.7f, doc::poLandscape, 29.7f, 21.0f},
-      {29.7f, 21.0f, doc::poLandscape, 29.7f, 21.0f},
-      {29.7f, 21.0f, doc::poPortrait, 21.0f, 29.7f},
-      {21.0f, 29.7f, doc::poPortrait, 21.0f, 29.7f},
-      {20.0f, 20.0f, doc::poLandscape, 20.0f, 20.0f},
-      {20.0f, 20.0f, static_cast<doc::tOrientation>(7), 20.0f, 20.0f},
+      {21.0f, 29.7f, doc::poLandscape, 29.7f, 21.0f}, {29.7f, 21.0f, doc::poLandscape, 29.7f, 21.0f},
+      {29.7f, 21.0f, doc::poPortrait, 21.0f, 29.7f},  {21.0f, 29.7f, doc::poPortrait, 21.0f, 29.7f},
+      {20.0f, 20.0f, doc::poLandscape, 20.0f, 20.0f}, {20.0f, 20.0f, static_cast<doc::tOrientation>(7), 20.0f, 20.0f},
   };
   for (const Caso& c : casos) {
     doc::tPage p(c.w, c.h);
@@ -455,7 +498,12 @@ TEST(PageGeometry, BodyLimitsFollowOnlyTheirSetters) {
 }
 
 TEST(PageGeometry, BoundingBoxesOfTurnedItems) {
-  struct Caso { const char* que; doc::tItemType tipo; float l, t, w, h, rot; doc::tCajaCm esperada; };
+  struct Caso {
+    const char* que;
+    doc::tItemType tipo;
+    float l, t, w, h, rot;
+    doc::tCajaCm esperada;
+  };
   const Caso casos[] = {
       {"plain box", doc::itRectangle, 1, 2, 3, 4, 0, {1, 2, 4, 6}},
       {"line drawn backwards", doc::itLine, 5, 5, -2, -3, 0, {3, 2, 5, 5}},
@@ -515,7 +563,9 @@ TEST(Pages, SetCurrentPageClampsAndCheckPageRecovers) {
   doc::tDoc d;
   d.CheckPage();
   d.NewPage();
-  struct Caso { int pedida, esperada; };
+  struct Caso {
+    int pedida, esperada;
+  };
   for (const Caso c : {Caso{5, 1}, Caso{0, 0}, Caso{-7, -1}}) {
     d.SetCurrentPage(c.pedida);
     EXPECT_EQ(d.CurrentPage(), c.esperada) << c.pedida;
@@ -615,7 +665,13 @@ TEST(Builders, DrawingItemsUseTheCurrentSettings) {
   d.PrintSettings.PenStyle = doc::psDot;
   d.Page().PosX = 2.0f;
   d.Page().PosY = 4.0f;
-  struct Caso { const char* que; std::function<int()> crea; doc::tItemType tipo; float l, t, w, h, pluma; int relleno; };
+  struct Caso {
+    const char* que;
+    std::function<int()> crea;
+    doc::tItemType tipo;
+    float l, t, w, h, pluma;
+    int relleno;
+  };
   const Caso casos[] = {
       {"Line, width 0", [&] { return d.Line(1, 2, 4, 6, 0); }, doc::itLine, 1, 2, 3, 4, 0.03f, tk::clNone},
       {"Line, width 0.05", [&] { return d.Line(1, 2, 0, 0, 0.05f); }, doc::itLine, 1, 2, -1, -2, 0.05f, tk::clNone},

@@ -185,7 +185,8 @@ TEST_F(Exportacion, TextGoesOutInTheCoreFontOfItsName) {
   for (const Caso& c : casos) {
     EXPECT_NE(texto.find(c.texto), std::string::npos) << "\"" << c.texto << "\" in\n" << texto;
     EXPECT_TRUE(Contiene(fuentes, std::string("\n") + c.base14 + " +Type 1 +WinAnsi +no "))
-        << c.fuente << " -> " << c.base14 << " in\n" << fuentes;
+        << c.fuente << " -> " << c.base14 << " in\n"
+        << fuentes;
   }
   EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
 }
@@ -222,18 +223,19 @@ TEST_F(Exportacion, PdfDrawingOfShapesLinesAndPictures) {
   constexpr int kPpp = 72;
   const QImage pagina = prueba::PaginaPdf(pdf, 1, kPpp);
   ASSERT_FALSE(pagina.isNull());
-  prueba::CompruebaSondas(pagina, prueba::Centimetros(kPpp), {
-      {3.5, 3.5, qRgb(255, 0, 0), "red rectangle centre"},
-      {1.5, 3.5, qRgb(255, 255, 255), "left of the rectangle"},
-      {11.5, 3.5, qRgb(0, 0, 255), "filled circle centre"},
-      {8, 10, qRgb(0, 0, 0), "0.5 cm line"},
-      {2.2, 13, qRgb(0, 0, 0), "first dash (2.0 to 2.4 cm)"},
-      {2.6, 13, qRgb(255, 255, 255), "first gap (2.4 to 2.8 cm)"},
-      {3.0, 13, qRgb(0, 0, 0), "second dash"},
-      {3, 17, qRgb(255, 0, 0), "opaque half of the picture"},
-      {5, 17, qRgb(0, 128, 0), "transparent half shows the square"},
-      {11, 17, qRgb(0, 0, 200), "picture from its file"},
-  });
+  prueba::CompruebaSondas(pagina, prueba::Centimetros(kPpp),
+                          {
+                              {3.5, 3.5, qRgb(255, 0, 0), "red rectangle centre"},
+                              {1.5, 3.5, qRgb(255, 255, 255), "left of the rectangle"},
+                              {11.5, 3.5, qRgb(0, 0, 255), "filled circle centre"},
+                              {8, 10, qRgb(0, 0, 0), "0.5 cm line"},
+                              {2.2, 13, qRgb(0, 0, 0), "first dash (2.0 to 2.4 cm)"},
+                              {2.6, 13, qRgb(255, 255, 255), "first gap (2.4 to 2.8 cm)"},
+                              {3.0, 13, qRgb(0, 0, 0), "second dash"},
+                              {3, 17, qRgb(255, 0, 0), "opaque half of the picture"},
+                              {5, 17, qRgb(0, 128, 0), "transparent half shows the square"},
+                              {11, 17, qRgb(0, 0, 200), "picture from its file"},
+                          });
   // 0.5 cm = 14.2 pixels at 72 dpi.
   const int filas = prueba::FilasOscuras(pagina, static_cast<int>(8 * kPpp / 2.54), static_cast<int>(9 * kPpp / 2.54),
                                          static_cast<int>(11 * kPpp / 2.54));
@@ -305,10 +307,10 @@ TEST_F(Exportacion, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     bool pregunta;
   };
   const Caso casos[] = {
-      {true, true, true, tk::mrNo, false, true},    {true, true, true, tk::mrYes, true, true},
-      {true, true, false, tk::mrNo, true, false},   {true, false, true, tk::mrNo, true, false},
-      {false, true, true, tk::mrNo, false, true},   {false, true, true, tk::mrYes, true, true},
-      {false, true, false, tk::mrNo, true, false},  {false, false, true, tk::mrNo, true, false},
+      {true, true, true, tk::mrNo, false, true},   {true, true, true, tk::mrYes, true, true},
+      {true, true, false, tk::mrNo, true, false},  {true, false, true, tk::mrNo, true, false},
+      {false, true, true, tk::mrNo, false, true},  {false, true, true, tk::mrYes, true, true},
+      {false, true, false, tk::mrNo, true, false}, {false, false, true, tk::mrNo, true, false},
   };
   for (const Caso& c : casos) {
     prueba::Mensajes().Limpia();
@@ -325,8 +327,7 @@ TEST_F(Exportacion, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     ASSERT_EQ(prueba::Mensajes().mensajes.size(), c.pregunta ? 1u : 0u) << caso;
     if (c.pregunta) {
       EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, fichero.string() + " ya existe\r\n¿Desea reemplazarlo?") << caso;
-      EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo,
-                c.pdf ? "Exportar como PDF" : "Exportar como fichero de texto")
+      EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, c.pdf ? "Exportar como PDF" : "Exportar como fichero de texto")
           << caso;
     }
   }
@@ -365,8 +366,12 @@ TEST(GetText, ReadsTheTextItemsLineByLine) {
        {{{"z", 9, 3.0f, 0.5f}, {"x", 1, 3.1f, 0.5f}, {"y", 5, 2.9f, 0.5f}}},
        "x\ty\tz\r\n"},
       {"only text items count",
-       {{{"", 0, 0, 9, doc::itRectangle}, {"a", 1, 3.0f, 0.5f}, {"", 0, 3.2f, 1, doc::itImage},
-         {"", 0, 4, 0, doc::itLine}, {"b", 1, 3.5f, 0.5f}, {"x", 1, 4, 1, doc::itBNEtext}}},
+       {{{"", 0, 0, 9, doc::itRectangle},
+         {"a", 1, 3.0f, 0.5f},
+         {"", 0, 3.2f, 1, doc::itImage},
+         {"", 0, 4, 0, doc::itLine},
+         {"b", 1, 3.5f, 0.5f},
+         {"x", 1, 4, 1, doc::itBNEtext}}},
        "a\r\nb\r\n"},
       {"pages separated by an empty line", {{{"a", 1, 3, 0.5f}}, {{"b", 1, 3, 0.5f}}}, "a\r\n\r\nb\r\n"},
       {"an empty page", {{}, {{"b", 1, 3, 0.5f}}}, "\r\n\r\nb\r\n"},

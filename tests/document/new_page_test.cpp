@@ -44,10 +44,14 @@ TEST(NewPage, FlowingTextKeepsThePageSetUp) {
   for (int i = 0; i < 60; ++i) d.WriteLn("linea " + std::to_string(i));
   ASSERT_GE(d.PageCount(), 2);
   const doc::tPage& p = *d.Pages[1];
-  struct Caso { const char* que; float got, esperado; };
+  struct Caso {
+    const char* que;
+    float got, esperado;
+  };
   const Caso casos[] = {
-      {"Width", p.Width, 29.7f},       {"Height", p.Height, 21.0f},     {"LeftMargin", p.LeftMargin, 2.5f},
-      {"RightMargin", p.RightMargin, 3.0f}, {"LeftIndent", p.LeftIndent, 0.5f}, {"BodyTop", p.BodyTop, 2.0f},
+      {"Width", p.Width, 29.7f},           {"Height", p.Height, 21.0f},
+      {"LeftMargin", p.LeftMargin, 2.5f},  {"RightMargin", p.RightMargin, 3.0f},
+      {"LeftIndent", p.LeftIndent, 0.5f},  {"BodyTop", p.BodyTop, 2.0f},
       {"BodyBottom", p.BodyBottom, 19.0f},
   };
   for (const Caso& c : casos) EXPECT_FLOAT_EQ(c.got, c.esperado) << c.que;
@@ -65,7 +69,7 @@ TEST(NewPage, HeaderPageTopAndFooterBlocksArePasted) {
     auto item = std::make_unique<doc::tItem>(doc::itRectangle, 1.0f, top);
     b.Items.push_back(std::move(item));
   };
-  Bloque(d.HeaderBlock, 5.0f, 5.5f, 5.1f);    // 0.1 below its start
+  Bloque(d.HeaderBlock, 5.0f, 5.5f, 5.1f);  // 0.1 below its start
   Bloque(d.PageTopBlock, 10.0f, 11.0f, 10.0f);
   Bloque(d.FooterBlock, 20.0f, 21.0f, 20.5f);
   d.PrintSettings.Alignment = doc::tAlignment::Right;

@@ -34,9 +34,9 @@ bool HayLiberation() {
   if (!HayLiberation()) GTEST_SKIP() << "fonts-liberation2 is not installed"
 
 // Place names of the shipped GeoNames tables and a text of the reports.
-const std::vector<std::string> kNombres = {"Łódź",   "Kędzierzyn-Koźle", "Podstrana – Sveti Martin",
-                                           "Москва", "Αθήνα",            "İstanbul",
-                                           "Hà Nội", "Señal™ y 12º 30'"};
+const std::vector<std::string> kNombres = {
+    "Łódź",     "Kędzierzyn-Koźle", "Podstrana – Sveti Martin", "Москва", "Αθήνα",
+    "İstanbul", "Hà Nội",           "Señal™ y 12º 30'"};
 
 tk::tListaEnteros Todas(const tDoc& d) {
   tk::tListaEnteros l;
@@ -135,8 +135,10 @@ TEST(TextoPdf, OnlyTextOutsideWindows1252EmbedsAFont) {
     std::vector<std::string> incrustadas;
     const std::vector<FuentePdf> fuentes = prueba::TablaFuentesPdf(pdf);
     for (const FuentePdf& f : fuentes) {
-      if (f.incrustada) incrustadas.push_back(NombreBase(f.nombre));
-      else EXPECT_EQ(f.tipo, "Type 1") << c.que << ": " << f.nombre;
+      if (f.incrustada)
+        incrustadas.push_back(NombreBase(f.nombre));
+      else
+        EXPECT_EQ(f.tipo, "Type 1") << c.que << ": " << f.nombre;
     }
     EXPECT_EQ(incrustadas, c.incrustadas) << c.que << ": " << prueba::FuentesPdf(pdf);
     EXPECT_EQ(ProgramasDeFuente(pdf), c.incrustadas.size()) << c.que;
@@ -186,8 +188,10 @@ TEST(TextoPdf, WordsArePlacedByTheWidthOfWhatIsDrawn) {
     tDoc d("Anchos");
     d.SetFont("Arial", 12, 0);
     d.PrintSettings.Alignment = c.alineacion;
-    if (c.alineacion == doc::tAlignment::Right) d.WriteRight(c.texto);
-    else d.WriteLn(c.texto);
+    if (c.alineacion == doc::tAlignment::Right)
+      d.WriteRight(c.texto);
+    else
+      d.WriteLn(c.texto);
     const fs::path pdf = Exporta(d, "anchos.pdf");
 
     std::vector<const doc::tItem*> items;

@@ -22,8 +22,8 @@ namespace {
 
 using doc::PdfPaint;
 using doc::PdfWriter;
-using prueba::Contiene;
 using prueba::CompruebaSondas;
+using prueba::Contiene;
 using prueba::Milimetros;
 using prueba::Parecido;
 
@@ -42,6 +42,7 @@ TEST(Utf8ACp1252, LatinOneAndTheHighSignsKeepTheirCodesTheRestIsAQuestionMark) {
   struct Caso {
     std::string texto, esperado;
   };
+  // clang-format off
   const Caso casos[] = {
       {"Posición ñandú", "Posici\xF3n \xF1" "and\xFA"},
       {"ÀÿÆß°º", "\xC0\xFF\xC6\xDF\xB0\xBA"},
@@ -55,6 +56,7 @@ TEST(Utf8ACp1252, LatinOneAndTheHighSignsKeepTheirCodesTheRestIsAQuestionMark) {
       {"ASCII 0-9 ~", "ASCII 0-9 ~"},
       {"", ""},
   };
+  // clang-format on
   for (const Caso& c : casos) {
     EXPECT_EQ(Hex(doc::Utf8ACp1252(c.texto)), Hex(c.esperado)) << "input \"" << c.texto << "\"";
   }
@@ -70,11 +72,16 @@ TEST(PdfWriter, StringWidthsFollowTheCoreFontMetrics) {
     double milesimas;
   };
   const Caso casos[] = {
-      {"Helvetica", "", 10, "W", 944},         {"helvetica", "B", 10, "A", 722},
-      {"HELVETICA", "I", 12, "é", 556},        {"helvetica", "BI", 8, "€", 556},
-      {"times", "", 10, "W", 944},             {"Times", "B", 10, "W", 1000},
-      {"courier", "", 12, "abc", 3 * 600},     {"courier", "BI", 12, "ñ!", 2 * 600},
-      {"helvetica", "", 10, "", 0},            {"helvetica", "", 10, "Posición", 667 + 556 + 500 + 222 + 500 + 222 + 556 + 556},
+      {"Helvetica", "", 10, "W", 944},
+      {"helvetica", "B", 10, "A", 722},
+      {"HELVETICA", "I", 12, "é", 556},
+      {"helvetica", "BI", 8, "€", 556},
+      {"times", "", 10, "W", 944},
+      {"Times", "B", 10, "W", 1000},
+      {"courier", "", 12, "abc", 3 * 600},
+      {"courier", "BI", 12, "ñ!", 2 * 600},
+      {"helvetica", "", 10, "", 0},
+      {"helvetica", "", 10, "Posición", 667 + 556 + 500 + 222 + 500 + 222 + 556 + 556},
   };
   PdfWriter w;
   for (const Caso& c : casos) {
@@ -96,7 +103,8 @@ TEST(PdfWriter, RefusesWhatItCannotWrite) {
       {"size above 600", [](PdfWriter& w) { w.SetFont("helvetica", "", 601); }},
       {"a width without a font", [](PdfWriter& w) { w.GetStringWidth("x"); }},
       {"a line before any page", [](PdfWriter& w) { w.Line(0, 0, 10, 10); }},
-      {"text before any page", [](PdfWriter& w) {
+      {"text before any page",
+       [](PdfWriter& w) {
          w.SetFont("helvetica", "", 10);
          w.Text(10, 10, "x");
        }},
@@ -118,7 +126,8 @@ TEST(PdfWriter, PagesAreA4InMillimetresInBothOrientations) {
     double ancho, alto;
     const char* pdfinfo;  // ISO 216 A4 in points, as libharu writes it
   };
-  const Caso casos[] = {{false, 210, 297, "595.276 x 841.89"}, {true, 297, 210, "841.89 x 595.276"},
+  const Caso casos[] = {{false, 210, 297, "595.276 x 841.89"},
+                        {true, 297, 210, "841.89 x 595.276"},
                         {false, 210, 297, "595.276 x 841.89"}};
   for (const Caso& c : casos) {
     w.AddPage(c.apaisada);
@@ -132,8 +141,7 @@ TEST(PdfWriter, PagesAreA4InMillimetresInBothOrientations) {
   EXPECT_TRUE(Contiene(info, "Title: +Informe de Ñandú\n")) << info;
   for (std::size_t i = 0; i < std::size(casos); ++i) {
     const std::string linea = "Page +" + std::to_string(i + 1) + " size: +" + casos[i].pdfinfo + " pts";
-    EXPECT_TRUE(Contiene(info, linea)) << "page " << i + 1 << " expected \"" << linea << "\" in\n"
-                                                            << info;
+    EXPECT_TRUE(Contiene(info, linea)) << "page " << i + 1 << " expected \"" << linea << "\" in\n" << info;
   }
 }
 
@@ -174,15 +182,16 @@ TEST(PdfWriter, TextKeepsItsAccentsInTheCoreFonts) {
   const std::string fuentes = prueba::FuentesPdf(pdf);
   for (const Caso& c : casos) {
     EXPECT_NE(texto.find(c.texto), std::string::npos) << "\"" << c.texto << "\" in\n" << texto;
-    EXPECT_TRUE(Contiene(fuentes, std::string(c.fuente) + " +Type 1 +WinAnsi +no ")) << c.fuente << " not embedded in\n" << fuentes;
+    EXPECT_TRUE(Contiene(fuentes, std::string(c.fuente) + " +Type 1 +WinAnsi +no ")) << c.fuente << " not embedded in\n"
+                                                                                     << fuentes;
   }
 }
 
 TEST(PdfWriter, DrawsInMillimetresFromTheTopLeftCorner) {
   REQUIERE_POPPLER();
   const std::filesystem::path pdf = prueba::CarpetaNueva("pdf") / "dibujo.pdf";
-  const QRgb blanco = qRgb(255, 255, 255), rojo = qRgb(255, 0, 0), azul = qRgb(0, 0, 255),
-             verde = qRgb(0, 128, 0), negro = qRgb(0, 0, 0);
+  const QRgb blanco = qRgb(255, 255, 255), rojo = qRgb(255, 0, 0), azul = qRgb(0, 0, 255), verde = qRgb(0, 128, 0),
+             negro = qRgb(0, 0, 0);
   PdfWriter w;
   w.AddPage(false);
   w.SetFillColor(255, 0, 0);
@@ -248,7 +257,8 @@ TEST(PdfWriter, PicturesKeepTheirTransparency) {
   // Left third opaque red, middle third red at alpha 128, right third transparent.
   QImage imagen(30, 10, QImage::Format_ARGB32);
   for (int y = 0; y < 10; ++y) {
-    for (int x = 0; x < 30; ++x) imagen.setPixel(x, y, x < 10 ? qRgba(255, 0, 0, 255) : x < 20 ? qRgba(255, 0, 0, 128) : 0);
+    for (int x = 0; x < 30; ++x)
+      imagen.setPixel(x, y, x < 10 ? qRgba(255, 0, 0, 255) : x < 20 ? qRgba(255, 0, 0, 128) : 0);
   }
   QImage jpeg(40, 40, QImage::Format_RGB32);
   jpeg.fill(qRgb(0, 160, 0));
@@ -438,12 +448,14 @@ TEST_F(PdfUnicode, ACharacterWithoutAGlyphIsDrawnAsTheMissingGlyphBoxAndCounted)
     std::string texto, leido;
     int ausentes;
   };
+  // clang-format off
   const Caso casos[] = {
       {"日本", "日本", 2},
       {"Ł😀", "Ł\xEF\xBF\xBD", 1},
       {"Ł\xFF" "a", "Ł\xEF\xBF\xBD" "a", 1},
       {"Łódź", "Łódź", 0},
   };
+  // clang-format on
   for (const Caso& c : casos) {
     const std::filesystem::path pdf = prueba::CarpetaNueva("glifos") / "glifos.pdf";
     PdfWriter w;

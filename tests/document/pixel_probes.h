@@ -55,8 +55,8 @@ void CompruebaSondas(const QImage& img, const std::vector<SondaEn<T>>& sondas, E
                                  static_cast<int>(s.y * escala.ppp / escala.porPulgada));
     const std::string que = caso.empty() || !*s.que ? caso + s.que : caso + " " + s.que;
     EXPECT_TRUE(Parecido(visto, s.esperado, tolerancia))
-        << que << " at (" << s.x << ", " << s.y << ") " << escala.unidad << ": expected " << Rgb(s.esperado)
-        << ", got " << Rgb(visto);
+        << que << " at (" << s.x << ", " << s.y << ") " << escala.unidad << ": expected " << Rgb(s.esperado) << ", got "
+        << Rgb(visto);
   }
 }
 

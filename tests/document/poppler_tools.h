@@ -34,14 +34,16 @@ inline std::string Poppler(const QString& programa, const QStringList& argumento
 
 inline QString Q(const std::filesystem::path& ruta) { return QString::fromStdString(ruta.string()); }
 
-inline std::string InfoPdf(const std::filesystem::path& pdf) { return Poppler("pdfinfo", {"-f", "1", "-l", "99", Q(pdf)}); }
+inline std::string InfoPdf(const std::filesystem::path& pdf) {
+  return Poppler("pdfinfo", {"-f", "1", "-l", "99", Q(pdf)});
+}
 
 inline std::string FuentesPdf(const std::filesystem::path& pdf) { return Poppler("pdffonts", {Q(pdf)}); }
 
 // The text of pages `primera` ... `ultima` (1-based) in reading layout, UTF-8.
 inline std::string TextoPdf(const std::filesystem::path& pdf, int primera = 1, int ultima = 99) {
-  return Poppler("pdftotext", {"-enc", "UTF-8", "-f", QString::number(primera), "-l", QString::number(ultima),
-                               Q(pdf), "-"});
+  return Poppler("pdftotext",
+                 {"-enc", "UTF-8", "-f", QString::number(primera), "-l", QString::number(ultima), Q(pdf), "-"});
 }
 
 // One row of pdffonts: a font object the pages use.
@@ -65,8 +67,8 @@ inline std::vector<FuentePdf> TablaFuentesPdf(const std::filesystem::path& pdf) 
     const QStringList c = linea.split(' ', Qt::SkipEmptyParts);
     if (c.size() < 8) continue;
     const qsizetype n = c.size();
-    filas.push_back({c[0].toStdString(), c.mid(1, n - 7).join(' ').toStdString(), c[n - 6].toStdString(),
-                     c[n - 5] == "yes"});
+    filas.push_back(
+        {c[0].toStdString(), c.mid(1, n - 7).join(' ').toStdString(), c[n - 6].toStdString(), c[n - 5] == "yes"});
   }
   return filas;
 }

@@ -93,8 +93,8 @@ TEST(AjustePantalla, FitsThePageAndCentresItWithTheOffsets) {
   };
   for (const Caso& c : casos) {
     const doc::tAjustePantalla a = doc::AjustaPaginaPantalla(c.w, c.h, c.pw, c.ph, c.dx, c.dy);
-    const std::string caso = std::to_string(c.w) + "x" + std::to_string(c.h) + " page " + std::to_string(c.pw) + "x" +
-                             std::to_string(c.ph);
+    const std::string caso =
+        std::to_string(c.w) + "x" + std::to_string(c.h) + " page " + std::to_string(c.pw) + "x" + std::to_string(c.ph);
     EXPECT_NEAR(a.F, c.f, 1e-9) << caso;
     EXPECT_EQ(a.X0, c.x0) << caso;
     EXPECT_EQ(a.Y0, c.y0) << caso;
@@ -108,8 +108,13 @@ TEST(RenderPantalla, FullPageRectangleFillsTheFittedPageOnly) {
   d->AddRectangle(0, 0, 19, 19, tk::clRed);
   QImage img = Lienzo(500, 400);
   d->DrawPage(img, 0, 1, 0, 0, false);
-  CompruebaSondas(img, {{48, 200, kBlanco}, {51, 200, kRojo}, {250, 0, kRojo}, {250, 399, kRojo}, {448, 200, kRojo},
-                        {452, 200, kBlanco}},
+  CompruebaSondas(img,
+                  {{48, 200, kBlanco},
+                   {51, 200, kRojo},
+                   {250, 0, kRojo},
+                   {250, 399, kRojo},
+                   {448, 200, kRojo},
+                   {452, 200, kBlanco}},
                   "full-page rectangle");
   EXPECT_EQ(d->OriginX, 50);
   EXPECT_EQ(d->OriginY, 0);
@@ -123,8 +128,14 @@ TEST(RenderPantalla, BackgroundDrawsWhitePageAndFrameOnlyWhenAsked) {
   };
   // Frame on columns 50 and 449 and rows 0 and 399; outside the page the grey stays.
   const Caso casos[] = {
-      {true, {{50, 200, kNegro}, {449, 200, kNegro}, {250, 0, kNegro}, {250, 399, kNegro}, {250, 200, kBlanco},
-              {49, 200, kGris}, {450, 200, kGris}}},
+      {true,
+       {{50, 200, kNegro},
+        {449, 200, kNegro},
+        {250, 0, kNegro},
+        {250, 399, kNegro},
+        {250, 200, kBlanco},
+        {49, 200, kGris},
+        {450, 200, kGris}}},
       {false, {{50, 200, kGris}, {250, 0, kGris}, {250, 200, kGris}}},
   };
   for (const Caso& c : casos) {
@@ -152,10 +163,16 @@ TEST(RenderPantalla, ZoomAndOffsetsMoveASquareToThePredictedPixels) {
     QImage img = Lienzo(500, 400);
     d->DrawPage(img, 0, c.zoom, c.dx, c.dy, false);
     const std::string caso = "zoom " + std::to_string(c.zoom);
-    CompruebaSondas(img, {{c.x1 + 1, c.y1 + 1, kAzul}, {c.x2 - 1, c.y2 - 1, kAzul}, {c.x1, (c.y1 + c.y2) / 2, kAzul},
-                          {c.x2, (c.y1 + c.y2) / 2, kAzul}, {(c.x1 + c.x2) / 2, c.y1, kAzul},
-                          {c.x1 - 2, c.y1, kBlanco}, {c.x2 + 2, c.y2, kBlanco}, {c.x1, c.y1 - 2, kBlanco},
-                          {c.x2, c.y2 + 2, kBlanco}},
+    CompruebaSondas(img,
+                    {{c.x1 + 1, c.y1 + 1, kAzul},
+                     {c.x2 - 1, c.y2 - 1, kAzul},
+                     {c.x1, (c.y1 + c.y2) / 2, kAzul},
+                     {c.x2, (c.y1 + c.y2) / 2, kAzul},
+                     {(c.x1 + c.x2) / 2, c.y1, kAzul},
+                     {c.x1 - 2, c.y1, kBlanco},
+                     {c.x2 + 2, c.y2, kBlanco},
+                     {c.x1, c.y1 - 2, kBlanco},
+                     {c.x2, c.y2 + 2, kBlanco}},
                     caso);
   }
 }
@@ -175,8 +192,12 @@ TEST(RenderPantalla, LinePixelsFollowPenWidthAndButtEnds) {
     QImage img = Lienzo(400, 400);
     d->DrawPage(img, 0, 1, 0, 0, false);
     const std::string caso = "pen " + std::to_string(c.ancho) + " cm";
-    std::vector<Sonda> sondas = {{60, c.primera - 1, kBlanco}, {60, c.ultima + 1, kBlanco}, {19, 42, kBlanco},
-                                 {107, 42, kBlanco}, {23, 42, kNegro}, {103, 42, kNegro}};
+    std::vector<Sonda> sondas = {{60, c.primera - 1, kBlanco},
+                                 {60, c.ultima + 1, kBlanco},
+                                 {19, 42, kBlanco},
+                                 {107, 42, kBlanco},
+                                 {23, 42, kNegro},
+                                 {103, 42, kNegro}};
     for (int y = c.primera; y <= c.ultima; ++y) sondas.push_back({60, y, kNegro});
     CompruebaSondas(img, sondas, caso);
   }
@@ -200,8 +221,13 @@ TEST(SegmentosSector, OnePerHundredFiftyDegreeUnitsAtLeastFive) {
     int n;
   };
   const Caso casos[] = {
-      {20, 168.4, 22}, {20, 10, 5}, {360, 150, 360}, {0, 100, 5}, {75, 15, 8} /* 7.5 -> 8 */,
-      {65, 15, 6} /* 6.5 -> 6, ties to even */, {-30, 100, 5},
+      {20, 168.4, 22},
+      {20, 10, 5},
+      {360, 150, 360},
+      {0, 100, 5},
+      {75, 15, 8} /* 7.5 -> 8 */,
+      {65, 15, 6} /* 6.5 -> 6, ties to even */,
+      {-30, 100, 5},
   };
   for (const Caso& c : casos) {
     EXPECT_EQ(doc::SegmentosSector(c.grados, c.radio), c.n) << c.grados << " degrees at " << c.radio;
@@ -481,7 +507,8 @@ TEST(RenderDocumento, RenderPageToBitmapAndCopyPageBitmap) {
   QImage verde = tk::NuevaImagenARGB32(10, 8);
   verde.fill(Qt::green);
   const Caso casos[] = {
-      {true, {{5, 5, kNegro}, {14, 12, kNegro}, {14, 5, kNegro}, {6, 6, 0xFF00FF00}, {15, 5, kBlanco}, {4, 4, kBlanco}}},
+      {true,
+       {{5, 5, kNegro}, {14, 12, kNegro}, {14, 5, kNegro}, {6, 6, 0xFF00FF00}, {15, 5, kBlanco}, {4, 4, kBlanco}}},
       {false, {{5, 5, 0xFF00FF00}, {14, 12, 0xFF00FF00}, {15, 5, kBlanco}}},
   };
   for (const Caso& c : casos) {
@@ -524,16 +551,27 @@ TEST(RenderImpresora, LandscapePageIsTurnedWithItsTopAlongThePaperLeftEdge) {
     int izquierda, arriba, abajo;
     std::vector<Sonda> sondas;
   };
-  const std::vector<Sonda> girada = {{2, 1120, kRojo}, {72, 1050, kRojo}, {79, 1085, kBlanco}, {40, 1043, kBlanco},
-                                     {2, 3, kAzul}, {72, 72, kAzul}, {79, 40, kBlanco}, {40, 79, kBlanco},
+  const std::vector<Sonda> girada = {{2, 1120, kRojo},     {72, 1050, kRojo}, {79, 1085, kBlanco}, {40, 1043, kBlanco},
+                                     {2, 3, kAzul},        {72, 72, kAzul},   {79, 40, kBlanco},   {40, 79, kBlanco},
                                      {764, 1090, kBlanco}, {30, 560, kBlanco}};
   const Caso casos[] = {
       {29.7f, 21, true, 0, 0, -1, girada},
       {29.7f, 21, true, 20, 30, -1, girada},
       {29.7f, 21, true, 20, 30, 90, girada},  // unequal top and bottom margins
-      {21, 29.7f, false, 20, 30, -1,
-       {{2, 2, kRojo}, {72, 72, kRojo}, {79, 40, kBlanco}, {40, 79, kBlanco}, {722, 40, kAzul}, {791, 3, kAzul},
-        {715, 40, kBlanco}, {30, 1090, kBlanco}}},
+      {21,
+       29.7f,
+       false,
+       20,
+       30,
+       -1,
+       {{2, 2, kRojo},
+        {72, 72, kRojo},
+        {79, 40, kBlanco},
+        {40, 79, kBlanco},
+        {722, 40, kAzul},
+        {791, 3, kAzul},
+        {715, 40, kBlanco},
+        {30, 1090, kBlanco}}},
   };
   for (const Caso& c : casos) {
     auto d = Documento(c.ancho, c.alto);
@@ -545,8 +583,8 @@ TEST(RenderImpresora, LandscapePageIsTurnedWithItsTopAlongThePaperLeftEdge) {
     imp.Prepara(*d);
     ASSERT_TRUE(d->RenderPage(0, c.girada, true));
     imp.lienzo.end();
-    const std::string caso = std::string(c.girada ? "turned" : "portrait") + " margins " +
-                             std::to_string(c.izquierda) + "," + std::to_string(c.arriba) + "," + std::to_string(c.abajo);
+    const std::string caso = std::string(c.girada ? "turned" : "portrait") + " margins " + std::to_string(c.izquierda) +
+                             "," + std::to_string(c.arriba) + "," + std::to_string(c.abajo);
     CompruebaSondas(imp.papel, c.sondas, caso);
     EXPECT_NEAR(d->DevPerCm, 1123 / 29.7, 0.01) << caso;
   }
@@ -591,8 +629,8 @@ TEST(RenderImpresora, TurnedLandscapePageOnAPdfPrinterGivesPortraitA4) {
     }
     const QString info = Ejecuta("pdfinfo", {fichero});
     // A4 portrait: Qt's PDF engine writes whole points (595 x 842), others 595.276 x 841.89.
-    EXPECT_TRUE(info.contains(QRegularExpression("Page size: +595(\\.276)? x 84(2|1\\.89) pts")))
-        << caso << ":\n" << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size: +595(\\.276)? x 84(2|1\\.89) pts"))) << caso << ":\n"
+                                                                                                  << info.toStdString();
     const QString base = QString::fromStdString((carpeta / "sonda").string());
     Ejecuta("pdftoppm", {"-r", "20", "-png", "-singlefile", fichero, base});
     const QImage vista(base + ".png");
@@ -650,6 +688,7 @@ TEST(FoldToAscii, FoldsTheListedCharactersAndMarksTheRest) {
   struct Caso {
     std::string texto, esperado;
   };
+  // clang-format off
   const Caso casos[] = {
       {"ÀÁÂÃÄÅ", "AAAAAA"}, {"ÆŒ", "WW"}, {"Ç", "C"}, {"ÈÉÊË", "EEEE"}, {"ÌÍÎÏ", "IIII"}, {"ÐÑ", "DN"},
       {"ÒÓÔÕÖØ", "OOOOOO"}, {"ÙÚÛÜ", "UUUU"}, {"ÝŸ", "YY"}, {"ŽŠÞß", "ZSBS"}, {"€", "E"}, {"àáâãäå", "aaaaaa"},
@@ -658,6 +697,7 @@ TEST(FoldToAscii, FoldsTheListedCharactersAndMarksTheRest) {
       {"‚", ","}, {"ƒ", "o"}, {"„‹›", "fff"}, {"†‡", "++"}, {"ˆ", "^"}, {"–", "-"}, {"“”‘’", "\"\"\"\""},
       {"»", "n"}, {"ü", "?"}, {"日本", "??"}, {"Posición 3/4", "Posicion 3/4"}, {"", ""}, {"\xff" "a", "?a"},
   };
+  // clang-format on
   for (const Caso& c : casos) EXPECT_EQ(doc::FoldToAscii(c.texto), c.esperado) << c.texto;
 }
 

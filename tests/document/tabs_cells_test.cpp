@@ -173,10 +173,13 @@ TEST(Cells, RunListCellAndNarrowColumn) {
 }
 
 TEST(Grids, DrawGridAt) {
-  struct Linea { float x1, y1, x2, y2; };
+  struct Linea {
+    float x1, y1, x2, y2;
+  };
   const auto Lineas = [](doc::tDoc& d) {
     std::vector<Linea> r;
-    for (const doc::tItem* it : Items(d, doc::itLine)) r.push_back({it->Left, it->Top, it->Left + it->Width, it->Top + it->Height});
+    for (const doc::tItem* it : Items(d, doc::itLine))
+      r.push_back({it->Left, it->Top, it->Left + it->Width, it->Top + it->Height});
     return r;
   };
   {

@@ -22,7 +22,7 @@ using doc::tAlignment;
 // Sans "abcdefghij" = 9337, "W" = 1933, space = 569, ascent 1854, descent 434.
 constexpr double kCmPorPunto = 2.54 / 72;
 double Em(double unidades, double puntos) { return unidades / 2048.0 * puntos * kCmPorPunto; }
-double Car(double puntos = 10) { return Em(1229, puntos); }     // one Liberation Mono character
+double Car(double puntos = 10) { return Em(1229, puntos); }  // one Liberation Mono character
 double AltoMono(double puntos = 10) { return Em(1705 + 615, puntos); }
 // Measured widths follow the rasterised face: within 2e-4 of the design values.
 constexpr double kRel = 2e-4;
@@ -66,8 +66,9 @@ std::unique_ptr<doc::tDoc> DocMono(double caracteres, tAlignment alineacion) {
   return d;
 }
 
-doc::tTextElement& AddRun(doc::tTextMultiFormat& l, const std::string& texto, const std::string& fuente = "Liberation Mono",
-                       float puntos = 10, doc::tFontStyles estilo = 0) {
+doc::tTextElement& AddRun(doc::tTextMultiFormat& l, const std::string& texto,
+                          const std::string& fuente = "Liberation Mono", float puntos = 10,
+                          doc::tFontStyles estilo = 0) {
   doc::tTextElement& r = l.Add();
   r.Text = texto;
   r.FontFormat.FontName = fuente;
@@ -103,7 +104,10 @@ std::string Error(const std::function<void()>& f) {
 }
 
 TEST(WordPieces, SplitAfterSeparators) {
-  struct Caso { const char* texto; std::vector<std::string> esperado; };
+  struct Caso {
+    const char* texto;
+    std::vector<std::string> esperado;
+  };
   const Caso casos[] = {
       // a space after a separator opens the next piece instead of standing alone
       {"uno, dos (tres)", {"uno,", " dos ", "(tres)"}},
@@ -130,7 +134,10 @@ TEST(Measuring, DesignValuesAndScaling) {
   REQUIERE_FUENTES();
   doc::tDoc d;
   d.SetFont("Liberation Sans", 12, 0);
-  struct Caso { const char* que; double got, esperado; };
+  struct Caso {
+    const char* que;
+    double got, esperado;
+  };
   const Caso casos[] = {
       {"width of abcdefghij", d.TextWidth("abcdefghij"), Em(9337, 12)},
       {"width of W at 7 pt", d.TextWidth("W", "", 7), Em(1933, 7)},
@@ -280,9 +287,7 @@ TEST(Layout, FittingWordsPicturesAndLongWords) {
       {"a word longer than the line is cut by characters",
        [](doc::tDoc& d) { d.WriteText("abcdefghijklmnopqrstuvwxyz"); },
        {"abcdefghij", "klmnopqrst", "uvwxyz"}},
-      {"words wrap whole",
-       [](doc::tDoc& d) { d.WriteText("aaaaaaa bbbbbbbb c"); },
-       {"aaaaaaa ", "bbbbbbbb c"}},
+      {"words wrap whole", [](doc::tDoc& d) { d.WriteText("aaaaaaa bbbbbbbb c"); }, {"aaaaaaa ", "bbbbbbbb c"}},
       {"a run that does not fit in a line more than 60 % used moves whole",
        [](doc::tDoc& d) {
          doc::tTextMultiFormat l;
@@ -305,9 +310,7 @@ TEST(Layout, FittingWordsPicturesAndLongWords) {
          d.WriteText("bbbbb");
        },
        {"aaaaaaa ", "bbbbb"}},
-      {"line breaks inside the text",
-       [](doc::tDoc& d) { d.WriteText("uno\r\ndos\ntres"); },
-       {"uno", "dos", "tres"}},
+      {"line breaks inside the text", [](doc::tDoc& d) { d.WriteText("uno\r\ndos\ntres"); }, {"uno", "dos", "tres"}},
       {"an empty line between two breaks stays",
        [](doc::tDoc& d) { d.WriteText("uno\r\n\r\ndos"); },
        {"uno", "", "dos"}},
@@ -465,7 +468,10 @@ TEST(Layout, PageBreaks) {
 
 TEST(Layout, PendingRunsArePlacedByOtherOperations) {
   REQUIERE_FUENTES();
-  struct Caso { const char* que; std::function<void(doc::tDoc&)> op; };
+  struct Caso {
+    const char* que;
+    std::function<void(doc::tDoc&)> op;
+  };
   const Caso casos[] = {
       {"SetCurrentPage", [](doc::tDoc& d) { d.SetCurrentPage(0); }},
       {"NewPage", [](doc::tDoc& d) { d.NewPage(); }},

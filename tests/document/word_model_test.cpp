@@ -21,13 +21,12 @@ namespace {
 // glyph advances 1229, ascent 1705, descent 615.
 constexpr double kCmPorPunto = 2.54 / 72;
 double Em(double unidades, double puntos) { return unidades / 2048.0 * puntos * kCmPorPunto; }
-const double kCar = Em(1229, 10);          // one character at 10 pt
-const double kAlto = Em(1705 + 615, 10);   // line height at 10 pt
-constexpr double kTol = 2e-3;              // cm; measured widths follow the rasterised face
+const double kCar = Em(1229, 10);         // one character at 10 pt
+const double kAlto = Em(1705 + 615, 10);  // line height at 10 pt
+constexpr double kTol = 2e-3;             // cm; measured widths follow the rasterised face
 
-#define REQUIERE_FUENTES()                                              \
-  if (!QFontDatabase::families().contains("Liberation Mono")) GTEST_SKIP() \
-      << "fonts-liberation2 is not installed"
+#define REQUIERE_FUENTES() \
+  if (!QFontDatabase::families().contains("Liberation Mono")) GTEST_SKIP() << "fonts-liberation2 is not installed"
 
 // 2024-03-05 07:08:09: 45356 days after 1899-12-30 (Python's datetime.date subtraction) and
 // 25689 s of 86400.
@@ -93,23 +92,26 @@ TEST_F(CamposYFormato, FieldTagsGiveTheirValues) {
   v.Paginas = 12;
   v.PaginasSeccion = 123;
   v.UltimaPaginaSeccion = 15;
-  struct Caso { const char* etiqueta; const char* esperado; };
+  struct Caso {
+    const char* etiqueta;
+    const char* esperado;
+  };
   const Caso casos[] = {
       {"pag:000", "007"},
-      {"PAGS", "12"},           // the name in any case
-      {"pag:0x", "7"},          // another format: the plain number
-      {"pag:00000", "7"},       // five zeros is not one of the padding formats
+      {"PAGS", "12"},      // the name in any case
+      {"pag:0x", "7"},     // another format: the plain number
+      {"pag:00000", "7"},  // five zeros is not one of the padding formats
       {"pag:", "7"},
       {"pag:0", "7"},
       {"Pags:0000", "0012"},
-      {"pagsecc:00", "123"},    // wider than the padding: kept whole
+      {"pagsecc:00", "123"},  // wider than the padding: kept whole
       {"pagsecc:0000", "0123"},
       {"ultpagsecc:00", "15"},
       {"UltPagSecc:000", "015"},
       {"xyz", ""},
       {"", ""},
       {"pagina", ""},
-      {" pag", ""},             // the name is not trimmed
+      {" pag", ""},  // the name is not trimmed
       {"fecha", "05/03/2024"},
       {"FECHA:0000", "05/03/2024"},  // dates take no format
       {"hora", "07:08:09"},
@@ -136,15 +138,15 @@ TEST(WordModel, ParagraphTakesItsPositionWhenNotNegative) {
   REQUIERE_FUENTES();
   // The cursor starts at (4, 7); the paragraph moves down 0.5 before and 0.3 after, and its
   // line starts at the left margin 1.6 plus the indent 1.0 whatever its X.
-  struct Caso { float x, y; int pagina; double top; };
+  struct Caso {
+    float x, y;
+    int pagina;
+    double top;
+  };
   const Caso casos[] = {
-      {5, 10, 0, 10.5},
-      {-1, 10, 0, 10.5},
-      {5, -1, 0, 7.5},
-      {-1, -1, 0, 7.5},
-      {0, 0, 0, 0.5},     // zero is a position
-      {-0.01f, -0.01f, 0, 7.5},
-      {5, 28, 1, 3.5},    // below the body bottom 26.7: a new page, from its body top 3.0
+      {5, 10, 0, 10.5},         {-1, 10, 0, 10.5}, {5, -1, 0, 7.5},
+      {-1, -1, 0, 7.5},         {0, 0, 0, 0.5},   // zero is a position
+      {-0.01f, -0.01f, 0, 7.5}, {5, 28, 1, 3.5},  // below the body bottom 26.7: a new page, from its body top 3.0
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE("X " + std::to_string(c.x) + ", Y " + std::to_string(c.y));
@@ -170,7 +172,11 @@ TEST(WordModel, ParagraphTakesItsPositionWhenNotNegative) {
 TEST(WordModel, ParagraphAppliesAlignmentIndentsAndLineSpacing) {
   REQUIERE_FUENTES();
   // Page 21 cm, margins 1.6: with indents 1.0 and 2.0 the line runs from 2.6 to 17.4.
-  struct Caso { doc::tAlignment alineacion; double left; const char* que; };
+  struct Caso {
+    doc::tAlignment alineacion;
+    double left;
+    const char* que;
+  };
   const Caso casos[] = {
       {doc::tAlignment::Left, 2.6, "left"},
       {doc::tAlignment::LeftKeepX, 2.6, "0 reads as left"},
@@ -203,7 +209,11 @@ TEST(WordModel, ParagraphAppliesAlignmentIndentsAndLineSpacing) {
 TEST(WordModel, ParagraphsInARowDoNotOverlap) {
   REQUIERE_FUENTES();
   // A right indent leaves room for 10.5 characters: "aaaa bbbb cccc" takes two lines.
-  struct Caso { const char* texto; int lineas; doc::tAlignment alineacion; };
+  struct Caso {
+    const char* texto;
+    int lineas;
+    doc::tAlignment alineacion;
+  };
   const Caso casos[] = {
       {"uno", 1, doc::tAlignment::Left},
       {"uno", 1, doc::tAlignment::Justified},
@@ -251,14 +261,17 @@ TEST(WordModel, WritingLeavesTheModelAsItWas) {
 
 TEST(WordModel, ImageIsPlacedAtTheCursorWithItsSize) {
   // The cursor starts at (4, 7); a 30 x 10 pixel picture.
-  struct Caso { float x, y, w, h; double left, top, ancho, alto; };
+  struct Caso {
+    float x, y, w, h;
+    double left, top, ancho, alto;
+  };
   const Caso casos[] = {
       {5, 10, 3, 2, 5, 10, 3, 2},
       {-1, 10, 3, 2, 4, 10, 3, 2},
       {5, -1, 3, 2, 5, 7, 3, 2},
       {-1, -1, 3, 2, 4, 7, 3, 2},
       {0, 0, 3, 2, 0, 0, 3, 2},
-      {-1, -1, 3, 0, 4, 7, 3, 1},   // height from the width by the aspect ratio
+      {-1, -1, 3, 0, 4, 7, 3, 1},             // height from the width by the aspect ratio
       {-1, -1, 0, 0, 4, 7, 0.2, 10.0 / 150},  // no size: pixels / 150
   };
   for (const Caso& c : casos) {
@@ -316,7 +329,10 @@ TEST(WordModel, ItemListIndexOutOfRangeRaises) {
   EXPECT_EQ(Error([&] { lista.GetItem(0); }), "Índice fuera de rango (0) en tVDocItemList.GetItem");
   doc::tVDocParagraph& p = lista.Add(std::make_unique<doc::tVDocParagraph>());
   doc::tVDocImage& i = lista.Add(std::make_unique<doc::tVDocImage>());
-  struct Caso { int n; const char* esperado; };
+  struct Caso {
+    int n;
+    const char* esperado;
+  };
   const Caso casos[] = {
       {-1, "Índice fuera de rango (-1) en tVDocItemList.GetItem"},
       {2, "Índice fuera de rango (2) en tVDocItemList.GetItem"},

@@ -47,30 +47,18 @@ std::uint64_t SemillaEntrada(std::uint64_t semillaMaestra, std::string_view lect
 
 const char* NombreMutacion(TipoMutacion tipo) {
   switch (tipo) {
-    case TipoMutacion::VolteaBits:
-      return "bitflip";
-    case TipoMutacion::Trunca:
-      return "truncate";
-    case TipoMutacion::Empalma:
-      return "splice";
-    case TipoMutacion::LineaLarga:
-      return "longline";
-    case TipoMutacion::Utf8Invalido:
-      return "badutf8";
-    case TipoMutacion::Nulos:
-      return "nul";
-    case TipoMutacion::NumeroEnorme:
-      return "hugenumber";
-    case TipoMutacion::RepiteLinea:
-      return "repeatline";
-    case TipoMutacion::BorraTrozo:
-      return "delete";
-    case TipoMutacion::FinesDeLinea:
-      return "lineends";
-    case TipoMutacion::Firma:
-      return "bom";
-    case TipoMutacion::ByteEspecial:
-      return "specialbyte";
+    case TipoMutacion::VolteaBits: return "bitflip";
+    case TipoMutacion::Trunca: return "truncate";
+    case TipoMutacion::Empalma: return "splice";
+    case TipoMutacion::LineaLarga: return "longline";
+    case TipoMutacion::Utf8Invalido: return "badutf8";
+    case TipoMutacion::Nulos: return "nul";
+    case TipoMutacion::NumeroEnorme: return "hugenumber";
+    case TipoMutacion::RepiteLinea: return "repeatline";
+    case TipoMutacion::BorraTrozo: return "delete";
+    case TipoMutacion::FinesDeLinea: return "lineends";
+    case TipoMutacion::Firma: return "bom";
+    case TipoMutacion::ByteEspecial: return "specialbyte";
   }
   return "?";
 }
@@ -296,9 +284,7 @@ void FinesDeLinea(std::string& d, Azar& azar, std::string& nota, std::size_t lim
 void AplicaMutacion(TipoMutacion tipo, std::string& d, const std::vector<std::string>& corpus, Azar& azar,
                     std::string& nota, std::size_t limite) {
   switch (tipo) {
-    case TipoMutacion::VolteaBits:
-      VolteaBits(d, azar, nota);
-      break;
+    case TipoMutacion::VolteaBits: VolteaBits(d, azar, nota); break;
     case TipoMutacion::Trunca: {
       // A quarter of the cuts fall at 0-3 bytes: empty and nearly empty files.
       const std::size_t n =
@@ -307,12 +293,8 @@ void AplicaMutacion(TipoMutacion tipo, std::string& d, const std::vector<std::st
       nota = "truncate to " + std::to_string(d.size());
       break;
     }
-    case TipoMutacion::Empalma:
-      Empalma(d, corpus, azar, nota, limite);
-      break;
-    case TipoMutacion::LineaLarga:
-      LineaLarga(d, azar, nota, limite);
-      break;
+    case TipoMutacion::Empalma: Empalma(d, corpus, azar, nota, limite); break;
+    case TipoMutacion::LineaLarga: LineaLarga(d, azar, nota, limite); break;
     case TipoMutacion::Utf8Invalido: {
       const int n = static_cast<int>(azar.Entre(1, 4));
       nota = "badutf8";
@@ -333,12 +315,8 @@ void AplicaMutacion(TipoMutacion tipo, std::string& d, const std::vector<std::st
       nota = std::string("nul ") + (insertar ? "insert " : "over ") + std::to_string(n) + " @" + std::to_string(p);
       break;
     }
-    case TipoMutacion::NumeroEnorme:
-      NumeroEnorme(d, azar, nota, limite);
-      break;
-    case TipoMutacion::RepiteLinea:
-      RepiteLinea(d, azar, nota, limite);
-      break;
+    case TipoMutacion::NumeroEnorme: NumeroEnorme(d, azar, nota, limite); break;
+    case TipoMutacion::RepiteLinea: RepiteLinea(d, azar, nota, limite); break;
     case TipoMutacion::BorraTrozo: {
       if (d.empty()) {
         nota = "delete on empty";
@@ -350,9 +328,7 @@ void AplicaMutacion(TipoMutacion tipo, std::string& d, const std::vector<std::st
       nota = "delete " + std::to_string(largo) + " @" + std::to_string(p);
       break;
     }
-    case TipoMutacion::FinesDeLinea:
-      FinesDeLinea(d, azar, nota, limite);
-      break;
+    case TipoMutacion::FinesDeLinea: FinesDeLinea(d, azar, nota, limite); break;
     case TipoMutacion::Firma: {
       const int n = static_cast<int>(azar.Entre(1, 3));
       std::string firmas;

@@ -273,29 +273,16 @@ void LeePo(const std::string& fichero, const std::string&) {
 // A key value of the field's type no fixture holds.
 bool ValorClaveNuevo(bd::tVarTypeQuz tipo, bd::tVariantQuz& v) {
   switch (tipo) {
-    case bd::vtqInt:
-      v = bd::tVariantQuz::DesdeEntero(987654321);
-      return true;
+    case bd::vtqInt: v = bd::tVariantQuz::DesdeEntero(987654321); return true;
     case bd::vtqStr:
-    case bd::vtqMemo:
-      v = bd::tVariantQuz::DesdeTexto("zz fiabilidad");
-      return true;
+    case bd::vtqMemo: v = bd::tVariantQuz::DesdeTexto("zz fiabilidad"); return true;
     case bd::vtqReal:
-    case bd::vtqCurr:
-      v = bd::tVariantQuz::DesdeReal(0.25);
-      return true;
-    case bd::vtqBool:
-      v = bd::tVariantQuz::DesdeBool(true);
-      return true;
+    case bd::vtqCurr: v = bd::tVariantQuz::DesdeReal(0.25); return true;
+    case bd::vtqBool: v = bd::tVariantQuz::DesdeBool(true); return true;
     case bd::vtqDate:
-    case bd::vtqDateTime:
-      v = bd::tVariantQuz::DesdeFechaHora(45000);
-      return true;
-    case bd::vtqTime:
-      v = bd::tVariantQuz::DesdeHora(0.5);
-      return true;
-    default:
-      return false;
+    case bd::vtqDateTime: v = bd::tVariantQuz::DesdeFechaHora(45000); return true;
+    case bd::vtqTime: v = bd::tVariantQuz::DesdeHora(0.5); return true;
+    default: return false;
   }
 }
 

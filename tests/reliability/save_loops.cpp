@@ -144,10 +144,8 @@ std::string Diferencia(RutaGuardado ruta, const std::string& texto, std::int64_t
     case RutaGuardado::Ini:
       return texto == TextoIni(estado) ? std::string()
                                        : "not the settings text (" + std::to_string(texto.size()) + " bytes)";
-    case RutaGuardado::Cartas:
-      return DiferenciaCartas(texto, estado);
-    case RutaGuardado::Tabla:
-      return DiferenciaTabla(texto, estado);
+    case RutaGuardado::Cartas: return DiferenciaCartas(texto, estado);
+    case RutaGuardado::Tabla: return DiferenciaTabla(texto, estado);
   }
   return "?";
 }
@@ -167,12 +165,9 @@ astro::TDatosCarta CartaNueva(const std::string& nombre) {
 
 const char* NombreRuta(RutaGuardado r) {
   switch (r) {
-    case RutaGuardado::Ini:
-      return "ini";
-    case RutaGuardado::Cartas:
-      return "charts";
-    case RutaGuardado::Tabla:
-      return "table";
+    case RutaGuardado::Ini: return "ini";
+    case RutaGuardado::Cartas: return "charts";
+    case RutaGuardado::Tabla: return "table";
   }
   return "?";
 }
@@ -188,21 +183,16 @@ bool RutaPorNombre(const std::string& nombre, RutaGuardado& r) {
 
 std::string FicheroGuardado(RutaGuardado ruta, const std::string& carpeta) {
   switch (ruta) {
-    case RutaGuardado::Ini:
-      return RutaIniPrueba(carpeta);
-    case RutaGuardado::Cartas:
-      return carpeta + "/home/.config/QuzSoft/Merivant/chartlist.txt";
-    case RutaGuardado::Tabla:
-      return RutaTablaPrueba(carpeta);
+    case RutaGuardado::Ini: return RutaIniPrueba(carpeta);
+    case RutaGuardado::Cartas: return carpeta + "/home/.config/QuzSoft/Merivant/chartlist.txt";
+    case RutaGuardado::Tabla: return RutaTablaPrueba(carpeta);
   }
   return {};
 }
 
 void PreparaGuardado(RutaGuardado ruta, const std::string& carpeta) {
   switch (ruta) {
-    case RutaGuardado::Ini:
-      Escribe(RutaIniPrueba(carpeta), TextoIni(0));
-      break;
+    case RutaGuardado::Ini: Escribe(RutaIniPrueba(carpeta), TextoIni(0)); break;
     case RutaGuardado::Cartas: {
       PreparaTablasPrograma(carpeta);
       // The tables' version is the program's, so opening does not rebuild the file.

@@ -23,22 +23,14 @@ namespace fiabilidad {
 
 const char* NombreDesenlace(Desenlace d) {
   switch (d) {
-    case Desenlace::Bien:
-      return "ok";
-    case Desenlace::Caida:
-      return "crash";
-    case Desenlace::Sanitizer:
-      return "sanitizer";
-    case Desenlace::Colgado:
-      return "hang";
-    case Desenlace::Excepcion:
-      return "exception";
-    case Desenlace::Fatal:
-      return "fatal";
-    case Desenlace::Propiedad:
-      return "property";
-    case Desenlace::Salida:
-      return "exit";
+    case Desenlace::Bien: return "ok";
+    case Desenlace::Caida: return "crash";
+    case Desenlace::Sanitizer: return "sanitizer";
+    case Desenlace::Colgado: return "hang";
+    case Desenlace::Excepcion: return "exception";
+    case Desenlace::Fatal: return "fatal";
+    case Desenlace::Propiedad: return "property";
+    case Desenlace::Salida: return "exit";
   }
   return "?";
 }
@@ -134,9 +126,7 @@ ResultadoHijo Clasifica(int estado, std::string salida, bool porPared) {
   }
   r.codigo = WEXITSTATUS(estado);
   switch (r.codigo) {
-    case 0:
-      r.desenlace = Desenlace::Bien;
-      break;
+    case 0: r.desenlace = Desenlace::Bien; break;
     case kSalidaExcepcion:
       r.desenlace = Desenlace::Excepcion;
       r.motivo = LineaCon(s, "uncaught exception");

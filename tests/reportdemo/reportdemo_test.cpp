@@ -66,19 +66,32 @@ TEST(ReportdemoArgumentos, MomentsAndCoordinatesAreCheckedValueByValue) {
     bool valido;
   };
   const Caso casos[] = {
-      {"--utc", "2000-01-01T12:00", true},     {"--utc", "2000-01-01T12:00:59", true},
-      {"--utc", "2024-02-29T00:00", true},     {"--utc", "1900-02-29T00:00", false},
-      {"--utc", "2023-02-29T00:00", false},    {"--utc", "2000-13-01T00:00", false},
-      {"--utc", "2000-04-31T00:00", false},    {"--utc", "2000-01-01T24:00", false},
-      {"--utc", "2000-01-01T12:60", false},    {"--utc", "2000-01-01T12:00:60", false},
-      {"--utc", "2000-01-01 12:00", false},    {"--utc", "2000-1-01T12:00", false},
-      {"--utc", "2000-01-01T12:00Z", false},   {"--lat", "-90", true},
-      {"--lat", "90.0", true},                 {"--lat", "90.01", false},
-      {"--lat", "40,4", false},                {"--lat", "1e1", false},
-      {"--lat", "nan", false},                 {"--lat", "+-3", false},
-      {"--lon", "-180", true},                 {"--lon", "+179.99", true},
-      {"--lon", "180.5", false},               {"--lon", "", false},
-      {"--return", "2024", true},              {"--return", "0", false},
+      {"--utc", "2000-01-01T12:00", true},
+      {"--utc", "2000-01-01T12:00:59", true},
+      {"--utc", "2024-02-29T00:00", true},
+      {"--utc", "1900-02-29T00:00", false},
+      {"--utc", "2023-02-29T00:00", false},
+      {"--utc", "2000-13-01T00:00", false},
+      {"--utc", "2000-04-31T00:00", false},
+      {"--utc", "2000-01-01T24:00", false},
+      {"--utc", "2000-01-01T12:60", false},
+      {"--utc", "2000-01-01T12:00:60", false},
+      {"--utc", "2000-01-01 12:00", false},
+      {"--utc", "2000-1-01T12:00", false},
+      {"--utc", "2000-01-01T12:00Z", false},
+      {"--lat", "-90", true},
+      {"--lat", "90.0", true},
+      {"--lat", "90.01", false},
+      {"--lat", "40,4", false},
+      {"--lat", "1e1", false},
+      {"--lat", "nan", false},
+      {"--lat", "+-3", false},
+      {"--lon", "-180", true},
+      {"--lon", "+179.99", true},
+      {"--lon", "180.5", false},
+      {"--lon", "", false},
+      {"--return", "2024", true},
+      {"--return", "0", false},
       {"--return", "2024.5", false},
   };
   for (const Caso& c : casos) {
@@ -92,9 +105,13 @@ TEST(ReportdemoArgumentos, MomentsAndCoordinatesAreCheckedValueByValue) {
 }
 
 TEST(ReportdemoArgumentos, AWholeLineKeepsEveryValue) {
-  const auto r = LeeArgumentos({"natal", "--utc", "1984-07-09T23:05:07", "--lat", "41.3879", "--lon", "2.16992",
-                                "--zone", "Europe/Madrid", "--name", "Anna Puig", "--return", "2025", "--lang",
-                                "ca", "--size", "1200", "--config", "/tmp/x", "--out", "Informe.PDF"});
+  const auto r = LeeArgumentos({"natal",   "--utc",     "1984-07-09T23:05:07",
+                                "--lat",   "41.3879",   "--lon",
+                                "2.16992", "--zone",    "Europe/Madrid",
+                                "--name",  "Anna Puig", "--return",
+                                "2025",    "--lang",    "ca",
+                                "--size",  "1200",      "--config",
+                                "/tmp/x",  "--out",     "Informe.PDF"});
   ASSERT_TRUE(std::holds_alternative<Argumentos>(r));
   const Argumentos& a = std::get<Argumentos>(r);
   EXPECT_EQ(a.modo, Modo::Natal);

@@ -28,17 +28,15 @@ using informes::SimboloSigno;
 
 // The 43 shipped file names, written out here rather than built from the canonical names.
 const std::vector<std::string> kFicherosEnviados = {
-    "p_Sol.png",         "p_Luna.png",        "p_Mercurio.png",    "p_Venus.png",
-    "p_Tierra.png",      "p_Marte.png",       "p_Jupiter.png",     "p_Saturno.png",
-    "p_Urano.png",       "p_Neptuno.png",     "p_Pluton.png",      "p_Quiron.png",
-    "p_Lilith.png",      "p_Juno.png",        "p_Vesta.png",       "p_Ascendente.png",
-    "p_Medio Cielo.png", "p_Descendente.png", "p_Fondo de Cielo.png", "p_Nodo Norte.png",
-    "p_Nodo Sur.png",    "p_Fortuna.png",     "p_Ceres.png",       "p_Eros.png",
-    "p_Nessus.png",      "p_Pallas.png",      "p_Pholus.png",      "p_Spica.png",
-    "p_Regulus.png",     "p_Algol.png",       "z_Aries.png",       "z_Tauro.png",
-    "z_Geminis.png",     "z_Cancer.png",      "z_Leo.png",         "z_Virgo.png",
-    "z_Libra.png",       "z_Escorpio.png",    "z_Sagitario.png",   "z_Capricornio.png",
-    "z_Acuario.png",     "z_Piscis.png",      "desconocido.png",
+    "p_Sol.png",        "p_Luna.png",        "p_Mercurio.png",    "p_Venus.png",          "p_Tierra.png",
+    "p_Marte.png",      "p_Jupiter.png",     "p_Saturno.png",     "p_Urano.png",          "p_Neptuno.png",
+    "p_Pluton.png",     "p_Quiron.png",      "p_Lilith.png",      "p_Juno.png",           "p_Vesta.png",
+    "p_Ascendente.png", "p_Medio Cielo.png", "p_Descendente.png", "p_Fondo de Cielo.png", "p_Nodo Norte.png",
+    "p_Nodo Sur.png",   "p_Fortuna.png",     "p_Ceres.png",       "p_Eros.png",           "p_Nessus.png",
+    "p_Pallas.png",     "p_Pholus.png",      "p_Spica.png",       "p_Regulus.png",        "p_Algol.png",
+    "z_Aries.png",      "z_Tauro.png",       "z_Geminis.png",     "z_Cancer.png",         "z_Leo.png",
+    "z_Virgo.png",      "z_Libra.png",       "z_Escorpio.png",    "z_Sagitario.png",      "z_Capricornio.png",
+    "z_Acuario.png",    "z_Piscis.png",      "desconocido.png",
 };
 
 fs::path CarpetaFuente() {
@@ -111,17 +109,16 @@ TEST_F(SimbolosTest, FileNamesFollowTheCanonicalNamesWithTheirBlanks) {
   };
   // Canonical names: the settings keys' body names, without accents, blanks kept.
   const Caso astros[] = {
-      {1, "p_Sol.png"},         {7, "p_Jupiter.png"},         {11, "p_Pluton.png"},
-      {12, "p_Quiron.png"},     {16, "p_Ascendente.png"},     {17, "p_Medio Cielo.png"},
-      {19, "p_Fondo de Cielo.png"}, {20, "p_Nodo Norte.png"}, {21, "p_Nodo Norte.png"},
-      {22, "p_Nodo Sur.png"},   {23, "p_Nodo Sur.png"},       {32, "p_Algol.png"},
-      {0, "desconocido.png"},   {33, "desconocido.png"},      {-1, "desconocido.png"},
+      {1, "p_Sol.png"},         {7, "p_Jupiter.png"},      {11, "p_Pluton.png"},         {12, "p_Quiron.png"},
+      {16, "p_Ascendente.png"}, {17, "p_Medio Cielo.png"}, {19, "p_Fondo de Cielo.png"}, {20, "p_Nodo Norte.png"},
+      {21, "p_Nodo Norte.png"}, {22, "p_Nodo Sur.png"},    {23, "p_Nodo Sur.png"},       {32, "p_Algol.png"},
+      {0, "desconocido.png"},   {33, "desconocido.png"},   {-1, "desconocido.png"},
   };
   for (const Caso& c : astros)
     EXPECT_EQ(informes::FicheroSimboloAstro(c.code), carpeta + c.fichero) << "code " << c.code;
 
   const Caso signos[] = {
-      {0, "z_Aries.png"},  {2, "z_Geminis.png"},  {3, "z_Cancer.png"},     {7, "z_Escorpio.png"},
+      {0, "z_Aries.png"},   {2, "z_Geminis.png"},    {3, "z_Cancer.png"},     {7, "z_Escorpio.png"},
       {11, "z_Piscis.png"}, {12, "desconocido.png"}, {-1, "desconocido.png"},
   };
   for (const Caso& c : signos)
@@ -142,8 +139,8 @@ TEST_F(SimbolosTest, CodesOutsideTheTableAndBothNodeCodesLoadTheirShapes) {
       {0, false, {9, 9}},  {33, false, {9, 9}}, {12, true, {9, 9}},  {-1, true, {9, 9}},
   };
   for (const Caso& c : casos) {
-    const QImage img = c.signo ? SimboloSigno(c.code, tk::clNone, tk::clNone)
-                               : SimboloAstro(c.code, tk::clNone, tk::clNone);
+    const QImage img =
+        c.signo ? SimboloSigno(c.code, tk::clNone, tk::clNone) : SimboloAstro(c.code, tk::clNone, tk::clNone);
     EXPECT_EQ(img.size(), c.esperado) << (c.signo ? "sign " : "code ") << c.code;
   }
   // The loader keeps the file's margins; only the glyph copies are cropped.

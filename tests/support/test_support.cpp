@@ -136,7 +136,10 @@ void PreparaEntorno() {
   hogar = plantilla;
   std::atexit(BorraHogar);
 
-  struct Var { const char* nombre; const char* sub; };
+  struct Var {
+    const char* nombre;
+    const char* sub;
+  };
   for (const Var v : {Var{"HOME", ""}, Var{"XDG_CONFIG_HOME", ".config"}, Var{"XDG_DATA_HOME", ".local/share"},
                       Var{"XDG_CACHE_HOME", ".cache"}, Var{"XDG_RUNTIME_DIR", "run"}, Var{"TMPDIR", "tmp"}}) {
     const auto ruta = hogar / v.sub;

@@ -37,7 +37,8 @@ TEST(BackupNames, NamesMasksAndDates) {
       {"mask", tk::NombreCopiaSeguridad(0, "chartlist.txt", false, true), "[chartlist] ????_??_?? ??????.txt"},
       {"mask without seconds", tk::NombreCopiaSeguridad(-1, "chartlist.txt", false, false),
        "[chartlist] ????_??_?? ????.txt"},
-      {"mask date first", tk::NombreCopiaSeguridad(0, "chartlist.txt", true, true), "????_??_?? [chartlist] ??????.txt"},
+      {"mask date first", tk::NombreCopiaSeguridad(0, "chartlist.txt", true, true),
+       "????_??_?? [chartlist] ??????.txt"},
       {"path", tk::RutaCopiaSeguridad(k14Marzo153045, "chartlist.txt", "/d/backup", false, false),
        "/d/backup/[chartlist] 2025_03_14 1530.txt"},
       {"path without name", tk::RutaCopiaSeguridad(k14Marzo153045, "", "/d/backup/", false, false), ""},
@@ -89,7 +90,8 @@ TEST_F(CopiasSeguridad, ElevenCopiesAndASaveLeaveTheTenNewest) {
   EXPECT_EQ(nueva, copias.string() + "/[chartlist] 2025_03_14 153045.txt");
   EXPECT_EQ(prueba::LeeFichero(nueva), "cartas v1");
   std::vector<std::string> esperados;
-  for (int i = 2; i < 11; ++i) esperados.push_back("[chartlist] 2025_03_14 1000" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt");
+  for (int i = 2; i < 11; ++i)
+    esperados.push_back("[chartlist] 2025_03_14 1000" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt");
   esperados.push_back("[chartlist] 2025_03_14 153045.txt");
   EXPECT_EQ(Nombres(), esperados);
 }
@@ -171,8 +173,9 @@ TEST_F(CopiasSeguridad, LetterDKeepsTheLastCopyOfEachPastDay) {
   for (int t : {90000, 100000}) CreaCopia("2025_03_13", t);  // yesterday
   CreaCopia("2025_03_14", 90000);
   Copia('D', 1);
-  EXPECT_EQ(Nombres(), (std::vector<std::string>{"[chartlist] 2025_03_10 110000.txt", "[chartlist] 2025_03_11 100000.txt",
-                                                 "[chartlist] 2025_03_14 153045.txt"}));
+  EXPECT_EQ(Nombres(),
+            (std::vector<std::string>{"[chartlist] 2025_03_10 110000.txt", "[chartlist] 2025_03_11 100000.txt",
+                                      "[chartlist] 2025_03_14 153045.txt"}));
 }
 
 TEST_F(CopiasSeguridad, UnchangedSourceReturnsTheNewestCopy) {

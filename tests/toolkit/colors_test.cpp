@@ -18,7 +18,11 @@ class ColoresTest : public ::testing::Test {
 
 // Expected values worked by hand from the channel rules (rounding 127.5 to even gives 128).
 TEST_F(ColoresTest, ChannelArithmetic) {
-  struct Caso { const char* que; int got; tk::ColorRGB esperado; };
+  struct Caso {
+    const char* que;
+    int got;
+    tk::ColorRGB esperado;
+  };
   const Caso casos[] = {
       {"AclaraColor(black, 50)", tk::AclaraColor(tk::clBlack, 50), {128, 128, 128}},
       {"AclaraColor(black, 150)", tk::AclaraColor(tk::clBlack, 150), {255, 255, 255}},
@@ -38,7 +42,11 @@ TEST_F(ColoresTest, ChannelArithmetic) {
 }
 
 TEST_F(ColoresTest, ColorARGBResolvesSpecialAndSystemColours) {
-  struct Caso { const char* que; int color; tk::ColorRGB esperado; };
+  struct Caso {
+    const char* que;
+    int color;
+    tk::ColorRGB esperado;
+  };
   const Caso casos[] = {
       {"clDefault", tk::clDefault, {255, 255, 255}},
       {"0x123456", 0x123456, {0x56, 0x34, 0x12}},
@@ -73,7 +81,11 @@ TEST_F(ColoresTest, RotaTonoTurnsTheHue) {
 }
 
 TEST(ToHex, DecodesPairsAndNamesTheBadCharacter) {
-  struct Caso { const char* hex; std::string bytes; const char* error; };
+  struct Caso {
+    const char* hex;
+    std::string bytes;
+    const char* error;
+  };
   const Caso casos[] = {
       {"4a5", "\x4A", nullptr},
       {"", "", nullptr},

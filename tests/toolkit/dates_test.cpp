@@ -19,7 +19,9 @@ constexpr double kSeg = 1.0 / 86400;
 // The parsers read the current month and year from the clock.
 class RelojFijo : public ::testing::Test {
  protected:
-  void SetUp() override { tk::FijaReloj([] { return kHoy + 0.5; }); }
+  void SetUp() override {
+    tk::FijaReloj([] { return kHoy + 0.5; });
+  }
   void TearDown() override { tk::FijaReloj({}); }
 };
 
@@ -84,8 +86,8 @@ TEST(Fechas, CreationAndCalendar) {
   struct Mes {
     int mes, anyo, dias;
   };
-  const Mes meses[] = {{2, 2024, 29}, {2, 2023, 28}, {2, 1900, 28}, {2, 2000, 29}, {4, 2023, 30},
-                       {12, 2023, 31}, {0, 2023, 0}, {13, 2023, 0}};
+  const Mes meses[] = {{2, 2024, 29}, {2, 2023, 28},  {2, 1900, 28}, {2, 2000, 29},
+                       {4, 2023, 30}, {12, 2023, 31}, {0, 2023, 0},  {13, 2023, 0}};
   for (const Mes& m : meses) EXPECT_EQ(tk::DiasDelMes(m.mes, m.anyo), m.dias) << m.mes << "/" << m.anyo;
 }
 
@@ -95,8 +97,7 @@ TEST(Fechas, IsoWeekday) {
     int esperado;
   };
   // 1899-12-30 was a Saturday; 2024-02-29 a Thursday; 0001-01-01 a Monday.
-  const Caso casos[] = {{0, 6},   {-1.25, 5}, {-0.5, 6},       {1, 7},
-                        {2, 1},   {45351.9, 4}, {-693593, 1}, {-999999, 0}};
+  const Caso casos[] = {{0, 6}, {-1.25, 5}, {-0.5, 6}, {1, 7}, {2, 1}, {45351.9, 4}, {-693593, 1}, {-999999, 0}};
   for (const Caso& c : casos) EXPECT_EQ(tk::DiaSemanaISO(c.valor), c.esperado) << c.valor;
 }
 
@@ -189,7 +190,7 @@ TEST_F(ParserFechas, DayFirstAndYearFirstDates) {
       {kFechaHora, "12/03/2020, 10:30", true, Dia(2020, 3, 12) + 0.4375},
       {kFechaHora, "29/12/1899 06:00", true, -1.25},
       {kFechaHora, "12/03/2020 25:00", true, Dia(2020, 3, 12)},  // a bad time is not required
-      {kFechaHora, "31/02/2020 10:30", true, 0.4375},             // a bad date is not required
+      {kFechaHora, "31/02/2020 10:30", true, 0.4375},            // a bad date is not required
       {kFechaHora, "10:99999999999", false, -999999},
   };
   for (const Caso& c : casos) {

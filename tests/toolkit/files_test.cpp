@@ -92,7 +92,8 @@ TEST(FilePaths, UserFoldersFollowXdgThenHome) {
     entorno.Fija("XDG_DATA_HOME", c.xdgData);
     entorno.Fija("HOME", c.home);
     entorno.Fija("TMPDIR", c.tmpdir);
-    const std::string caso = "HOME=" + c.home.value_or("(unset)") + " XDG_CONFIG_HOME=" + c.xdgConfig.value_or("(unset)");
+    const std::string caso =
+        "HOME=" + c.home.value_or("(unset)") + " XDG_CONFIG_HOME=" + c.xdgConfig.value_or("(unset)");
     EXPECT_EQ(tk::CarpetaDatosAplicacion(), c.config) << caso;
     EXPECT_EQ(tk::CarpetaDatosLocales(), c.datos) << caso;
     if (c.perfil) {

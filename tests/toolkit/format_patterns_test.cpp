@@ -64,10 +64,9 @@ TEST(FormateaNumero, RoundsHalfAwayFromZeroOnFifteenDigits) {
   };
   // 2.675 and 999.995 lie just below the tie in binary; their 15-digit forms are ties.
   const Caso casos[] = {
-      {0.125, "0.00", "0,13"},    {2.675, "0.00", "2,68"},    {-2.675, "0.00", "-2,68"},
-      {999.995, "0.00", "1000,00"}, {0.5, "0", "1"},          {1.5, "0", "2"},
-      {2.5, "0", "3"},            {-2.5, "0", "-3"},          {0.0004, "0.00", "0,00"},
-      {0.006, "0.00", "0,01"},    {-0.001, "0.00", "0,00"},   {9.96, "0.#", "10"},
+      {0.125, "0.00", "0,13"},  {2.675, "0.00", "2,68"}, {-2.675, "0.00", "-2,68"}, {999.995, "0.00", "1000,00"},
+      {0.5, "0", "1"},          {1.5, "0", "2"},         {2.5, "0", "3"},           {-2.5, "0", "-3"},
+      {0.0004, "0.00", "0,00"}, {0.006, "0.00", "0,01"}, {-0.001, "0.00", "0,00"},  {9.96, "0.#", "10"},
   };
   for (const Caso& c : casos) {
     EXPECT_EQ(tk::FormateaNumero(c.x, c.patron, ',', '.'), c.esperado) << c.x << " with \"" << c.patron << "\"";
@@ -89,7 +88,7 @@ TEST(FormateaNumero, SectionsForNegativeAndZero) {
       {-0.001, "0.00;(0.00)", "0,00"},  // no zero section: the first, without a sign
       {0, "0;-0;'cero'", "cero"},
       {0.004, "0.00;;'nada'", "nada"},
-      {-4, "0;;'nada'", "-4"},  // empty negative section: the first with a sign
+      {-4, "0;;'nada'", "-4"},   // empty negative section: the first with a sign
       {-4, "0;'a;b'0", "a;b4"},  // ";" inside quotes does not split
   };
   for (const Caso& c : casos) {
@@ -109,8 +108,8 @@ TEST(FormateaFechaHora, Tokens) {
     const char* patron;
     const char* esperado;
   };
-  const double tarde = k29Feb2024 + 0.75;  // 18:00
-  const double conMs = tarde + 1234 * kMs;  // 18:00:01.234
+  const double tarde = k29Feb2024 + 0.75;                          // 18:00
+  const double conMs = tarde + 1234 * kMs;                         // 18:00:01.234
   const double marzo = 45356 + (7 * 3600 + 5 * 60 + 9) / 86400.0;  // 2024-03-05 07:05:09
   const Caso casos[] = {
       {tarde, "dd/mm/yyyy hh:nn:ss", "29-02-2024 18.00.00"},
@@ -119,7 +118,7 @@ TEST(FormateaFechaHora, Tokens) {
       {conMs, "yyyy_mm_dd", "2024_02_29"},
       {marzo, "d/m/yy", "5-3-24"},
       {marzo, "h:n:s", "7.5.9"},
-      {marzo, "hh:mm", "07.05"},       // m after an hour is the minute
+      {marzo, "hh:mm", "07.05"},  // m after an hour is the minute
       {marzo, "hh' h 'mm", "07 h 05"},
       {marzo, "mm/dd hh", "03-05 07"},
       {tarde, "'Dia' d", "Dia 29"},

@@ -69,7 +69,8 @@ class Escritor {
 std::vector<std::string> Perdidas(const tk::IniFile& ini, const std::string& prefijo, int n) {
   std::vector<std::string> r;
   for (int i = 0; i < n; ++i)
-    if (ini.Lee("Prueba", prefijo + std::to_string(i), "") != std::to_string(i)) r.push_back(prefijo + std::to_string(i));
+    if (ini.Lee("Prueba", prefijo + std::to_string(i), "") != std::to_string(i))
+      r.push_back(prefijo + std::to_string(i));
   return r;
 }
 
@@ -93,8 +94,7 @@ TEST(SettingsFileLock, CopiesWritingAtOnceLoseNoKey) {
     const std::vector<std::string> perdidas = Perdidas(ini, p, kClaves);
     EXPECT_TRUE(perdidas.empty()) << perdidas.size() << " keys of " << p << " lost, first " << perdidas.front();
   }
-  for (const auto& e : fs::directory_iterator(ruta.parent_path()))
-    EXPECT_EQ(e.path(), ruta) << "left behind";
+  for (const auto& e : fs::directory_iterator(ruta.parent_path())) EXPECT_EQ(e.path(), ruta) << "left behind";
 }
 
 // The tool locks the file, edits it in place and unlocks it: a write asked meanwhile waits

@@ -21,8 +21,8 @@ TEST(IniText, Reads) {
   };
   const Caso casos[] = {
       {"[General]\nPrograma=Merivant\n", "general", "PROGRAMA", "Merivant"},
-      {"[A]\r\nk = v=w \r\n", "A", "k", "v=w"},  // CRLF, trimmed, text after the first "="
-      {"\xEF\xBB\xBF[A]\nk=1\n", "A", "k", "1"},  // a BOM is skipped
+      {"[A]\r\nk = v=w \r\n", "A", "k", "v=w"},               // CRLF, trimmed, text after the first "="
+      {"\xEF\xBB\xBF[A]\nk=1\n", "A", "k", "1"},              // a BOM is skipped
       {"\xEF\xBB\xBF\xEF\xBB\xBF[A]\nk=1\n", "A", "k", "1"},  // so is every other leading one
       {"\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF[A]\nk=1\n", "A", "k", "1"},
       {"[A]\nk=\xEF\xBB\xBFx\n", "A", "k", "\xEF\xBB\xBFx"},  // not inside a line
@@ -33,7 +33,7 @@ TEST(IniText, Reads) {
       {"k=1\n[A]\n", "A", "k", "def"},  // lines before any section belong to none
       {"[A]\nk=1\n[B]\nk=2\n", "B", "k", "2"},
       {"[A]\nk=1\n[B]\n[a]\nj=3\n", "A", "j", "3"},  // a repeated section is still searched
-      {"[Ä]\nk=1\n", "ä", "k", "def"},  // only ASCII letters fold
+      {"[Ä]\nk=1\n", "ä", "k", "def"},               // only ASCII letters fold
   };
   for (const Caso& c : casos)
     EXPECT_EQ(tk::IniFile(c.texto).Lee(c.seccion, c.clave, "def"), c.esperado)
@@ -76,7 +76,7 @@ TEST(IniText, RefusesWhatCouldNotBeReadBack) {
     const char* valor;
   };
   const Caso casos[] = {
-      {"A", "a=b", "1"}, {"A", " ", "1"}, {"", "k", "1"},    {"A", "k", "x\ny"},
+      {"A", "a=b", "1"}, {"A", " ", "1"},   {"", "k", "1"},   {"A", "k", "x\ny"},
       {"A", "k", "x\r"}, {"a]b", "k", "1"}, {"A", ";k", "1"}, {"A", "[k", "1"},
   };
   for (const Caso& c : casos) {
@@ -175,7 +175,8 @@ TEST_F(SettingsFile, ReadsWithDefaultsAndFailures) {
       {carpeta, "OpcUsuario", "Idioma", ""},  // an unreadable file gives empty, not the default
   };
   for (const Caso& c : casos)
-    EXPECT_EQ(tk::LeeIni(c.seccion, c.clave, "def", c.ruta), c.esperado) << c.ruta << " [" << c.seccion << "] " << c.clave;
+    EXPECT_EQ(tk::LeeIni(c.seccion, c.clave, "def", c.ruta), c.esperado)
+        << c.ruta << " [" << c.seccion << "] " << c.clave;
   EXPECT_FALSE(fs::exists(falta));  // never created by a read
 
   std::vector<std::string> claves{"x"}, valores{"x"};
@@ -209,7 +210,8 @@ TEST_F(SettingsFile, WritesKeepCommentsAndReplaceTheFileWhole) {
   EXPECT_TRUE(tk::EscribeIni("OpcUsuario", "Idioma", "CA"));
   EXPECT_TRUE(tk::EscribeIni("opcusuario", "idioma", "FR"));
   EXPECT_TRUE(tk::EscribeIni("General", "Programa", "Merivant"));  // unchanged value
-  EXPECT_EQ(prueba::LeeFichero(ruta), "; puesto a mano\n[General]\nPrograma=Merivant\n# fin\n\n[OpcUsuario]\nIdioma=FR\n");
+  EXPECT_EQ(prueba::LeeFichero(ruta),
+            "; puesto a mano\n[General]\nPrograma=Merivant\n# fin\n\n[OpcUsuario]\nIdioma=FR\n");
   EXPECT_EQ(tk::LeeIni("OpcUsuario", "Idioma", ""), "FR");
   // Only the settings file is left in its folder: no temporary files.
   EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(ruta).parent_path()), fs::directory_iterator()), 1);

@@ -57,11 +57,11 @@ TEST_F(Idioma, AplicaIdiomaChoosesTheCatalogue) {
   };
   // Each case starts from English applied, so "nothing changed" stays English.
   const Caso casos[] = {
-      {"Spani", false, "en", "Cancel", "House"},  // no file for sp nor Spani
+      {"Spani", false, "en", "Cancel", "House"},   // no file for sp nor Spani
       {"FR", true, "FR", "Annuler", "Maison"},     // whole code matches "fr" ignoring case
       {"fr-CA", true, "fr", "Annuler", "Maison"},  // first two letters
       {"CA", true, "CA", "Cancel·la", "Casa"},
-      {"es", true, "es", "Cancelar", "Casa"},      // back to Spanish: empty msgstr, the default
+      {"es", true, "es", "Cancelar", "Casa"},  // back to Spanish: empty msgstr, the default
       {"Español", true, "es", "Cancelar", "Casa"},
       {"x", false, "en", "Cancel", "House"},
       {"", false, "en", "Cancel", "House"},
@@ -93,12 +93,11 @@ TEST_F(Idioma, CatalogueFilesAreFoundIgnoringCase) {
     bool aplicado;
   };
   const Caso casos[] = {
-      {"MERIVANT.FR.PO", "fr", true},
-      {"merivant.Fr.po", "FR", true},
-      {"Otro.fr.po", "fr", false},                 // the language matches, but it is no catalogue of the program
-      {"Merivant.po", "po", false},                // no language part
-      {"Merivant.fr.po.bak", "fr", false},         // not a .po file
-      {"Merivant.fr-CA.po", "FR-ca", true},        // whole code; the captions of its first two letters
+      {"MERIVANT.FR.PO", "fr", true},       {"merivant.Fr.po", "FR", true},
+      {"Otro.fr.po", "fr", false},           // the language matches, but it is no catalogue of the program
+      {"Merivant.po", "po", false},          // no language part
+      {"Merivant.fr.po.bak", "fr", false},   // not a .po file
+      {"Merivant.fr-CA.po", "FR-ca", true},  // whole code; the captions of its first two letters
   };
   for (const Caso& c : casos) {
     tk::ReiniciaIdioma();
@@ -143,14 +142,27 @@ TEST_F(Idioma, PonTextosIdiomaFollowsCodeElseSystemElseSpanish) {
     const char* errorWord;
     const char* disminuirZoom;
   };
-  const Columna es{"&Sí", "&No", "Cancelar", "¿Seguro que quieres cancelar?", "&No guardar",
-                   "No se ha podido generar el archivo: ", "Disminuir zoom"};
-  const Columna ca{"&Sí", "&No", "Cancel·la", "Segur que voleu cancel·lar?", "&No els desis",
-                   "No s'ha pogut generar l'arxiu: ", "Disminueix zoom"};
-  const Columna fr{"&Oui", "&Non", "Annuler", "Êtes-vous certain de vouloir annuler?", "&N'enregistrer pas",
-                   "Le fichier n'a pas pu être généré", "Zoom arrière"};
-  const Columna en{"&Yes", "&No", "Cancel", "Are you sure you want to cancel?", "&Don't Save",
-                   "The file could not be generated", "Zoom out"};
+  const Columna es{"&Sí",           "&No",
+                   "Cancelar",      "¿Seguro que quieres cancelar?",
+                   "&No guardar",   "No se ha podido generar el archivo: ",
+                   "Disminuir zoom"};
+  const Columna ca{"&Sí",
+                   "&No",
+                   "Cancel·la",
+                   "Segur que voleu cancel·lar?",
+                   "&No els desis",
+                   "No s'ha pogut generar l'arxiu: ",
+                   "Disminueix zoom"};
+  const Columna fr{"&Oui",
+                   "&Non",
+                   "Annuler",
+                   "Êtes-vous certain de vouloir annuler?",
+                   "&N'enregistrer pas",
+                   "Le fichier n'a pas pu être généré",
+                   "Zoom arrière"};
+  const Columna en{
+      "&Yes",    "&No", "Cancel", "Are you sure you want to cancel?", "&Don't Save", "The file could not be generated",
+      "Zoom out"};
   struct Caso {
     const char* locale;  // LC_ALL of the system
     const char* codigo;
@@ -159,15 +171,11 @@ TEST_F(Idioma, PonTextosIdiomaFollowsCodeElseSystemElseSpanish) {
   const Caso casos[] = {
       {"de_DE.UTF-8", "de", &es},  // neither DE nor GE(rman) is valid
       {"C.UTF-8", "en", &en},      // upper-cased first
-      {"C.UTF-8", "SP", &es},
-      {"C.UTF-8", "es", &es},
-      {"C.UTF-8", "Ca", &ca},
-      {"en_US.UTF-8", "fr", &fr},  // a valid code wins over the system
-      {"fr_FR.UTF-8", "xx", &fr},  // invalid code: the system language
-      {"ca_ES.UTF-8", "", &ca},
-      {"es_ES.UTF-8", "de", &es},  // Spanish system: "SP"
-      {"en_GB.UTF-8", "ESP", &en},
-      {"C", "zz", &es},            // no system language
+      {"C.UTF-8", "SP", &es},      {"C.UTF-8", "es", &es},
+      {"C.UTF-8", "Ca", &ca},      {"en_US.UTF-8", "fr", &fr},  // a valid code wins over the system
+      {"fr_FR.UTF-8", "xx", &fr},                               // invalid code: the system language
+      {"ca_ES.UTF-8", "", &ca},    {"es_ES.UTF-8", "de", &es},  // Spanish system: "SP"
+      {"en_GB.UTF-8", "ESP", &en}, {"C", "zz", &es},            // no system language
   };
   for (const Caso& c : casos) {
     setenv("LC_ALL", c.locale, 1);
@@ -202,8 +210,8 @@ TEST_F(Idioma, IdiomaValidoIsExact) {
     const char* codigo;
     bool valido;
   };
-  const Caso casos[] = {{"ES", true}, {"SP", true}, {"CA", true}, {"FR", true}, {"EN", true},
-                        {"es", false}, {"DE", false}, {"ES ", false}, {"", false}, {"ESP", false}};
+  const Caso casos[] = {{"ES", true},  {"SP", true},  {"CA", true},   {"FR", true}, {"EN", true},
+                        {"es", false}, {"DE", false}, {"ES ", false}, {"", false},  {"ESP", false}};
   for (const Caso& c : casos) EXPECT_EQ(tk::IdiomaValido(c.codigo), c.valido) << "'" << c.codigo << "'";
 }
 

@@ -84,9 +84,8 @@ TEST(LeeMoneda, SymbolOnEitherSide) {
     double esperado;
   };
   const Caso casos[] = {
-      {"12,50 €", "€", false, true, 12.5},   {"€ 12,50", "€", false, true, 12.5},
-      {"$1,234.50", "$", true, true, 1234.5}, {" 7 ", "€", false, true, 7},
-      {"12,50 $", "€", false, false, 0},      {"€", "€", false, false, 0},
+      {"12,50 €", "€", false, true, 12.5}, {"€ 12,50", "€", false, true, 12.5}, {"$1,234.50", "$", true, true, 1234.5},
+      {" 7 ", "€", false, true, 7},        {"12,50 $", "€", false, false, 0},   {"€", "€", false, false, 0},
   };
   for (const Caso& c : casos) {
     double valor = kIntacto;
@@ -101,8 +100,8 @@ TEST(TextosNumero, SeparatorGuessAndExtraction) {
     bool punto;
     double real;
   };
-  const Guess guesses[] = {{"1,5", false, 1.5},        {"1.5", true, 1.5},   {"1,234.5", true, 1234.5},
-                           {"1.234,5", false, 1234.5}, {"5", false, 5},      {"", false, 7}};
+  const Guess guesses[] = {{"1,5", false, 1.5},        {"1.5", true, 1.5}, {"1,234.5", true, 1234.5},
+                           {"1.234,5", false, 1234.5}, {"5", false, 5},    {"", false, 7}};
   for (const Guess& g : guesses) {
     EXPECT_EQ(tk::PuntoEsDecimal(g.texto), g.punto) << "'" << g.texto << "'";
     EXPECT_DOUBLE_EQ(tk::TextoARealAuto(g.texto, 7, false), g.real) << "'" << g.texto << "'";
@@ -127,8 +126,8 @@ TEST(TextosEntero, DigitsZerosAndDefaults) {
     int esperado;
   };
   const Digitos digitos[] = {
-      {"a1b2c3", false, 123}, {"-12x", true, -12}, {"-12x", false, 12}, {"abc", false, 0},
-      {"12345678901", false, 0},  // beyond 32 bits: 0, no exception
+      {"a1b2c3", false, 123}, {"-12x", true, -12},       {"-12x", false, 12},
+      {"abc", false, 0},      {"12345678901", false, 0},  // beyond 32 bits: 0, no exception
       {"1-2", true, 0},
   };
   for (const Digitos& d : digitos)

@@ -28,60 +28,60 @@ std::string Une(const std::vector<std::string>& l) {
 
 TEST(PoReader, TranslatesWhatTheFileSays) {
   const std::string texto = std::string(kCabecera) +
-      "# translator comment\n"
-      "#: unit.Aceptar\n"
-      "msgid \"Aceptar\"\n"
-      "msgstr \"D'acord\"\n"
-      "\n"
-      "msgctxt \"TFormA\"\n"
-      "msgid \"Borrar\"\n"
-      "msgstr \"Esborra\"\n"
-      "\n"
-      "msgctxt \"TFormB\"\n"
-      "msgid \"Borrar\"\n"
-      "msgstr \"Neteja\"\n"
-      "\n"
-      "msgid \"Pegar\"\n"
-      "msgstr \"Enganxa\"\n"
-      "msgctxt \"TFormA\"\n"
-      "msgid \"Pegar\"\n"
-      "msgstr \"Enganxa A\"\n"
-      "\n"
-      "msgid \"\"\n"
-      "\"Primera \"\n"
-      "  \"línea\\n\"\n"
-      "\"segunda\"\n"
-      "msgstr \"\"\n"
-      "\"Primera \"\n"
-      "\"línia\\nsegona\"\n"
-      "\n"
-      "msgid \"a\\tb \\\"c\\\" d\\\\e\\nf\"\n"
-      "msgstr \"A\\tB \\\"C\\\" D\\\\E\\nF\"\n"
-      "\n"
-      "#, fuzzy\n"
-      "msgid \"Pausa\"\n"
-      "msgstr \"Pausa difusa\"\n"
-      "\n"
-      "#, c-format, fuzzy\n"
-      "msgid \"Cancelar\"\n"
-      "msgstr \"Cancel·la difusa\"\n"
-      "\n"
-      "msgid \"Continuar\"\n"
-      "msgstr \"Continua\"\n"
-      "\n"
-      "msgid \"Reanudar\"\n"
-      "msgstr \"\"\n"
-      "\n"
-      "#~ msgid \"Viejo\"\n"
-      "#~ msgstr \"Vell\"\n"
-      "\n"
-      "msgid \"un fichero\"\n"
-      "msgid_plural \"%d ficheros\"\n"
-      "msgstr[0] \"un arxiu\"\n"
-      "msgstr[1] \"%d arxius\"\n"
-      "\n"
-      "msgid \"Octal \\303\\251 y \\x41\"\n"
-      "msgstr \"ok\"\n";
+                            "# translator comment\n"
+                            "#: unit.Aceptar\n"
+                            "msgid \"Aceptar\"\n"
+                            "msgstr \"D'acord\"\n"
+                            "\n"
+                            "msgctxt \"TFormA\"\n"
+                            "msgid \"Borrar\"\n"
+                            "msgstr \"Esborra\"\n"
+                            "\n"
+                            "msgctxt \"TFormB\"\n"
+                            "msgid \"Borrar\"\n"
+                            "msgstr \"Neteja\"\n"
+                            "\n"
+                            "msgid \"Pegar\"\n"
+                            "msgstr \"Enganxa\"\n"
+                            "msgctxt \"TFormA\"\n"
+                            "msgid \"Pegar\"\n"
+                            "msgstr \"Enganxa A\"\n"
+                            "\n"
+                            "msgid \"\"\n"
+                            "\"Primera \"\n"
+                            "  \"línea\\n\"\n"
+                            "\"segunda\"\n"
+                            "msgstr \"\"\n"
+                            "\"Primera \"\n"
+                            "\"línia\\nsegona\"\n"
+                            "\n"
+                            "msgid \"a\\tb \\\"c\\\" d\\\\e\\nf\"\n"
+                            "msgstr \"A\\tB \\\"C\\\" D\\\\E\\nF\"\n"
+                            "\n"
+                            "#, fuzzy\n"
+                            "msgid \"Pausa\"\n"
+                            "msgstr \"Pausa difusa\"\n"
+                            "\n"
+                            "#, c-format, fuzzy\n"
+                            "msgid \"Cancelar\"\n"
+                            "msgstr \"Cancel·la difusa\"\n"
+                            "\n"
+                            "msgid \"Continuar\"\n"
+                            "msgstr \"Continua\"\n"
+                            "\n"
+                            "msgid \"Reanudar\"\n"
+                            "msgstr \"\"\n"
+                            "\n"
+                            "#~ msgid \"Viejo\"\n"
+                            "#~ msgstr \"Vell\"\n"
+                            "\n"
+                            "msgid \"un fichero\"\n"
+                            "msgid_plural \"%d ficheros\"\n"
+                            "msgstr[0] \"un arxiu\"\n"
+                            "msgstr[1] \"%d arxius\"\n"
+                            "\n"
+                            "msgid \"Octal \\303\\251 y \\x41\"\n"
+                            "msgstr \"ok\"\n";
 
   tk::CatalogoPo catalogo;
   ASSERT_TRUE(catalogo.CargaTexto(texto)) << Une(catalogo.Errores());
@@ -114,8 +114,7 @@ TEST(PoReader, TranslatesWhatTheFileSays) {
       {"", "", "", "the header is no translation"},
   };
   for (const Caso& c : casos) {
-    EXPECT_EQ(catalogo.Traduce(c.contexto, c.id), c.esperado)
-        << "(" << c.contexto << ", " << c.id << "): " << c.por;
+    EXPECT_EQ(catalogo.Traduce(c.contexto, c.id), c.esperado) << "(" << c.contexto << ", " << c.id << "): " << c.por;
   }
   EXPECT_EQ(catalogo.Cuenta(), 10u);
 }
@@ -196,8 +195,8 @@ TEST(Traduce, UsesTheCatalogueInForceElseTheDefault) {
 TEST(ShippedCatalogues, LoadAndHoldTheSameMessages) {
   // The source tree from the environment, else from this file's own path.
   const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
-  const std::filesystem::path raiz =
-      fuente ? std::filesystem::path(fuente) : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+  const std::filesystem::path raiz = fuente ? std::filesystem::path(fuente)
+                                            : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
   const std::filesystem::path carpeta = raiz / "resources" / "languages";
   ASSERT_TRUE(std::filesystem::is_directory(carpeta)) << carpeta;
   std::map<std::string, std::set<std::pair<std::string, std::string>>> mensajes;

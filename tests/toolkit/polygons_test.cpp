@@ -30,8 +30,8 @@ TEST(PuntoEnPoligono, EvenOddRuleWithHalfOpenEdges) {
   };
   const Caso casos[] = {
       {"square", kCuadrado, {5, 5}, true},
-      {"square", kCuadrado, {0, 5}, true},    // left edge
-      {"square", kCuadrado, {5, 0}, true},    // bottom edge
+      {"square", kCuadrado, {0, 5}, true},  // left edge
+      {"square", kCuadrado, {5, 0}, true},  // bottom edge
       {"square", kCuadrado, {0, 0}, true},
       {"square", kCuadrado, {10, 5}, false},  // right edge
       {"square", kCuadrado, {5, 10}, false},  // top edge
@@ -70,17 +70,12 @@ TEST(PuntoEnPoligonoF, EvenOddRuleWithHalfOpenEdges) {
     bool dentro;
   };
   const Caso casos[] = {
-      {"square", cuadrado, {5, 5}, true},
-      {"square", cuadrado, {0, 5}, true},
-      {"square", cuadrado, {5, 0}, true},
-      {"square", cuadrado, {10, 5}, false},
-      {"square", cuadrado, {5, 10}, false},
-      {"square", cuadrado, {9.999f, 9.999f}, true},
-      {"square", cuadrado, {-0.001f, 5}, false},
-      {"rhombus", rombo, {40.5f, -2.25f}, true},
+      {"square", cuadrado, {5, 5}, true},        {"square", cuadrado, {0, 5}, true},
+      {"square", cuadrado, {5, 0}, true},        {"square", cuadrado, {10, 5}, false},
+      {"square", cuadrado, {5, 10}, false},      {"square", cuadrado, {9.999f, 9.999f}, true},
+      {"square", cuadrado, {-0.001f, 5}, false}, {"rhombus", rombo, {40.5f, -2.25f}, true},
       {"rhombus", rombo, {41.0f, -1.5f}, false},  // past the edge from (41.5, -2.25) to (40.5, -1.25)
-      {"rhombus", rombo, {40.9f, -1.9f}, true},
-      {"empty", vacio, {0, 0}, false},
+      {"rhombus", rombo, {40.9f, -1.9f}, true},  {"empty", vacio, {0, 0}, false},
       {"one vertex", unVertice, {1, 1}, false},
   };
   for (const Caso& c : casos) {

@@ -11,7 +11,11 @@
 namespace {
 
 TEST(MessageSeam, BoxesReachTheRegisteredHandler) {
-  struct Caso { void (*muestra)(); const char* tipo; const char* titulo; };
+  struct Caso {
+    void (*muestra)();
+    const char* tipo;
+    const char* titulo;
+  };
   const Caso casos[] = {
       {[] { tk::MsgInfo("t"); }, "info", "Info"},
       {[] { tk::MsgError("t"); }, "error", "Error"},

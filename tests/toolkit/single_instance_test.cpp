@@ -131,7 +131,9 @@ TEST(InstanciaUnica, ALockThatCannotBeTakenRefusesAndSaysWhy) {
   };
   const Caso casos[] = {
       {"a folder stands where the lock file goes",
-       [](prueba::EntornoTemporal&) { std::filesystem::create_directories(tk::RutaBloqueoInstancia("PruebaSinFichero")); },
+       [](prueba::EntornoTemporal&) {
+         std::filesystem::create_directories(tk::RutaBloqueoInstancia("PruebaSinFichero"));
+       },
        [] { return tk::RutaBloqueoInstancia("PruebaSinFichero"); }},
       {"no config folder at all",
        [](prueba::EntornoTemporal& e) {

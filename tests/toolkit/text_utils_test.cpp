@@ -78,6 +78,7 @@ TEST(TextoPartes, LengthsPositionsAndPartsCountCharacters) {
   for (const CasoEntero& c : enteros) {
     EXPECT_EQ(c.haz(), c.esperado) << c.llamada;
   }
+  // clang-format off
   CompruebaTextos({
       {"Izquierda('añ€b',3)", [] { return tk::Izquierda("añ€b", 3); }, "añ€"},
       {"IzquierdaUTF8('añ',9)", [] { return tk::IzquierdaUTF8("añ", 9); }, "añ"},
@@ -104,10 +105,12 @@ TEST(TextoPartes, LengthsPositionsAndPartsCountCharacters) {
       {"Recorta('\\xC2\\xA0a')", [] { return tk::Recorta("\xC2\xA0" "a"); }, "\xC2\xA0" "a"},
       {"Recorta('   ')", [] { return tk::Recorta("   "); }, ""},
   });
+  // clang-format on
 }
 
 // Expected forms from the Unicode simple case mappings (UnicodeData.txt).
 TEST(TextoCaso, SimpleCaseMappingKeepsCharactersAndInvalidBytes) {
+  // clang-format off
   CompruebaTextos({
       {"Mayusculas('ñandú çà')", [] { return tk::Mayusculas("ñandú çà"); }, "ÑANDÚ ÇÀ"},
       {"MayusculasUTF8('straße ÿ')", [] { return tk::MayusculasUTF8("straße ÿ"); }, "STRAßE Ÿ"},
@@ -122,6 +125,7 @@ TEST(TextoCaso, SimpleCaseMappingKeepsCharactersAndInvalidBytes) {
       {"Capitaliza('')", [] { return tk::Capitaliza(""); }, ""},
       {"MayusculasSinAcentos('ávila ñu')", [] { return tk::MayusculasSinAcentos("ávila ñu"); }, "AVILA ÑU"},
   });
+  // clang-format on
 }
 
 TEST(TextoFiltros, FoldingAndFilters) {
@@ -138,8 +142,7 @@ TEST(TextoFiltros, FoldingAndFilters) {
       {"QuitaAcentos('a\\xC3')", [] { return tk::QuitaAcentos("a\xC3"); }, "a\xC3"},
       {"QuitaAcentosTodo('\\x80\\xFF')", [] { return tk::QuitaAcentosTodo("\x80\xFF"); }, "\x80\xFF"},
       {"QuitaCedillaEnye('Çiña ÑÇç')", [] { return tk::QuitaCedillaEnye("Çiña ÑÇç"); }, "Cina NCc"},
-      {"SustituirCaracteres('año€','ñ€a','n$á')", [] { return tk::SustituirCaracteres("año€", "ñ€a", "n$á"); },
-       "áno$"},
+      {"SustituirCaracteres('año€','ñ€a','n$á')", [] { return tk::SustituirCaracteres("año€", "ñ€a", "n$á"); }, "áno$"},
       {"SustituirCaracteres('abc','','')", [] { return tk::SustituirCaracteres("abc", "", ""); }, "abc"},
       {"FiltraCaracteres('a1ñ2n€','ñ12')", [] { return tk::FiltraCaracteres("a1ñ2n€", "ñ12"); }, "1ñ2"},
       {"FiltraCaracteres('abc','')", [] { return tk::FiltraCaracteres("abc", ""); }, ""},
@@ -153,8 +156,7 @@ TEST(TextoFiltros, FoldingAndFilters) {
       {"NombreFicheroValido('Carta: Año 1990/2')", [] { return tk::NombreFicheroValido("Carta: Año 1990/2"); },
        "Carta_ Ano 1990_2"},
       {"NombreFicheroValido('../x.txt')", [] { return tk::NombreFicheroValido("../x.txt"); }, "___x_txt"},
-      {"NombreFicheroValido('(a)+b!-c_'d'')", [] { return tk::NombreFicheroValido("(a)+b!-c_'d'"); },
-       "(a)+b!-c_'d'"},
+      {"NombreFicheroValido('(a)+b!-c_'d'')", [] { return tk::NombreFicheroValido("(a)+b!-c_'d'"); }, "(a)+b!-c_'d'"},
       {"NombreFicheroValido('Æ½€\\xC3')", [] { return tk::NombreFicheroValido("Æ½€\xC3"); }, "AE1_2__"},
   });
   const struct {
@@ -162,13 +164,13 @@ TEST(TextoFiltros, FoldingAndFilters) {
     bool plegar;
     bool esperado;
   } letras[] = {
-      {"a", false, true}, {"Z", false, true}, {"ñ", false, true}, {"Ç", false, true}, {"á", false, false},
-      {"á", true, true},  {"Ý", true, true},  {"ß", true, false}, {"1", true, false}, {"_", false, false},
+      {"a", false, true}, {"Z", false, true},   {"ñ", false, true},    {"Ç", false, true}, {"á", false, false},
+      {"á", true, true},  {"Ý", true, true},    {"ß", true, false},    {"1", true, false}, {"_", false, false},
       {"", true, false},  {"ab", false, false}, {"\xC3", true, false},
   };
   for (const auto& c : letras) {
-    EXPECT_EQ(tk::EsLetra(c.caracter, c.plegar), c.esperado) << "EsLetra(" << Muestra(c.caracter) << ", " << c.plegar
-                                                             << ")";
+    EXPECT_EQ(tk::EsLetra(c.caracter, c.plegar), c.esperado)
+        << "EsLetra(" << Muestra(c.caracter) << ", " << c.plegar << ")";
   }
 }
 
@@ -199,20 +201,22 @@ TEST(TextoColacion, OwnCollationOrdersByFoldedLetters) {
     bool sinCaso;
     int signo;
   } casos[] = {
-      {"Ñu", "Nz", false, 1},  {"Ñu", "O", false, -1},    {"ç", "Ç", true, 0},      {"ç", "Ç", false, 1},
-      {"Ñ", "N", false, 1},    {"Ñ", "Na", false, 1},     {"Ça", "Cz", false, 1},   {"Ç", "D", false, -1},
-      {"€", "z", false, 1},    {"€", "ÿ", false, 1},      {"𝄞", "€", false, 1},     {"€", "€", false, 0},
-      {"€a", "€b", false, -1}, {"a€", "a", false, 1},     {"Ávila", "avila", true, 0}, {"Ávila", "avila", false, -1},
-      {"Ávila", "Avila", false, 0}, {"A", "a", false, -1}, {"a", "B", true, -1},  {"a", "B", false, 1},
-      {"", "", false, 0},      {"", "a", false, -1},      {"a", "", false, 1},      {"ab", "abc", true, -1},
-      {"ñ", "Ñ", true, 0},     {"ñ", "n", false, 1},      {"ñ", "o", false, -1},    {"ø", "O", true, 1},
-      {"Þ", "C", false, -1},   {"Þ", "B", false, 1},      {"\xC3", "\xC3", false, 0}, {"a\xC3", "a", false, 1},
-      {"abc", "ABD", true, -1}, {"aBc", "abc", false, -1}, {"Ab", "AÑ", false, 1},   {"x\x80", "x\x7F", false, 1},
+      {"Ñu", "Nz", false, 1},        {"Ñu", "O", false, -1},       {"ç", "Ç", true, 0},
+      {"ç", "Ç", false, 1},          {"Ñ", "N", false, 1},         {"Ñ", "Na", false, 1},
+      {"Ça", "Cz", false, 1},        {"Ç", "D", false, -1},        {"€", "z", false, 1},
+      {"€", "ÿ", false, 1},          {"𝄞", "€", false, 1},         {"€", "€", false, 0},
+      {"€a", "€b", false, -1},       {"a€", "a", false, 1},        {"Ávila", "avila", true, 0},
+      {"Ávila", "avila", false, -1}, {"Ávila", "Avila", false, 0}, {"A", "a", false, -1},
+      {"a", "B", true, -1},          {"a", "B", false, 1},         {"", "", false, 0},
+      {"", "a", false, -1},          {"a", "", false, 1},          {"ab", "abc", true, -1},
+      {"ñ", "Ñ", true, 0},           {"ñ", "n", false, 1},         {"ñ", "o", false, -1},
+      {"ø", "O", true, 1},           {"Þ", "C", false, -1},        {"Þ", "B", false, 1},
+      {"\xC3", "\xC3", false, 0},    {"a\xC3", "a", false, 1},     {"abc", "ABD", true, -1},
+      {"aBc", "abc", false, -1},     {"Ab", "AÑ", false, 1},       {"x\x80", "x\x7F", false, 1},
   };
   for (const auto& c : casos) {
     const int r = Signo(tk::ComparaColacionUTF8(c.a, c.b, c.sinCaso));
-    EXPECT_EQ(r, c.signo) << "ComparaColacionUTF8(" << Muestra(c.a) << ", " << Muestra(c.b) << ", " << c.sinCaso
-                          << ")";
+    EXPECT_EQ(r, c.signo) << "ComparaColacionUTF8(" << Muestra(c.a) << ", " << Muestra(c.b) << ", " << c.sinCaso << ")";
   }
   EXPECT_EQ(Signo(tk::ComparaColacion("é", "e")), 0);
   EXPECT_EQ(Signo(tk::ComparaColacionSinCaso("é", "E")), 0);
@@ -233,10 +237,10 @@ TEST_F(TextoComparaLocale, ComparisonOptionsPickTheRightComparison) {
     int opciones;
     int signo;
   } casos[] = {
-      {"Ávila", "avila", 3, 0}, {"Ávila", "avila", 1, 1},  {"Ávila", "avila", 2, -1}, {"abc", "ABC", 1, 0},
-      {"abc", "ABC", 0, -1},    {"abc", "abc", 0, 0},      {"b", "A", 0, 1},          {"a", "B", 0, -1},
-      {"1", "a", 0, -1},        {"a b", "ab", 0, -1},      {"ñ", "o", 0, -1},         {"n", "ñ", 0, -1},
-      {"ñ", "nz", 0, 1},        {"árbol", "arco", 1, -1},  {"ARBOL", "arco", 1, -1},  {"zeta", "Árbol", 1, 1},
+      {"Ávila", "avila", 3, 0}, {"Ávila", "avila", 1, 1}, {"Ávila", "avila", 2, -1}, {"abc", "ABC", 1, 0},
+      {"abc", "ABC", 0, -1},    {"abc", "abc", 0, 0},     {"b", "A", 0, 1},          {"a", "B", 0, -1},
+      {"1", "a", 0, -1},        {"a b", "ab", 0, -1},     {"ñ", "o", 0, -1},         {"n", "ñ", 0, -1},
+      {"ñ", "nz", 0, 1},        {"árbol", "arco", 1, -1}, {"ARBOL", "arco", 1, -1},  {"zeta", "Árbol", 1, 1},
   };
   for (const auto& c : casos) {
     const int r = Signo(tk::ComparaTextos(c.a, c.b, c.opciones));
@@ -287,10 +291,10 @@ TEST(TextoBusca, SearchWithOptionsAndWholeWords) {
     const char* caracter;
     bool esperado;
   } separadores[] = {
-      {" ", true},  {"_", true},  {"/", true},   {"@", true},  {"[", true},  {"`", true},  {"{", true},
-      {"\x7F", true}, {"\x01", true}, {"0", false}, {"9", false}, {"A", false}, {"z", false},
-      {"\xC2\xA0", true}, {"«", true}, {"¿", true}, {"×", true},  {"÷", true},  {"á", false}, {"ñ", false},
-      {"€", false}, {"\xC2", false}, {"\x80", false}, {"", false},
+      {" ", true},  {"_", true},        {"/", true},    {"@", true},     {"[", true},     {"`", true},
+      {"{", true},  {"\x7F", true},     {"\x01", true}, {"0", false},    {"9", false},    {"A", false},
+      {"z", false}, {"\xC2\xA0", true}, {"«", true},    {"¿", true},     {"×", true},     {"÷", true},
+      {"á", false}, {"ñ", false},       {"€", false},   {"\xC2", false}, {"\x80", false}, {"", false},
   };
   for (const auto& c : separadores) {
     EXPECT_EQ(tk::EsSeparadorPalabra(c.caracter), c.esperado) << "EsSeparadorPalabra(" << Muestra(c.caracter) << ")";
@@ -309,22 +313,27 @@ TEST(TextoDivide, SplitAndJoin) {
       {"DivideTexto('',',',F,T)", [] { return tk::DivideTexto("", ",", false, true); }, {}},
       {"DivideTexto(',a',',',F,F)", [] { return tk::DivideTexto(",a", ",", false, false); }, {"", "a"}},
       {"DivideTexto('abc',';',F,F)", [] { return tk::DivideTexto("abc", ";", false, false); }, {"abc"}},
-      {"DivideTexto(' a :: b : ','::',T,F)", [] { return tk::DivideTexto(" a :: b : ", "::", true, false); },
+      {"DivideTexto(' a :: b : ','::',T,F)",
+       [] { return tk::DivideTexto(" a :: b : ", "::", true, false); },
        {"a", "b :"}},
       {"DivideTexto('x, ,y',',',T,T)", [] { return tk::DivideTexto("x, ,y", ",", true, true); }, {"x", "y"}},
       {"DivideTexto('a,b','',F,F)", [] { return tk::DivideTexto("a,b", "", false, false); }, {"a,b"}},
       {"DivideTextoPorCaracteres(';a,b;;c;',',;',F,F)",
-       [] { return tk::DivideTextoPorCaracteres(";a,b;;c;", ",;", false, false); }, {"", "a", "b", "", "c"}},
+       [] { return tk::DivideTextoPorCaracteres(";a,b;;c;", ",;", false, false); },
+       {"", "a", "b", "", "c"}},
       {"DivideTextoPorCaracteres(';a,b;;c;',',;',F,T)",
-       [] { return tk::DivideTextoPorCaracteres(";a,b;;c;", ",;", false, true); }, {"a", "b", "c"}},
+       [] { return tk::DivideTextoPorCaracteres(";a,b;;c;", ",;", false, true); },
+       {"a", "b", "c"}},
       {"DivideTextoPorCaracteres('uñodós','ñó',F,F)",
-       [] { return tk::DivideTextoPorCaracteres("uñodós", "ñó", false, false); }, {"u", "od", "s"}},
+       [] { return tk::DivideTextoPorCaracteres("uñodós", "ñó", false, false); },
+       {"u", "od", "s"}},
       {"DivideTextoPorCaracteres(' a | b ','|',T,F)",
-       [] { return tk::DivideTextoPorCaracteres(" a | b ", "|", true, false); }, {"a", "b"}},
+       [] { return tk::DivideTextoPorCaracteres(" a | b ", "|", true, false); },
+       {"a", "b"}},
       {"DivideTextoPorCaracteres('a|  ','|',T,T)",
-       [] { return tk::DivideTextoPorCaracteres("a|  ", "|", true, true); }, {"a"}},
-      {"DivideTextoPorCaracteres('','|',F,F)", [] { return tk::DivideTextoPorCaracteres("", "|", false, false); },
-       {}},
+       [] { return tk::DivideTextoPorCaracteres("a|  ", "|", true, true); },
+       {"a"}},
+      {"DivideTextoPorCaracteres('','|',F,F)", [] { return tk::DivideTextoPorCaracteres("", "|", false, false); }, {}},
       {"DivideLineas('x\\r\\ny\\n')", [] { return tk::DivideLineas("x\r\ny\n"); }, {"x", "y"}},
       {"DivideLineas('x\\n\\ny')", [] { return tk::DivideLineas("x\n\ny"); }, {"x", "", "y"}},
       {"DivideLineas('a\\rb')", [] { return tk::DivideLineas("a\rb"); }, {"ab"}},
@@ -339,16 +348,31 @@ TEST(TextoDivide, SplitAndJoin) {
 
 TEST_F(TextoComparaLocale, UneTextosSkipsTrimsAndSorts) {
   CompruebaTextos({
-      {"UneTextos(['','a','','b'],',',F,F,F)", [] { return tk::UneTextos({"", "a", "", "b"}, ",", false, false, false); },
+      {"UneTextos(['','a','','b'],',',F,F,F)",
+       [] {
+         return tk::UneTextos({"", "a", "", "b"}, ",", false, false, false);
+       },
        "a,,b"},
-      {"UneTextos(['','a','','b'],',',F,T,F)", [] { return tk::UneTextos({"", "a", "", "b"}, ",", false, true, false); },
+      {"UneTextos(['','a','','b'],',',F,T,F)",
+       [] {
+         return tk::UneTextos({"", "a", "", "b"}, ",", false, true, false);
+       },
        "a,b"},
       {"UneTextos([' a ',' ','b'],'; ',F,T,T)",
-       [] { return tk::UneTextos({" a ", " ", "b"}, "; ", false, true, true); }, "a; b"},
-      {"UneTextos([' a ','b'],'|',F,F,F)", [] { return tk::UneTextos({" a ", "b"}, "|", false, false, false); },
+       [] {
+         return tk::UneTextos({" a ", " ", "b"}, "; ", false, true, true);
+       },
+       "a; b"},
+      {"UneTextos([' a ','b'],'|',F,F,F)",
+       [] {
+         return tk::UneTextos({" a ", "b"}, "|", false, false, false);
+       },
        " a |b"},
       {"UneTextos(['b','A','a','C','ñ','o'],',',T,F,F)",
-       [] { return tk::UneTextos({"b", "A", "a", "C", "ñ", "o"}, ",", true, false, false); }, "A,b,C,ñ,o"},
+       [] {
+         return tk::UneTextos({"b", "A", "a", "C", "ñ", "o"}, ",", true, false, false);
+       },
+       "A,b,C,ñ,o"},
       {"UneTextos([],',',T,T,T)", [] { return tk::UneTextos({}, ",", true, true, true); }, ""},
   });
 }
@@ -359,13 +383,13 @@ TEST(TextoBool, WordListsAndDefaults) {
     bool defecto;
     bool esperado;
   } casos[] = {
-      {"Sí", false, true},     {" sí", false, false},  {" sí", true, true},     {"1", false, true},
-      {"-1", false, true},     {"cierto", false, true}, {"Cert", false, true},  {"y", false, true},
-      {"yes", false, true},    {"True", false, true},  {"oui", false, true},    {"VRAI", false, true},
-      {"v", false, true},      {"t", false, true},     {"c", false, true},      {"", true, false},
-      {"0", true, false},      {"no", true, false},    {"Falso", true, false},  {"fals", true, false},
-      {"non", true, false},    {"faux", true, false},  {"f", true, false},      {"n", true, false},
-      {"quizá", true, true},   {"quizá", false, false}, {"2", true, true},      {"yes ", false, false},
+      {"Sí", false, true},   {" sí", false, false},   {" sí", true, true},    {"1", false, true},
+      {"-1", false, true},   {"cierto", false, true}, {"Cert", false, true},  {"y", false, true},
+      {"yes", false, true},  {"True", false, true},   {"oui", false, true},   {"VRAI", false, true},
+      {"v", false, true},    {"t", false, true},      {"c", false, true},     {"", true, false},
+      {"0", true, false},    {"no", true, false},     {"Falso", true, false}, {"fals", true, false},
+      {"non", true, false},  {"faux", true, false},   {"f", true, false},     {"n", true, false},
+      {"quizá", true, true}, {"quizá", false, false}, {"2", true, true},      {"yes ", false, false},
   };
   for (const auto& c : casos) {
     EXPECT_EQ(tk::TextoABool(c.texto, c.defecto), c.esperado)
@@ -383,15 +407,17 @@ bool EsComilla(char c) { return c == '"' || c == '\''; }
 TEST(TextoCodifica, DirectionOneUndoesDirectionZero) {
   std::string todos;
   for (int b = 31; b <= 127; ++b) todos += static_cast<char>(b);
+  // clang-format off
   const std::string textos[] = {
       "", todos, "\"Ñandú\" 'ÁÉÍÓÚ' ñ", "ÑÑÑÑÑÑÑÑ", "\xC3\xC3\x80" "a\xC3", "€𝄞 ½ \x01\xFF", "''\"\"''",
       std::string("a\0b", 3),
   };
+  // clang-format on
   tk::IniciaTablasCodificacion();
   for (const std::string& t : textos) {
     const std::string codificado = tk::CodificaTexto(t);
-    EXPECT_EQ(tk::CodificaTextoDir(codificado, 1), t) << "round trip of " << Muestra(t) << " via "
-                                                      << Muestra(codificado);
+    EXPECT_EQ(tk::CodificaTextoDir(codificado, 1), t)
+        << "round trip of " << Muestra(t) << " via " << Muestra(codificado);
     ASSERT_EQ(codificado.size(), t.size()) << Muestra(t);
     EXPECT_EQ(tk::LongitudTexto(codificado), tk::LongitudTexto(t)) << Muestra(t);
     for (std::size_t i = 0; i < t.size(); ++i) {

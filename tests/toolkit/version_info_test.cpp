@@ -37,8 +37,8 @@ TEST(AppVersionString, JoinsTheChosenPartsAndTrimsWholeZeroParts) {
   for (const Caso& c : casos) {
     const TAppVersionInfo version(c.v[0], c.v[1], c.v[2], c.v[3]);
     EXPECT_EQ(AppVersionString(version, c.major, c.minor, c.release, c.build, c.trim), c.esperado)
-        << c.v[0] << "." << c.v[1] << "." << c.v[2] << "." << c.v[3] << " parts " << c.major << c.minor
-        << c.release << c.build << " trim " << c.trim;
+        << c.v[0] << "." << c.v[1] << "." << c.v[2] << "." << c.v[3] << " parts " << c.major << c.minor << c.release
+        << c.build << " trim " << c.trim;
   }
 }
 

@@ -61,9 +61,9 @@ std::string FechaDeCopia(std::string_view nombreCopia) {
   return IzquierdaUTF8(nombre, 10);
 }
 
-std::string CopiaSeguridad(std::string_view fichero, std::string_view carpetaFichero,
-                           std::string_view carpetaCopias, int copiasAMantener, char letraPeriodo,
-                           bool fechaPrimero, bool conSegundos, bool saltaSiIgual) {
+std::string CopiaSeguridad(std::string_view fichero, std::string_view carpetaFichero, std::string_view carpetaCopias,
+                           int copiasAMantener, char letraPeriodo, bool fechaPrimero, bool conSegundos,
+                           bool saltaSiIgual) {
   if (fichero.empty() || carpetaFichero.empty() || carpetaCopias.empty()) return {};
   const double ahora = AhoraLocal();
   std::error_code ec;
@@ -75,8 +75,7 @@ std::string CopiaSeguridad(std::string_view fichero, std::string_view carpetaFic
   if (saltaSiIgual && !copias.empty() && FechaFichero(copias.back()) == FechaFichero(origen)) return copias.back();
 
   CopiaFichero(origen, destino, true);
-  PodaCopiasSeguridad(fichero, carpetaFichero, carpetaCopias, copiasAMantener, letraPeriodo, fechaPrimero,
-                      conSegundos);
+  PodaCopiasSeguridad(fichero, carpetaFichero, carpetaCopias, copiasAMantener, letraPeriodo, fechaPrimero, conSegundos);
   return std::filesystem::exists(destino, ec) ? destino : std::string();
 }
 

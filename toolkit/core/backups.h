@@ -24,9 +24,9 @@ std::string FechaDeCopia(std::string_view nombreCopia);
 // newest copy has the source's last-write date, nothing is copied or pruned and that copy's
 // path is returned. Returns the copy's path when it exists afterwards, else empty (also when
 // a name or folder is empty).
-std::string CopiaSeguridad(std::string_view fichero, std::string_view carpetaFichero,
-                           std::string_view carpetaCopias, int copiasAMantener, char letraPeriodo,
-                           bool fechaPrimero, bool conSegundos, bool saltaSiIgual);
+std::string CopiaSeguridad(std::string_view fichero, std::string_view carpetaFichero, std::string_view carpetaCopias,
+                           int copiasAMantener, char letraPeriodo, bool fechaPrimero, bool conSegundos,
+                           bool saltaSiIgual);
 // Deletes the oldest copies down to copiasAMantener; the newest is never deleted. Copies
 // dated before yesterday go first; with letter "d" only the last copy of each such day is
 // kept while more remain than asked.

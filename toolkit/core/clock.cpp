@@ -9,8 +9,9 @@ namespace tk {
 namespace {
 
 double NumeroFechaHora(const std::tm& t, int milisegundos) {
-  const int64_t dias = DiasDesdeCivil(t.tm_year + 1900, static_cast<unsigned>(t.tm_mon + 1),
-                                      static_cast<unsigned>(t.tm_mday)) - kDia0DesdeUnix;
+  const int64_t dias =
+      DiasDesdeCivil(t.tm_year + 1900, static_cast<unsigned>(t.tm_mon + 1), static_cast<unsigned>(t.tm_mday)) -
+      kDia0DesdeUnix;
   const double fraccion = (t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec + milisegundos / 1000.0) / 86400.0;
   return dias >= 0 ? static_cast<double>(dias) + fraccion : static_cast<double>(dias) - fraccion;
 }

@@ -85,7 +85,8 @@ int ColorToRGB(int color) {
 ColorRGB ColorARGB(int color) {
   if (color == clDefault) return {255, 255, 255};
   const int c = ColorToRGB(color);
-  return {static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>((c >> 8) & 0xFF), static_cast<uint8_t>((c >> 16) & 0xFF)};
+  return {static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>((c >> 8) & 0xFF),
+          static_cast<uint8_t>((c >> 16) & 0xFF)};
 }
 
 ColorHLS ColorToHLS(int color) {
@@ -99,9 +100,12 @@ ColorHLS ColorToHLS(int color) {
   const int suma = maxc + minc;
   hls.s = ByteRedondeado(255.0 * d / (suma <= 255 ? suma : 510 - suma));
   double h;
-  if (c.r == maxc) h = (c.g - c.b) / d;
-  else if (c.g == maxc) h = 2.0 + (c.b - c.r) / d;
-  else h = 4.0 + (c.r - c.g) / d;
+  if (c.r == maxc)
+    h = (c.g - c.b) / d;
+  else if (c.g == maxc)
+    h = 2.0 + (c.b - c.r) / d;
+  else
+    h = 4.0 + (c.r - c.g) / d;
   h *= 255.0 / 6.0;
   if (h < 0) h += 255.0;
   const uint8_t hb = ByteRedondeado(h);
@@ -119,10 +123,14 @@ int HLSToColor(uint8_t h, uint8_t l, uint8_t s) {
     if (t < 0) t += 1.0;
     if (t > 1) t -= 1.0;
     double v;
-    if (t < 1.0 / 6.0) v = p + (q - p) * 6.0 * t;
-    else if (t < 0.5) v = q;
-    else if (t < 2.0 / 3.0) v = p + (q - p) * (2.0 / 3.0 - t) * 6.0;
-    else v = p;
+    if (t < 1.0 / 6.0)
+      v = p + (q - p) * 6.0 * t;
+    else if (t < 0.5)
+      v = q;
+    else if (t < 2.0 / 3.0)
+      v = p + (q - p) * (2.0 / 3.0 - t) * 6.0;
+    else
+      v = p;
     return ByteRedondeado(v * 255.0);
   };
   const double hf = h / 255.0;

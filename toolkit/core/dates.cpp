@@ -21,7 +21,6 @@ bool EsBisiesto(int anyo) { return (anyo % 4 == 0 && anyo % 100 != 0) || anyo % 
 
 bool EsDigito(char c) { return c >= '0' && c <= '9'; }
 
-
 // Groups of digits, each ended by one non-digit character; at most `maximo`.
 std::vector<std::string_view> Grupos(std::string_view s, std::size_t maximo) {
   std::vector<std::string_view> grupos;
@@ -150,9 +149,7 @@ double LinearDaysToDateTime(double dias) {
   return entero - 2 - fraccion;
 }
 
-double SumaDias(double fechaHora, double dias) {
-  return LinearDaysToDateTime(DateTimeToLinearDays(fechaHora) + dias);
-}
+double SumaDias(double fechaHora, double dias) { return LinearDaysToDateTime(DateTimeToLinearDays(fechaHora) + dias); }
 
 double DiferenciaDias(double a, double b) { return DateTimeToLinearDays(a) - DateTimeToLinearDays(b); }
 
@@ -228,8 +225,7 @@ struct TCampoTexto {
 };
 
 // The fields of the value joined by `separador`; empty for a value DesglosaFechaHora refuses.
-std::string CamposATexto(double fechaHora, std::initializer_list<TCampoTexto> campos,
-                         std::string_view separador) {
+std::string CamposATexto(double fechaHora, std::initializer_list<TCampoTexto> campos, std::string_view separador) {
   const TFechaHoraDesglosada f = DesglosaFechaHora(fechaHora);
   if (!f.valida) return {};
   std::string out;

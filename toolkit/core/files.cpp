@@ -180,8 +180,8 @@ bool ReemplazaConTemporal(const std::string& destino, F&& rellena) {
   }
   if (fd < 0) return false;
   Descriptor f(fd);
-  const bool bien = rellena(f.fd) && SincronizaDescriptor(f.fd) && f.Cierra() &&
-                    ::rename(temporal.c_str(), destino.c_str()) == 0;
+  const bool bien =
+      rellena(f.fd) && SincronizaDescriptor(f.fd) && f.Cierra() && ::rename(temporal.c_str(), destino.c_str()) == 0;
   if (!bien) {
     ::unlink(temporal.c_str());
     return false;
@@ -202,9 +202,8 @@ struct LocaleSistema {
 };
 
 bool SoloLetrasASCII(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
-           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-         });
+  return !s.empty() &&
+         std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
 }
 
 // "ll_CC.codeset@modifier" of the environment; C and POSIX give nothing.
@@ -360,8 +359,9 @@ double FechaFichero(const std::string& fichero) {
   if (!::localtime_r(&segundos, &t)) return kSinFecha;
   const double fecha = CreaFecha(t.tm_mday, t.tm_mon + 1, t.tm_year + 1900, kSinFecha);
   if (fecha == kSinFecha) return kSinFecha;
-  const double hora = (t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec +
-                       static_cast<double>(st.st_mtim.tv_nsec / 1000000) / 1000.0) / 86400.0;
+  const double hora =
+      (t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec + static_cast<double>(st.st_mtim.tv_nsec / 1000000) / 1000.0) /
+      86400.0;
   return CombinaFechaHora(fecha, hora);
 }
 
@@ -384,12 +384,11 @@ int BorraTemporalesAbandonados(const std::string& carpeta, std::chrono::system_c
   const auto limite = std::chrono::duration_cast<std::chrono::nanoseconds>(antesDe.time_since_epoch()).count();
   int borrados = 0;
   std::error_code ec;
-  for (fs::directory_iterator it(carpeta, ec);
-       !ec && it != fs::directory_iterator(); it.increment(ec)) {
+  for (fs::directory_iterator it(carpeta, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const std::string ruta = it->path().string();
     struct stat st {};
-    if (!EsNombreTemporal(it->path().filename().string()) || ::lstat(ruta.c_str(), &st) != 0 ||
-        !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+    if (!EsNombreTemporal(it->path().filename().string()) || ::lstat(ruta.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid())
       continue;
     const long long escrito = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
     if (escrito < limite && ::unlink(ruta.c_str()) == 0) ++borrados;
@@ -430,7 +429,8 @@ bool CopiaFichero(const std::string& origen, const std::string& destino, bool no
 
 bool FicherosIguales(const std::string& a, const std::string& b, bool responsiva) {
   if (a == b) return true;
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   Descriptor fa(AbreLectura(a, sa));
   Descriptor fb(AbreLectura(b, sb));
   if (fa.fd < 0 || fb.fd < 0 || sa.st_size != sb.st_size) return false;

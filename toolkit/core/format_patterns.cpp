@@ -124,7 +124,7 @@ Decimal Redondea(double x, int decimales) {
   Decimal d;
   const auto digito = [&](int posicion) {
     return posicion >= 0 && posicion < static_cast<int>(digitos.size()) ? digitos[static_cast<std::size_t>(posicion)]
-                                                                           : '0';
+                                                                        : '0';
   };
   for (int i = 0; i < antesDelPunto; ++i) {
     const char c = digito(i);
@@ -156,9 +156,7 @@ std::string Compone(const PatronNumero& p, const Decimal& d, char decimal, char 
   int indiceFraccion = 0;
   for (const Elemento& e : p.elementos) {
     switch (e.tipo) {
-      case Elemento::kLiteral:
-        out.append(e.texto);
-        break;
+      case Elemento::kLiteral: out.append(e.texto); break;
       case Elemento::kDigitoEntero: {
         const int propio = n - p.digitosEnteros + indiceEntero;  // this placeholder's digit
         if (indiceEntero == 0)
@@ -173,7 +171,8 @@ std::string Compone(const PatronNumero& p, const Decimal& d, char decimal, char 
         if (!fraccion.empty()) out += decimal;
         break;
       case Elemento::kDigitoFraccion:
-        if (indiceFraccion < static_cast<int>(fraccion.size())) out += fraccion[static_cast<std::size_t>(indiceFraccion)];
+        if (indiceFraccion < static_cast<int>(fraccion.size()))
+          out += fraccion[static_cast<std::size_t>(indiceFraccion)];
         ++indiceFraccion;
         break;
     }
@@ -222,8 +221,7 @@ std::string FormateaNumero(double x, std::string_view patron, char decimal, char
   return out;
 }
 
-std::string FormateaFechaHora(double fechaHora, std::string_view patron, char separadorFecha,
-                              char separadorHora) {
+std::string FormateaFechaHora(double fechaHora, std::string_view patron, char separadorFecha, char separadorHora) {
   const TFechaHoraDesglosada f = DesglosaFechaHora(fechaHora);
   if (!f.valida) return {};
   std::string out;
@@ -238,8 +236,7 @@ std::string FormateaFechaHora(double fechaHora, std::string_view patron, char se
       continue;
     }
     const char letra = Minuscula(c);
-    if (letra != 'y' && letra != 'm' && letra != 'd' && letra != 'h' && letra != 'n' && letra != 's' &&
-        letra != 'z') {
+    if (letra != 'y' && letra != 'm' && letra != 'd' && letra != 'h' && letra != 'n' && letra != 's' && letra != 'z') {
       if (c == '/')
         out += separadorFecha;
       else if (c == ':')
@@ -260,24 +257,12 @@ std::string FormateaFechaHora(double fechaHora, std::string_view patron, char se
         else
           Numero(out, f.anyo, 4);
         break;
-      case 'm':
-        Numero(out, trasHora ? f.minuto : f.mes, ancho);
-        break;
-      case 'd':
-        Numero(out, f.dia, ancho);
-        break;
-      case 'h':
-        Numero(out, f.hora, ancho);
-        break;
-      case 'n':
-        Numero(out, f.minuto, ancho);
-        break;
-      case 's':
-        Numero(out, f.segundo, ancho);
-        break;
-      case 'z':
-        Numero(out, f.milisegundo, cuenta >= 3 ? 3 : 1);
-        break;
+      case 'm': Numero(out, trasHora ? f.minuto : f.mes, ancho); break;
+      case 'd': Numero(out, f.dia, ancho); break;
+      case 'h': Numero(out, f.hora, ancho); break;
+      case 'n': Numero(out, f.minuto, ancho); break;
+      case 's': Numero(out, f.segundo, ancho); break;
+      case 'z': Numero(out, f.milisegundo, cuenta >= 3 ? 3 : 1); break;
     }
     trasHora = letra == 'h';
   }

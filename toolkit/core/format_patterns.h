@@ -24,8 +24,7 @@ std::string FormateaNumero(double x, std::string_view patron, char decimal, char
 // right after an hour token is the minute. "/" and ":" print the given separators; quoted
 // text and other characters are copied. Names of days and months are not supported. Empty
 // for the no-value marker and values outside years 1 to 9999.
-std::string FormateaFechaHora(double fechaHora, std::string_view patron, char separadorFecha,
-                              char separadorHora);
+std::string FormateaFechaHora(double fechaHora, std::string_view patron, char separadorFecha, char separadorHora);
 // The same with the process separators (FormatoProceso).
 std::string FormateaFechaHora(double fechaHora, std::string_view patron);
 

@@ -105,7 +105,8 @@ class BloqueoIni {
   bool Creado() const { return creado_; }
   // Removes the empty file made for the lock when nothing was written after all.
   void DeshazCreacion() {
-    struct stat st {}, propio {};
+    struct stat st {
+    }, propio{};
     if (creado_ && ::lstat(ruta_.c_str(), &st) == 0 && ::fstat(fd_, &propio) == 0 && MismoFichero(st, propio) &&
         st.st_size == 0)
       ::unlink(ruta_.c_str());
@@ -213,8 +214,8 @@ void IniFile::LeeSeccion(std::string_view seccion, std::vector<std::string>& cla
 bool IniFile::Escribe(std::string_view seccion, std::string_view clave, std::string_view valor) {
   const std::string s = Recorta(seccion), c = Recorta(clave);
   if (s.empty() || c.empty() || TieneSaltoLinea(s) || TieneSaltoLinea(c) || TieneSaltoLinea(valor) ||
-      s.find(']') != std::string::npos || c.find('=') != std::string::npos || c.front() == '[' ||
-      c.front() == ';' || c.front() == '#')
+      s.find(']') != std::string::npos || c.find('=') != std::string::npos || c.front() == '[' || c.front() == ';' ||
+      c.front() == '#')
     return false;
 
   bool dentro = false, enPrimera = false;
@@ -253,8 +254,7 @@ std::string CarpetaAppData(const std::string& nombre, bool crear) {
   // A fresh account may have no ~/.config yet.
   if (!base.empty() && !fs::is_directory(base, ec)) fs::create_directories(base, ec);
   if (base.empty() || !fs::is_directory(base, ec)) throw ErrorCarpetaIni("No existe la carpeta: " + base);
-  const std::string carpeta =
-      base + "QuzSoft/" + NombreFicheroValido(nombre.empty() ? NombrePrograma() : nombre) + "/";
+  const std::string carpeta = base + "QuzSoft/" + NombreFicheroValido(nombre.empty() ? NombrePrograma() : nombre) + "/";
   if (crear) {
     fs::create_directories(carpeta, ec);
     if (!fs::is_directory(carpeta, ec)) throw ErrorCarpetaIni("No se puede crear la carpeta: " + carpeta);

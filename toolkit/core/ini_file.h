@@ -36,8 +36,7 @@ class IniFile {
   std::string Lee(std::string_view seccion, std::string_view clave, std::string_view defecto) const;
   // Keys and values of the section's key lines in file order (sections of the same name
   // taken together); two empty lists when the section is missing.
-  void LeeSeccion(std::string_view seccion, std::vector<std::string>& claves,
-                  std::vector<std::string>& valores) const;
+  void LeeSeccion(std::string_view seccion, std::vector<std::string>& claves, std::vector<std::string>& valores) const;
 
   // Sets the value: the existing line is rewritten (keeping the key's spelling), else the key
   // goes after the section's last key line, else a new section is appended. False, with

@@ -44,8 +44,8 @@ void tListaEnteros::Reserve(std::int32_t n) {
   const std::int32_t capacidad = Capacity();
   if (n == capacidad) return;
   if (n < capacidad)
-    Lanza("Reserva menor al tamaño actual (" + std::to_string(n) + " < " +
-          std::to_string(capacidad) + ") en tListaEnteros.Reserve");
+    Lanza("Reserva menor al tamaño actual (" + std::to_string(n) + " < " + std::to_string(capacidad) +
+          ") en tListaEnteros.Reserve");
   FijaCapacidad(n, "Reserve");
 }
 
@@ -117,9 +117,7 @@ bool tListaEnteros::RemoveValue(std::int32_t valor, bool soloPrimero) {
   return quitado;
 }
 
-bool tListaEnteros::Extract(std::int32_t valor, bool soloPrimero) {
-  return RemoveValue(valor, soloPrimero);
-}
+bool tListaEnteros::Extract(std::int32_t valor, bool soloPrimero) { return RemoveValue(valor, soloPrimero); }
 
 void tListaEnteros::ShiftValuesAbove(std::int32_t umbral, std::int32_t d) {
   const std::int32_t cuenta = Count();
@@ -133,8 +131,7 @@ void tListaEnteros::ShiftValuesAbove(std::int32_t umbral, std::int32_t d) {
 bool tListaEnteros::ValidIndex(std::int32_t i) const { return i >= 0 && i < Count(); }
 
 void tListaEnteros::CheckIndex(std::int32_t i, const char* operacion) const {
-  if (!ValidIndex(i))
-    Lanza("Índice fuera de rango (" + std::to_string(i) + ") en tListaEnteros." + operacion);
+  if (!ValidIndex(i)) Lanza("Índice fuera de rango (" + std::to_string(i) + ") en tListaEnteros." + operacion);
 }
 
 }  // namespace tk

@@ -19,8 +19,8 @@ const char* NombreIcono(TipoIcono icono) {
 // Without a window layer every box goes to stderr; questions get no answer.
 class ManejadorConsola final : public ManejadorMensajes {
  public:
-  void MsgConIcono(QObject*, const std::string& texto, const std::string& titulo, int, TipoIcono icono,
-                   bool, bool) override {
+  void MsgConIcono(QObject*, const std::string& texto, const std::string& titulo, int, TipoIcono icono, bool,
+                   bool) override {
     std::fprintf(stderr, "[%s] %s: %s\n", NombreIcono(icono), titulo.c_str(), texto.c_str());
   }
   int MsgBotones(QObject*, const std::string& texto, const std::string& titulo, unsigned char,
@@ -47,25 +47,25 @@ void RegistraManejadorMensajes(ManejadorMensajes* manejador) {
 
 ManejadorMensajes& ManejadorMensajesActual() { return *manejadorActual; }
 
-void MsgConIcono(QObject* dueno, const std::string& texto, const std::string& titulo, int segundos,
-                 TipoIcono icono, bool monoespacio, bool modal) {
+void MsgConIcono(QObject* dueno, const std::string& texto, const std::string& titulo, int segundos, TipoIcono icono,
+                 bool monoespacio, bool modal) {
   manejadorActual->MsgConIcono(dueno, texto, titulo, segundos, icono, monoespacio, modal);
 }
 
-void MsgInfo(QObject* dueno, const std::string& texto, const std::string& titulo, int segundos,
-             bool monoespacio, bool modal) {
+void MsgInfo(QObject* dueno, const std::string& texto, const std::string& titulo, int segundos, bool monoespacio,
+             bool modal) {
   MsgConIcono(dueno, texto, titulo, segundos, TipoIcono::Informacion, monoespacio, modal);
 }
-void MsgError(QObject* dueno, const std::string& texto, const std::string& titulo, int segundos,
-              bool monoespacio, bool modal) {
+void MsgError(QObject* dueno, const std::string& texto, const std::string& titulo, int segundos, bool monoespacio,
+              bool modal) {
   MsgConIcono(dueno, texto, titulo, segundos, TipoIcono::Error, monoespacio, modal);
 }
-void MsgAviso(QObject* dueno, const std::string& texto, const std::string& titulo, int segundos,
-              bool monoespacio, bool modal) {
+void MsgAviso(QObject* dueno, const std::string& texto, const std::string& titulo, int segundos, bool monoespacio,
+              bool modal) {
   MsgConIcono(dueno, texto, titulo, segundos, TipoIcono::Aviso, monoespacio, modal);
 }
-void MsgAtencion(QObject* dueno, const std::string& texto, const std::string& titulo, int segundos,
-                 bool monoespacio, bool modal) {
+void MsgAtencion(QObject* dueno, const std::string& texto, const std::string& titulo, int segundos, bool monoespacio,
+                 bool modal) {
   MsgAviso(dueno, texto, titulo, segundos, monoespacio, modal);
 }
 
@@ -78,8 +78,7 @@ void MsgError(const std::string& texto, const std::string& titulo, int segundos,
 void MsgAviso(const std::string& texto, const std::string& titulo, int segundos, bool monoespacio, bool modal) {
   MsgAviso(nullptr, texto, titulo, segundos, monoespacio, modal);
 }
-void MsgAtencion(const std::string& texto, const std::string& titulo, int segundos, bool monoespacio,
-                 bool modal) {
+void MsgAtencion(const std::string& texto, const std::string& titulo, int segundos, bool monoespacio, bool modal) {
   MsgAtencion(nullptr, texto, titulo, segundos, monoespacio, modal);
 }
 

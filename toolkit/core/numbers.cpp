@@ -21,8 +21,8 @@ bool Entero32(std::string_view s, int& valor) {
   }
   if (s.empty()) return false;
   int64_t v = 0;
-  const int64_t limite = negativo ? -static_cast<int64_t>(std::numeric_limits<int32_t>::min())
-                                  : std::numeric_limits<int32_t>::max();
+  const int64_t limite =
+      negativo ? -static_cast<int64_t>(std::numeric_limits<int32_t>::min()) : std::numeric_limits<int32_t>::max();
   for (const char c : s) {
     if (!EsDigito(c)) return false;
     v = v * 10 + (c - '0');
@@ -65,9 +65,8 @@ std::string Prepara(std::string_view texto, bool puntoEsDecimal, bool extraer) {
   return SinCaracter(t, puntoEsDecimal ? ',' : '.');
 }
 
-std::string TextoAngulo(double x, std::string_view separador, std::string_view signoGrado,
-                        std::string_view signoMinuto, std::string_view signoSegundo, const char* positivo,
-                        const char* negativo) {
+std::string TextoAngulo(double x, std::string_view separador, std::string_view signoGrado, std::string_view signoMinuto,
+                        std::string_view signoSegundo, const char* positivo, const char* negativo) {
   const TGradosMinSeg g = GradosMinSeg(x);
   std::string out = std::to_string(std::abs(g.grados));
   out.append(signoGrado).append(separador);
@@ -93,9 +92,7 @@ double Max4(double a, double b, double c, double d) { return MaxReal(MaxReal(a, 
 
 int LimitaEntero(int x, int minimo, int maximo) { return x < minimo ? minimo : (x > maximo ? maximo : x); }
 
-double LimitaReal(double x, double minimo, double maximo) {
-  return x < minimo ? minimo : (x > maximo ? maximo : x);
-}
+double LimitaReal(double x, double minimo, double maximo) { return x < minimo ? minimo : (x > maximo ? maximo : x); }
 
 bool EntreReales(double x, double minimo, double maximo) { return minimo <= x && x <= maximo; }
 

@@ -23,7 +23,7 @@ struct EntradaPo {
 };
 
 struct LecturaPo {
-  std::vector<EntradaPo> entradas;  // every entry in file order, the header (empty msgid) included
+  std::vector<EntradaPo> entradas;   // every entry in file order, the header (empty msgid) included
   std::vector<std::string> errores;  // "Línea n: ..." for each syntax error
 };
 

@@ -15,8 +15,7 @@ std::string CarpetaPrograma();
 
 // The program's version numbers joined by "." in the order major, minor, release, build,
 // each only when asked ("1.4.0.12" with all four); no trailing ".0" is removed.
-std::string VersionPrograma(bool conMajor = true, bool conMinor = true, bool conRelease = true,
-                            bool conBuild = true);
+std::string VersionPrograma(bool conMajor = true, bool conMinor = true, bool conRelease = true, bool conBuild = true);
 
 // Tests pretend to be another program in another folder; empty texts restore the real values.
 void FijaIdentidadPrograma(const std::string& nombre, const std::string& carpeta);

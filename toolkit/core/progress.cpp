@@ -16,8 +16,7 @@ void MuestraProgreso(const std::string& nombre, const std::string& titulo, const
   actual->MuestraProgreso(nombre, titulo, texto1, texto2, pausa, cancelar, barra, posicion, minimo, maximo);
 }
 
-void ActualizaProgreso(const std::string& nombre, int posicion, const std::string& texto1,
-                       const std::string& texto2) {
+void ActualizaProgreso(const std::string& nombre, int posicion, const std::string& texto1, const std::string& texto2) {
   actual->ActualizaProgreso(nombre, posicion, texto1, texto2);
 }
 

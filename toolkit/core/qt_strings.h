@@ -7,6 +7,8 @@
 namespace tk {
 
 // The UTF-8 bytes as a QString (as QString::fromUtf8: an invalid byte becomes U+FFFD).
-inline QString Q(std::string_view texto) { return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())); }
+inline QString Q(std::string_view texto) {
+  return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
+}
 
 }  // namespace tk

@@ -60,23 +60,22 @@ char32_t AMinuscula(char32_t c) { return QChar::toLower(c); }
 
 // Base letter of the accented vowels of C3 80..BF (the always-folded set); 0 for others.
 char VocalBase(unsigned char segundo) {
-  static constexpr char kVocales[64] = {
-      // C3 80..8F: À Á Â Ã Ä Å Æ Ç È É Ê Ë Ì Í Î Ï
-      'A', 'A', 'A', 'A', 'A', 'A', 0, 0, 'E', 'E', 'E', 'E', 'I', 'I', 'I', 'I',
-      // C3 90..9F: Ð Ñ Ò Ó Ô Õ Ö × Ø Ù Ú Û Ü Ý Þ ß
-      0, 0, 'O', 'O', 'O', 'O', 'O', 0, 0, 'U', 'U', 'U', 'U', 'Y', 0, 0,
-      // C3 A0..AF: à á â ã ä å æ ç è é ê ë ì í î ï
-      'a', 'a', 'a', 'a', 'a', 'a', 0, 0, 'e', 'e', 'e', 'e', 'i', 'i', 'i', 'i',
-      // C3 B0..BF: ð ñ ò ó ô õ ö ÷ ø ù ú û ü ý þ ÿ
-      0, 0, 'o', 'o', 'o', 'o', 'o', 0, 0, 'u', 'u', 'u', 'u', 'y', 0, 'y'};
+  static constexpr char kVocales[64] = {// C3 80..8F: À Á Â Ã Ä Å Æ Ç È É Ê Ë Ì Í Î Ï
+                                        'A', 'A', 'A', 'A', 'A', 'A', 0, 0, 'E', 'E', 'E', 'E', 'I', 'I', 'I', 'I',
+                                        // C3 90..9F: Ð Ñ Ò Ó Ô Õ Ö × Ø Ù Ú Û Ü Ý Þ ß
+                                        0, 0, 'O', 'O', 'O', 'O', 'O', 0, 0, 'U', 'U', 'U', 'U', 'Y', 0, 0,
+                                        // C3 A0..AF: à á â ã ä å æ ç è é ê ë ì í î ï
+                                        'a', 'a', 'a', 'a', 'a', 'a', 0, 0, 'e', 'e', 'e', 'e', 'i', 'i', 'i', 'i',
+                                        // C3 B0..BF: ð ñ ò ó ô õ ö ÷ ø ù ú û ü ý þ ÿ
+                                        0, 0, 'o', 'o', 'o', 'o', 'o', 0, 0, 'u', 'u', 'u', 'u', 'y', 0, 'y'};
   return segundo >= 0x80 && segundo <= 0xBF ? kVocales[segundo - 0x80] : 0;
 }
 
 // ASCII forms of the other Latin-1 characters (C2 A0..BF, C3 80..BF); nullptr when unlisted.
 const char* FormaAscii(unsigned char primero, unsigned char segundo) {
-  static constexpr const char* kC2[32] = {
-      " ", "!", "c", "L", "o", "Y", "|", "S", nullptr, "c", "a", "<", "-", "-", "R", "-",
-      "o", "+-", "2", "3", "'", "u", "p", ".", ",", "1", "0", ">", "1/4", "1/2", "3/4", "?"};
+  static constexpr const char* kC2[32] = {" ", "!", "c", "L", "o", "Y", "|",   "S",   nullptr, "c", "a",
+                                          "<", "-", "-", "R", "-", "o", "+-",  "2",   "3",     "'", "u",
+                                          "p", ".", ",", "1", "0", ">", "1/4", "1/2", "3/4",   "?"};
   if (primero == 0xC2) return segundo >= 0xA0 && segundo <= 0xBF ? kC2[segundo - 0xA0] : nullptr;
   if (primero != 0xC3) return nullptr;
   switch (segundo) {
@@ -99,9 +98,7 @@ const char* FormaAscii(unsigned char primero, unsigned char segundo) {
   }
 }
 
-std::string RecortaSi(std::string_view s, bool recortar) {
-  return recortar ? Recorta(s) : std::string(s);
-}
+std::string RecortaSi(std::string_view s, bool recortar) { return recortar ? Recorta(s) : std::string(s); }
 
 void AnyadeItem(std::vector<std::string>& lista, std::string_view item, bool recortar, bool saltaVacios) {
   std::string s = RecortaSi(item, recortar);
@@ -282,11 +279,16 @@ std::string QuitaCedillaEnye(std::string_view texto) {
   std::string r;
   r.reserve(texto.size());
   utf8::ParaCadaCaracter(texto, [&](std::string_view c) {
-    if (c == "Ç") r += 'C';
-    else if (c == "ç") r += 'c';
-    else if (c == "Ñ") r += 'N';
-    else if (c == "ñ") r += 'n';
-    else r.append(c);
+    if (c == "Ç")
+      r += 'C';
+    else if (c == "ç")
+      r += 'c';
+    else if (c == "Ñ")
+      r += 'N';
+    else if (c == "ñ")
+      r += 'n';
+    else
+      r.append(c);
   });
   return r;
 }
@@ -560,8 +562,8 @@ std::vector<std::string> DivideTexto(std::string_view texto, std::string_view se
   return lista;
 }
 
-std::vector<std::string> DivideTextoPorCaracteres(std::string_view texto, std::string_view separadores,
-                                                  bool recortar, bool saltaVacios) {
+std::vector<std::string> DivideTextoPorCaracteres(std::string_view texto, std::string_view separadores, bool recortar,
+                                                  bool saltaVacios) {
   const Caracteres conjunto = PartesCaracteres(separadores);
   std::vector<std::string> lista;
   std::string actual;
@@ -594,11 +596,10 @@ std::string UneTextos(const std::vector<std::string>& textos, std::string_view s
   if (ordenados) {
     std::stable_sort(elementos.begin(), elementos.end(),
                      [](const std::string& a, const std::string& b) { return ComparaCadenasSinCaso(a, b) < 0; });
-    elementos.erase(std::unique(elementos.begin(), elementos.end(),
-                                [](const std::string& a, const std::string& b) {
-                                  return ComparaCadenasSinCaso(a, b) == 0;
-                                }),
-                    elementos.end());
+    elementos.erase(
+        std::unique(elementos.begin(), elementos.end(),
+                    [](const std::string& a, const std::string& b) { return ComparaCadenasSinCaso(a, b) == 0; }),
+        elementos.end());
   }
   std::string r;
   for (const std::string& e : elementos) {
@@ -619,10 +620,9 @@ std::string TextoSegun(bool valor, std::string_view siCierto, std::string_view s
 }
 
 bool TextoABool(std::string_view texto, bool defecto) {
-  static const std::vector<std::string> kCierto = {"1", "-1",  "S",    "SI",  "CIERTO", "CERT", "C",
-                                                   "Y", "YES", "T",    "TRUE", "OUI",   "VRAI", "V"};
-  static const std::vector<std::string> kFalso = {"",      "0",     "N",    "NO",  "FALSO",
-                                                  "F",     "FALSE", "FALS", "NON", "FAUX"};
+  static const std::vector<std::string> kCierto = {"1", "-1",  "S", "SI",   "CIERTO", "CERT", "C",
+                                                   "Y", "YES", "T", "TRUE", "OUI",    "VRAI", "V"};
+  static const std::vector<std::string> kFalso = {"", "0", "N", "NO", "FALSO", "F", "FALSE", "FALS", "NON", "FAUX"};
   return TextoEnListas(texto, kCierto, kFalso, defecto);
 }
 

@@ -105,16 +105,15 @@ bool ContieneTexto(std::string_view sub, std::string_view texto, int opciones);
 bool EsSeparadorPalabra(std::string_view caracter);
 
 // Splitting and joining. Trimming is Recorta.
-std::vector<std::string> DivideTexto(std::string_view texto, std::string_view separador,
-                                     bool recortar, bool saltaVacios);
-std::vector<std::string> DivideTextoPorCaracteres(std::string_view texto,
-                                                  std::string_view separadores, bool recortar,
+std::vector<std::string> DivideTexto(std::string_view texto, std::string_view separador, bool recortar,
+                                     bool saltaVacios);
+std::vector<std::string> DivideTextoPorCaracteres(std::string_view texto, std::string_view separadores, bool recortar,
                                                   bool saltaVacios);
 // CRs removed, split at LF; a final LF gives no empty last line.
 std::vector<std::string> DivideLineas(std::string_view texto);
 // Sorted: case-insensitive locale order with duplicates (ignoring case) dropped.
-std::string UneTextos(const std::vector<std::string>& textos, std::string_view separador,
-                      bool ordenados, bool saltaVacios, bool recortar);
+std::string UneTextos(const std::vector<std::string>& textos, std::string_view separador, bool ordenados,
+                      bool saltaVacios, bool recortar);
 
 // Booleans as texts.
 std::string BoolATexto(bool valor, std::string_view siCierto, std::string_view siFalso);

@@ -6,8 +6,7 @@ namespace tk {
 
 TAppVersionInfo::TAppVersionInfo(const void* modulo) : FModulo(modulo) { ReadVersion(); }
 
-TAppVersionInfo::TAppVersionInfo(std::int32_t major, std::int32_t minor, std::int32_t release,
-                                 std::int32_t build)
+TAppVersionInfo::TAppVersionInfo(std::int32_t major, std::int32_t minor, std::int32_t release, std::int32_t build)
     : FMajor(major), FMinor(minor), FRelease(release), FBuild(build) {}
 
 void TAppVersionInfo::ReadVersion() {

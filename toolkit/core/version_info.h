@@ -36,7 +36,7 @@ class TAppVersionInfo {
 std::string AppVersionString(const TAppVersionInfo& version, bool conMajor = true, bool conMinor = true,
                              bool conRelease = true, bool conBuild = true, bool recorta = true);
 // The same for the running program.
-std::string AppVersionString(bool conMajor = true, bool conMinor = true, bool conRelease = true,
-                             bool conBuild = true, bool recorta = true);
+std::string AppVersionString(bool conMajor = true, bool conMinor = true, bool conRelease = true, bool conBuild = true,
+                             bool recorta = true);
 
 }  // namespace tk

@@ -50,8 +50,12 @@ void PulsaTab();
 
 // Caption comparison modes of BuscaVentanas.
 enum ModoBusquedaVentana : int {
-  bvIgual = 0, bvEmpieza = 1, bvContiene = 2,
-  bvIgualSinCaso = 3, bvEmpiezaSinCaso = 4, bvContieneSinCaso = 5
+  bvIgual = 0,
+  bvEmpieza = 1,
+  bvContiene = 2,
+  bvIgualSinCaso = 3,
+  bvEmpiezaSinCaso = 4,
+  bvContieneSinCaso = 5
 };
 inline constexpr std::size_t kMaxVentanasBuscadas = 50;
 

@@ -56,7 +56,6 @@ QImage IconoEstandar(QStyle::StandardPixmap cual) {
   return QApplication::style()->standardIcon(cual).pixmap(32, 32).toImage();
 }
 
-
 QMessageBox::Icon IconoCaja(TipoIcono icono) {
   switch (icono) {
     case TipoIcono::Informacion: return QMessageBox::Information;
@@ -69,8 +68,10 @@ QMessageBox::Icon IconoCaja(TipoIcono icono) {
 
 void EscalaFuente(QWidget* w, double factor) {
   QFont f = w->font();
-  if (f.pixelSize() > 0) f.setPixelSize(std::max(1, Redondea(f.pixelSize() * factor)));
-  else if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * factor);
+  if (f.pixelSize() > 0)
+    f.setPixelSize(std::max(1, Redondea(f.pixelSize() * factor)));
+  else if (f.pointSizeF() > 0)
+    f.setPointSizeF(f.pointSizeF() * factor);
   w->setFont(f);
 }
 
@@ -107,8 +108,8 @@ void AjustaMemoATexto(QPlainTextEdit* memo, int maxAncho, int maxAlto) {
   // Logical pixels follow the monitor: current and design pixels per inch are the same.
   const double s = 1.0;
   memo->resize(maxAncho, memo->height());
-  const tMedidaMemo m = MideLineasMemo(memo->toPlainText().split(QLatin1Char('\n')), memo->font(), maxAncho,
-                                       maxAlto, s);
+  const tMedidaMemo m =
+      MideLineasMemo(memo->toPlainText().split(QLatin1Char('\n')), memo->font(), maxAncho, maxAlto, s);
   memo->setVerticalScrollBarPolicy(m.barraVertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   const int barra = m.barraVertical ? memo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, memo) : 0;
   const int marco = 2 * memo->frameWidth();
@@ -280,14 +281,23 @@ void TFormMsgAlUsuario::IniciaBotones(const std::string& titulo, const std::stri
     const BotonMsg& par = botones[i];
     const QLabel* glyph = nullptr;
     switch (par.resultado) {
-      case mrOk: case mrYes: case mrAll: case mrYesToAll: glyph = FIcoAceptar; break;
-      case mrCancel: case mrAbort: case mrNo: case mrNoToAll: case mrClose: glyph = FIcoCancelar; break;
+      case mrOk:
+      case mrYes:
+      case mrAll:
+      case mrYesToAll: glyph = FIcoAceptar; break;
+      case mrCancel:
+      case mrAbort:
+      case mrNo:
+      case mrNoToAll:
+      case mrClose: glyph = FIcoCancelar; break;
       case mrRetry: glyph = FIcoReintentar; break;
       case mrIgnore: glyph = FIcoIgnorar; break;
       default: break;
     }
-    if (par.titulo == c.guardar || par.titulo == c.guardarAcel) glyph = FIcoGuardar;
-    else if (par.titulo == c.noGuardar || par.titulo == c.noGuardarAcel) glyph = FIcoNoGuardar;
+    if (par.titulo == c.guardar || par.titulo == c.guardarAcel)
+      glyph = FIcoGuardar;
+    else if (par.titulo == c.noGuardar || par.titulo == c.noGuardarAcel)
+      glyph = FIcoNoGuardar;
     PonGlyph(FBotones[i], glyph);
     MuestraBoton(static_cast<int>(i), par.resultado, Q(par.titulo));
   }
@@ -307,7 +317,8 @@ void TFormMsgAlUsuario::TimerAutoCierreTimer() {
 void TFormMsgAlUsuario::Dimensiona() {
   const std::vector<tMonitor> monitores = Monitores();
   if (monitores.empty()) return;
-  const tMonitor& mon = monitores[static_cast<std::size_t>(std::clamp<int>(FMonitor, 0, static_cast<int>(monitores.size()) - 1))];
+  const tMonitor& mon =
+      monitores[static_cast<std::size_t>(std::clamp<int>(FMonitor, 0, static_cast<int>(monitores.size()) - 1))];
   // Logical pixels already follow the monitor: d = 1.
   const double d = 1.0;
   auto u = [&](int n) { return Redondea(n * d); };
@@ -355,9 +366,8 @@ void TFormMsgAlUsuario::resizeEvent(QResizeEvent* evento) {
   if (height() != alto && minimumHeight() <= alto && alto <= maximumHeight()) resize(width(), alto);
 }
 
-void TManejadorMensajesVentanas::MsgConIcono(QObject* duenoPedido, const std::string& texto,
-                                             const std::string& titulo, int segundos, TipoIcono icono,
-                                             bool monoespacio, bool modal) {
+void TManejadorMensajesVentanas::MsgConIcono(QObject* duenoPedido, const std::string& texto, const std::string& titulo,
+                                             int segundos, TipoIcono icono, bool monoespacio, bool modal) {
   if (!HayAplicacionGui()) {
     std::fprintf(stderr, "%s: %s\n", titulo.c_str(), texto.c_str());
     return;
@@ -382,9 +392,8 @@ void TManejadorMensajesVentanas::MsgConIcono(QObject* duenoPedido, const std::st
   }
 }
 
-int TManejadorMensajesVentanas::MsgBotones(QObject* duenoPedido, const std::string& texto,
-                                           const std::string& titulo, unsigned char tipo,
-                                           const std::vector<BotonMsg>& botones) {
+int TManejadorMensajesVentanas::MsgBotones(QObject* duenoPedido, const std::string& texto, const std::string& titulo,
+                                           unsigned char tipo, const std::vector<BotonMsg>& botones) {
   if (!HayAplicacionGui()) {
     std::fprintf(stderr, "%s: %s\n", titulo.c_str(), texto.c_str());
     return mrNone;
@@ -417,8 +426,10 @@ int TManejadorMensajesVentanas::CursorEspera(bool procesarEventos) {
   const QCursor* actual = QGuiApplication::overrideCursor();
   const int previo = actual ? static_cast<int>(actual->shape()) : static_cast<int>(Qt::ArrowCursor);
   // One cursor for the whole application, not a stack: CursorNormal undoes every wait.
-  if (actual) QGuiApplication::changeOverrideCursor(Qt::WaitCursor);
-  else QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  if (actual)
+    QGuiApplication::changeOverrideCursor(Qt::WaitCursor);
+  else
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   if (procesarEventos) QCoreApplication::processEvents();
   return previo;
 }
@@ -428,8 +439,7 @@ void TManejadorMensajesVentanas::CursorNormal() {
   while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
 }
 
-void TManejadorMensajesVentanas::CajaPlataforma(const std::string& texto, const std::string& titulo,
-                                                TipoIcono icono) {
+void TManejadorMensajesVentanas::CajaPlataforma(const std::string& texto, const std::string& titulo, TipoIcono icono) {
   QMessageBox caja(IconoCaja(icono), Q(titulo), Q(texto), QMessageBox::Ok);
   caja.exec();
 }

@@ -118,8 +118,8 @@ class TFormMsgAlUsuario : public QDialog {
 // The real boxes behind the message seam.
 class TManejadorMensajesVentanas : public ManejadorMensajes {
  public:
-  void MsgConIcono(QObject* dueno, const std::string& texto, const std::string& titulo, int segundos,
-                   TipoIcono icono, bool monoespacio, bool modal) override;
+  void MsgConIcono(QObject* dueno, const std::string& texto, const std::string& titulo, int segundos, TipoIcono icono,
+                   bool monoespacio, bool modal) override;
   int MsgBotones(QObject* dueno, const std::string& texto, const std::string& titulo, unsigned char tipo,
                  const std::vector<BotonMsg>& botones) override;
   // The platform box with the error icon (without a QApplication: title, CR LF and text on

@@ -34,16 +34,16 @@ tMedidaMemo MideLineasMemo(const QStringList& lineas, const QFont& fuente, int m
 
 // What the window's layout starts from. Rectangles are frame positions with client sizes.
 struct tEntradaLayoutMsg {
-  double d = 1.0;                // monitor pixels per inch / design pixels per inch
-  QRect monitor;                 // the window's monitor, whole bounds
-  int barraTareas = 0;           // taskbar height of that monitor
-  std::optional<QRect> dueno;    // the owner window, when there is one
+  double d = 1.0;                  // monitor pixels per inch / design pixels per inch
+  QRect monitor;                   // the window's monitor, whole bounds
+  int barraTareas = 0;             // taskbar height of that monitor
+  std::optional<QRect> dueno;      // the owner window, when there is one
   std::vector<int> anchosBotones;  // natural widths of the visible buttons, in order
-  int altoBoton = 0;             // Boton1's height
-  QRect icono;                   // IconoInformativo
-  QPoint posMemo;                // TxtInfo's left and top
-  QSize memo;                    // TxtInfo's size once fitted to its text
-  int lineasMemo = 0;            // lines of the trimmed text
+  int altoBoton = 0;               // Boton1's height
+  QRect icono;                     // IconoInformativo
+  QPoint posMemo;                  // TxtInfo's left and top
+  QSize memo;                      // TxtInfo's size once fitted to its text
+  int lineasMemo = 0;              // lines of the trimmed text
 };
 
 struct tLayoutMsg {
@@ -53,7 +53,7 @@ struct tLayoutMsg {
   QRect memo;
   QSize cliente;
   std::vector<QRect> botones;
-  QPoint pos;                      // the window's position
+  QPoint pos;  // the window's position
 };
 
 // Largest memo the text may take on the monitor (not scaled): width - 140, height - 120.

@@ -22,7 +22,8 @@ bool EstadoNormal(const QWidget* w) {
 std::vector<tMonitor> Monitores() {
   std::vector<tMonitor> r;
   if (!HayPantallas()) return r;
-  for (const QScreen* s : QGuiApplication::screens()) r.push_back({s->geometry(), s->availableGeometry(), PpiMonitor(s)});
+  for (const QScreen* s : QGuiApplication::screens())
+    r.push_back({s->geometry(), s->availableGeometry(), PpiMonitor(s)});
   return r;
 }
 

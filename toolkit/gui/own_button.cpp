@@ -16,9 +16,7 @@ namespace {
 
 int Cercano(float v) { return static_cast<int>(std::nearbyint(v)); }
 
-std::size_t Celda(int x, int y) {
-  return static_cast<std::size_t>(y) * kLadoAreaGlyph + static_cast<std::size_t>(x);
-}
+std::size_t Celda(int x, int y) { return static_cast<std::size_t>(y) * kLadoAreaGlyph + static_cast<std::size_t>(x); }
 
 bool TieneTransparencia(const QImage& imagen) {
   if (!imagen.hasAlphaChannel()) return false;
@@ -110,9 +108,8 @@ void LoadPixels(const QImage& imagen, tAreaGlyph& area) {
     const QRgb* fila = reinterpret_cast<const QRgb*>(img.constScanLine(std::min(y, area.Alto - 1)));
     for (int x = 0; x <= area.Ancho; ++x) {
       const QRgb p = fila[std::min(x, area.Ancho - 1)];
-      area.Colores[Celda(x, y)] = static_cast<uint32_t>(RGBAColor(static_cast<uint8_t>(qRed(p)),
-                                                                  static_cast<uint8_t>(qGreen(p)),
-                                                                  static_cast<uint8_t>(qBlue(p))));
+      area.Colores[Celda(x, y)] = static_cast<uint32_t>(
+          RGBAColor(static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)), static_cast<uint8_t>(qBlue(p))));
     }
   }
   for (int y = 0; y <= area.Alto; ++y) {

@@ -114,9 +114,12 @@ void TFormInfoProgreso::Inicia(const std::string& clave, const std::string& capt
 
 void TFormInfoProgreso::CentraEnPrincipal() {
   QRect sobre;
-  if (const QWidget* p = VentanaPrincipal()) sobre = QRect(p->pos(), p->size());
-  else if (const QScreen* s = QGuiApplication::primaryScreen()) sobre = s->availableGeometry();
-  else return;
+  if (const QWidget* p = VentanaPrincipal())
+    sobre = QRect(p->pos(), p->size());
+  else if (const QScreen* s = QGuiApplication::primaryScreen())
+    sobre = s->availableGeometry();
+  else
+    return;
   move(sobre.left() + (sobre.width() - width()) / 2, sobre.top() + (sobre.height() - height()) / 2);
 }
 
@@ -162,8 +165,10 @@ void TFormInfoProgreso::reject() {
 }
 
 void TFormInfoProgreso::closeEvent(QCloseEvent* evento) {
-  if (FPuedeCerrar) QDialog::closeEvent(evento);
-  else evento->ignore();
+  if (FPuedeCerrar)
+    QDialog::closeEvent(evento);
+  else
+    evento->ignore();
 }
 
 int IndiceProgreso(const std::string& nombre) {
@@ -193,8 +198,8 @@ void TManejadorProgresoVentanas::MuestraProgreso(const std::string& nombre, cons
       ->Inicia(Mayusculas(nombre), titulo, texto1, texto2, pausa, cancelar, barra, posicion, minimo, maximo);
 }
 
-void TManejadorProgresoVentanas::ActualizaProgreso(const std::string& nombre, int posicion,
-                                                   const std::string& texto1, const std::string& texto2) {
+void TManejadorProgresoVentanas::ActualizaProgreso(const std::string& nombre, int posicion, const std::string& texto1,
+                                                   const std::string& texto2) {
   TFormInfoProgreso* v = VentanaProgreso(IndiceProgreso(nombre));
   v->PonPosicion(posicion);
   if (!texto1.empty()) v->PonInfo1(texto1);

@@ -28,8 +28,7 @@ class TFormInfoProgreso : public TFormTraducible<QDialog> {
   // Sets the window up and shows it (not modally): buttons and bar as asked, the bar's
   // minimum, maximum and position in that order.
   void Inicia(const std::string& clave, const std::string& caption, const std::string& texto1,
-              const std::string& texto2, bool pausa, bool cancelar, bool barra, int posicion, int minimo,
-              int maximo);
+              const std::string& texto2, bool pausa, bool cancelar, bool barra, int posicion, int minimo, int maximo);
   void PonInfo1(const std::string& texto);
   void PonInfo2(const std::string& texto);
   void PonPosicion(int posicion);

@@ -128,21 +128,28 @@ void TWebLink::SetLink(const std::string& link, bool mostrar) {
     for (std::string_view prefijo : {kHttps, kHttp, kMailto, kFichero}) QuitaPrimera(titulo, prefijo);
     setText(QString::fromStdString(titulo));
   }
-  if (Contiene(link, kHttps) || Contiene(link, kHttp)) PonIconoAbrir(tIconoLink::Web);
-  else if (Contiene(link, kMailto)) PonIconoAbrir(tIconoLink::Correo);
-  else if (Contiene(link, kFichero)) PonIconoAbrir(tIconoLink::Fichero);
+  if (Contiene(link, kHttps) || Contiene(link, kHttp))
+    PonIconoAbrir(tIconoLink::Web);
+  else if (Contiene(link, kMailto))
+    PonIconoAbrir(tIconoLink::Correo);
+  else if (Contiene(link, kFichero))
+    PonIconoAbrir(tIconoLink::Fichero);
   FAccionCopiar->setEnabled(!FLink.empty());
   FAccionAbrir->setEnabled(!FLink.empty());
 }
 
 void TWebLink::SetWebLink(const std::string& link, bool mostrar) {
-  if (!Contiene(link, kHttps) && !Contiene(link, kHttp)) SetLink(std::string(kHttps) + link, mostrar);
-  else SetLink(link, mostrar);
+  if (!Contiene(link, kHttps) && !Contiene(link, kHttp))
+    SetLink(std::string(kHttps) + link, mostrar);
+  else
+    SetLink(link, mostrar);
 }
 
 void TWebLink::SetMailLink(const std::string& link, bool mostrar) {
-  if (!Contiene(link, kMailto)) SetLink(std::string(kMailto) + link, mostrar);
-  else SetLink(link, mostrar);
+  if (!Contiene(link, kMailto))
+    SetLink(std::string(kMailto) + link, mostrar);
+  else
+    SetLink(link, mostrar);
 }
 
 bool TWebLink::AbreLink(bool destello) {

@@ -11,7 +11,7 @@
 namespace tk {
 namespace {
 
-const char* const kSufijos[] = {"_nula", "_open", "_maxim", "_top", "_left",
+const char* const kSufijos[] = {"_nula",   "_open",  "_maxim",   "_top", "_left",
                                 "_height", "_width", "_monitor", "_ppi", "_scaled"};
 
 std::string Bool(bool b) { return b ? "1" : "0"; }
@@ -37,9 +37,15 @@ bool VentanaGuardable(const QWidget* w) {
 
 bool EscribePosForm(const tPosForm& pos, IniFile& ini) {
   if (pos.Name.empty()) return false;
-  const std::string valores[] = {Bool(pos.Nula),         Bool(pos.Open),          Bool(pos.Maxim),
-                                 std::to_string(pos.Top), std::to_string(pos.Left), std::to_string(pos.Height),
-                                 std::to_string(pos.Width), std::to_string(pos.Monitor), std::to_string(pos.PPI),
+  const std::string valores[] = {Bool(pos.Nula),
+                                 Bool(pos.Open),
+                                 Bool(pos.Maxim),
+                                 std::to_string(pos.Top),
+                                 std::to_string(pos.Left),
+                                 std::to_string(pos.Height),
+                                 std::to_string(pos.Width),
+                                 std::to_string(pos.Monitor),
+                                 std::to_string(pos.PPI),
                                  Bool(pos.Scaled)};
   for (std::size_t i = 0; i < std::size(kSufijos); ++i)
     if (!ini.Escribe(kSeccionForms, pos.Name + kSufijos[i], valores[i])) return false;
@@ -71,8 +77,8 @@ bool LeePosForm(tPosForm& pos, const IniFile& ini) {
 }
 
 std::optional<tPosAplicada> AplicaPos(const tPosForm& pos, const QRect& actual, int monitorActual,
-                                      const std::vector<tMonitor>& monitores, bool ponLeft, bool ponTop,
-                                      bool ponWidth, bool ponHeight) {
+                                      const std::vector<tMonitor>& monitores, bool ponLeft, bool ponTop, bool ponWidth,
+                                      bool ponHeight) {
   if (monitores.empty()) return std::nullopt;
   const int cuantos = static_cast<int>(monitores.size());
   int n = pos.Monitor < 0 || pos.Monitor > cuantos - 1 ? 0 : pos.Monitor;
@@ -126,8 +132,7 @@ bool CapturaPosForm(const QWidget* form, IniFile& ini) {
   return true;
 }
 
-bool AplicaPosForm(QWidget* form, const tPosForm& pos, bool ponLeft, bool ponTop, bool ponWidth,
-                   bool ponHeight) {
+bool AplicaPosForm(QWidget* form, const tPosForm& pos, bool ponLeft, bool ponTop, bool ponWidth, bool ponHeight) {
   if (!form) return false;
   const std::optional<tPosAplicada> r = AplicaPos(pos, QRect(form->pos(), form->size()), MonitorDeVentana(form),
                                                   Monitores(), ponLeft, ponTop, ponWidth, ponHeight);

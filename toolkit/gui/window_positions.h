@@ -56,16 +56,15 @@ struct tPosAplicada {
 // is fitted (EncajaRect) into the monitor that then holds it. The saved PPI is not used: Qt
 // sizes are logical pixels that already follow the monitor. Empty without monitors.
 std::optional<tPosAplicada> AplicaPos(const tPosForm& pos, const QRect& actual, int monitorActual,
-                                      const std::vector<tMonitor>& monitores, bool ponLeft, bool ponTop,
-                                      bool ponWidth, bool ponHeight);
+                                      const std::vector<tMonitor>& monitores, bool ponLeft, bool ponTop, bool ponWidth,
+                                      bool ponHeight);
 
 // The window's placement as it is now (Nula false); an empty Name without a window.
 tPosForm LeePosVentana(const QWidget* form);
 // Captures the window into the file; false only without a window.
 bool CapturaPosForm(const QWidget* form, IniFile& ini);
 // Applies a placement to the window. False without a window or without any monitor.
-bool AplicaPosForm(QWidget* form, const tPosForm& pos, bool ponLeft, bool ponTop, bool ponWidth,
-                   bool ponHeight);
+bool AplicaPosForm(QWidget* form, const tPosForm& pos, bool ponLeft, bool ponTop, bool ponWidth, bool ponHeight);
 // Fits a window in the normal state into its monitor (a maximized one is left as it is).
 // False without a window or without any monitor.
 bool EncajaFormEnMonitor(QWidget* form);

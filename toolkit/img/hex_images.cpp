@@ -50,8 +50,10 @@ tFlujoMemoria StrImgToStream(std::string_view hex) {
       flujo.Datos.empty() ? 0 : 2 * static_cast<std::size_t>(static_cast<unsigned char>(flujo.Datos[0])) + 11;
   for (const Firma& f : kFirmas) {
     std::size_t posicion = 0;
-    if (FirmaEn(hex, f.hex, 1)) posicion = 1;
-    else if (f.trasCabecera && FirmaEn(hex, f.hex, trasCabecera)) posicion = trasCabecera;
+    if (FirmaEn(hex, f.hex, 1))
+      posicion = 1;
+    else if (f.trasCabecera && FirmaEn(hex, f.hex, trasCabecera))
+      posicion = trasCabecera;
     if (posicion != 0) {
       flujo.Posicion = (posicion + 1) / 2 - 1;
       return flujo;
@@ -76,9 +78,7 @@ void AuxRecortaBGRA(QImage& imagen) {
   QImage img = ImagenARGB32(imagen);
   const int ancho = img.width();
   const int alto = img.height();
-  auto visible = [&](int x, int y) {
-    return qAlpha(reinterpret_cast<const QRgb*>(img.constScanLine(y))[x]) != 0;
-  };
+  auto visible = [&](int x, int y) { return qAlpha(reinterpret_cast<const QRgb*>(img.constScanLine(y))[x]) != 0; };
   auto filaVisible = [&](int y) {
     for (int x = 0; x < ancho; ++x)
       if (visible(x, y)) return true;

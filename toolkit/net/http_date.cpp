@@ -74,8 +74,8 @@ bool ParseHttpDate(std::string_view texto, double& fechaHora) {
   if (!encaja || anyo < 1 || dia < 1 || hora > 23 || minuto > 59 || segundo > 59) return false;
   ++mes;
   // An impossible day (31 Nov, 29 Feb of a common year) does not survive the round trip.
-  const FechaCivil comprobada = CivilDesdeDias(DiasDesdeCivil(anyo, static_cast<unsigned>(mes),
-                                                              static_cast<unsigned>(dia)));
+  const FechaCivil comprobada =
+      CivilDesdeDias(DiasDesdeCivil(anyo, static_cast<unsigned>(mes), static_cast<unsigned>(dia)));
   if (comprobada.mes != static_cast<unsigned>(mes) || comprobada.dia != static_cast<unsigned>(dia)) return false;
   fechaHora = NumeroFechaHora(DiaDeFecha(anyo, mes, dia), (hora * 3600LL + minuto * 60LL + segundo) * 1000);
   return true;

@@ -26,9 +26,7 @@ std::atomic<int> tiempoEspera{kTiempoEsperaPorDefecto};
 // without touching the application-wide factory.
 class ProxySistema final : public QNetworkProxyFactory {
  public:
-  QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& consulta) override {
-    return systemProxyForQuery(consulta);
-  }
+  QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& consulta) override { return systemProxyForQuery(consulta); }
 };
 
 bool EstadoCorrecto(int estado) { return estado >= 200 && estado <= 399; }

@@ -31,8 +31,7 @@ class PeticionHttp {
   QNetworkReply* Respuesta() const { return respuesta_; }
 
  private:
-  friend bool HttpOpenAndSend(const std::string&, const std::string&, const std::string&, PeticionHttp&, int&,
-                              int&);
+  friend bool HttpOpenAndSend(const std::string&, const std::string&, const std::string&, PeticionHttp&, int&, int&);
   std::unique_ptr<QNetworkAccessManager> gestor_;
   QNetworkReply* respuesta_ = nullptr;
 };

@@ -146,8 +146,7 @@ std::string TextoMomento(astro::TFechaHora fechaHora) {
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", d.anyo, d.mes, d.dia, d.hora, d.minuto,
                   d.segundo, d.milisegundo);
   } else {
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", d.anyo, d.mes, d.dia, d.hora, d.minuto,
-                  d.segundo);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", d.anyo, d.mes, d.dia, d.hora, d.minuto, d.segundo);
   }
   return buf;
 }

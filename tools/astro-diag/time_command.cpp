@@ -6,9 +6,9 @@
 #include "astro/angles.h"
 #include "astro/eop_table.h"
 #include "astro/time_scales.h"
+#include "toolkit/core/program.h"
 #include "tools/astro-diag/diag_commands.h"
 #include "tools/astro-diag/diag_common.h"
-#include "toolkit/core/program.h"
 
 namespace diag {
 

@@ -4,10 +4,10 @@
 
 #include "astro/tz_rules.h"
 #include "astro/tz_seconds.h"
-#include "tools/astro-diag/diag_commands.h"
-#include "tools/astro-diag/diag_common.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/text_utils.h"
+#include "tools/astro-diag/diag_commands.h"
+#include "tools/astro-diag/diag_common.h"
 
 namespace diag {
 

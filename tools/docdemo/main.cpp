@@ -99,8 +99,7 @@ void ListaItems(doc::tDoc& d) {
                   it->Height);
       if (it->ItemType == doc::itText) {
         std::printf("  %s %.1f%s align %d  \"%s\"", it->FontName.c_str(), it->FontSize,
-                    (it->FontStyle & doc::fsBold) ? " bold" : "", static_cast<int>(it->Alignment),
-                    it->Caption.c_str());
+                    (it->FontStyle & doc::fsBold) ? " bold" : "", static_cast<int>(it->Alignment), it->Caption.c_str());
       } else if (it->ItemType == doc::itRectangle) {
         std::printf("  fill %06X", static_cast<unsigned>(it->FillColor));
       }
@@ -167,8 +166,8 @@ const std::vector<float> kAnchos = {4.0f, 4.0f, 3.0f, 2.5f};
 // `rejilla`; a grid must lie inside the body, since its lines are placed by cursor moves.
 void Tabla(doc::tDoc& d, const char* titulo, int filas, bool rejilla) {
   static const char* const kFilas[][4] = {
-      {"Sol", "Aries", "12° 04'", "+5"},      {"Luna", "Cáncer", "3° 51'", "+4"},
-      {"Mercurio", "Piscis", "27° 30'", "-2"}, {"Venus", "Tauro", "8° 12'", "+5"},
+      {"Sol", "Aries", "12° 04'", "+5"},         {"Luna", "Cáncer", "3° 51'", "+4"},
+      {"Mercurio", "Piscis", "27° 30'", "-2"},   {"Venus", "Tauro", "8° 12'", "+5"},
       {"Marte", "Capricornio", "19° 45'", "+4"}, {"Júpiter", "Sagitario", "1° 02'", "+5"},
       {"Saturno", "Acuario", "22° 18'", "+5"},
   };

@@ -190,8 +190,8 @@ void PaginaRueda(doc::tDoc& d) {
       "en vertical se dibuja girada un cuarto de vuelta: el borde superior de la página recorre el borde "
       "izquierdo del papel, de abajo arriba.");
   const float cx = 9.5f, cy = 11.0f;
-  const char* const signos[] = {"Aries", "Tauro", "Géminis", "Cáncer", "Leo", "Virgo", "Libra", "Escorpio",
-                                "Sagitario", "Capricornio", "Acuario", "Piscis"};
+  const char* const signos[] = {"Aries", "Tauro",    "Géminis",   "Cáncer",      "Leo",     "Virgo",
+                                "Libra", "Escorpio", "Sagitario", "Capricornio", "Acuario", "Piscis"};
   const int colores[] = {0x6060FF, 0x60C060, 0xFFFF60, 0xFF9060};
   d.PrintSettings.Color = tk::clGray;
   for (int i = 0; i < 12; ++i) {
@@ -260,8 +260,8 @@ int ImprimeMuestra(const char* salidaPdf) {
   doc::tDoc d("muestra");
   DocumentoMuestra(d);
   QPdfWriter pdf(QString::fromLocal8Bit(salidaPdf));
-  pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
-                                QPageLayout::Millimeter));
+  pdf.setPageLayout(
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
   pdf.setResolution(300);
   const int ppp = pdf.resolution();
   doc::tImpresoraFija impresora(pdf.pageLayout().fullRectPixels(ppp), pdf.pageLayout().paintRectPixels(ppp));

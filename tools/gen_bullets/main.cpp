@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int kLado = 160;
-constexpr double kFino = 8.0;    // pen of the "Lt" (light) symbols, pixels
+constexpr double kFino = 8.0;     // pen of the "Lt" (light) symbols, pixels
 constexpr double kGrueso = 16.0;  // pen of the plain symbols
 
 enum class Forma { Nada, Asterisco, Triangulo, Circulo, Cuadrado };

@@ -48,7 +48,8 @@ QFont Fuente(const QString& familia, bool negrita) {
 
 // The outline of one Symbola character; fails when the font lacks it.
 QPainterPath GlifoSymbola(const QRawFont& symbola, char32_t cp) {
-  if (!symbola.supportsCharacter(static_cast<uint>(cp))) Falla("Symbola lacks U+" + QString::number(cp, 16).toStdString());
+  if (!symbola.supportsCharacter(static_cast<uint>(cp)))
+    Falla("Symbola lacks U+" + QString::number(cp, 16).toStdString());
   const QList<quint32> indices = symbola.glyphIndexesForString(QString::fromUcs4(&cp, 1));
   if (indices.size() != 1 || indices[0] == 0) Falla("Symbola lacks U+" + QString::number(cp, 16).toStdString());
   return symbola.pathForGlyph(indices[0]);
@@ -75,7 +76,10 @@ QPainterPath Estrella(QPointF centro, double radio) {
     const double r = i % 2 ? radio * 0.42 : radio;
     const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
     const QPointF q = centro + QPointF(r * std::cos(a), r * std::sin(a));
-    if (i == 0) p.moveTo(q); else p.lineTo(q);
+    if (i == 0)
+      p.moveTo(q);
+    else
+      p.lineTo(q);
   }
   p.closeSubpath();
   return p;
@@ -176,20 +180,27 @@ int main(int argc, char** argv) {
   auto t = [&](const char* texto) { return [&negrita, texto] { return Texto(negrita, texto); }; };
   auto i = [&](const char* letra) { return [&negrita, letra] { return Inicial(negrita, letra); }; };
   const std::vector<Simbolo> simbolos = {
-      {"p_Sol", s(U'\u2609')},        {"p_Luna", s(U'\u263D')},       {"p_Mercurio", s(U'\u263F')},
-      {"p_Venus", s(U'\u2640')},      {"p_Tierra", s(U'\u2641')},     {"p_Marte", s(U'\u2642')},
-      {"p_Jupiter", s(U'\u2643')},    {"p_Saturno", s(U'\u2644')},    {"p_Urano", s(U'\u2645')},
-      {"p_Neptuno", s(U'\u2646')},    {"p_Pluton", s(U'\u2647')},     {"p_Quiron", s(U'\u26B7')},
-      {"p_Lilith", s(U'\u26B8')},     {"p_Juno", s(U'\u26B5')},       {"p_Vesta", s(U'\u26B6')},
-      {"p_Ascendente", t("AC")},      {"p_Medio Cielo", t("MC")},     {"p_Descendente", t("DC")},
-      {"p_Fondo de Cielo", t("IC")},  {"p_Nodo Norte", s(U'\u260A')}, {"p_Nodo Sur", s(U'\u260B')},
-      {"p_Fortuna", s(U'\u2297')},    {"p_Ceres", s(U'\u26B3')},      {"p_Eros", Eros},
-      {"p_Nessus", Nessus},           {"p_Pallas", s(U'\u26B4')},     {"p_Pholus", Pholus},
-      {"p_Spica", i("S")},            {"p_Regulus", i("R")},          {"p_Algol", i("A")},
-      {"z_Aries", s(U'\u2648')},      {"z_Tauro", s(U'\u2649')},      {"z_Geminis", s(U'\u264A')},
-      {"z_Cancer", s(U'\u264B')},     {"z_Leo", s(U'\u264C')},        {"z_Virgo", s(U'\u264D')},
-      {"z_Libra", s(U'\u264E')},      {"z_Escorpio", s(U'\u264F')},   {"z_Sagitario", s(U'\u2650')},
-      {"z_Capricornio", s(U'\u2651')}, {"z_Acuario", s(U'\u2652')},   {"z_Piscis", s(U'\u2653')},
+      {"p_Sol", s(U'\u2609')},       {"p_Luna", s(U'\u263D')},
+      {"p_Mercurio", s(U'\u263F')},  {"p_Venus", s(U'\u2640')},
+      {"p_Tierra", s(U'\u2641')},    {"p_Marte", s(U'\u2642')},
+      {"p_Jupiter", s(U'\u2643')},   {"p_Saturno", s(U'\u2644')},
+      {"p_Urano", s(U'\u2645')},     {"p_Neptuno", s(U'\u2646')},
+      {"p_Pluton", s(U'\u2647')},    {"p_Quiron", s(U'\u26B7')},
+      {"p_Lilith", s(U'\u26B8')},    {"p_Juno", s(U'\u26B5')},
+      {"p_Vesta", s(U'\u26B6')},     {"p_Ascendente", t("AC")},
+      {"p_Medio Cielo", t("MC")},    {"p_Descendente", t("DC")},
+      {"p_Fondo de Cielo", t("IC")}, {"p_Nodo Norte", s(U'\u260A')},
+      {"p_Nodo Sur", s(U'\u260B')},  {"p_Fortuna", s(U'\u2297')},
+      {"p_Ceres", s(U'\u26B3')},     {"p_Eros", Eros},
+      {"p_Nessus", Nessus},          {"p_Pallas", s(U'\u26B4')},
+      {"p_Pholus", Pholus},          {"p_Spica", i("S")},
+      {"p_Regulus", i("R")},         {"p_Algol", i("A")},
+      {"z_Aries", s(U'\u2648')},     {"z_Tauro", s(U'\u2649')},
+      {"z_Geminis", s(U'\u264A')},   {"z_Cancer", s(U'\u264B')},
+      {"z_Leo", s(U'\u264C')},       {"z_Virgo", s(U'\u264D')},
+      {"z_Libra", s(U'\u264E')},     {"z_Escorpio", s(U'\u264F')},
+      {"z_Sagitario", s(U'\u2650')}, {"z_Capricornio", s(U'\u2651')},
+      {"z_Acuario", s(U'\u2652')},   {"z_Piscis", s(U'\u2653')},
       {"desconocido", t("?")},
   };
   for (const Simbolo& simbolo : simbolos) {

@@ -4,16 +4,16 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QImage>
 #include <QColor>
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <QRectF>
 #include <QSaveFile>
 #include <QString>
 #include <cstdio>
-#include <initializer_list>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace icono {

@@ -47,12 +47,18 @@ int main(int argc, char** argv) {
   int id = -1;
   for (int i = 1; i < argc; ++i) {
     const bool hayValor = i + 1 < argc;
-    if (std::strcmp(argv[i], "--lang") == 0 && hayValor) idioma = argv[++i];
-    else if (std::strcmp(argv[i], "--country") == 0 && hayValor) pais = argv[++i];
-    else if (std::strcmp(argv[i], "--id") == 0 && hayValor) id = std::atoi(argv[++i]);
-    else if (std::strcmp(argv[i], "--search") == 0 && hayValor) busqueda = argv[++i];
-    else if (std::strcmp(argv[i], "--out") == 0 && hayValor) salida = argv[++i];
-    else return Uso();
+    if (std::strcmp(argv[i], "--lang") == 0 && hayValor)
+      idioma = argv[++i];
+    else if (std::strcmp(argv[i], "--country") == 0 && hayValor)
+      pais = argv[++i];
+    else if (std::strcmp(argv[i], "--id") == 0 && hayValor)
+      id = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--search") == 0 && hayValor)
+      busqueda = argv[++i];
+    else if (std::strcmp(argv[i], "--out") == 0 && hayValor)
+      salida = argv[++i];
+    else
+      return Uso();
   }
   QApplication app(argc, argv);
   // The program's catalogues are named after Merivant, not after this tool.
@@ -79,8 +85,7 @@ int main(int argc, char** argv) {
     if (!busqueda.empty())
       QTimer::singleShot(600, &ventana, [&] { ventana.TxtBuscaPoblacion->setText(QString::fromStdString(busqueda)); });
     ventana.exec();
-    if (ventana.Aceptado())
-      std::printf("%s %d\n", ventana.PaisResultado().c_str(), ventana.IDPoblacionResultado());
+    if (ventana.Aceptado()) std::printf("%s %d\n", ventana.PaisResultado().c_str(), ventana.IDPoblacionResultado());
     return 0;
   }
   ventana.show();

@@ -1,8 +1,8 @@
 #include "tools/reportdemo/arguments.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <set>
@@ -15,12 +15,12 @@ const char* const kUso =
     "[--zone NAME] [--name TEXT] [--return YEAR] [--lang es|ca|fr|en] [--size PX] [--config DIR] --out FILE";
 
 const std::map<std::string, Modo> kModos = {
-    {"wheel", Modo::Rueda}, {"forces", Modo::Fuerzas}, {"natal", Modo::Natal},
+    {"wheel", Modo::Rueda}, {"forces", Modo::Fuerzas},  {"natal", Modo::Natal},
     {"table", Modo::Tabla}, {"glyphs", Modo::Simbolos},
 };
 
-const std::set<std::string> kOpciones = {"--utc",  "--lat",  "--lon",  "--zone",   "--name", "--return",
-                                         "--lang", "--size", "--out", "--config"};
+const std::set<std::string> kOpciones = {"--utc",    "--lat",  "--lon",  "--zone", "--name",
+                                         "--return", "--lang", "--size", "--out",  "--config"};
 // Only the chart modes use these.
 const std::set<std::string> kOpcionesCarta = {"--utc", "--lat", "--lon", "--zone", "--name", "--return"};
 
@@ -120,7 +120,8 @@ std::variant<Argumentos, std::string> LeeArgumentos(const std::vector<std::strin
       a.nombre = v;
     } else if (op == "--return") {
       a.revolucion = LeeEntero(v);
-      if (!a.revolucion || *a.revolucion < 1 || *a.revolucion > 9999) return "--return: not a year from 1 to 9999: " + v;
+      if (!a.revolucion || *a.revolucion < 1 || *a.revolucion > 9999)
+        return "--return: not a year from 1 to 9999: " + v;
     } else if (op == "--lang") {
       if (v != "es" && v != "ca" && v != "fr" && v != "en") return "--lang: not es, ca, fr or en: " + v;
       a.idioma = v;

@@ -31,7 +31,7 @@ struct Argumentos {
   std::string idioma;             // empty: the first-run language
   std::optional<int> tamano;      // pixels
   std::string salida;
-  std::string config;             // empty: a private temporary folder
+  std::string config;  // empty: a private temporary folder
 };
 
 // The arguments after the program's name, or a one-line message saying what is wrong.

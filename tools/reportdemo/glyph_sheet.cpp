@@ -39,8 +39,8 @@ std::vector<Entrada> Entradas() {
   }
   for (int signo = 0; signo < 12; ++signo)
     r.push_back({informes::SimboloSigno(signo, tk::clNone, tk::clNone),
-                 informes::SimboloSigno(signo, astro::ColorSigno(signo), tk::clNone),
-                 astro::NombreSigno(signo), NombreFichero(informes::FicheroSimboloSigno(signo))});
+                 informes::SimboloSigno(signo, astro::ColorSigno(signo), tk::clNone), astro::NombreSigno(signo),
+                 NombreFichero(informes::FicheroSimboloSigno(signo))});
   // Before the cache is built, code 0 reads the fallback picture.
   r.push_back({informes::SimboloAstro(0, tk::clNone, tk::clNone), informes::SimboloAstro(0, tk::clNone, tk::clNone),
                astro::NombreAstro(0), NombreFichero(informes::FicheroSimboloDesconocido())});
@@ -53,8 +53,7 @@ void Dibuja(QPainter& p, const QImage& glifo, QPointF centro, double lado) {
   const informes::TamanoSimbolo t = informes::EscalaSimbolo(glifo, lado);
   const QSize px(std::max(1, int(std::lround(t.ancho))), std::max(1, int(std::lround(t.alto))));
   const QImage escalado = glifo.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  p.drawImage(QPointF(std::round(centro.x() - px.width() / 2.0), std::round(centro.y() - px.height() / 2.0)),
-              escalado);
+  p.drawImage(QPointF(std::round(centro.x() - px.width() / 2.0), std::round(centro.y() - px.height() / 2.0)), escalado);
 }
 
 }  // namespace

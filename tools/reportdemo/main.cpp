@@ -66,8 +66,7 @@ int main(int argc, char** argv) {
     case reportdemo::Modo::Rueda:
     case reportdemo::Modo::Fuerzas:
     case reportdemo::Modo::Natal:
-    case reportdemo::Modo::Tabla:
-      break;
+    case reportdemo::Modo::Tabla: break;
   }
   return Falla(2, "mode " + a.nombreModo + " is not built yet");
 }

@@ -210,13 +210,12 @@ TEST(ComboBD, RowHeightFromFontAndResolution) {
     int diseno, altura;
   };
   const Caso casos[] = {
-      {96, 9, 1.0, 96, 16},   // 16.2
-      {144, 9, 1.0, 96, 24},  // 24.3
-      {120, 9, 1.0, 96, 20},  // 20.25
-      {96, 10, 1.0, 96, 18},
-      {96, 9, 0.5, 96, 8},    // 8.1
-      {25, 1, 1.0, 2, 22},    // 22.5: halves to even
-      {96, 9, 1.0, 0, -1},    // no design resolution: unchanged
+      {96, 9, 1.0, 96, 16},                        // 16.2
+      {144, 9, 1.0, 96, 24},                       // 24.3
+      {120, 9, 1.0, 96, 20},                       // 20.25
+      {96, 10, 1.0, 96, 18}, {96, 9, 0.5, 96, 8},  // 8.1
+      {25, 1, 1.0, 2, 22},                         // 22.5: halves to even
+      {96, 9, 1.0, 0, -1},                         // no design resolution: unchanged
   };
   for (const Caso& c : casos)
     EXPECT_EQ(AlturaItemBD(c.ppi, c.puntos, c.factor, c.diseno), c.altura)

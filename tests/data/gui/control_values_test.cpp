@@ -80,13 +80,13 @@ TEST(ValoresControl, ReadShowAndEmptinessPerKind) {
     bool controlVacio;
     tVariantQuz asignado;
     bool asignaOk;
-    const char* despues;     // ValorControl after AsignaValorControl
+    const char* despues;  // ValorControl after AsignaValorControl
     bool vacioDespues;
   };
   const Caso casos[] = {
       {"edit", [](QWidget* p) { return new QLineEdit(p); }, "string:", true, Int(1234), true, "string:1234", false},
-      {"labelled edit", [](QWidget* p) { return new tk::TLabeledEdit(p); }, "string:", true, tVariantQuz::DesdeReal(2.5),
-       true, "string:2,5", false},
+      {"labelled edit", [](QWidget* p) { return new tk::TLabeledEdit(p); }, "string:", true,
+       tVariantQuz::DesdeReal(2.5), true, "string:2,5", false},
       {"memo", [](QWidget* p) { return new QPlainTextEdit(p); }, "string:", true, Str("a\nb"), true, "string:a\nb",
        false},
       {"combo box", [](QWidget* p) { return Combo(p, false); }, "null", true, Str("dos"), true, "string:dos", false},
@@ -99,12 +99,12 @@ TEST(ValoresControl, ReadShowAndEmptinessPerKind) {
       {"list box", [](QWidget* p) { return Lista(p); }, "null", true, Str("dos"), true, "string:dos", false},
       {"list box, byte for byte", [](QWidget* p) { return Lista(p); }, "null", true, Str("x"), true, "null", true},
       {"label", [](QWidget* p) { return new QLabel(p); }, "string:", true, Str("Hola"), true, "string:Hola", false},
-      {"check box", [](QWidget* p) { return new QCheckBox(p); }, "boolean:False", false,
-       tVariantQuz::DesdeBool(true), true, "boolean:True", false},
+      {"check box", [](QWidget* p) { return new QCheckBox(p); }, "boolean:False", false, tVariantQuz::DesdeBool(true),
+       true, "boolean:True", false},
       {"radio button", [](QWidget* p) { return new QRadioButton(p); }, "boolean:False", false, Str("sí"), true,
        "boolean:True", false},
-      {"radio group, ignoring case", [](QWidget* p) { return Grupo(p); }, "null", true, Str("sur"), true,
-       "string:Sur", false},
+      {"radio group, ignoring case", [](QWidget* p) { return Grupo(p); }, "null", true, Str("sur"), true, "string:Sur",
+       false},
       {"radio group, absent", [](QWidget* p) { return Grupo(p); }, "null", true, Str("Este"), true, "null", true},
       {"TComboBD by value", [](QWidget* p) { return ComboBD(p); }, "null", true, Int(2), true, "integer:2", false},
       {"TListBoxBD by value", [](QWidget* p) { return ListaBD(p); }, "null", true, Int(1), true, "integer:1", false},

@@ -280,8 +280,8 @@ TEST_F(EditBD, EditingDoneTrimsFormatsAndColours) {
     tCharTrimMode modo;
     const char* despues;
   };
-  for (const Recorte& r : {Recorte{tmNone, "  x  "}, Recorte{tmLeft, "x  "}, Recorte{tmRight, "  x"},
-                           Recorte{tmBoth, "x"}}) {
+  for (const Recorte& r :
+       {Recorte{tmNone, "  x  "}, Recorte{tmLeft, "x  "}, Recorte{tmRight, "  x"}, Recorte{tmBoth, "x"}}) {
     TEditBD e;
     e.CharTrimMode = r.modo;
     e.setText("  x  ");

@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -83,11 +83,20 @@ TEST(GridBD, LinkNamesFollowTheDbPrefixRule) {
   };
   // The rule: prefix db/bd, an optional whole number, "_", the field name ending the name.
   const Caso casos[] = {
-      {"DB_Nombre", "nombre", true},   {"bd2_nombre", "nombre", true},  {"bd_precio", "Precio", true},
-      {"bd007_Precio", "precio", true}, {"dbx_nombre", "nombre", false}, {"bdx_precio", "Precio", false},
-      {"precio_bd", "Precio", false},  {"bd_nombrex", "nombre", false}, {"xbd_nombre", "nombre", false},
-      {"bd-1_nombre", "nombre", false}, {"bd_", "", false},             {"bdnombre", "nombre", false},
-      {"bd__nombre", "nombre", false},  {"bd_Año", "AÑO", true},
+      {"DB_Nombre", "nombre", true},
+      {"bd2_nombre", "nombre", true},
+      {"bd_precio", "Precio", true},
+      {"bd007_Precio", "precio", true},
+      {"dbx_nombre", "nombre", false},
+      {"bdx_precio", "Precio", false},
+      {"precio_bd", "Precio", false},
+      {"bd_nombrex", "nombre", false},
+      {"xbd_nombre", "nombre", false},
+      {"bd-1_nombre", "nombre", false},
+      {"bd_", "", false},
+      {"bdnombre", "nombre", false},
+      {"bd__nombre", "nombre", false},
+      {"bd_Año", "AÑO", true},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(NombreVinculadoACampo(c.control, c.campo), c.vinculado) << c.control << " / " << c.campo;
@@ -179,8 +188,10 @@ TEST(GridBD, RecordCountLabelSpeaksItsLanguage) {
     const char* etiqueta;
     const char* texto;
   };
-  const Caso casos[] = {{"EtqNumRegs", "3 registros"},    {"EtqNumRegs_sp", "3 registros"},
-                        {"EtqNumRegs_ca", "3 registres"}, {"EtqNumRegs_en", "3 records"},
+  const Caso casos[] = {{"EtqNumRegs", "3 registros"},
+                        {"EtqNumRegs_sp", "3 registros"},
+                        {"EtqNumRegs_ca", "3 registres"},
+                        {"EtqNumRegs_en", "3 records"},
                         {"EtqNumRegs_fr", "3 enregistrements"}};
   for (const Caso& c : casos) {
     Ventana v;
@@ -277,8 +288,8 @@ TEST(GridBD, EditedCellsAreParsedIntoTheirField) {
   struct Caso {
     int columna;
     const char* texto;
-    const char* celda;   // shown after the edit
-    const char* linea;   // file line after saving
+    const char* celda;  // shown after the edit
+    const char* linea;  // file line after saving
   };
   // Cell texts read with FormatosBD (decimal comma) and number extraction; the line is
   // written by the text-table writer (reals 0.##########, dates YYYY/MM/DD).
@@ -423,10 +434,10 @@ TEST(GridBD, TitleClicksMoveTheKeys) {
   EXPECT_EQ(claves[0], (tClaveOrden{5, soAscendente}));
   // At most four keys remain.
   claves = {{{1, soAscendente}, {2, soAscendente}, {3, soAscendente}, {4, soAscendente}}};
-  EXPECT_EQ(ClavesTrasClic(claves, 6), (tClavesOrden{{{6, soAscendente}, {1, soAscendente}, {2, soAscendente},
-                                                      {3, soAscendente}}}));
-  EXPECT_EQ(ClavesTrasClic(claves, 3), (tClavesOrden{{{3, soAscendente}, {1, soAscendente}, {2, soAscendente},
-                                                      {4, soAscendente}}}));
+  EXPECT_EQ(ClavesTrasClic(claves, 6),
+            (tClavesOrden{{{6, soAscendente}, {1, soAscendente}, {2, soAscendente}, {3, soAscendente}}}));
+  EXPECT_EQ(ClavesTrasClic(claves, 3),
+            (tClavesOrden{{{3, soAscendente}, {1, soAscendente}, {2, soAscendente}, {4, soAscendente}}}));
 
   // The first click on a grid without keys sorts ascending, so the next one can toggle.
   EXPECT_EQ(ClavesTrasClic(tClavesOrden{}, 2), (tClavesOrden{{{2, soAscendente}, vacia, vacia, vacia}}));
@@ -481,10 +492,17 @@ TEST(GridBD, ComparaFechasTextoOrdersByYearMonthDay) {
     int signo;
   };
   const Caso casos[] = {
-      {"31/12/1999", "01/01/2000", -1}, {"01/01/2000", "31/12/1999", 1},  {"", "01/01/2000", -1},
-      {"01/01/2000", "", 1},            {"", "", 0},                      {"1/1/2000", "31/12/99", 0},
-      {"15/02/2020", "14/03/2020", -1}, {"15/03/2020", "14/03/2020", 1},  {"14/03/2020", "14/03/2020", 0},
-      {"14/03/2020 10:00", "14/03/2020 09:00", 1}, {"14/03/2020", "14/03/2020 09:00", -1},
+      {"31/12/1999", "01/01/2000", -1},
+      {"01/01/2000", "31/12/1999", 1},
+      {"", "01/01/2000", -1},
+      {"01/01/2000", "", 1},
+      {"", "", 0},
+      {"1/1/2000", "31/12/99", 0},
+      {"15/02/2020", "14/03/2020", -1},
+      {"15/03/2020", "14/03/2020", 1},
+      {"14/03/2020", "14/03/2020", 0},
+      {"14/03/2020 10:00", "14/03/2020 09:00", 1},
+      {"14/03/2020", "14/03/2020 09:00", -1},
   };
   for (const Caso& c : casos) {
     const int r = ComparaFechasTexto(c.a, c.b);
@@ -754,8 +772,9 @@ TEST(GridBD, IndicatorClickSavesAndPasteIsSwallowed) {
 }
 
 TEST(GridBD, DateAndTimeColumnsShowTheirKind) {
-  Ventana v("ID(*int)\tMomento(datetime)\tHora(time)\tImporte(curr)\r\n"
-            "1\t31/12/1999 23:59:00\t10:30:00\t1234,5\r\n");
+  Ventana v(
+      "ID(*int)\tMomento(datetime)\tHora(time)\tImporte(curr)\r\n"
+      "1\t31/12/1999 23:59:00\t10:30:00\t1234,5\r\n");
   v.Enlaza();
   EXPECT_EQ(v.grid->TextoCelda(0, 2), "31/12/1999 23:59:00");
   EXPECT_EQ(v.grid->TextoCelda(0, 3), "10:30:00");

@@ -20,9 +20,9 @@
 #include "data/core/sqlite_storage.h"
 #include "data/gui/grid_link.h"
 #include "data/gui/image_bd.h"
+#include "tests/support/test_support.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/language.h"
-#include "tests/support/test_support.h"
 
 namespace {
 
@@ -60,7 +60,9 @@ std::unique_ptr<tTablaRAM> TablaFotos() {
   return t;
 }
 
-tBlobQuz Bytes(const QByteArray& datos) { return std::make_shared<std::vector<std::uint8_t>>(datos.begin(), datos.end()); }
+tBlobQuz Bytes(const QByteArray& datos) {
+  return std::make_shared<std::vector<std::uint8_t>>(datos.begin(), datos.end());
+}
 
 QByteArray Codifica(const QImage& img, const char* formato) {
   QByteArray datos;
@@ -224,8 +226,8 @@ TEST(ImagenBD, FormatAndQuality) {
     int calidadUsada;
   };
   const Caso casos[] = {
-      {"JPG", "", 0, "JPG", 94},     {"JPG", "jpg", 101, "jpg", 94}, {"JPG", "JPG", 50, "JPG", 50},
-      {"JPG", "PNG", 0, "PNG", 0},   {"PNG", "", -3, "PNG", -3},     {"JPG", "JPG", 1, "JPG", 1},
+      {"JPG", "", 0, "JPG", 94},       {"JPG", "jpg", 101, "jpg", 94}, {"JPG", "JPG", 50, "JPG", 50},
+      {"JPG", "PNG", 0, "PNG", 0},     {"PNG", "", -3, "PNG", -3},     {"JPG", "JPG", 1, "JPG", 1},
       {"JPG", "JPG", 100, "JPG", 100},
   };
   for (const Caso& c : casos) {

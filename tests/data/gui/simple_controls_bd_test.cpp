@@ -82,8 +82,8 @@ TEST(ControlesSimplesBD, ControlValuesOverTheDataAwareKinds) {
     bool vacioDespues;
   };
   const Caso casos[] = {
-      {"TEditBD int", [](QWidget* p) { return Edit(p, vtqInt); }, "integer:0", true, Int(1234), true,
-       "integer:1234", false},
+      {"TEditBD int", [](QWidget* p) { return Edit(p, vtqInt); }, "integer:0", true, Int(1234), true, "integer:1234",
+       false},
       {"TEditBD date", [](QWidget* p) { return Edit(p, vtqDate); }, "datetime:", true,
        tVariantQuz::DesdeFechaHora(45363.0), true, "datetime:2024-03-12", false},
       {"TNomByIdBD", [](QWidget* p) { return Nombre(p); }, "null", true, Str("es"), true, "string:es", false},
@@ -91,18 +91,18 @@ TEST(ControlesSimplesBD, ControlValuesOverTheDataAwareKinds) {
        "string:2,5", false},
       {"TCheckBoxBD", [](QWidget* p) { return new TCheckBoxBD(p); }, "boolean:False", false, Str("S"), true,
        "boolean:True", false},
-      {"TRadioButtonBD unchecked by 'No'", [](QWidget* p) { return RadioMarcado(p); }, "boolean:True", false,
-       Str("No"), true, "boolean:False", false},
-      {"plain radio button unchecked too", [](QWidget* p) { return RadioMarcado<QRadioButton>(p); }, "boolean:True", false, tVariantQuz::DesdeBool(false), true, "boolean:False", false},
-      {"TRadioGroupBD by value", [](QWidget* p) { return Grupo(p); }, "integer:-1", true, Int(20), true,
-       "integer:20", false},
+      {"TRadioButtonBD unchecked by 'No'", [](QWidget* p) { return RadioMarcado(p); }, "boolean:True", false, Str("No"),
+       true, "boolean:False", false},
+      {"plain radio button unchecked too", [](QWidget* p) { return RadioMarcado<QRadioButton>(p); }, "boolean:True",
+       false, tVariantQuz::DesdeBool(false), true, "boolean:False", false},
+      {"TRadioGroupBD by value", [](QWidget* p) { return Grupo(p); }, "integer:-1", true, Int(20), true, "integer:20",
+       false},
       {"TRadioGroupBD, no such value", [](QWidget* p) { return Grupo(p); }, "integer:-1", true, Int(30), true,
        "integer:-1", true},
       {"TRadioGroupBD, not by text", [](QWidget* p) { return Grupo(p); }, "integer:-1", true, Str("Sur"), true,
        "integer:-1", true},
       {"TImageBD", [](QWidget* p) { return new TImageBD(p); }, "null", true, Str("x"), false, "null", true},
-      {"TCheckGroupBD", [](QWidget* p) { return new TCheckGroupBD(p); }, "null", true, Str("x"), false, "null",
-       true},
+      {"TCheckGroupBD", [](QWidget* p) { return new TCheckGroupBD(p); }, "null", true, Str("x"), false, "null", true},
   };
   for (const Caso& c : casos) {
     QWidget ventana;
@@ -127,18 +127,16 @@ TEST(ControlesSimplesBD, AsignaValorControlBDByEachControlsOwnRules) {
   const Caso casos[] = {
       {"TNomByIdBD keeps the ID", [](QWidget* p) { return Nombre(p); }, Int(7), true, "integer:7"},
       {"TCheckBoxBD", [](QWidget* p) { return new TCheckBoxBD(p); }, Int(1), true, "boolean:True"},
-      {"TCheckBoxBD, any text but '0'", [](QWidget* p) { return new TCheckBoxBD(p); }, Str("NO"), true,
-       "boolean:True"},
+      {"TCheckBoxBD, any text but '0'", [](QWidget* p) { return new TCheckBoxBD(p); }, Str("NO"), true, "boolean:True"},
       {"TCheckBoxBD, null cell", [](QWidget* p) { return new TCheckBoxBD(p); }, VariantNulo, true, "boolean:False"},
       {"TRadioButtonBD off", [](QWidget* p) { return RadioMarcado(p); }, tVariantQuz::DesdeBool(false), true,
        "boolean:False"},
       {"TRadioGroupBD", [](QWidget* p) { return Grupo(p); }, Int(10), true, "integer:10"},
       {"TEditBD formats as its kind", [](QWidget* p) { return Edit(p, vtqReal); }, Int(2), true, "real:2"},
-      {"TMemoBD shows the display text", [](QWidget* p) { return new TMemoBD(p); }, tVariantQuz::DesdeReal(2.5),
-       true, "string:2,50"},
+      {"TMemoBD shows the display text", [](QWidget* p) { return new TMemoBD(p); }, tVariantQuz::DesdeReal(2.5), true,
+       "string:2,50"},
       {"TImageBD is left to the caller", [](QWidget* p) { return new TImageBD(p); }, Str("x"), false, "null"},
-      {"plain edit left alone", [](QWidget* p) { return new QLineEdit("queda", p); }, Int(5), true,
-       "string:queda"},
+      {"plain edit left alone", [](QWidget* p) { return new QLineEdit("queda", p); }, Int(5), true, "string:queda"},
   };
   for (const Caso& c : casos) {
     QWidget ventana;
@@ -168,10 +166,8 @@ TEST(ControlesSimplesBD, RadioGroupValuesAndSelection) {
     const char* leido;
   };
   const Paso pasos[] = {
-      {Int(20), 1, "integer:20"},
-      {tVariantQuz::DesdeReal(10.0), 0, "integer:10"},  // equal as numbers
-      {VariantNulo, -1, "integer:-1"},
-      {Int(99), -1, "integer:-1"},
+      {Int(20), 1, "integer:20"},      {tVariantQuz::DesdeReal(10.0), 0, "integer:10"},  // equal as numbers
+      {VariantNulo, -1, "integer:-1"}, {Int(99), -1, "integer:-1"},
       {Int(-1), -1, "integer:-1"},  // the null value is no item's value
   };
   for (const Paso& p : pasos) {

@@ -83,7 +83,8 @@ TEST_F(DialogosExportacion, AskPDFFileNameStartsInTheLastFolderAndRemembersTheNe
   elegido = (otra / "informe.pdf").generic_string();
   doc::AskPDFFileName(nombre, "");
   EXPECT_EQ(nombre, elegido);
-  EXPECT_EQ(tk::LeeIni("Carpetas", "SavePDF", "", ini.generic_string()), Carpeta(otra)) << "written to the settings file";
+  EXPECT_EQ(tk::LeeIni("Carpetas", "SavePDF", "", ini.generic_string()), Carpeta(otra))
+      << "written to the settings file";
 
   // A default name in an existing folder wins; in a missing one the setting is used.
   elegido = "";

@@ -95,7 +95,17 @@ TEST(PreviewLayout, PageZeroIsFittedAtZoomOneAndTheOthersFollowWithHalfCentimetr
        297,
        {{0, 891, 631, 892, 446}, {906, 1536, 892, 631, 1221}, {1551, 2442, 631, 892, 1997}}},
       // Zoom 2: H = nearest(1784.0), W = nearest(1261.41), gap = nearest(30.03) = 30.
-      {"A4 in 1600 x 900 at zoom 2", {{21, 29.7f}}, 1600, 900, 2, 30, -480, 1363, 89, 594, {{0, 1783, 1261, 1784, 892}}},
+      {"A4 in 1600 x 900 at zoom 2",
+       {{21, 29.7f}},
+       1600,
+       900,
+       2,
+       30,
+       -480,
+       1363,
+       89,
+       594,
+       {{0, 1783, 1261, 1784, 892}}},
   };
   for (const Caso& c : casos) {
     Vista v(Documento(c.paginas), c.ancho, c.alto);
@@ -212,9 +222,9 @@ TEST(PreviewNavigation, GoToPageCentresClampedPages) {
     bool relativa;
   };
   const Caso casos[] = {
-      {0, 2, 2, 1808, false},   {5, 0, 0, -4, false},     {0, 11, 11, 9962, false},
-      {0, 40, 11, 9962, false}, {0, -3, 0, -4, false},    {11, 1, 11, 9962, true},  // Page Down on the last
-      {0, -1, 0, -4, true},     {4, 1, 5, 4526, true},    {4, -1, 3, 2714, true},
+      {0, 2, 2, 1808, false},   {5, 0, 0, -4, false},  {0, 11, 11, 9962, false},
+      {0, 40, 11, 9962, false}, {0, -3, 0, -4, false}, {11, 1, 11, 9962, true},  // Page Down on the last
+      {0, -1, 0, -4, true},     {4, 1, 5, 4526, true}, {4, -1, 3, 2714, true},
   };
   for (const Caso& c : casos) {
     Vista v(DocumentoA4(12), 1600, 900);
@@ -237,7 +247,7 @@ TEST(PreviewNavigation, TheCurrentPageIsTheOneWhoseCentreIsNearestTheViewCentre)
   struct Caso {
     int posicion, pagina;
   };
-  const Caso casos[] = {{-465, 0}, {448, 0}, {449, 0}, {450, 1},     {1354, 1},
+  const Caso casos[] = {{-465, 0}, {448, 0},  {449, 0},    {450, 1},   {1354, 1},
                         {1355, 1}, {1356, 2}, {10422, 11}, {99999, 11}};
   for (const Caso& c : casos) {
     Vista v(DocumentoA4(12), 1600, 900);
@@ -318,9 +328,15 @@ TEST(PreviewPaint, OnlyVisiblePagesAreRenderedAndDrawnWithAFrame) {
     int x, y;
     QRgb color;
   };
-  const Punto puntos[] = {{483, 450, fondo},      {484, 450, qRgb(0, 0, 0)}, {485, 450, qRgb(255, 255, 255)},
-                          {1114, 450, qRgb(0, 0, 0)}, {1115, 450, fondo},     {700, 4, qRgb(0, 0, 0)},
-                          {700, 3, fondo},          {700, 895, qRgb(0, 0, 0)}, {700, 896, fondo}};
+  const Punto puntos[] = {{483, 450, fondo},
+                          {484, 450, qRgb(0, 0, 0)},
+                          {485, 450, qRgb(255, 255, 255)},
+                          {1114, 450, qRgb(0, 0, 0)},
+                          {1115, 450, fondo},
+                          {700, 4, qRgb(0, 0, 0)},
+                          {700, 3, fondo},
+                          {700, 895, qRgb(0, 0, 0)},
+                          {700, 896, fondo}};
   for (const Punto& p : puntos) {
     EXPECT_EQ(lienzo.pixel(p.x, p.y) & 0xFFFFFF, p.color & 0xFFFFFF) << "at " << p.x << "," << p.y;
   }

@@ -107,10 +107,11 @@ class VentanaPreview : public ::testing::Test {
 };
 
 TEST_F(VentanaPreview, ControlsSizeAndHints) {
-  const char* const nombres[] = {"PaintBoxDoc",      "ScrollBarDoc",     "EtqPag",        "BotonPrimera",
-                                 "BotonPujar",       "BotonBaixar",      "BotonUltima",   "BotonZoomIn",
-                                 "BotonZoomOut",     "BotonZoomCentrar", "BotonPrintActual", "BotonPrintTodo",
-                                 "BotonPrintPDF",    "BotonExportarTxt", "BotonExportarWord", "TimerResize"};
+  const char* const nombres[] = {
+      "PaintBoxDoc",      "ScrollBarDoc",   "EtqPag",        "BotonPrimera",     "BotonPujar",
+      "BotonBaixar",      "BotonUltima",    "BotonZoomIn",   "BotonZoomOut",     "BotonZoomCentrar",
+      "BotonPrintActual", "BotonPrintTodo", "BotonPrintPDF", "BotonExportarTxt", "BotonExportarWord",
+      "TimerResize"};
   for (const char* n : nombres) EXPECT_NE(tk::FindControl(w, n), nullptr) << n;
   for (tk::TBotonQuz* b : w->findChildren<tk::TBotonQuz*>())
     EXPECT_FALSE(b->GlyphOriginal().isNull()) << b->objectName().toStdString() << " has a picture";
@@ -191,8 +192,8 @@ TEST_F(VentanaPreview, TheWheelScrollsTwoSmallStepsPerNotchAndZoomsWithControl) 
     float zoom;  // afterwards
   };
   const Caso casos[] = {
-      {w->PaintBoxDoc, 120, Qt::NoModifier, -2, 1.0f},   {w->PaintBoxDoc, -120, Qt::NoModifier, 2, 1.0f},
-      {w->ScrollBarDoc, -120, Qt::NoModifier, 2, 1.0f},  {w->PaintBoxDoc, 120, Qt::ControlModifier, 0, 1.25f},
+      {w->PaintBoxDoc, 120, Qt::NoModifier, -2, 1.0f},      {w->PaintBoxDoc, -120, Qt::NoModifier, 2, 1.0f},
+      {w->ScrollBarDoc, -120, Qt::NoModifier, 2, 1.0f},     {w->PaintBoxDoc, 120, Qt::ControlModifier, 0, 1.25f},
       {w->PaintBoxDoc, 240, Qt::ControlModifier, 0, 1.55f}, {w->ScrollBarDoc, -30, Qt::ControlModifier, 0, 1.25f},
   };
   for (const Caso& c : casos) {
@@ -258,9 +259,9 @@ TEST_F(VentanaPreview, AnEmptyDocumentShowsOnlyTheBackgroundAndItsButtonsDoNothi
   w->SetPreviewDoc(&vacio);
   Muestra();
   EXPECT_EQ(w->EtqPag->text().toStdString(), "0/0");
-  for (tk::TBotonQuz* b : {w->BotonPrimera, w->BotonPujar, w->BotonBaixar, w->BotonUltima, w->BotonZoomIn,
-                           w->BotonZoomOut, w->BotonZoomCentrar, w->BotonPrintActual, w->BotonPrintTodo,
-                           w->BotonPrintPDF, w->BotonExportarTxt})
+  for (tk::TBotonQuz* b :
+       {w->BotonPrimera, w->BotonPujar, w->BotonBaixar, w->BotonUltima, w->BotonZoomIn, w->BotonZoomOut,
+        w->BotonZoomCentrar, w->BotonPrintActual, w->BotonPrintTodo, w->BotonPrintPDF, w->BotonExportarTxt})
     b->click();
   w->AlRueda(120, false);
   w->AlRueda(120, true);

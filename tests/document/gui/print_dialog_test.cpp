@@ -135,8 +135,9 @@ TEST_F(DialogoImprimir, TheRunTitleIsTheCallersAndTheLabelsStayInTheSystemLangua
 
 TEST_F(DialogoImprimir, StateWordsInformationAndDuplexOfTheSelectedPrinter) {
   doc::TFormPrintDialog f(nullptr, "EN");
-  const std::pair<int, std::string> estados[] = {
-      {0, "Undefined status"}, {1, "Ready"}, {2, "Printing"}, {3, "Stopped"}, {7, "Unknown status"}, {-1, "Unknown status"}};
+  const std::pair<int, std::string> estados[] = {{0, "Undefined status"}, {1, "Ready"},
+                                                 {2, "Printing"},         {3, "Stopped"},
+                                                 {7, "Unknown status"},   {-1, "Unknown status"}};
   for (const auto& [estado, palabra] : estados) EXPECT_EQ(f.PalabraEstado(estado), palabra) << estado;
   doc::TFormPrintDialog es(nullptr, "ES");
   EXPECT_EQ(es.PalabraEstado(7), "Desconocido");
@@ -168,7 +169,7 @@ TEST_F(DialogoImprimir, OKValidatesThePageRangeSilently) {
     bool acepta;
   };
   const Caso casos[] = {
-      {10, "0", "3", false}, {10, "11", "11", false}, {10, "5", "3", false}, {10, "x", "3", false},
+      {10, "0", "3", false}, {10, "11", "11", false}, {10, "5", "3", false},   {10, "x", "3", false},
       {10, "3", "", false},  {10, "3", "3", true},    {400, "3", "300", true}, {10, "1", "10", true},
   };
   for (const Caso& c : casos) {
@@ -329,8 +330,8 @@ TEST(RegistroImpresora, GetAndSetReachOnlyTheFieldsInDmFields) {
   base.dmMediaType = 7;
   base.dmDuplex = 1;
   const Caso casos[] = {
-      {doc::DM_COPIES, 0x12345, 0x2345, 2},     // 16 bits kept
-      {doc::DM_DUPLEX, 0xFFFF, -1, 1},          // signed 16-bit field
+      {doc::DM_COPIES, 0x12345, 0x2345, 2},       // 16 bits kept
+      {doc::DM_DUPLEX, 0xFFFF, -1, 1},            // signed 16-bit field
       {doc::DM_LOGPIXELS, 0x1FFFF, 0xFFFF, 300},  // unsigned 16-bit field
       {doc::DM_MEDIATYPE, 0x12345, 0x12345, 7},
       {doc::DM_ORIENTATION, 2, -1, -1},  // not in dmFields

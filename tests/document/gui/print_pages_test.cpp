@@ -88,7 +88,8 @@ TEST_F(ImpresionQt, PrintPagesPrintsTheRangePortraitWithLandscapePagesTurned) {
       const int n = static_cast<int>(i) + 1;
       // Portrait A4 (Qt's PDF engine writes whole points).
       EXPECT_TRUE(Contiene(info, "Page +" + std::to_string(n) + " size: +595(\\.\\d+)? x 84(2|1\\.\\d+) pts"))
-          << caso << " page " << n << ":\n" << info;
+          << caso << " page " << n << ":\n"
+          << info;
       EXPECT_NE(prueba::TextoPdf(pdf, n, n).find(c.paginas[i]), std::string::npos) << caso << " page " << n;
       if (c.paginas[i] == "Marca1") {
         // Turned: the page's top-left corner lies at the paper's lower left.

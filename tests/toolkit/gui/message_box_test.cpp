@@ -32,9 +32,7 @@ using tk::TFormMsgAlUsuario;
 
 QImage Imagen(const QLabel* l) { return l ? l->pixmap().toImage() : QImage(); }
 
-QImage Fuente(const TFormMsgAlUsuario& v, const char* nombre) {
-  return Imagen(tk::FindControl<QLabel>(&v, nombre));
-}
+QImage Fuente(const TFormMsgAlUsuario& v, const char* nombre) { return Imagen(tk::FindControl<QLabel>(&v, nombre)); }
 
 // Runs `accion` on the first modal window of type T that opens (looked for every 10 ms). After
 // 5 s any modal window is closed, so a failing test cannot hang.
@@ -157,8 +155,8 @@ TEST(TFormMsgAlUsuario, IconByFlagAndByKind) {
 }
 
 TEST(TFormMsgAlUsuario, ButtonsFromPairs) {
-  const std::vector<tk::BotonMsg> seis = {{1, "Nueva"}, {6, "Modificar"}, {2, "Cancelar"},
-                                          {4, "Reintentar"}, {5, "Ignorar"}, {7, "No"}};
+  const std::vector<tk::BotonMsg> seis = {{1, "Nueva"},      {6, "Modificar"}, {2, "Cancelar"},
+                                          {4, "Reintentar"}, {5, "Ignorar"},   {7, "No"}};
   TFormMsgAlUsuario v;
   v.IniciaBotones("Confirmar", "¿Guardar la carta?", 3, seis, 1);
   for (int n = 1; n <= 4; ++n) {
@@ -184,12 +182,23 @@ TEST(TFormMsgAlUsuario, GlyphByResultThenByCaption) {
     const char* fuente;  // null: no glyph
   };
   const Caso casos[] = {
-      {1, "OK", "IcoAceptar"},          {6, "&Sí", "IcoAceptar"},       {8, "Todo", "IcoAceptar"},
-      {10, "Sí a todo", "IcoAceptar"},  {2, "x", "IcoCancelar"},        {3, "Abort", "IcoCancelar"},
-      {7, "&No", "IcoCancelar"},        {9, "No a todo", "IcoCancelar"}, {11, "Cerrar", "IcoCancelar"},
-      {4, "Otra vez", "IcoReintentar"}, {5, "Seguir", "IcoIgnorar"},    {0, "Nada", nullptr},
-      {12, "Doce", nullptr},            {0, "&Guardar", "IcoGuardar"},  {1, "Guardar", "IcoGuardar"},
-      {7, "No guardar", "IcoNoGuardar"}, {2, "&No guardar", "IcoNoGuardar"},
+      {1, "OK", "IcoAceptar"},
+      {6, "&Sí", "IcoAceptar"},
+      {8, "Todo", "IcoAceptar"},
+      {10, "Sí a todo", "IcoAceptar"},
+      {2, "x", "IcoCancelar"},
+      {3, "Abort", "IcoCancelar"},
+      {7, "&No", "IcoCancelar"},
+      {9, "No a todo", "IcoCancelar"},
+      {11, "Cerrar", "IcoCancelar"},
+      {4, "Otra vez", "IcoReintentar"},
+      {5, "Seguir", "IcoIgnorar"},
+      {0, "Nada", nullptr},
+      {12, "Doce", nullptr},
+      {0, "&Guardar", "IcoGuardar"},
+      {1, "Guardar", "IcoGuardar"},
+      {7, "No guardar", "IcoNoGuardar"},
+      {2, "&No guardar", "IcoNoGuardar"},
       {0, "guardar", nullptr},  // captions are compared exactly
   };
   for (const Caso& c : casos) {
@@ -276,7 +285,8 @@ TEST(TFormMsgAlUsuario, CentredOnTheOwner) {
   TFormMsgAlUsuario v(&dueno);
   v.IniciaBotones("Confirmar", "¿Seguro?", 3, {{6, "&Sí"}, {7, "&No"}}, 1);
   v.show();
-  EXPECT_EQ(v.pos(), QPoint(dueno.x() + (dueno.width() - v.width()) / 2, dueno.y() + (dueno.height() - v.height()) / 2));
+  EXPECT_EQ(v.pos(),
+            QPoint(dueno.x() + (dueno.width() - v.width()) / 2, dueno.y() + (dueno.height() - v.height()) / 2));
   EXPECT_EQ(v.Boton(2)->x(), v.Boton(1)->x() + v.Boton(1)->width() + 8);
 }
 

@@ -23,8 +23,7 @@ TEST(EscalaMsg, PlainBoxFactorIsRoundedAndAtLeastOne) {
     int factor;
   };
   const Caso casos[] = {{0.6, 1}, {1.0, 1}, {1.6, 2}, {2.5, 2}, {1.5, 2}, {3.5, 4}, {0.4, 1}, {0.0, 1}};
-  for (const Caso& c : casos)
-    EXPECT_EQ(tk::FactorEscalaMsg(c.escala), c.factor) << "owner scale " << c.escala;
+  for (const Caso& c : casos) EXPECT_EQ(tk::FactorEscalaMsg(c.escala), c.factor) << "owner scale " << c.escala;
 }
 
 TEST(EscalaMsg, ButtonBoxFactorKeepsHundredths) {
@@ -114,27 +113,89 @@ TEST(CalculaLayoutMsg, LayoutTable) {
   const Caso casos[] = {
       // top 24 + (32 - 22) / 2; width 30 + 64 + 200; height 14 + 29 + 22 + 26 + 10; a 50 px
       // button is widened to 60 and centred.
-      {"one line centred on the icon, centred on the monitor", monitor, 42, std::nullopt, {50}, {200, 22}, 1,
-       {64, 29, 200, 22}, {294, 101}, {{117, 65, 60, 26}}, {253, 249}},
+      {"one line centred on the icon, centred on the monitor",
+       monitor,
+       42,
+       std::nullopt,
+       {50},
+       {200, 22},
+       1,
+       {64, 29, 200, 22},
+       {294, 101},
+       {{117, 65, 60, 26}},
+       {253, 249}},
       // Row 80 + 8 + 300 (cut from 400); minimum width 6 x 8 + 388 = 436 beats 394; height
       // 14 + 24 + 40 + 26 + 10.
-      {"two lines at the icon top, two buttons, centred on the owner", monitor, 42, QRect(100, 50, 600, 400),
-       {80, 400}, {300, 40}, 2, {64, 24, 300, 40}, {436, 114}, {{24, 78, 80, 26}, {112, 78, 300, 26}},
+      {"two lines at the icon top, two buttons, centred on the owner",
+       monitor,
+       42,
+       QRect(100, 50, 600, 400),
+       {80, 400},
+       {300, 40},
+       2,
+       {64, 24, 300, 40},
+       {436, 114},
+       {{24, 78, 80, 26}, {112, 78, 300, 26}},
        {182, 193}},
       // Height 14 + 24 + 480 + 26 + 10 = 554, cut to 600 - 2 x 40; memo 520 - 24 - 24 - 26.
-      {"a tall memo is cut to the client", monitor, 40, std::nullopt, {60}, {660, 480}, 30, {64, 24, 660, 446},
-       {754, 520}, {{347, 484, 60, 26}}, {23, 40}},
+      {"a tall memo is cut to the client",
+       monitor,
+       40,
+       std::nullopt,
+       {60},
+       {660, 480},
+       30,
+       {64, 24, 660, 446},
+       {754, 520},
+       {{347, 484, 60, 26}},
+       {23, 40}},
       // Height 14 + 24 + 22 + 26 + 10 = 96, raised to 100.
-      {"width at most the monitor less 10", QRect(0, 0, 700, 600), 42, std::nullopt, {60}, {660, 22}, 3,
-       {64, 24, 660, 22}, {690, 100}, {{315, 64, 60, 26}}, {5, 250}},
-      {"a short text still gets the minimum size", monitor, 42, std::nullopt, {60}, {10, 10}, 0,
-       {64, 35, 10, 10}, {140, 100}, {{40, 64, 60, 26}}, {330, 250}},
+      {"width at most the monitor less 10",
+       QRect(0, 0, 700, 600),
+       42,
+       std::nullopt,
+       {60},
+       {660, 22},
+       3,
+       {64, 24, 660, 22},
+       {690, 100},
+       {{315, 64, 60, 26}},
+       {5, 250}},
+      {"a short text still gets the minimum size",
+       monitor,
+       42,
+       std::nullopt,
+       {60},
+       {10, 10},
+       0,
+       {64, 35, 10, 10},
+       {140, 100},
+       {{40, 64, 60, 26}},
+       {330, 250}},
       // Centred on the owner at (653, 500), it would pass the monitor's right and bottom edges.
-      {"kept on the monitor at the bottom right", monitor, 42, QRect(700, 500, 200, 100), {50}, {200, 22}, 1,
-       {64, 29, 200, 22}, {294, 101}, {{117, 65, 60, 26}}, {506, 499}},
+      {"kept on the monitor at the bottom right",
+       monitor,
+       42,
+       QRect(700, 500, 200, 100),
+       {50},
+       {200, 22},
+       1,
+       {64, 29, 200, 22},
+       {294, 101},
+       {{117, 65, 60, 26}},
+       {506, 499}},
       // Centred on the owner at (653, -50) on the second monitor: moved to its top left.
-      {"kept on the monitor at the top left", segundo, 42, QRect(700, -50, 200, 100), {50}, {200, 22}, 1,
-       {64, 29, 200, 22}, {294, 101}, {{117, 65, 60, 26}}, {800, 0}},
+      {"kept on the monitor at the top left",
+       segundo,
+       42,
+       QRect(700, -50, 200, 100),
+       {50},
+       {200, 22},
+       1,
+       {64, 29, 200, 22},
+       {294, 101},
+       {{117, 65, 60, 26}},
+       {800, 0}},
       {"no buttons", monitor, 42, std::nullopt, {}, {200, 22}, 1, {64, 29, 200, 22}, {294, 101}, {}, {253, 249}},
   };
   for (const Caso& c : casos) {
@@ -153,8 +214,8 @@ TEST(CalculaLayoutMsg, LayoutTable) {
     EXPECT_EQ(r.cliente, c.cliente) << c.que << ": client " << r.cliente.width() << "x" << r.cliente.height();
     ASSERT_EQ(r.botones.size(), c.botones.size()) << c.que;
     for (std::size_t i = 0; i < c.botones.size(); ++i)
-      EXPECT_EQ(r.botones[i], c.botones[i]) << c.que << ": button " << i << " " << Texto(r.botones[i]) << " expected "
-                                            << Texto(c.botones[i]);
+      EXPECT_EQ(r.botones[i], c.botones[i])
+          << c.que << ": button " << i << " " << Texto(r.botones[i]) << " expected " << Texto(c.botones[i]);
     EXPECT_EQ(r.pos, c.pos) << c.que << ": at " << r.pos.x() << "," << r.pos.y();
   }
 }

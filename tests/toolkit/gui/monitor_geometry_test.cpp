@@ -80,8 +80,7 @@ TEST(AjustaRectAMonitor, MovesUpAndLeftNeverBeforeTheMonitor) {
       {"negative left on the primary becomes 0", QRect(-50, 100, 400, 300), kFullHD, QRect(0, 100, 400, 300)},
       {"higher than the monitor: top stays at 0", QRect(0, 0, 400, 2000), kFullHD, QRect(0, 0, 400, 2000)},
       // A monitor left of the primary lies at negative x: the window stays on it.
-      {"monitor at negative x keeps its windows", QRect(-1000, 100, 400, 300), izquierdo,
-       QRect(-1000, 100, 400, 300)},
+      {"monitor at negative x keeps its windows", QRect(-1000, 100, 400, 300), izquierdo, QRect(-1000, 100, 400, 300)},
   };
   for (const Caso& c : casos) {
     const QRect r = tk::AjustaRectAMonitor(c.rect, c.monitor, 40);
@@ -118,8 +117,8 @@ TEST(MonitorDeRect, LargestSharedArea) {
   };
   const Caso casos[] = {
       {QRect(100, 100, 200, 200), 0},
-      {QRect(1800, 100, 400, 200), 1},   // 280 of 400 on the second
-      {QRect(1820, 100, 200, 200), 0},   // 100 / 100: the first keeps it
+      {QRect(1800, 100, 400, 200), 1},  // 280 of 400 on the second
+      {QRect(1820, 100, 200, 200), 0},  // 100 / 100: the first keeps it
       {QRect(5000, 5000, 10, 10), -1},  // on none: the default
   };
   for (const Caso& c : casos) EXPECT_EQ(tk::MonitorDeRect(c.rect, dos, -1), c.esperado) << Texto(c.rect);

@@ -36,7 +36,12 @@ TEST(TProgressBarQuz, DefaultsAndLimits) {
     int min, max, pos;
   };
   const Caso casos[] = {
-      {"Max 10 while Min is 10 makes Min 9", [](TProgressBarQuz& b) { b.setMin(10); b.setMax(10); }, 9, 10, 10},
+      {"Max 10 while Min is 10 makes Min 9",
+       [](TProgressBarQuz& b) {
+         b.setMin(10);
+         b.setMax(10);
+       },
+       9, 10, 10},
       {"Position 150 with Max 100 keeps 100", [](TProgressBarQuz& b) { b.setPosition(150); }, 0, 100, 100},
       {"Position below Min becomes Min", [](TProgressBarQuz& b) { b.setPosition(-5); }, 0, 100, 0},
       {"Min above Max moves Max and the position", [](TProgressBarQuz& b) { b.setMin(200); }, 200, 201, 200},
@@ -99,7 +104,8 @@ TEST(TProgressBarQuz, PaintsFrameAndGradient) {
     QRgb color;
   };
   const Punto puntos[] = {
-      {0, 0, qRgb(192, 192, 192)},     {199, 19, qRgb(192, 192, 192)},  // border
+      {0, 0, qRgb(192, 192, 192)},
+      {199, 19, qRgb(192, 192, 192)},  // border
       {150, 10, qRgb(224, 224, 224)},  // not done yet
       {1, 10, qRgb(96, 208, 96)},      // green at the left end of the done part
   };

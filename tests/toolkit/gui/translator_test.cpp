@@ -16,8 +16,7 @@
 
 namespace {
 
-const char* const kCabecera =
-    "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+const char* const kCabecera = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
 
 // A window with one label that re-labels itself from the catalogue.
 class TFormPrueba : public tk::TFormTraducible<QWidget> {
@@ -74,7 +73,7 @@ TEST_F(Traductor, ExistingWindowsRelabelWhenTheLanguageChanges) {
     const char* titulo;
   };
   const Paso pasos[] = {
-      {"FR", true, "Thèmes", "Thèmes enregistrés"},  // file name in another case
+      {"FR", true, "Thèmes", "Thèmes enregistrés"},   // file name in another case
       {"de", false, "Thèmes", "Thèmes enregistrés"},  // no catalogue: nothing changes
       {"es", true, "Cartas", "Cartas guardadas"},     // back to the Spanish defaults
       {"fr-CA", true, "Thèmes", "Thèmes enregistrés"},
@@ -112,12 +111,8 @@ TEST(TTraductorPo, LooksUpContextThenPlainText) {
     const char* esperado;  // "" = no translation
   };
   const Caso casos[] = {
-      {"TFormPrueba", "Cartas", "Charts"},
-      {"OtraVentana", "Cartas", ""},
-      {"OtraVentana", "Aceptar", "OK"},
-      {nullptr, "Aceptar", "OK"},
-      {"TFormPrueba", "Pendiente", ""},
-      {"TFormPrueba", "", ""},
+      {"TFormPrueba", "Cartas", "Charts"}, {"OtraVentana", "Cartas", ""},    {"OtraVentana", "Aceptar", "OK"},
+      {nullptr, "Aceptar", "OK"},          {"TFormPrueba", "Pendiente", ""}, {"TFormPrueba", "", ""},
       {"TFormPrueba", nullptr, ""},
   };
   for (const Caso& c : casos)

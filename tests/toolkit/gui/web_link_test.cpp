@@ -4,8 +4,8 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QEnterEvent>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMouseEvent>

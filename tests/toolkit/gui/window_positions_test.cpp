@@ -65,8 +65,8 @@ TEST(AplicaPos, SavedMonitorOffsetsSizeAndFit) {
        false},
       {"second monitor gone: monitor 0 at the same offsets", Pos(1, 100, 50, 800, 600), uno, true, true, true, true,
        QRect(100, 50, 800, 600), false},
-      {"monitor 7 of 2 counts as 0", Pos(7, 100, 50, 800, 600), dos, true, true, true, true,
-       QRect(100, 50, 800, 600), false},
+      {"monitor 7 of 2 counts as 0", Pos(7, 100, 50, 800, 600), dos, true, true, true, true, QRect(100, 50, 800, 600),
+       false},
       {"negative monitor counts as 0", Pos(-1, 100, 50, 800, 600), dos, true, true, true, true,
        QRect(100, 50, 800, 600), false},
       {"saved width too large: cut and moved left", Pos(0, 300, 50, 2500, 600), uno, true, true, true, true,
@@ -75,8 +75,8 @@ TEST(AplicaPos, SavedMonitorOffsetsSizeAndFit) {
        QRect(100, 640, 800, 400), false},
       {"maximized: only moved, size kept", Pos(1, 10, 20, 800, 600, true), dos, true, true, true, true,
        QRect(1930, 20, 300, 200), true},
-      {"zero size keeps the current size", Pos(0, 100, 50, 0, 0), uno, true, true, true, true,
-       QRect(100, 50, 300, 200), false},
+      {"zero size keeps the current size", Pos(0, 100, 50, 0, 0), uno, true, true, true, true, QRect(100, 50, 300, 200),
+       false},
       {"size only: stays where it is", Pos(1, 100, 50, 800, 600), dos, false, false, true, true,
        QRect(50, 60, 800, 600), false},
       {"left only", Pos(0, 400, 500, 800, 600), uno, true, false, false, false, QRect(400, 60, 300, 200), false},
@@ -97,7 +97,6 @@ TEST(AplicaPos, NoMonitorGivesNothing) {
   p.Nula = false;
   EXPECT_FALSE(tk::AplicaPos(p, QRect(0, 0, 10, 10), 0, {}, true, true, true, true).has_value());
 }
-
 
 TEST(EscribePosForm, TenKeysInOrder) {
   tk::tPosForm p;
@@ -152,8 +151,10 @@ TEST(CapturaPosForm, HiddenOffscreenWindow) {
             "FormPrueba_height=200\n"
             "FormPrueba_width=300\n"
             "FormPrueba_monitor=0\n"
-            "FormPrueba_ppi=" + ppi + "\n"
-            "FormPrueba_scaled=1\n");
+            "FormPrueba_ppi=" +
+                ppi +
+                "\n"
+                "FormPrueba_scaled=1\n");
   EXPECT_FALSE(tk::CapturaPosForm(nullptr, ini));
 }
 
@@ -169,14 +170,16 @@ TEST(LeePosForm, DefaultsAndNothingSaved) {
   };
   const Caso casos[] = {
       {"only _nula: every default", "[forms]\nF_nula=0\n", true, 683, 384, 0, 0, 1, 120, false, false, false},
-      {"odd size: halves truncate", "[forms]\nF_nula=0\nF_width=301\nF_height=101\n", true, 532, 333, 301, 101, 1,
-       120, false, false, false},
-      {"larger than the monitor: truncated toward zero", "[forms]\nF_nula=0\nF_width=1501\nF_height=769\n", true,
-       -67, 0, 1501, 769, 1, 120, false, false, false},
-      {"all saved", "[FORMS]\nf_NULA=0\nF_open=1\nF_maxim=1\nF_top=-5\nF_left=7\nF_height=10\nF_width=20\n"
-       "F_monitor=2\nF_ppi=96\nF_scaled=1\n", true, 7, -5, 20, 10, 2, 96, true, true, true},
-      {"not a number: the default", "[forms]\nF_nula=0\nF_width=abc\nF_monitor=\n", true, 683, 384, 0, 0, 1, 120,
+      {"odd size: halves truncate", "[forms]\nF_nula=0\nF_width=301\nF_height=101\n", true, 532, 333, 301, 101, 1, 120,
        false, false, false},
+      {"larger than the monitor: truncated toward zero", "[forms]\nF_nula=0\nF_width=1501\nF_height=769\n", true, -67,
+       0, 1501, 769, 1, 120, false, false, false},
+      {"all saved",
+       "[FORMS]\nf_NULA=0\nF_open=1\nF_maxim=1\nF_top=-5\nF_left=7\nF_height=10\nF_width=20\n"
+       "F_monitor=2\nF_ppi=96\nF_scaled=1\n",
+       true, 7, -5, 20, 10, 2, 96, true, true, true},
+      {"not a number: the default", "[forms]\nF_nula=0\nF_width=abc\nF_monitor=\n", true, 683, 384, 0, 0, 1, 120, false,
+       false, false},
       {"_nula missing", "[forms]\nF_width=20\n", false, 0, 0, 0, 0, 0, 96, false, false, false},
       {"_nula true", "[forms]\nF_nula=1\nF_width=20\n", false, 0, 0, 0, 0, 0, 96, false, false, false},
       {"another window's keys", "[forms]\nG_nula=0\n", false, 0, 0, 0, 0, 0, 96, false, false, false},
@@ -236,8 +239,9 @@ TEST(RestauraPosForm, NothingSavedLeavesTheWindowAsDesigned) {
 
 TEST(RestauraPosForm, MaximizedComesBackMaximizedWithoutItsSize) {
   const std::string ruta = RutaIniNueva();
-  prueba::EscribeFichero(ruta, "[forms]\nFormMenu_nula=0\nFormMenu_maxim=1\nFormMenu_top=10\nFormMenu_left=20\n"
-                               "FormMenu_height=50\nFormMenu_width=60\nFormMenu_monitor=0\n");
+  prueba::EscribeFichero(ruta,
+                         "[forms]\nFormMenu_nula=0\nFormMenu_maxim=1\nFormMenu_top=10\nFormMenu_left=20\n"
+                         "FormMenu_height=50\nFormMenu_width=60\nFormMenu_monitor=0\n");
   QWidget form;
   form.setObjectName("FormMenu");
   form.resize(400, 300);
@@ -259,8 +263,7 @@ TEST(GuardaPosForm, FileFailuresGiveFalseAndKeepTheFile) {
   std::filesystem::permissions(ruta, std::filesystem::perms::owner_read);
   EXPECT_FALSE(tk::GuardaPosForm(&form, ruta)) << "read-only file";
   EXPECT_EQ(prueba::LeeFichero(ruta), antes);
-  EXPECT_FALSE(tk::GuardaPosForm(&form, (prueba::CarpetaNueva() / "no" / "existe.ini").string()))
-      << "missing folder";
+  EXPECT_FALSE(tk::GuardaPosForm(&form, (prueba::CarpetaNueva() / "no" / "existe.ini").string())) << "missing folder";
 }
 
 TEST(GuardaPosTodosForms, EveryNamedWindowShownOrHidden) {

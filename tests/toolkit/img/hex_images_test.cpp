@@ -58,13 +58,18 @@ TEST(StrImgToStream, FindsTheImageBehindEachKindOfText) {
   const std::string bmp = Hex(Fichero(Muestra(), "BMP"));
   const std::string gif = "474946383961" + std::string(20, '0');
   const std::string jpeg = "FFD8FFE000104A464946";
-  struct Caso { const char* que; std::string hex; long posicion; };  // -1: raises
+  struct Caso {
+    const char* que;
+    std::string hex;
+    long posicion;
+  };  // -1: raises
   const Caso casos[] = {
       {"bare PNG", png, 0},
       {"PNG after a 23-byte class name (signature at character 57)",
        ConCabecera("TPortableNetworkGraphic", Fichero(Muestra(), "PNG")), 28},
       {"PNG at an even character position", "A" + png + "0", -1},
-      {"PNG after a header whose length byte is wrong", "16" + ConCabecera("TPortableNetworkGraphic", Fichero(Muestra(), "PNG")).substr(2), -1},
+      {"PNG after a header whose length byte is wrong",
+       "16" + ConCabecera("TPortableNetworkGraphic", Fichero(Muestra(), "PNG")).substr(2), -1},
       {"bare BMP", bmp, 0},
       {"BMP after a header", ConCabecera("TBitmap", QByteArray::fromHex(QByteArray::fromStdString(bmp))), -1},
       {"GIF after a 3-byte name", ConCabecera("Img", QByteArray::fromHex(QByteArray::fromStdString(gif))), 8},
@@ -91,7 +96,11 @@ TEST(BGRADesdeHex, DecodesEveryFormatToArgb32At96Dpi) {
   paleta.fill(0);
   paleta.setPixel(0, 0, 1);
   paleta.setPixel(2, 1, 2);
-  struct Caso { const char* que; std::string hex; bool alfa; };
+  struct Caso {
+    const char* que;
+    std::string hex;
+    bool alfa;
+  };
   const Caso casos[] = {
       {"RGBA PNG", Hex(Fichero(Muestra(), "PNG")), true},
       {"paletted PNG", Hex(Fichero(paleta, "PNG")), true},
@@ -124,8 +133,14 @@ QImage Vacia() {
 }
 
 TEST(AuxRecortaBGRA, KeepsTheSmallestRectangleOfVisiblePixels) {
-  struct Punto { int x, y, alfa; };
-  struct Caso { const char* que; std::vector<Punto> puntos; QRect esperado; };
+  struct Punto {
+    int x, y, alfa;
+  };
+  struct Caso {
+    const char* que;
+    std::vector<Punto> puntos;
+    QRect esperado;
+  };
   const Caso casos[] = {
       {"row 3, columns 2 to 5", {{2, 3, 255}, {3, 3, 255}, {4, 3, 255}, {5, 3, 255}}, QRect(2, 3, 4, 1)},
       {"one faint pixel in the corner", {{9, 9, 1}}, QRect(9, 9, 1, 1)},
@@ -148,7 +163,11 @@ TEST(ColoreaBGRA, TintsVisiblePixelsAndPaintsTransparentOnes) {
   // Pixels by alpha: 0 and 10 count as transparent, 11 and 255 as visible.
   const QRgb gris0 = qRgba(128, 128, 128, 0), gris10 = qRgba(128, 128, 128, 10);
   const QRgb gris11 = qRgba(128, 128, 128, 11), negro = qRgba(0, 0, 0, 255);
-  struct Caso { const char* que; int c1, c2; QRgb e0, e10, e11, e255; };
+  struct Caso {
+    const char* que;
+    int c1, c2;
+    QRgb e0, e10, e11, e255;
+  };
   const Caso casos[] = {
       {"(200,0,0) on visible only", tk::RGBAColor(200, 0, 0), tk::clNone, gris0, gris10, qRgba(255, 128, 128, 11),
        qRgba(200, 0, 0, 255)},
@@ -168,15 +187,19 @@ TEST(ColoreaBGRA, TintsVisiblePixelsAndPaintsTransparentOnes) {
     tk::ColoreaBGRA(img, c.c1, c.c2);
     const QRgb esperado[] = {c.e0, c.e10, c.e11, c.e255};
     for (int x = 0; x < 4; ++x) {
-      EXPECT_EQ(img.pixel(x, 0), esperado[x]) << c.que << " pixel " << x << ": expected " << std::hex << esperado[x]
-                                              << " got " << img.pixel(x, 0);
+      EXPECT_EQ(img.pixel(x, 0), esperado[x])
+          << c.que << " pixel " << x << ": expected " << std::hex << esperado[x] << " got " << img.pixel(x, 0);
     }
   }
 }
 
 TEST(ToQColor, MapsSpecialPlainAndSystemColours) {
   const QPalette pal = QGuiApplication::palette();
-  struct Caso { const char* que; int color; QColor esperado; };
+  struct Caso {
+    const char* que;
+    int color;
+    QColor esperado;
+  };
   const Caso casos[] = {
       {"clNone", tk::clNone, QColor(Qt::transparent)},
       {"clDefault", tk::clDefault, QColor(Qt::white)},

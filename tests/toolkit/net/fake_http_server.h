@@ -55,7 +55,7 @@ class ServidorHttpFalso {
   std::vector<PeticionRecibida> peticiones;
   int conexiones = 0;
   bool mantieneAbierta = false;  // after answering, keep the connection open as if more body followed
-  QByteArray primerosBytes;  // what the first connection sent first
+  QByteArray primerosBytes;      // what the first connection sent first
 
  private:
   void Lee(QTcpSocket* s) {

@@ -29,8 +29,8 @@ constexpr double kFechaMadrid = 34653 + (9 * 3600 + 12 * 60 + 31) * kSegundo;
 class ConsultaHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* v : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY",
-                          "no_proxy", "NO_PROXY"})
+    for (const char* v :
+         {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "no_proxy", "NO_PROXY"})
       unsetenv(v);
     tk::FijaTiempoEsperaHttp(5000);
   }
@@ -50,17 +50,27 @@ TEST_F(ConsultaHttp, LastModifiedThroughHeadOrRangedGet) {
       {"HEAD 405, ranged GET 206",
        {RespuestaHttp(405, "Method Not Allowed", "Allow: GET\r\n"),
         RespuestaHttp(206, "Partial Content", kFecha + "Content-Range: bytes 0-0/5000\r\n", "M")},
-       true, 206, {"HEAD", "GET"}},
-      {"HEAD 405, GET 404", {RespuestaHttp(405, "Method Not Allowed"), RespuestaHttp(404, "Not Found")}, false, 404,
+       true,
+       206,
+       {"HEAD", "GET"}},
+      {"HEAD 405, GET 404",
+       {RespuestaHttp(405, "Method Not Allowed"), RespuestaHttp(404, "Not Found")},
+       false,
+       404,
        {"HEAD", "GET"}},
       {"HEAD 404", {RespuestaHttp(404, "Not Found", kFecha)}, false, 404, {"HEAD"}},
       {"HEAD 500", {RespuestaHttp(500, "Internal Server Error", kFecha)}, false, 500, {"HEAD"}},
       {"HEAD 302 followed to 200",
-       {RespuestaHttp(302, "Found", "Location: /otro\r\n"), RespuestaHttp(200, "OK", kFecha)}, true, 200,
+       {RespuestaHttp(302, "Found", "Location: /otro\r\n"), RespuestaHttp(200, "OK", kFecha)},
+       true,
+       200,
        {"HEAD", "HEAD"}},
       {"HEAD 200 without the header", {RespuestaHttp(200, "OK")}, false, 200, {"HEAD"}},
       {"HEAD 200 with a numeric offset",
-       {RespuestaHttp(200, "OK", "Last-Modified: Tue, 15 Nov 1994 08:12:31 +0000\r\n")}, false, 200, {"HEAD"}},
+       {RespuestaHttp(200, "OK", "Last-Modified: Tue, 15 Nov 1994 08:12:31 +0000\r\n")},
+       false,
+       200,
+       {"HEAD"}},
   };
   prueba::ZonaLocal madrid("Europe/Madrid");
   for (const Caso& c : casos) {
