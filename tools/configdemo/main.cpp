@@ -24,6 +24,7 @@
 #include "toolkit/gui/progress_window.h"
 #include "toolkit/gui/translator.h"
 #include "toolkit/img/qt_colors.h"
+#include "tools/demo_common/language_option.h"
 
 namespace {
 
@@ -63,14 +64,7 @@ int main(int argcQt, char** argvQt) {
   int argc = argcQt;
   char** argv = argvQt;
   tk::FijaIdentidadPrograma("Merivant", tk::CarpetaPrograma());
-  if (argc >= 3 && std::strcmp(argv[1], "--lang") == 0) {
-    if (!tk::AplicaIdioma(argv[2])) {
-      std::fprintf(stderr, "configdemo: no catalogue for %s in %s\n", argv[2], tk::CarpetaIdiomas().c_str());
-      return 1;
-    }
-    argv += 2;
-    argc -= 2;
-  }
+  if (!demo::TomaOpcionIdioma("configdemo", argc, argv)) return 1;
   if (argc != 2 && argc != 3) return Uso();
   const std::string modo = argv[1];
   const char* png = argc == 3 ? argv[2] : nullptr;

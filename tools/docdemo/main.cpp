@@ -49,6 +49,7 @@
 #include "toolkit/gui/translator.h"
 #include "toolkit/img/hex_images.h"
 #include "toolkit/img/qt_colors.h"
+#include "tools/demo_common/language_option.h"
 #include "tools/docdemo/render_demo.h"
 
 namespace {
@@ -333,15 +334,7 @@ int main(int argcQt, char** argvQt) {
   // The options after a leading "--lang <code>", argv[0] being the option before them.
   int argc = argcQt;
   char** argv = argvQt;
-  if (argc >= 3 && std::strcmp(argv[1], "--lang") == 0) {
-    tk::FijaIdentidadPrograma("Merivant", tk::CarpetaPrograma());
-    if (!tk::AplicaIdioma(argv[2])) {
-      std::fprintf(stderr, "docdemo: no catalogue for %s in %s\n", argv[2], tk::CarpetaIdiomas().c_str());
-      return 1;
-    }
-    argv += 2;
-    argc -= 2;
-  }
+  if (!demo::TomaOpcionIdioma("docdemo", argc, argv)) return 1;
   if (argc == 3 && std::strcmp(argv[1], "--bullets") == 0) return Vinetas(argv[2]);
   if (argc == 2 && std::strcmp(argv[1], "--paragraphs") == 0) return Parrafos();
   if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--table") == 0) return Tablas(argc == 3 ? argv[2] : nullptr);

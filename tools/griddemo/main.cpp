@@ -25,6 +25,7 @@
 #include "toolkit/core/language.h"
 #include "toolkit/core/program.h"
 #include "toolkit/gui/translator.h"
+#include "tools/demo_common/language_option.h"
 
 namespace {
 
@@ -101,15 +102,7 @@ int main(int argcQt, char** argvQt) {
   tk::InstalaTraductor();
   int argc = argcQt;
   char** argv = argvQt;
-  if (argc >= 3 && std::strcmp(argv[1], "--lang") == 0) {
-    tk::FijaIdentidadPrograma("Merivant", tk::CarpetaPrograma());
-    if (!tk::AplicaIdioma(argv[2])) {
-      std::fprintf(stderr, "griddemo: no catalogue for %s in %s\n", argv[2], tk::CarpetaIdiomas().c_str());
-      return 1;
-    }
-    argv += 2;
-    argc -= 2;
-  }
+  if (!demo::TomaOpcionIdioma("griddemo", argc, argv)) return 1;
   if (argc == 2 || (argc == 3 && std::strcmp(argv[2], "--modified") == 0)) return Muestra(argv[1], argc == 3);
   std::fprintf(stderr, "usage: griddemo [--lang <code>] <out.png> [--modified]\n");
   return 2;
