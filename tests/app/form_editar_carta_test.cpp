@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/form_gestion_offset_manual.h"
+#include "app/form_poblacion.h"
 #include "astro/places.h"
 #include "astro/saved_charts.h"
 #include "astro/settings_store.h"
@@ -446,6 +447,54 @@ TEST_F(EditorCartas, BuildsItsControlsWithTheirNamesAndSize) {
   EXPECT_EQ(f.TxtOffset->FormatStr, "+0.##; -0.##; 0.##");
   EXPECT_TRUE(f.TxtPais->isReadOnly());
   EXPECT_TRUE(f.TxtClave[0]->isReadOnly());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorCartas, PlacePickerIsPreparedWithTheChartsPlaceAndItsChoiceIsShown) {
+  constexpr int kParis = 2988507;
+  TDatosCarta D;
+  astro::LimpiaDatosCarta(D);
+  D.Nombre = "Ana";
+  THoraYLugar& H = D.HoraYLugar[astro::CNatal];
+  astro::AsignaIDPais(H, "FR");
+  astro::AsignaIDPoblacion(H, kParis);
+  astro::AsignaFechaHoraUTC(H, Momento(1985, 6, 21, 12, 30));
+  TFormEditarCarta f;
+  std::string preparado;
+  bool acepta = true;
+  f.EjecutaDialogo = [&](QDialog& d) {
+    auto* p = dynamic_cast<TFormPoblacion*>(&d);
+    EXPECT_NE(p, nullptr);
+    if (!p) return 0;
+    preparado = p->PaisSeleccionado() + " " + std::to_string(p->IDPendiente());
+    if (!acepta) {
+      p->reject();
+      return 0;
+    }
+    p->PreparaPoblacion("ES", kMadrid);
+    p->CargaPoblaciones();
+    p->Acepta();
+    return 1;
+  };
+  f.CargaDatosCarta(D, 0);
+  EXPECT_EQ(Texto(f.TxtPoblacion->text()), "Paris");
+  acepta = false;
+  f.BotonPoblacionClick();
+  EXPECT_EQ(preparado, "FR " + std::to_string(kParis));
+  EXPECT_EQ(f.Datos().HoraYLugar[astro::CNatal].IDPais, "FR");
+  acepta = true;
+  f.BotonPoblacionClick();
+  const THoraYLugar& E = f.Datos().HoraYLugar[astro::CNatal];
+  EXPECT_EQ(E.IDPais, "ES");
+  EXPECT_EQ(E.IDPoblacion, kMadrid);
+  // No interface language is applied here: the table's English name.
+  EXPECT_EQ(Texto(f.TxtPais->text()), "Spain");
+  EXPECT_EQ(Texto(f.TxtPoblacion->text()), "Madrid");
+  // Same zone: the universal moment and the official time stay.
+  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "14:30:00");
 }
 
 }  // namespace
