@@ -1,0 +1,450 @@
+#include "app/form_editar_carta.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/button_glyphs.h"
+#include "app/form_gestion_offset_manual.h"
+#include "app/form_poblacion.h"
+#include "astro/places.h"
+#include "astro/saved_charts.h"
+#include "data/gui/edit_bd.h"
+#include "document/gui/dialog_glyphs.h"
+#include "toolkit/core/clock.h"
+#include "toolkit/core/dates.h"
+#include "toolkit/core/messages.h"
+#include "toolkit/core/numbers.h"
+#include "toolkit/core/po_catalog.h"
+#include "toolkit/core/process_format.h"
+#include "toolkit/core/qt_strings.h"
+#include "toolkit/core/text_utils.h"
+#include "toolkit/gui/own_button.h"
+
+namespace {
+
+using astro::THoraYLugar;
+
+std::string Texto(const QString& s) { return s.toStdString(); }
+
+void Fondo(QWidget* w, int rgb) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Base, QColor::fromRgb(static_cast<QRgb>(rgb)));
+  w->setPalette(p);
+}
+
+// A read-only, borderless box the tab key passes by.
+template <class Caja>
+Caja* CajaFija(const char* nombre, QWidget* padre) {
+  auto* c = new Caja(padre);
+  c->setObjectName(nombre);
+  c->setReadOnly(true);
+  c->setFrame(false);
+  c->setFocusPolicy(Qt::ClickFocus);
+  Fondo(c, kFondoSoloLectura);
+  return c;
+}
+
+QLabel* Etiqueta(const char* nombre, QWidget* padre) {
+  auto* e = new QLabel(padre);
+  e->setObjectName(nombre);
+  return e;
+}
+
+bd::TEditBD* EditCentrado(const char* nombre, bd::tVarTypeQuz tipo, QWidget* padre) {
+  auto* c = new bd::TEditBD(padre);
+  c->setObjectName(nombre);
+  c->setAlignment(Qt::AlignCenter);
+  c->DataType = tipo;
+  return c;
+}
+
+tk::TBotonQuz* BotonPequeno(const char* nombre, tGlyphBoton glyph, QWidget* padre) {
+  auto* b = new tk::TBotonQuz(padre);
+  b->setObjectName(nombre);
+  b->setGlyph(GlyphBoton(glyph));
+  b->setAutoDefault(false);
+  return b;
+}
+
+std::string FormatoOffset(double horas) {
+  const tk::TFormatoProceso& f = tk::FormatoProceso();
+  return tk::FormateaRealSep(horas, "0.##", f.separadorDecimal, f.separadorMiles);
+}
+
+}  // namespace
+
+TFormEditarCarta::TFormEditarCarta(QWidget* padre) : TFormTraducible(padre) {
+  setObjectName("FormEditarCarta");
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setModal(true);
+  astro::LimpiaDatosCarta(FDatos);
+  FDatosOriginales = FDatos;
+  EjecutaDialogo = [](QDialog& d) { return d.exec(); };
+
+  EtqNom = Etiqueta("EtqNom", this);
+  TxtNomCarta = new QLineEdit(this);
+  TxtNomCarta->setObjectName("TxtNomCarta");
+  TxtPais = CajaFija<bd::TEditBD>("TxtPais", this);
+  TxtPoblacion = CajaFija<bd::TEditBD>("TxtPoblacion", this);
+  BotonPoblacion = new tk::TBotonQuz(this);
+  BotonPoblacion->setObjectName("BotonPoblacion");
+  BotonPoblacion->setGlyph(GlyphBoton(tGlyphBoton::Buscar));
+  BotonPoblacion->setAutoDefault(false);
+
+  etqFechaOficial = Etiqueta("etqFechaOficial", this);
+  TxtFechaOficial = EditCentrado("TxtFechaOficial", bd::vtqDate, this);
+  etqHoraOficial = Etiqueta("etqHoraOficial", this);
+  TxtHoraOficial = EditCentrado("TxtHoraOficial", bd::vtqTime, this);
+  EtqOffset = Etiqueta("EtqOffset", this);
+  TxtOffset = EditCentrado("TxtOffset", bd::vtqReal, this);
+  TxtOffset->FormatStr = kFormatoOffsetCarta;
+  BotonGestionaOffset = BotonPequeno("BotonGestionaOffset", tGlyphBoton::Propiedades, this);
+
+  etqComentariosNotas = Etiqueta("etqComentariosNotas", this);
+  TxtNotas = new QPlainTextEdit(this);
+  TxtNotas->setObjectName("TxtNotas");
+  TxtNotas->setTabChangesFocus(true);
+
+  GroupBoxClaves = new QGroupBox(this);
+  GroupBoxClaves->setObjectName("GroupBoxClaves");
+  etqAnyadirClave = Etiqueta("etqAnyadirClave", GroupBoxClaves);
+  ComboClaves = new QComboBox(GroupBoxClaves);
+  ComboClaves->setObjectName("ComboClaves");
+  ComboClaves->setEditable(true);
+  ComboClaves->setInsertPolicy(QComboBox::NoInsert);
+  BotonAnyadeClave = BotonPequeno("BotonAnyadeClave", tGlyphBoton::Anadir, GroupBoxClaves);
+  static const char* const kNombresClave[5] = {"TxtClave1", "TxtClave2", "TxtClave3", "TxtClave4", "TxtClave5"};
+  static const char* const kNombresBorra[5] = {"BotonBorraClave1", "BotonBorraClave2", "BotonBorraClave3",
+                                               "BotonBorraClave4", "BotonBorraClave5"};
+  for (int i = 0; i < 5; ++i) {
+    TxtClave[i] = CajaFija<QLineEdit>(kNombresClave[i], GroupBoxClaves);
+    BotonBorraClave[i] = BotonPequeno(kNombresBorra[i], tGlyphBoton::Limpiar, GroupBoxClaves);
+  }
+
+  BotonCancelar = new tk::TBotonQuz(this);
+  BotonCancelar->setObjectName("BotonCancelar");
+  BotonCancelar->setGlyph(doc::GlyphDialogo(doc::tGlyphDialogo::Cancelar));
+  BotonCancelar->setAutoDefault(false);
+  BotonOK = new tk::TBotonQuz(this);
+  BotonOK->setObjectName("BotonOK");
+  BotonOK->setGlyph(doc::GlyphDialogo(doc::tGlyphDialogo::Aceptar));
+  BotonOK->setDefault(true);
+
+  // Left column: name, place and moment; right column: the keywords.
+  auto* datos = new QGridLayout;
+  datos->addWidget(EtqNom, 0, 0, 1, 3);
+  datos->addWidget(TxtNomCarta, 1, 0, 1, 3);
+  datos->addWidget(TxtPais, 2, 0, 1, 3);
+  datos->addWidget(TxtPoblacion, 3, 0, 1, 3);
+  datos->addWidget(BotonPoblacion, 4, 0, 1, 3, Qt::AlignLeft);
+  datos->addWidget(etqFechaOficial, 5, 0);
+  datos->addWidget(etqHoraOficial, 5, 1);
+  datos->addWidget(EtqOffset, 5, 2);
+  datos->addWidget(TxtFechaOficial, 6, 0);
+  datos->addWidget(TxtHoraOficial, 6, 1);
+  auto* offset = new QHBoxLayout;
+  offset->setSpacing(2);
+  offset->addWidget(TxtOffset, 1);
+  offset->addWidget(BotonGestionaOffset);
+  datos->addLayout(offset, 6, 2);
+  datos->setColumnStretch(0, 3);
+  datos->setColumnStretch(1, 3);
+  datos->setColumnStretch(2, 3);
+  datos->setRowStretch(7, 1);
+
+  auto* claves = new QGridLayout(GroupBoxClaves);
+  claves->addWidget(etqAnyadirClave, 0, 0, 1, 2);
+  claves->addWidget(ComboClaves, 1, 0);
+  claves->addWidget(BotonAnyadeClave, 1, 1);
+  for (int i = 0; i < 5; ++i) {
+    claves->addWidget(TxtClave[i], 2 + i, 0);
+    claves->addWidget(BotonBorraClave[i], 2 + i, 1);
+  }
+  claves->setColumnStretch(0, 1);
+  claves->setRowStretch(7, 1);
+
+  auto* arriba = new QHBoxLayout;
+  arriba->addLayout(datos, 3);
+  arriba->addWidget(GroupBoxClaves, 2);
+
+  auto* pie = new QHBoxLayout;
+  pie->addStretch(1);
+  pie->addWidget(BotonCancelar);
+  pie->addWidget(BotonOK);
+
+  auto* todo = new QVBoxLayout(this);
+  todo->addLayout(arriba);
+  todo->addWidget(etqComentariosNotas);
+  todo->addWidget(TxtNotas, 1);
+  todo->addLayout(pie);
+
+  connect(TxtNomCarta, &QLineEdit::editingFinished, this, [this] { TxtNomCartaEditingDone(); });
+  TxtFechaOficial->AlTerminarEdicion = [this](bd::TEditBD*) { TxtFechaHoraOficialEditingDone(); };
+  TxtHoraOficial->AlTerminarEdicion = [this](bd::TEditBD*) { TxtFechaHoraOficialEditingDone(); };
+  TxtOffset->AlTerminarEdicion = [this](bd::TEditBD*) { TxtOffsetEditingDone(); };
+  connect(TxtNotas, &QPlainTextEdit::textChanged, this, [this] { TxtNotasEditingDone(); });
+  connect(BotonPoblacion, &QPushButton::clicked, this, [this] { BotonPoblacionClick(); });
+  connect(BotonGestionaOffset, &QPushButton::clicked, this, [this] { BotonGestionaOffsetClick(); });
+  connect(BotonAnyadeClave, &QPushButton::clicked, this, [this] { BotonAnyadeClaveClick(); });
+  for (tk::TBotonQuz* b : BotonBorraClave)
+    connect(b, &QPushButton::clicked, this, [this, b] { BotonBorraClaveClick(b); });
+  connect(BotonOK, &QPushButton::clicked, this, [this] { BotonOKClick(); });
+  connect(BotonCancelar, &QPushButton::clicked, this, [this] { BotonCancelarClick(); });
+
+  resize(541, 400);
+  TraduceTextos();
+  LlenaComboClaves();
+  MuestraDatos();
+}
+
+TFormEditarCarta::~TFormEditarCarta() = default;
+
+void TFormEditarCarta::TraduceTextos() {
+  // The design caption until a chart is loaded, then the caption of the mode.
+  if (!FCargada)
+    setWindowTitle(QCoreApplication::translate("TFormEditarCarta", "Editar carta"));
+  else
+    setWindowTitle(tk::Q(FModo == kModoModificar ? tk::Traduce("smodificarcarta", "Modificar carta")
+                                                 : tk::Traduce("sguardarcarta", "Guardar carta")));
+  EtqNom->setText(QCoreApplication::translate("TFormEditarCarta", "Nombre de la carta"));
+  BotonPoblacion->setText(QCoreApplication::translate("TFormEditarCarta", "Cambiar población ..."));
+  etqFechaOficial->setText(QCoreApplication::translate("TFormEditarCarta", "Fecha oficial"));
+  etqHoraOficial->setText(QCoreApplication::translate("TFormEditarCarta", "Hora oficial"));
+  BotonGestionaOffset->setToolTip(QCoreApplication::translate("TFormEditarCarta", "Gestionar el offset"));
+  etqComentariosNotas->setText(QCoreApplication::translate("TFormEditarCarta", "Comentarios y notas"));
+  GroupBoxClaves->setTitle(QCoreApplication::translate("TFormEditarCarta", "Palabras clave para búsquedas"));
+  etqAnyadirClave->setText(QCoreApplication::translate("TFormEditarCarta", "Añadir palabra clave"));
+  BotonCancelar->setText(QCoreApplication::translate("TFormEditarCarta", "Cancelar"));
+  BotonOK->setText(QCoreApplication::translate("TFormEditarCarta", "Confirmar"));
+  MuestraModoOffset();
+}
+
+void TFormEditarCarta::showEvent(QShowEvent* evento) {
+  if (!evento->spontaneous() && BotonOK->isEnabled()) BotonOK->setFocus();
+  TFormTraducible::showEvent(evento);
+}
+
+void TFormEditarCarta::LlenaComboClaves() {
+  ComboClaves->clear();
+  for (const std::string& clave : astro::ListaClavesCartas()) AnyadeAlCombo(clave);
+  ComboClaves->setCurrentIndex(-1);
+  ComboClaves->setEditText(QString());
+}
+
+void TFormEditarCarta::AnyadeAlCombo(const std::string& clave) {
+  // The items stay sorted ignoring case; an item already there (in any case) is not repeated.
+  const QString nueva = tk::Q(clave);
+  int i = 0;
+  for (; i < ComboClaves->count(); ++i) {
+    const int orden = ComboClaves->itemText(i).compare(nueva, Qt::CaseInsensitive);
+    if (orden == 0) return;
+    if (orden > 0) break;
+  }
+  ComboClaves->insertItem(i, nueva);
+}
+
+void TFormEditarCarta::CargaDatosCarta(const astro::TDatosCarta& datos, std::uint8_t modo) {
+  FModo = modo;
+  FGuardada = false;
+  FDatos = datos;
+  FDatosOriginales = datos;
+  FCargada = true;
+  TraduceTextos();
+  MuestraDatos();
+}
+
+void TFormEditarCarta::LeeDatosCarta(astro::TDatosCarta& datos) const {
+  if (!FGuardada) return;
+  datos.Nombre = FDatos.Nombre;
+  datos.HoraYLugar[astro::CNatal] = FDatos.HoraYLugar[astro::CNatal];
+  datos.Claves = FDatos.Claves;
+  datos.Notas = FDatos.Notas;
+}
+
+void TFormEditarCarta::MuestraMomento() {
+  const THoraYLugar& H = FDatos.HoraYLugar[astro::CNatal];
+  TxtFechaOficial->setText(tk::Q(astro::TextoFechaOficial(H)));
+  TxtHoraOficial->setText(tk::Q(astro::TextoHoraOficial(H)));
+  TxtOffset->setText(tk::Q(astro::TextoOffset(H, false, false)));
+}
+
+void TFormEditarCarta::MuestraDatos() {
+  const THoraYLugar& H = FDatos.HoraYLugar[astro::CNatal];
+  TxtNomCarta->setText(tk::Q(FDatos.Nombre));
+  TxtPais->setText(tk::Q(H.IDPais.empty() ? std::string() : astro::NombrePais(H.IDPais)));
+  if (astro::EsLugarManual(H))
+    TxtPoblacion->setText(tk::Q(H.NomPoblacion));
+  else
+    TxtPoblacion->setText(
+        tk::Q(H.IDPais.empty() || H.IDPoblacion < 0 ? std::string()
+                                                     : astro::NombreCortoPoblacion(H.IDPais, H.IDPoblacion)));
+  TxtPais->setCursorPosition(0);
+  TxtPoblacion->setCursorPosition(0);
+  MuestraMomento();
+  if (Texto(TxtNotas->toPlainText()) != FDatos.Notas) TxtNotas->setPlainText(tk::Q(FDatos.Notas));
+  MuestraClaves();
+  MuestraModoOffset();
+}
+
+void TFormEditarCarta::MuestraClaves() {
+  for (int i = 0; i < 5; ++i) TxtClave[i]->setText(tk::Q(FDatos.Claves[i]));
+}
+
+void TFormEditarCarta::MuestraModoOffset() {
+  const bool manual = astro::EsOffsetManual(FDatos.HoraYLugar[astro::CNatal]);
+  EtqOffset->setText(tk::Q(manual ? tk::Traduce("soffsetmanual", "Offset (manual)")
+                                  : tk::Traduce("soffsetautomatico", "Offset (automático)")));
+  TxtOffset->setReadOnly(!manual);
+  TxtOffset->setFocusPolicy(manual ? Qt::StrongFocus : Qt::ClickFocus);
+  if (manual)
+    TxtOffset->setPalette(QPalette());
+  else
+    Fondo(TxtOffset, kFondoOffsetAutomatico);
+}
+
+double TFormEditarCarta::FechaHoraEditada() const {
+  const double fecha = TxtFechaOficial->ValorFecha(std::trunc(tk::AhoraLocal()));
+  const double hora = TxtHoraOficial->ValorHora(0);
+  return tk::CombinaFechaHora(fecha, hora);
+}
+
+void TFormEditarCarta::TxtNomCartaEditingDone() {
+  const std::string nombre = tk::Recorta(Texto(TxtNomCarta->text()));
+  if (Texto(TxtNomCarta->text()) != nombre) TxtNomCarta->setText(tk::Q(nombre));
+  FDatos.Nombre = nombre;
+}
+
+void TFormEditarCarta::TxtFechaHoraOficialEditingDone() {
+  astro::AsignaFechaHoraOficial(FDatos.HoraYLugar[astro::CNatal], FechaHoraEditada());
+  // A time that the zone skips moves forward, and the offset may change with the date.
+  MuestraMomento();
+}
+
+void TFormEditarCarta::TxtOffsetEditingDone() {
+  if (TxtOffset->isReadOnly()) return;
+  const double horas = TxtOffset->ValorReal(0);
+  TxtOffset->setText(tk::Q(FormatoOffset(horas)));
+  THoraYLugar& H = FDatos.HoraYLugar[astro::CNatal];
+  astro::AsignaOffsetVerano(H, 0);
+  astro::AsignaOffsetEstandar(H, horas);
+  TxtFechaOficial->setText(tk::Q(astro::TextoFechaOficial(H)));
+  TxtHoraOficial->setText(tk::Q(astro::TextoHoraOficial(H)));
+}
+
+void TFormEditarCarta::TxtNotasEditingDone() { FDatos.Notas = Texto(TxtNotas->toPlainText()); }
+
+void TFormEditarCarta::BotonPoblacionClick() {
+  if (!FFormPoblacion) FFormPoblacion = new TFormPoblacion(this);
+  THoraYLugar& H = FDatos.HoraYLugar[astro::CNatal];
+  FFormPoblacion->PreparaPoblacion(H.IDPais, H.IDPoblacion);
+  EjecutaDialogo(*FFormPoblacion);
+  if (!FFormPoblacion->Aceptado()) return;
+  astro::AsignaIDPais(H, FFormPoblacion->PaisResultado());
+  astro::AsignaIDPoblacion(H, FFormPoblacion->IDPoblacionResultado());
+  MuestraDatos();
+}
+
+void TFormEditarCarta::BotonGestionaOffsetClick() {
+  if (!FFormOffset) FFormOffset = new TFormGestionOffsetManual(this);
+  THoraYLugar& H = FDatos.HoraYLugar[astro::CNatal];
+  FFormOffset->FijaModoOffset(astro::EsOffsetManual(H));
+  EjecutaDialogo(*FFormOffset);
+  if (FFormOffset->OffsetManual() == astro::EsOffsetManual(H)) return;
+  // A place typed by hand has no zone to compute from: its offset stays manual.
+  if (!FFormOffset->OffsetManual() && astro::EsLugarManual(H)) return;
+  astro::AsignaOffsetManual(H, FFormOffset->OffsetManual());
+  // As with a typed offset, the universal time stays and the official time follows the offsets.
+  astro::RecalculaFechaHoraOficial(H);
+  MuestraModoOffset();
+  MuestraDatos();
+}
+
+void TFormEditarCarta::BotonAnyadeClaveClick() {
+  const std::string clave = astro::NormalizaClave(Texto(ComboClaves->currentText()));
+  if (astro::AnyadeClaveCarta(FDatos, clave) < 0) {
+    tk::MsgAtencion(this, "No se ha podido añadir la clave", "Error");
+    return;
+  }
+  ComboClaves->setEditText(QString());
+  AnyadeAlCombo(clave);
+  ComboClaves->setCurrentIndex(-1);
+  ComboClaves->setEditText(QString());
+  MuestraClaves();
+}
+
+void TFormEditarCarta::BotonBorraClaveClick(const QObject* boton) {
+  if (!boton) return;
+  const std::string digitos = tk::SoloDigitos(Texto(boton->objectName()), false);
+  if (digitos.empty()) return;
+  const int n = std::atoi(digitos.c_str());
+  if (n < 1 || n > 5) return;
+  astro::BorraClaveCarta(FDatos, n - 1);
+  MuestraClaves();
+}
+
+void TFormEditarCarta::BotonOKClick() {
+  FGuardada = false;
+  // A name still being typed counts as typed.
+  TxtNomCartaEditingDone();
+  const bool cambiado = FDatosOriginales.Nombre != FDatos.Nombre;
+  const int fila = astro::BuscaCarta(FDatos.Nombre);
+  const int filaAntigua = cambiado ? astro::BuscaCarta(FDatosOriginales.Nombre) : -1;
+
+  int eleccion = 1;
+  if (cambiado && filaAntigua >= 0) {
+    eleccion = tk::MsgBotones(this,
+                              "El nombre de la carta ha cambiado.\r\n\r\n - Antes: " + FDatosOriginales.Nombre +
+                                  "\r\n - Ahora: " + FDatos.Nombre +
+                                  "\r\n\r\n¿Quieres crear una carta nueva o modificar la existente?",
+                              "Confirmar", 0, {{1, "Nueva"}, {6, "Modificar"}, {2, "Cancelar"}});
+    if (eleccion != 1 && eleccion != 6) return;
+  }
+  if (eleccion == 1 && fila >= 0 && (FModo == kModoGuardar || cambiado)) {
+    if (!tk::PreguntaSiNo(this, "Ya existe una carta con este nombre.\r\n¿Quieres sobreescribirla?", "Carta existente",
+                          0))
+      return;
+  }
+  FGuardada = astro::GrabaCarta(eleccion == 6 ? filaAntigua : fila, FDatos);
+  if (FGuardada) {
+    accept();
+    return;
+  }
+  tk::MsgError(this, "Ha ocurrido un error al guardar los datos", "Error");
+}
+
+void TFormEditarCarta::BotonCancelarClick() {
+  FGuardada = false;
+  reject();
+}
+
+bool TFormEditarCarta::FormCloseQuery() {
+  // Every edit is committed here, whichever had the focus: the data compared is what is shown.
+  TxtNomCartaEditingDone();
+  const THoraYLugar& H = FDatos.HoraYLugar[astro::CNatal];
+  if (Texto(TxtFechaOficial->text()) != astro::TextoFechaOficial(H) ||
+      Texto(TxtHoraOficial->text()) != astro::TextoHoraOficial(H))
+    TxtFechaHoraOficialEditingDone();
+  if (!TxtOffset->isReadOnly()) {
+    // A text that does not read as the chart's offset (or not as a number) was typed.
+    const double escrito = TxtOffset->ValorReal(std::nan(""));
+    if (std::isnan(escrito) || std::fabs(escrito - astro::OffsetTotal(H)) > 1e-9) TxtOffsetEditingDone();
+  }
+  TxtNotasEditingDone();
+  QCoreApplication::processEvents();
+  if (FGuardada || astro::MismosDatosCarta(FDatos, FDatosOriginales)) return true;
+  return tk::PreguntaSiNo(this, "¿Quieres cancelar la operación sin guardar estos datos?", "Confirmar", 3);
+}
+
+void TFormEditarCarta::done(int resultado) {
+  if (!FormCloseQuery()) return;
+  TFormTraducible::done(resultado);
+}

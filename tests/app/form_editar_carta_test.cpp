@@ -1,0 +1,500 @@
+// The chart editor and the offset dialog offscreen over the place fixture and a saved-charts
+// table of two charts: the save decision with its questions, the edits (name, manual offset,
+// keywords), the close question, and the offset dialog's modes.
+#include "app/form_editar_carta.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/form_gestion_offset_manual.h"
+#include "app/form_poblacion.h"
+#include "astro/places.h"
+#include "astro/saved_charts.h"
+#include "astro/settings_store.h"
+#include "astro/tz_rules.h"
+#include "data/gui/edit_bd.h"
+#include "tests/support/test_support.h"
+#include "toolkit/core/clock.h"
+#include "toolkit/core/dates.h"
+#include "toolkit/core/ini_file.h"
+#include "toolkit/core/messages.h"
+#include "toolkit/core/process_format.h"
+#include "toolkit/core/program.h"
+#include "toolkit/gui/own_button.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using astro::TDatosCarta;
+using astro::THoraYLugar;
+
+constexpr int kMadrid = 3117735;
+
+const std::string kPreguntaNombre =
+    "El nombre de la carta ha cambiado.\r\n\r\n - Antes: Ana\r\n - Ahora: ";
+const std::string kFinPreguntaNombre = "\r\n\r\n¿Quieres crear una carta nueva o modificar la existente?";
+const char* const kPreguntaExiste = "Ya existe una carta con este nombre.\r\n¿Quieres sobreescribirla?";
+const char* const kPreguntaCerrar = "¿Quieres cancelar la operación sin guardar estos datos?";
+const char* const kErrorGuardar = "Ha ocurrido un error al guardar los datos";
+
+std::string Texto(const QString& s) { return s.toStdString(); }
+
+double Momento(int anyo, int mes, int dia, int hora, int minuto) {
+  return tk::CombinaFechaHora(tk::CreaFecha(dia, mes, anyo, tk::kSinFecha), (hora * 60 + minuto) / 1440.0);
+}
+
+TDatosCarta Carta(const std::string& nombre, const std::string& notas = "") {
+  TDatosCarta D;
+  astro::LimpiaDatosCarta(D);
+  D.Nombre = nombre;
+  D.Notas = notas;
+  THoraYLugar& H = D.HoraYLugar[astro::CNatal];
+  astro::AsignaIDPais(H, "ES");
+  astro::AsignaIDPoblacion(H, kMadrid);
+  astro::AsignaFechaHoraOficial(H, Momento(1985, 6, 21, 14, 30));
+  return D;
+}
+
+class EditorCartas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    programa_ = prueba::CarpetaNueva("programa");
+    fs::copy(prueba::RutaFixture("places/tablas"), programa_ / "tablas", fs::copy_options::recursive);
+    const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
+    ASSERT_NE(fuente, nullptr);
+    fs::copy_file(fs::path(fuente) / "resources" / "tablas" / "tzdata.zi.txt", programa_ / "tablas" / "tzdata.zi.txt");
+    tk::FijaIdentidadPrograma("Merivant", programa_.string() + "/");
+    tk::ReiniciaRutaIni();
+    tk::FijaFormatoProceso({',', '.', '/', ':'});
+    astro::ReiniciaConfig();
+    astro::ReiniciaTablasLugares();
+    astro::TzReinicia();
+    astro::ReiniciaTablaCartas();
+    const fs::path datos = astro::CarpetaDatosUsuario();
+    for (const auto& e : fs::directory_iterator(datos)) fs::remove_all(e.path());
+    ASSERT_TRUE(astro::GrabaCarta(-1, Carta("Ana", "primera")));
+    ASSERT_TRUE(astro::GrabaCarta(-1, Carta("Bea", "segunda")));
+    prueba::Mensajes().Limpia();
+  }
+  void TearDown() override {
+    astro::ReiniciaTablaCartas();
+    astro::ReiniciaTablasLugares();
+    astro::TzReinicia();
+    astro::ReiniciaConfig();
+    tk::FijaFormatoProceso({});
+    tk::ReiniciaRutaIni();
+    tk::FijaIdentidadPrograma("", "");
+  }
+
+  static int Filas() { return astro::TablaCartas(true).NumRegistros(); }
+  static std::string NotasDe(const std::string& nombre) {
+    const int fila = astro::BuscaCarta(nombre);
+    if (fila < 0) return "<none>";
+    TDatosCarta D;
+    astro::LeeCarta(fila, D);
+    return D.Notas;
+  }
+  static std::vector<std::string> Preguntas() {
+    std::vector<std::string> r;
+    for (const auto& m : prueba::Mensajes().mensajes) r.push_back(m.texto);
+    return r;
+  }
+
+  fs::path programa_;
+};
+
+struct CasoGuardar {
+  const char* caso;
+  std::uint8_t modo;
+  const char* cargada;  // the chart loaded
+  const char* nombre;   // the name typed
+  std::vector<int> respuestas;
+  std::vector<std::string> preguntas;
+  bool cerrado;
+  int filas;
+  const char* nombreLeido;  // a chart expected with the typed notes afterwards; "" for none
+  const char* sinCambios;   // a chart expected to keep its notes; "" for none
+};
+
+TEST_F(EditorCartas, SaveDecisionAsksWhatTheNamesRequireAndWritesTheChosenRow) {
+  const std::string renombrada = kPreguntaNombre;
+  const std::vector<CasoGuardar> casos = {
+      {"save, new name", 0, "", "Carla", {}, {}, true, 3, "Carla", "Ana"},
+      {"save, existing name, yes", 0, "", "Ana", {tk::mrYes}, {kPreguntaExiste}, true, 2, "Ana", "Bea"},
+      {"save, existing name, no", 0, "", "Ana", {tk::mrNo}, {kPreguntaExiste}, false, 2, "", "Ana"},
+      {"modify, same name", 1, "Ana", "Ana", {}, {}, true, 2, "Ana", "Bea"},
+      {"modify, renamed, Modificar", 1, "Ana", "Alba", {6},
+       {renombrada + "Alba" + kFinPreguntaNombre}, true, 2, "Alba", "Bea"},
+      {"modify, renamed, Nueva", 1, "Ana", "Alba", {1},
+       {renombrada + "Alba" + kFinPreguntaNombre}, true, 3, "Alba", "Ana"},
+      {"modify, renamed to existing, Nueva, yes", 1, "Ana", "Bea", {1, tk::mrYes},
+       {renombrada + "Bea" + kFinPreguntaNombre, kPreguntaExiste}, true, 2, "Bea", "Ana"},
+      {"modify, renamed to existing, Nueva, no", 1, "Ana", "Bea", {1, tk::mrNo},
+       {renombrada + "Bea" + kFinPreguntaNombre, kPreguntaExiste}, false, 2, "", "Bea"},
+      {"modify, renamed, Cancelar", 1, "Ana", "Alba", {2},
+       {renombrada + "Alba" + kFinPreguntaNombre}, false, 2, "", "Ana"},
+      {"save, empty name: the write fails", 0, "", "", {}, {kErrorGuardar}, false, 2, "", "Ana"},
+  };
+  for (const CasoGuardar& c : casos) {
+    SCOPED_TRACE(c.caso);
+    SetUp();
+    {
+      TDatosCarta D = std::string(c.cargada).empty() ? Carta("En pantalla") : Carta(c.cargada, "vieja");
+      if (!std::string(c.cargada).empty()) D.Notas = NotasDe(c.cargada);
+      TFormEditarCarta f;
+      f.CargaDatosCarta(D, c.modo);
+      f.show();
+      f.TxtNomCarta->setText(QString::fromUtf8(c.nombre));
+      f.TxtNotas->setPlainText("escrita");
+      prueba::Mensajes().respuestas.assign(c.respuestas.begin(), c.respuestas.end());
+      f.BotonOKClick();
+      EXPECT_EQ(Preguntas(), c.preguntas);
+      EXPECT_EQ(!f.isVisible(), c.cerrado);
+      EXPECT_EQ(f.Guardada(), c.cerrado);
+      EXPECT_EQ(Filas(), c.filas);
+      if (*c.nombreLeido) EXPECT_EQ(NotasDe(c.nombreLeido), "escrita");
+      if (*c.sinCambios) EXPECT_NE(NotasDe(c.sinCambios), "escrita");
+      if (c.cerrado) {
+        // Closing after the write asks nothing more.
+        EXPECT_EQ(Preguntas().size(), c.preguntas.size());
+      } else {
+        prueba::Mensajes().respuestas = {tk::mrYes};
+        f.reject();
+      }
+      for (const auto& m : prueba::Mensajes().mensajes) {
+        if (m.texto == kPreguntaExiste) EXPECT_EQ(m.titulo, "Carta existente");
+        if (m.texto.rfind("El nombre", 0) == 0) {
+          EXPECT_EQ(m.titulo, "Confirmar");
+          ASSERT_EQ(m.botones.size(), 3u);
+          EXPECT_EQ(m.botones[0].resultado, 1);
+          EXPECT_EQ(m.botones[0].titulo, "Nueva");
+          EXPECT_EQ(m.botones[1].resultado, 6);
+          EXPECT_EQ(m.botones[1].titulo, "Modificar");
+          EXPECT_EQ(m.botones[2].resultado, 2);
+          EXPECT_EQ(m.botones[2].titulo, "Cancelar");
+        }
+        if (m.texto == kErrorGuardar) EXPECT_EQ(m.titulo, "Error");
+      }
+    }
+    TearDown();
+  }
+}
+
+TEST_F(EditorCartas, NameIsTrimmedAndManualOffsetRecomputesTheOfficialTime) {
+  TDatosCarta D = Carta("Ana");
+  THoraYLugar& H = D.HoraYLugar[astro::CNatal];
+  astro::AsignaOffsetManual(H, true);
+  const double utc = H.FechaHoraUTC;
+  TFormEditarCarta f;
+  f.CargaDatosCarta(D, 0);
+  f.TxtNomCarta->setText("   Ana  María  ");
+  f.TxtNomCartaEditingDone();
+  EXPECT_EQ(Texto(f.TxtNomCarta->text()), "Ana  María");
+  EXPECT_EQ(f.Datos().Nombre, "Ana  María");
+
+  EXPECT_EQ(Texto(f.EtqOffset->text()), "Offset (manual)");
+  EXPECT_FALSE(f.TxtOffset->isReadOnly());
+  f.TxtOffset->setText("2,5");
+  f.TxtOffset->EditingDone();
+  const THoraYLugar& E = f.Datos().HoraYLugar[astro::CNatal];
+  EXPECT_EQ(E.OffsetVerano, 0.0);
+  EXPECT_EQ(E.OffsetEstandar, 2.5);
+  EXPECT_NEAR(E.FechaHoraUTC, utc, 1e-9);
+  // 12:30 UTC (Madrid in summer, +2) plus 2.5 hours.
+  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "15:00:00");
+  EXPECT_EQ(Texto(f.TxtOffset->text()), "+2,5");
+  EXPECT_EQ(std::string(kFormatoOffsetCarta), "+0.##; -0.##; 0.##");
+
+  // An unreadable offset counts as 0.
+  f.TxtOffset->setText("abc");
+  f.TxtOffset->EditingDone();
+  EXPECT_EQ(f.Datos().HoraYLugar[astro::CNatal].OffsetEstandar, 0.0);
+  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "12:30:00");
+}
+
+TEST_F(EditorCartas, AutomaticOffsetIsReadOnlyAndShownWithItsSign) {
+  TFormEditarCarta f;
+  f.CargaDatosCarta(Carta("Ana"), 0);
+  EXPECT_EQ(Texto(f.windowTitle()), "Guardar carta");
+  EXPECT_EQ(Texto(f.EtqOffset->text()), "Offset (automático)");
+  EXPECT_TRUE(f.TxtOffset->isReadOnly());
+  EXPECT_EQ(f.TxtOffset->palette().color(QPalette::Base), QColor(0xF4, 0xF4, 0xF4));
+  EXPECT_EQ(f.TxtPais->palette().color(QPalette::Base), QColor(0xFC, 0xFC, 0xFC));
+  EXPECT_EQ(Texto(f.TxtOffset->text()), "+2");
+  EXPECT_EQ(Texto(f.TxtFechaOficial->text()), "21/06/1985");
+  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "14:30:00");
+  EXPECT_EQ(Texto(f.TxtPoblacion->text()), "Madrid");
+  // Editing a read-only offset does nothing.
+  f.TxtOffsetEditingDone();
+  EXPECT_EQ(f.Datos().HoraYLugar[astro::CNatal].OffsetVerano, 1.0);
+  f.CargaDatosCarta(Carta("Ana"), 1);
+  EXPECT_EQ(Texto(f.windowTitle()), "Modificar carta");
+
+  // A new official date in winter: the offset follows the zone.
+  f.TxtFechaOficial->setText("21/12/1985");
+  f.TxtFechaOficial->EditingDone();
+  EXPECT_EQ(Texto(f.TxtOffset->text()), "+1");
+  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "14:30:00");
+  // A time that is no time reads as midnight.
+  f.TxtHoraOficial->setText("xx");
+  f.TxtHoraOficial->EditingDone();
+  EXPECT_EQ(astro::TextoHoraOficial(f.Datos().HoraYLugar[astro::CNatal]), "00:00:00");
+}
+
+TEST_F(EditorCartas, KeywordsAreNormalisedDeduplicatedLimitedAndCleared) {
+  TFormEditarCarta f;
+  f.CargaDatosCarta(Carta("Ana"), 0);
+  f.ComboClaves->setEditText("  Amigos , ");
+  f.BotonAnyadeClaveClick();
+  EXPECT_EQ(Texto(f.TxtClave[0]->text()), "amigos");
+  EXPECT_EQ(Texto(f.ComboClaves->currentText()), "");
+  EXPECT_NE(f.ComboClaves->findText("amigos"), -1);
+
+  f.ComboClaves->setEditText("AMIGOS");
+  f.BotonAnyadeClaveClick();
+  EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
+  EXPECT_EQ(Texto(f.TxtClave[1]->text()), "");
+  EXPECT_EQ(f.ComboClaves->count(), 1);
+
+  for (const char* clave : {"b", "c", "d", "e"}) {
+    f.ComboClaves->setEditText(clave);
+    f.BotonAnyadeClaveClick();
+  }
+  EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
+  // The items stay sorted.
+  EXPECT_EQ(Texto(f.ComboClaves->itemText(0)), "amigos");
+  EXPECT_EQ(Texto(f.ComboClaves->itemText(4)), "e");
+  f.ComboClaves->setEditText("sexta");
+  f.BotonAnyadeClaveClick();
+  ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "No se ha podido añadir la clave");
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Error");
+  prueba::Mensajes().Limpia();
+  f.ComboClaves->setEditText(" , ");
+  f.BotonAnyadeClaveClick();
+  EXPECT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+
+  f.BotonBorraClave[2]->click();
+  EXPECT_EQ(Texto(f.TxtClave[2]->text()), "");
+  EXPECT_EQ(f.Datos().Claves[2], "");
+  EXPECT_EQ(Texto(f.TxtClave[3]->text()), "d");
+}
+
+TEST_F(EditorCartas, KeywordListStartsWithTheSavedKeywords) {
+  TDatosCarta D = Carta("Clara");
+  astro::SeparaClaves(D, "Zeta, alfa");
+  ASSERT_TRUE(astro::GrabaCarta(-1, D));
+  TFormEditarCarta f;
+  ASSERT_EQ(f.ComboClaves->count(), 2);
+  EXPECT_EQ(Texto(f.ComboClaves->itemText(0)), "alfa");
+  EXPECT_EQ(Texto(f.ComboClaves->itemText(1)), "Zeta");
+}
+
+TEST_F(EditorCartas, CloseQueryAsksOnlyWhenChangesWouldBeLost) {
+  struct Caso {
+    const char* caso;
+    bool cambiaNotas;
+    std::vector<int> respuestas;
+    bool preguntado;
+    bool cerrado;
+  };
+  const std::vector<Caso> casos = {
+      {"unchanged", false, {}, false, true},
+      {"notes changed, yes", true, {tk::mrYes}, true, true},
+      {"notes changed, no", true, {tk::mrNo}, true, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    prueba::Mensajes().Limpia();
+    TDatosCarta llamador = Carta("Ana", "primera");
+    TFormEditarCarta f;
+    f.CargaDatosCarta(llamador, 0);
+    f.show();
+    if (c.cambiaNotas) f.TxtNotas->setPlainText("otra");
+    prueba::Mensajes().respuestas.assign(c.respuestas.begin(), c.respuestas.end());
+    f.BotonCancelar->click();
+    EXPECT_EQ(!prueba::Mensajes().mensajes.empty(), c.preguntado);
+    if (c.preguntado) {
+      EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, kPreguntaCerrar);
+      EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Confirmar");
+    }
+    EXPECT_EQ(!f.isVisible(), c.cerrado);
+    // A cancelled showing hands nothing back.
+    f.LeeDatosCarta(llamador);
+    EXPECT_EQ(llamador.Notas, "primera");
+    EXPECT_EQ(llamador.Nombre, "Ana");
+    prueba::Mensajes().respuestas = {tk::mrYes};
+    f.reject();
+  }
+}
+
+TEST_F(EditorCartas, CloseQueryCommitsTheEditStillBeingTyped) {
+  TDatosCarta D = Carta("Ana");
+  astro::AsignaOffsetManual(D.HoraYLugar[astro::CNatal], true);
+  TFormEditarCarta f;
+  f.CargaDatosCarta(D, 0);
+  f.show();
+  // Typed, but the edit never lost the focus.
+  f.TxtOffset->setText("3");
+  prueba::Mensajes().respuestas = {tk::mrNo};
+  EXPECT_FALSE(f.FormCloseQuery());
+  EXPECT_EQ(f.Datos().HoraYLugar[astro::CNatal].OffsetEstandar, 3.0);
+  ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+  // The shown values of an unchanged chart commit to the same data: no question.
+  prueba::Mensajes().Limpia();
+  f.CargaDatosCarta(D, 0);
+  EXPECT_TRUE(f.FormCloseQuery());
+  EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
+}
+
+TEST_F(EditorCartas, SavedChartIsReadBackByTheCaller) {
+  TDatosCarta llamador = Carta("En pantalla", "vieja");
+  llamador.HoraYLugar[astro::CRevol] = Carta("Otra").HoraYLugar[astro::CNatal];
+  TFormEditarCarta f;
+  f.CargaDatosCarta(llamador, 0);
+  f.show();
+  f.TxtNomCarta->setText("Nueva");
+  f.TxtNotas->setPlainText("nota nueva");
+  f.BotonOKClick();
+  ASSERT_TRUE(f.Guardada());
+  f.LeeDatosCarta(llamador);
+  EXPECT_EQ(llamador.Nombre, "Nueva");
+  EXPECT_EQ(llamador.Notas, "nota nueva");
+}
+
+TEST_F(EditorCartas, OffsetDialogSetsItsCaptionAndKeepsTheModeOnEscape) {
+  TFormGestionOffsetManual d;
+  EXPECT_FALSE(d.OffsetManual());
+  EXPECT_EQ(Texto(d.windowTitle()), "Esta carta tiene offset automático");
+  d.FijaModoOffset(true);
+  EXPECT_EQ(Texto(d.windowTitle()), "Esta carta tiene activado offset manual");
+  EXPECT_EQ(d.size(), QSize(347, 218));
+  EXPECT_EQ(Texto(d.BotonOffsetManual->text()), "Offset manual");
+  EXPECT_EQ(Texto(d.BotonOffsetAutomatico->text()), "Offset automático");
+  EXPECT_NE(Texto(d.EtqInfo->text()).find("(Inglaterra).\n\nEsta diferencia"), std::string::npos);
+  d.show();
+  QTest::keyClick(&d, Qt::Key_Escape);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_TRUE(d.OffsetManual());
+  d.show();
+  d.BotonOffsetAutomatico->click();
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_FALSE(d.OffsetManual());
+  d.show();
+  d.BotonOffsetManual->click();
+  EXPECT_TRUE(d.OffsetManual());
+}
+
+TEST_F(EditorCartas, SwitchingTheOffsetModeThroughTheDialog) {
+  TFormEditarCarta f;
+  // The dialog "answers" by its buttons instead of running modally.
+  bool elegirManual = true;
+  f.EjecutaDialogo = [&](QDialog& d) {
+    auto* o = dynamic_cast<TFormGestionOffsetManual*>(&d);
+    EXPECT_NE(o, nullptr);
+    if (o) (elegirManual ? o->BotonOffsetManual : o->BotonOffsetAutomatico)->click();
+    return 1;
+  };
+  f.CargaDatosCarta(Carta("Ana"), 0);
+  f.BotonGestionaOffsetClick();
+  ASSERT_NE(f.FormOffset(), nullptr);
+  EXPECT_TRUE(astro::EsOffsetManual(f.Datos().HoraYLugar[astro::CNatal]));
+  EXPECT_EQ(Texto(f.EtqOffset->text()), "Offset (manual)");
+  EXPECT_FALSE(f.TxtOffset->isReadOnly());
+  f.TxtOffset->setText("5");
+  f.TxtOffset->EditingDone();
+
+  // Back to automatic: the zone's offset again at the same universal time.
+  elegirManual = false;
+  f.BotonGestionaOffsetClick();
+  const THoraYLugar& H = f.Datos().HoraYLugar[astro::CNatal];
+  EXPECT_FALSE(astro::EsOffsetManual(H));
+  EXPECT_EQ(H.OffsetEstandar, 1.0);
+  EXPECT_EQ(H.OffsetVerano, 1.0);
+  EXPECT_EQ(Texto(f.TxtOffset->text()), "+2");
+  EXPECT_EQ(Texto(f.EtqOffset->text()), "Offset (automático)");
+  EXPECT_TRUE(f.TxtOffset->isReadOnly());
+  EXPECT_EQ(astro::TextoHoraOficial(H), "14:30:00");
+
+  // Escape (the dialog closed without a button) changes nothing.
+  f.EjecutaDialogo = [](QDialog&) { return 0; };
+  f.BotonGestionaOffsetClick();
+  EXPECT_FALSE(astro::EsOffsetManual(f.Datos().HoraYLugar[astro::CNatal]));
+}
+
+TEST_F(EditorCartas, BuildsItsControlsWithTheirNamesAndSize) {
+  TFormEditarCarta f;
+  EXPECT_EQ(Texto(f.windowTitle()), "Editar carta");
+  EXPECT_EQ(f.size(), QSize(541, 400));
+  for (const char* nombre :
+       {"EtqNom", "TxtNomCarta", "TxtPais", "TxtPoblacion", "BotonPoblacion", "etqFechaOficial", "TxtFechaOficial",
+        "etqHoraOficial", "TxtHoraOficial", "EtqOffset", "TxtOffset", "BotonGestionaOffset", "etqComentariosNotas",
+        "TxtNotas", "GroupBoxClaves", "etqAnyadirClave", "ComboClaves", "BotonAnyadeClave", "TxtClave1", "TxtClave5",
+        "BotonBorraClave1", "BotonBorraClave5", "BotonCancelar", "BotonOK"})
+    EXPECT_NE(f.findChild<QWidget*>(nombre), nullptr) << nombre;
+  EXPECT_EQ(Texto(f.BotonGestionaOffset->toolTip()), "Gestionar el offset");
+  EXPECT_EQ(f.TxtOffset->FormatStr, "+0.##; -0.##; 0.##");
+  EXPECT_TRUE(f.TxtPais->isReadOnly());
+  EXPECT_TRUE(f.TxtClave[0]->isReadOnly());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorCartas, PlacePickerIsPreparedWithTheChartsPlaceAndItsChoiceIsShown) {
+  constexpr int kParis = 2988507;
+  TDatosCarta D;
+  astro::LimpiaDatosCarta(D);
+  D.Nombre = "Ana";
+  THoraYLugar& H = D.HoraYLugar[astro::CNatal];
+  astro::AsignaIDPais(H, "FR");
+  astro::AsignaIDPoblacion(H, kParis);
+  astro::AsignaFechaHoraUTC(H, Momento(1985, 6, 21, 12, 30));
+  TFormEditarCarta f;
+  std::string preparado;
+  bool acepta = true;
+  f.EjecutaDialogo = [&](QDialog& d) {
+    auto* p = dynamic_cast<TFormPoblacion*>(&d);
+    EXPECT_NE(p, nullptr);
+    if (!p) return 0;
+    preparado = p->PaisSeleccionado() + " " + std::to_string(p->IDPendiente());
+    if (!acepta) {
+      p->reject();
+      return 0;
+    }
+    p->PreparaPoblacion("ES", kMadrid);
+    p->CargaPoblaciones();
+    p->Acepta();
+    return 1;
+  };
+  f.CargaDatosCarta(D, 0);
+  EXPECT_EQ(Texto(f.TxtPoblacion->text()), "Paris");
+  acepta = false;
+  f.BotonPoblacionClick();
+  EXPECT_EQ(preparado, "FR " + std::to_string(kParis));
+  EXPECT_EQ(f.Datos().HoraYLugar[astro::CNatal].IDPais, "FR");
+  acepta = true;
+  f.BotonPoblacionClick();
+  const THoraYLugar& E = f.Datos().HoraYLugar[astro::CNatal];
+  EXPECT_EQ(E.IDPais, "ES");
+  EXPECT_EQ(E.IDPoblacion, kMadrid);
+  // No interface language is applied here: the table's English name.
+  EXPECT_EQ(Texto(f.TxtPais->text()), "Spain");
+  EXPECT_EQ(Texto(f.TxtPoblacion->text()), "Madrid");
+  // Same zone: the universal moment and the official time stay.
+  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "14:30:00");
+}
+
+}  // namespace
