@@ -284,9 +284,8 @@ void TFormEditarCarta::MuestraDatos() {
   if (astro::EsLugarManual(H))
     TxtPoblacion->setText(tk::Q(H.NomPoblacion));
   else
-    TxtPoblacion->setText(
-        tk::Q(H.IDPais.empty() || H.IDPoblacion < 0 ? std::string()
-                                                     : astro::NombreCortoPoblacion(H.IDPais, H.IDPoblacion)));
+    TxtPoblacion->setText(tk::Q(
+        H.IDPais.empty() || H.IDPoblacion < 0 ? std::string() : astro::NombreCortoPoblacion(H.IDPais, H.IDPoblacion)));
   TxtPais->setCursorPosition(0);
   TxtPoblacion->setCursorPosition(0);
   MuestraMomento();

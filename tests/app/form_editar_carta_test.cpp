@@ -41,8 +41,7 @@ using astro::THoraYLugar;
 
 constexpr int kMadrid = 3117735;
 
-const std::string kPreguntaNombre =
-    "El nombre de la carta ha cambiado.\r\n\r\n - Antes: Ana\r\n - Ahora: ";
+const std::string kPreguntaNombre = "El nombre de la carta ha cambiado.\r\n\r\n - Antes: Ana\r\n - Ahora: ";
 const std::string kFinPreguntaNombre = "\r\n\r\n¿Quieres crear una carta nueva o modificar la existente?";
 const char* const kPreguntaExiste = "Ya existe una carta con este nombre.\r\n¿Quieres sobreescribirla?";
 const char* const kPreguntaCerrar = "¿Quieres cancelar la operación sin guardar estos datos?";
@@ -134,16 +133,56 @@ TEST_F(EditorCartas, SaveDecisionAsksWhatTheNamesRequireAndWritesTheChosenRow) {
       {"save, existing name, yes", 0, "", "Ana", {tk::mrYes}, {kPreguntaExiste}, true, 2, "Ana", "Bea"},
       {"save, existing name, no", 0, "", "Ana", {tk::mrNo}, {kPreguntaExiste}, false, 2, "", "Ana"},
       {"modify, same name", 1, "Ana", "Ana", {}, {}, true, 2, "Ana", "Bea"},
-      {"modify, renamed, Modificar", 1, "Ana", "Alba", {6},
-       {renombrada + "Alba" + kFinPreguntaNombre}, true, 2, "Alba", "Bea"},
-      {"modify, renamed, Nueva", 1, "Ana", "Alba", {1},
-       {renombrada + "Alba" + kFinPreguntaNombre}, true, 3, "Alba", "Ana"},
-      {"modify, renamed to existing, Nueva, yes", 1, "Ana", "Bea", {1, tk::mrYes},
-       {renombrada + "Bea" + kFinPreguntaNombre, kPreguntaExiste}, true, 2, "Bea", "Ana"},
-      {"modify, renamed to existing, Nueva, no", 1, "Ana", "Bea", {1, tk::mrNo},
-       {renombrada + "Bea" + kFinPreguntaNombre, kPreguntaExiste}, false, 2, "", "Bea"},
-      {"modify, renamed, Cancelar", 1, "Ana", "Alba", {2},
-       {renombrada + "Alba" + kFinPreguntaNombre}, false, 2, "", "Ana"},
+      {"modify, renamed, Modificar",
+       1,
+       "Ana",
+       "Alba",
+       {6},
+       {renombrada + "Alba" + kFinPreguntaNombre},
+       true,
+       2,
+       "Alba",
+       "Bea"},
+      {"modify, renamed, Nueva",
+       1,
+       "Ana",
+       "Alba",
+       {1},
+       {renombrada + "Alba" + kFinPreguntaNombre},
+       true,
+       3,
+       "Alba",
+       "Ana"},
+      {"modify, renamed to existing, Nueva, yes",
+       1,
+       "Ana",
+       "Bea",
+       {1, tk::mrYes},
+       {renombrada + "Bea" + kFinPreguntaNombre, kPreguntaExiste},
+       true,
+       2,
+       "Bea",
+       "Ana"},
+      {"modify, renamed to existing, Nueva, no",
+       1,
+       "Ana",
+       "Bea",
+       {1, tk::mrNo},
+       {renombrada + "Bea" + kFinPreguntaNombre, kPreguntaExiste},
+       false,
+       2,
+       "",
+       "Bea"},
+      {"modify, renamed, Cancelar",
+       1,
+       "Ana",
+       "Alba",
+       {2},
+       {renombrada + "Alba" + kFinPreguntaNombre},
+       false,
+       2,
+       "",
+       "Ana"},
       {"save, empty name: the write fails", 0, "", "", {}, {kErrorGuardar}, false, 2, "", "Ana"},
   };
   for (const CasoGuardar& c : casos) {
@@ -437,11 +476,30 @@ TEST_F(EditorCartas, BuildsItsControlsWithTheirNamesAndSize) {
   TFormEditarCarta f;
   EXPECT_EQ(Texto(f.windowTitle()), "Editar carta");
   EXPECT_EQ(f.size(), QSize(541, 400));
-  for (const char* nombre :
-       {"EtqNom", "TxtNomCarta", "TxtPais", "TxtPoblacion", "BotonPoblacion", "etqFechaOficial", "TxtFechaOficial",
-        "etqHoraOficial", "TxtHoraOficial", "EtqOffset", "TxtOffset", "BotonGestionaOffset", "etqComentariosNotas",
-        "TxtNotas", "GroupBoxClaves", "etqAnyadirClave", "ComboClaves", "BotonAnyadeClave", "TxtClave1", "TxtClave5",
-        "BotonBorraClave1", "BotonBorraClave5", "BotonCancelar", "BotonOK"})
+  for (const char* nombre : {"EtqNom",
+                             "TxtNomCarta",
+                             "TxtPais",
+                             "TxtPoblacion",
+                             "BotonPoblacion",
+                             "etqFechaOficial",
+                             "TxtFechaOficial",
+                             "etqHoraOficial",
+                             "TxtHoraOficial",
+                             "EtqOffset",
+                             "TxtOffset",
+                             "BotonGestionaOffset",
+                             "etqComentariosNotas",
+                             "TxtNotas",
+                             "GroupBoxClaves",
+                             "etqAnyadirClave",
+                             "ComboClaves",
+                             "BotonAnyadeClave",
+                             "TxtClave1",
+                             "TxtClave5",
+                             "BotonBorraClave1",
+                             "BotonBorraClave5",
+                             "BotonCancelar",
+                             "BotonOK"})
     EXPECT_NE(f.findChild<QWidget*>(nombre), nullptr) << nombre;
   EXPECT_EQ(Texto(f.BotonGestionaOffset->toolTip()), "Gestionar el offset");
   EXPECT_EQ(f.TxtOffset->FormatStr, "+0.##; -0.##; 0.##");
