@@ -48,6 +48,9 @@ std::string TextoLineaCaso(const TTextosCaso& t, int verbosidad);
 // The case's points as the line shows them: "+" in front from 1 up ("+5", "0", "-3").
 std::string TextoPuntosCaso(int puntos);
 
+// The colour of a case line (BGR): navy 0x800000 for points above 0.01, else maroon 0x000080.
+inline int ColorCasoDignidad(double puntos) { return puntos > 0.01 ? 0x800000 : 0x000080; }
+
 // What a body stands for (Sun, Moon, Mercury, Venus, Mars .. Pluto); empty for other codes.
 std::string TextoSignificadoAstro(int astro);
 // The meaning of a house 1..12; empty for another number.

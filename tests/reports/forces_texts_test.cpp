@@ -221,6 +221,10 @@ TEST(TextosCasoTest, PuntosDeLaLinea) {
   EXPECT_EQ(informes::TextoPuntosCaso(1), "+1");
   EXPECT_EQ(informes::TextoPuntosCaso(0), "0");
   EXPECT_EQ(informes::TextoPuntosCaso(-3), "-3");
+  EXPECT_EQ(informes::ColorCasoDignidad(5), 0x800000);
+  EXPECT_EQ(informes::ColorCasoDignidad(0.02), 0x800000);
+  EXPECT_EQ(informes::ColorCasoDignidad(0), 0x000080);
+  EXPECT_EQ(informes::ColorCasoDignidad(-2), 0x000080);
 }
 
 TEST(TextosCasoTest, SignificadosDeAstrosYCasas) {
