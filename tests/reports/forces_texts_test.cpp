@@ -196,6 +196,17 @@ TEST(TextosCasoTest, ConjuncionConPuntoPorSignoDeLosPuntos) {
   EXPECT_EQ(debil.Consecuencia, informes::DefectoTextoFuerzas("sinfoalgolp"));
 }
 
+TEST(TextosCasoTest, TerminoConSusLimites) {
+  const TFuerzasPlanetas f = Fuerzas();
+  const auto t = TextosCaso(f, astro::ptSol, Caso(4, 2, 3), 1);
+  EXPECT_EQ(t.Titulo, "En término.");
+  EXPECT_EQ(t.Explicacion, "Está en su propio término de Leo. El término 3 está entre " +
+                               std::to_string(astro::InicioTermino(4, 3)) + "º y " +
+                               std::to_string(astro::FinTermino(4, 3)) + "º del signo.");
+  EXPECT_EQ(t.Consecuencia,
+            "Cuando un planeta se encuentra en su término, recibe una fuerza y una influencia significativas.");
+}
+
 TEST(TextosCasoTest, CasoFueraDeLaTablaNoTieneTextos) {
   const TFuerzasPlanetas f = Fuerzas();
   for (int id : {-1, 53, 100}) {
