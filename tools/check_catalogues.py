@@ -32,7 +32,7 @@ import re
 import sys
 
 RAIZ = pathlib.Path(__file__).resolve().parent.parent
-FUENTES = ["toolkit", "data", "astro", "document", "app"]
+FUENTES = ["toolkit", "data", "astro", "document", "reports", "app"]
 EXTENSIONES = (".cpp", ".h", ".hpp", ".cc")
 
 ESCAPES = {"n": b"\n", "t": b"\t", "r": b"\r", '"': b'"', "\\": b"\\", "'": b"'", "?": b"?",
