@@ -1,7 +1,10 @@
 // Opens the about window or the new-version window over a private settings file holding the
 // first-run defaults, so the real settings are never touched:
 //   aboutdemo [--lang <code>] creditos|creditos2|nuevaversion [<out.png>]
-// "creditos2" shows the credits page. Without <out.png> the window runs until closed; with it,
+//   aboutdemo comprobar <setup-url> <ms>
+// "creditos2" shows the credits page. "comprobar" starts the new-version check against the
+// address and quits the event loop after <ms> milliseconds, finished or not; it prints
+// "finished available" as two 0/1 digits (the program's exit with a check still waiting). Without <out.png> the window runs until closed; with it,
 // a screenshot is written instead (under xvfb-run with QT_QPA_PLATFORM=xcb the window manager's
 // frame is left out).
 #include <QApplication>
@@ -10,12 +13,15 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/form_credits_donar.h"
 #include "app/form_nueva_version.h"
 #include "app/module_init.h"
+#include "app/nueva_version.h"
 #include "astro/settings_store.h"
 #include "toolkit/core/ini_file.h"
 #include "toolkit/core/program.h"
@@ -46,8 +52,22 @@ bool Fotografia(QWidget* w, const char* png) {
   return false;
 }
 
+int Comprueba(const char* direccion, int ms) {
+  QTemporaryDir carpeta;
+  if (!carpeta.isValid() || !tk::RegistraProgramaIni(carpeta.filePath("Merivant.ini").toStdString())) return 1;
+  astro::GuardaConfig(kClaveDireccionSetup, direccion);
+  CompruebaNuevaVersion();
+  QTimer::singleShot(ms, qApp, &QCoreApplication::quit);
+  QCoreApplication::exec();
+  const tEstadoNuevaVersion e = LeeEstadoNuevaVersion();
+  std::printf("%d %d\n", e.Terminada ? 1 : 0, e.Disponible ? 1 : 0);
+  return 0;
+}
+
 int Uso() {
-  std::fprintf(stderr, "usage: aboutdemo [--lang <code>] creditos|creditos2|nuevaversion [<out.png>]\n");
+  std::fprintf(stderr,
+               "usage: aboutdemo [--lang <code>] creditos|creditos2|nuevaversion [<out.png>]\n"
+               "       aboutdemo comprobar <setup-url> <ms>\n");
   return 2;
 }
 
@@ -64,6 +84,7 @@ int main(int argcQt, char** argvQt) {
   char** argv = argvQt;
   tk::FijaIdentidadPrograma("Merivant", tk::CarpetaPrograma());
   if (!demo::TomaOpcionIdioma("aboutdemo", argc, argv)) return 1;
+  if (argc == 4 && std::string(argv[1]) == "comprobar") return Comprueba(argv[2], std::atoi(argv[3]));
   if (argc != 2 && argc != 3) return Uso();
   const std::string modo = argv[1];
   const char* png = argc == 3 ? argv[2] : nullptr;
