@@ -192,7 +192,7 @@ TFormCreditsDonar::TFormCreditsDonar(QWidget* padre) : TFormTraducible<QDialog>(
     e->setWordWrap(true);
     tk::TWebLink* w = Enlace(PanelCredits, enlace);
     lineas->addWidget(e);
-    lineas->addWidget(w);
+    lineas->addWidget(w, 0, Qt::AlignLeft);  // only the link's own text is the link
     lineas->addSpacing(6);
     FEtiquetasCreditos.push_back(e);
     LinksCreditos.push_back(w);

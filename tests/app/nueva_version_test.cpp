@@ -102,7 +102,8 @@ TEST_F(NuevaVersion, DecidesFromTheRemoteDateAndStoresTodayBeforeAsking) {
       return true;
     });
     CompruebaNuevaVersion();
-    EXPECT_FALSE(LeeEstadoNuevaVersion().Terminada) << "returns before the answer";
+    ASSERT_NE(HiloNuevaVersion(), nullptr);
+    EXPECT_EQ(HiloNuevaVersion()->stackSize(), 0x400000u) << "4 MiB stack";
     EsperaHilo();
     const tEstadoNuevaVersion e = LeeEstadoNuevaVersion();
     EXPECT_TRUE(e.Terminada);
