@@ -5,13 +5,12 @@
 // running program's file.
 //
 // Threads: CompruebaNuevaVersion, the poller and the settings run in the main thread; the check
-// thread only runs HayNuevaVersion and stores the two flags (available first, finished second,
+// thread only compares the dates and stores the two flags (available first, finished second,
 // with release order; the reader loads finished with acquire before it looks at available).
 
+#include <QPointer>
 #include <functional>
 #include <string>
-
-#include <QPointer>
 
 class QThread;
 class QTimer;
@@ -44,6 +43,8 @@ void FijaConsultaFechaWeb(ConsultaFechaWeb consulta);
 // Whether a remote date makes a new version: program + 1 day < remote (local day numbers).
 bool EsVersionMasNueva(double fechaPrograma, double fechaRemota);
 // The check itself: the setup file's date against the running program file's. False on failure.
+// Reads the settings, so main thread only: the check thread runs the same comparison on the
+// address and program path copied before it starts.
 bool HayNuevaVersion();
 
 // Returns at once. Already checked today: (available, finished) = (false, true) and no thread.

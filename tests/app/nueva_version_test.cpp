@@ -167,6 +167,17 @@ TEST_F(NuevaVersion, TextsOfTodayAndTheDecisionRule) {
   EXPECT_FALSE(EsVersionMasNueva(100.0, 100.5));
   EXPECT_FALSE(EsVersionMasNueva(100.0, 101.0));
   EXPECT_TRUE(EsVersionMasNueva(100.0, 101.0 + 1.0 / 24));
+  // Called directly (main thread), against the test program's own file date.
+  double remota = programa_ + 25.0 / 24;
+  bool falla = false;
+  FijaConsultaFechaWeb([&](const std::string&, double& fecha) { return fecha = remota, !falla; });
+  EXPECT_TRUE(HayNuevaVersion());
+  remota = programa_ + 12.0 / 24;
+  EXPECT_FALSE(HayNuevaVersion());
+  remota = programa_ + 25.0 / 24;
+  falla = true;
+  EXPECT_FALSE(HayNuevaVersion());
+  EXPECT_EQ(astro::LeeConfigStr("UltimaFechaComprobacionVersion", ""), "") << "the check alone stores nothing";
 }
 
 TEST_F(NuevaVersion, LoopbackHeadServerWithAFutureDateRaisesBothFlags) {
