@@ -50,8 +50,8 @@ constexpr tLineaCredito kCreditos[] = {
      QT_TRANSLATE_NOOP("TFormCreditsDonar", "Fuente de datos geográficos: GeoNames, bajo licencia CC BY 4.0."),
      "WebDatosGeograficos", "https://www.geonames.org"},
     {"etqLibreriaPDF", "WebLinkLibreriaPDF",
-     QT_TRANSLATE_NOOP("TFormCreditsDonar", "Los documentos PDF se crean con la biblioteca libharu."),
-     "WebLibreriaPDF", "https://github.com/libharu/libharu"},
+     QT_TRANSLATE_NOOP("TFormCreditsDonar", "Los documentos PDF se crean con la biblioteca libharu."), "WebLibreriaPDF",
+     "https://github.com/libharu/libharu"},
     {"etqIconos", "WebLinkIconos",
      QT_TRANSLATE_NOOP("TFormCreditsDonar", "Iconos de los botones: Tango Desktop Project, de dominio público."),
      "WebIconos", "http://tango.freedesktop.org"},
@@ -130,18 +130,25 @@ std::string TextoVersion(const tk::TAppVersionInfo& version) {
 std::string TextoIntro() {
   const std::string salto = "\r\n\r\n";
   return ProductoMayusculas() + salto +
-         TrS(QCoreApplication::translate("TFormCreditsDonar", "Merivant calcula las fuerzas planetarias siguiendo los principios tradicionales de la astrología "
-            "clásica y los criterios de los autores del Renacimiento.")) +
+         TrS(QCoreApplication::translate(
+             "TFormCreditsDonar",
+             "Merivant calcula las fuerzas planetarias siguiendo los principios tradicionales de la astrología "
+             "clásica y los criterios de los autores del Renacimiento.")) +
          salto +
-         TrS(QCoreApplication::translate("TFormCreditsDonar", "Evalúa las dignidades esenciales y accidentales de cada planeta, considerando su posición zodiacal, "
-            "aspectos, velocidad y otras condiciones celestes.")) +
+         TrS(QCoreApplication::translate(
+             "TFormCreditsDonar",
+             "Evalúa las dignidades esenciales y accidentales de cada planeta, considerando su posición zodiacal, "
+             "aspectos, velocidad y otras condiciones celestes.")) +
          salto +
-         TrS(QCoreApplication::translate("TFormCreditsDonar", "Su objetivo es ofrecer una medida de la fuerza y la debilidad de los planetas en una carta natal o en "
-            "un evento, facilitando la interpretación astrológica."));
+         TrS(QCoreApplication::translate(
+             "TFormCreditsDonar",
+             "Su objetivo es ofrecer una medida de la fuerza y la debilidad de los planetas en una carta natal o en "
+             "un evento, facilitando la interpretación astrológica."));
 }
 
 std::string DestinoCorreoContacto(const std::string& direccion) {
-  return direccion + "?subject=" + ProductoMayusculas() + "&body=" + tk::HtmlEscape(TrS(QCoreApplication::translate("TFormCreditsDonar", "Texto del mensaje.")));
+  return direccion + "?subject=" + ProductoMayusculas() +
+         "&body=" + tk::HtmlEscape(TrS(QCoreApplication::translate("TFormCreditsDonar", "Texto del mensaje.")));
 }
 
 TFormCreditsDonar::TFormCreditsDonar(QWidget* padre) : TFormTraducible<QDialog>(padre) {
@@ -285,8 +292,8 @@ void TFormCreditsDonar::TraduceTextos() {
     LinksCreditos[i + 2]->SetWebLink(astro::LeeConfigStr(c.Clave, c.Direccion), /*mostrar=*/true);
   }
 
-  PageCredits->setTabText(0, QCoreApplication::translate("TFormCreditsDonar", "Acerca de") + " " +
-                                 tk::Q(tk::NombrePrograma()));
+  PageCredits->setTabText(
+      0, QCoreApplication::translate("TFormCreditsDonar", "Acerca de") + " " + tk::Q(tk::NombrePrograma()));
   PageCredits->setTabText(1, QCoreApplication::translate("TFormCreditsDonar", "Créditos"));
   EtqDonaciones->setText(QCoreApplication::translate("TFormCreditsDonar", "DONACIONES:"));
   ButtonCreditCard->setToolTip(QCoreApplication::translate("TFormCreditsDonar", "Donar con tarjeta"));

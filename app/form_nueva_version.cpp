@@ -30,8 +30,8 @@ TFormNuevaVersion::TFormNuevaVersion(QWidget* padre) : TFormTraducible<QDialog>(
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
 
   ImgLogo1 = Etiqueta(this, "ImgLogo1");
-  ImgLogo1->setPixmap(QPixmap::fromImage(informes::LogoPrograma().scaled(193, 48, Qt::KeepAspectRatio,
-                                                                         Qt::SmoothTransformation)));
+  ImgLogo1->setPixmap(
+      QPixmap::fromImage(informes::LogoPrograma().scaled(193, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
   etqCalculoFuerzas = Etiqueta(this, "etqCalculoFuerzas");
   QFont negrita = etqCalculoFuerzas->font();
   negrita.setBold(true);
@@ -82,7 +82,7 @@ void TFormNuevaVersion::TraduceTextos() {
   etqCalculoFuerzas->setText(QCoreApplication::translate("TFormNuevaVersion", "cálculo de fuerzas planetarias"));
   etqExisteNuevaVersion->setText(
       QCoreApplication::translate("TFormNuevaVersion", "Existe una nueva versión del programa."));
-  etqPulsaParaDescargar->setText(QCoreApplication::translate(
-      "TFormNuevaVersion", "Para ir a la web y descargarla, pulse el enlace siguiente:"));
+  etqPulsaParaDescargar->setText(
+      QCoreApplication::translate("TFormNuevaVersion", "Para ir a la web y descargarla, pulse el enlace siguiente:"));
   BotonCancelar->setText(QCoreApplication::translate("TFormNuevaVersion", "Cerrar"));
 }

@@ -177,8 +177,9 @@ doc::tTextMultiFormat RunsPosicionSigno(double longitud, const doc::tFontFormat&
   int signo = 0, grados = 0, minutos = 0;
   double segundos = 0;
   astro::DescomponeLongitud(longitud, false, signo, grados, minutos, segundos);
-  return TextoConSimbolos(astro::NombreSigno(signo) + " " + std::to_string(grados) + "º " + std::to_string(minutos) + "'",
-                          formato, tk::clNone, false, true);
+  return TextoConSimbolos(
+      astro::NombreSigno(signo) + " " + std::to_string(grados) + "º " + std::to_string(minutos) + "'", formato,
+      tk::clNone, false, true);
 }
 
 void InsertaImagenEnLinea(doc::tDoc& d, const QImage& imagen, float anchoCelda, float factor) {

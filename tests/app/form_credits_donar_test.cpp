@@ -140,8 +140,8 @@ TEST_F(Creditos, CreditLinksShowTheirAddressesAndOpenThem) {
     const char* texto;
     const char* destino;
   } casos[] = {
-      {"etqDescarga", "WebLinkDescarga", "Puede descargar la última versión del programa en:",
-       "https://descargas.ejemplo.org/merivant"},
+      {"etqDescarga", "WebLinkDescarga",
+       "Puede descargar la última versión del programa en:", "https://descargas.ejemplo.org/merivant"},
       {"etqSugerencias", "WebLinkCorreo", "Puede enviar sugerencias y comentarios a:",
        "mailto:info@merivant.org?subject=MERIVANT&body=Texto del mensaje."},
       {"etqZonasHorarias", "WebLinkZonasHorarias", "Fuente de datos de zonas horarias: IANA Time Zone Database.",
@@ -192,8 +192,8 @@ TEST_F(Creditos, EnglishButtonRelabelsThisAndTheOtherWindows) {
   struct Caso {
     const char* boton;
     const char* pista;
-  } botones[] = {{"BotonES", "Español / Castellano"}, {"BotonCA", "Català"}, {"BotonFR", "Français"},
-                 {"BotonEN", "English"}};
+  } botones[] = {
+      {"BotonES", "Español / Castellano"}, {"BotonCA", "Català"}, {"BotonFR", "Français"}, {"BotonEN", "English"}};
   for (const Caso& b : botones) {
     auto* boton = dynamic_cast<tk::TBotonQuz*>(tk::FindControl(&f, b.boton));
     ASSERT_NE(boton, nullptr) << b.boton;

@@ -124,8 +124,7 @@ TEST(TextosCasoTest, ComposicionPorVerbosidad) {
       {"trígono sin influencia", astro::ptVenus, Caso(10, 2, 0, astro::ptMarte), "En trígono con Marte.",
        "En trígono con Marte. A 62º 15' del aspecto exacto.",
        "En trígono con Marte. A 62º 15' del aspecto exacto. Marte se asocia con la guerra y el conflicto."},
-      {"casa con orbe", astro::ptVenus, Caso(34, 3), "En casa 10.",
-       "En casa 10 (Medio Cielo). A 2º 45' de la casa 10.",
+      {"casa con orbe", astro::ptVenus, Caso(34, 3), "En casa 10.", "En casa 10 (Medio Cielo). A 2º 45' de la casa 10.",
        "En casa 10 (Medio Cielo). A 2º 45' de la casa 10. La casa 10 es la carrera profesional, la reputación, el "
        "estatus público y la vocación de una persona."},
       {"casa sucedente", astro::ptLuna, Caso(26, 1), "En casa 2.", "En casa 2 (sucedente).",
@@ -149,8 +148,8 @@ TEST(TextosCasoTest, ComposicionPorVerbosidad) {
        "En recepción mutua por domicilio con Marte. Sol en Leo ; Marte en Libra. Ambos planetas se encuentran, "
        "simultáneamente, en signos que están bajo el dominio del otro planeta, creando un intercambio de influencias "
        "beneficiosas."},
-      {"recepción por término", astro::ptSol, Caso(23, 1, 0, astro::ptMarte), "En recepción mutua por término con Marte.",
-       "En recepción mutua por término con Marte.",
+      {"recepción por término", astro::ptSol, Caso(23, 1, 0, astro::ptMarte),
+       "En recepción mutua por término con Marte.", "En recepción mutua por término con Marte.",
        "En recepción mutua por término con Marte. Ambos planetas se encuentran, simultáneamente, en signos que "
        "están bajo el dominio del otro planeta, creando un intercambio de influencias beneficiosas."},
       {"libre del Sol", astro::ptLuna, Caso(19, 2), "Libre del rayo del Sol.",
@@ -226,9 +225,9 @@ TEST(TextosCasoTest, CadaCasoTieneTitulo) {
 }
 
 TEST(TextosCasoTest, PuntosDeLaLinea) {
-  EXPECT_EQ("[" + informes::TextoPuntosCaso(5) + "] " +
-                TextoLineaCaso(TextosCaso(Fuerzas(), astro::ptSol, Caso(0, 5), 0), 0),
-            "[+5] En domicilio.");
+  EXPECT_EQ(
+      "[" + informes::TextoPuntosCaso(5) + "] " + TextoLineaCaso(TextosCaso(Fuerzas(), astro::ptSol, Caso(0, 5), 0), 0),
+      "[+5] En domicilio.");
   EXPECT_EQ(informes::TextoPuntosCaso(1), "+1");
   EXPECT_EQ(informes::TextoPuntosCaso(0), "0");
   EXPECT_EQ(informes::TextoPuntosCaso(-3), "-3");
@@ -242,7 +241,8 @@ TEST(TextosCasoTest, SignificadosDeAstrosYCasas) {
   EXPECT_EQ(informes::TextoSignificadoAstro(astro::ptMarte).rfind("Marte simboliza lo masculino", 0), 0u);
   EXPECT_EQ(informes::TextoSignificadoAstro(astro::ptPluton).rfind("Plutón representa", 0), 0u);
   for (int code : {0, 5, 12, 20, 33}) EXPECT_TRUE(informes::TextoSignificadoAstro(code).empty()) << code;
-  EXPECT_EQ(informes::TextoSignificadoCasa(1), "La casa 1 es la identidad, la apariencia, la primera impresión y los comienzos.");
+  EXPECT_EQ(informes::TextoSignificadoCasa(1),
+            "La casa 1 es la identidad, la apariencia, la primera impresión y los comienzos.");
   EXPECT_EQ(informes::TextoSignificadoCasa(12).rfind("La casa 12 es el inconsciente", 0), 0u);
   EXPECT_TRUE(informes::TextoSignificadoCasa(0).empty());
   EXPECT_TRUE(informes::TextoSignificadoCasa(13).empty());
@@ -283,8 +283,8 @@ TEST(TextosInformeTest, InventarioTextoATexto) {
 
 // "cuanto están" stands where "cuanto más" was meant; the texts keep it as written.
 TEST(TextosInformeTest, CuantoEstanSeConserva) {
-  for (const char* id : {"sbeneficiosorientalp", "sbeneficiosoccidentalp", "sproblemasorientalp",
-                         "sproblemasoccidentalp"})
+  for (const char* id :
+       {"sbeneficiosorientalp", "sbeneficiosoccidentalp", "sproblemasorientalp", "sproblemasoccidentalp"})
     EXPECT_NE(informes::DefectoTextoFuerzas(id).find("cuanto están"), std::string_view::npos) << id;
   EXPECT_EQ(TextoFuerzas("sbeneficiosorientalp"),
             "Los planetas superiores (Marte, Júpiter, Saturno) se consideran más fuertes cuanto están orientales.");
@@ -299,10 +299,10 @@ TEST(TextosInformeTest, GeneroDeLaNotaNoPeregrino) {
 
 TEST(TextosInformeTest, TraduceConElCatalogoEnVigor) {
   auto cat = std::make_shared<tk::CatalogoPo>();
-  ASSERT_TRUE(cat->CargaTexto(
-      "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-      "msgctxt \"sendomiciliop\"\nmsgid \"En domicilio.\"\nmsgstr \"In domicile.\"\n\n"
-      "msgctxt \"srapidoydirectop_f\"\nmsgid \"Rápida y directa.\"\nmsgstr \"Fast and direct.\"\n"));
+  ASSERT_TRUE(
+      cat->CargaTexto("msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                      "msgctxt \"sendomiciliop\"\nmsgid \"En domicilio.\"\nmsgstr \"In domicile.\"\n\n"
+                      "msgctxt \"srapidoydirectop_f\"\nmsgid \"Rápida y directa.\"\nmsgstr \"Fast and direct.\"\n"));
   tk::FijaCatalogoActivo(cat);
   const TFuerzasPlanetas f = Fuerzas();
   const EfemerideFija ef(f);

@@ -68,8 +68,10 @@ TEST(MarcaNombresTest, TablaDeMarcas) {
 }
 
 TEST(MarcaNombresTest, LimitesDePalabra) {
-  for (char32_t c : {U' ', U'.', U',', U'(', U'2', U'9', U'-', U'\''}) EXPECT_TRUE(informes::EsLimiteDePalabra(c)) << static_cast<unsigned>(c);
-  for (char32_t c : {U'a', U'Z', U'0', U'1', U'<', U'>', U'é', U'Ñ'}) EXPECT_FALSE(informes::EsLimiteDePalabra(c)) << static_cast<unsigned>(c);
+  for (char32_t c : {U' ', U'.', U',', U'(', U'2', U'9', U'-', U'\''})
+    EXPECT_TRUE(informes::EsLimiteDePalabra(c)) << static_cast<unsigned>(c);
+  for (char32_t c : {U'a', U'Z', U'0', U'1', U'<', U'>', U'é', U'Ñ'})
+    EXPECT_FALSE(informes::EsLimiteDePalabra(c)) << static_cast<unsigned>(c);
 }
 
 TEST_F(GlifosTest, RunsDeTextoConSimbolos) {
@@ -123,12 +125,15 @@ TEST_F(GlifosTest, ColorYFormatoDeLosRuns) {
 TEST_F(GlifosTest, RunsAstroYPosicion) {
   const doc::tFontFormat formato;
   const std::vector<std::pair<int, const char*>> angulos = {{16, "AC"}, {17, "MC"}, {18, "DC"}, {19, "IC"}};
-  for (const auto& [code, texto] : angulos) EXPECT_EQ(Describe(informes::RunsAstro(code, formato)), "{" + std::string(texto) + "}");
+  for (const auto& [code, texto] : angulos)
+    EXPECT_EQ(Describe(informes::RunsAstro(code, formato)), "{" + std::string(texto) + "}");
   const auto sol = informes::RunsAstro(astro::ptSol, formato);
   int glifos = 0;
   for (const auto& run : sol.Runs) {
-    if (run->Kind == doc::tRunKind::Image) ++glifos;
-    else EXPECT_EQ(run->Text.find("Sol"), std::string::npos);
+    if (run->Kind == doc::tRunKind::Image)
+      ++glifos;
+    else
+      EXPECT_EQ(run->Text.find("Sol"), std::string::npos);
   }
   EXPECT_EQ(glifos, 1);
   EXPECT_EQ(Describe(informes::RunsPosicionSigno(42.5, formato)), "[G]{ 12º 30'}");
@@ -177,7 +182,7 @@ TEST(EscribePuntosTest, ColorTextoYRestauracion) {
     int color;
   };
   const std::vector<Fila> filas = {
-      {5, false, "5", 0x008000}, {-3, false, "-3", 0x0000FF}, {0, false, "0", 0x123456},
+      {5, false, "5", 0x008000},  {-3, false, "-3", 0x0000FF},   {0, false, "0", 0x123456},
       {5, true, "[5]", 0x008000}, {2.5, false, "2.5", 0x008000}, {0.005, false, "0.005", 0x123456},
   };
   for (const auto& f : filas) {

@@ -4,9 +4,9 @@
 //   aboutdemo comprobar <setup-url> <ms>
 // "creditos2" shows the credits page. "comprobar" starts the new-version check against the
 // address and quits the event loop after <ms> milliseconds, finished or not; it prints
-// "finished available" as two 0/1 digits (the program's exit with a check still waiting). Without <out.png> the window runs until closed; with it,
-// a screenshot is written instead (under xvfb-run with QT_QPA_PLATFORM=xcb the window manager's
-// frame is left out).
+// "finished available" as two 0/1 digits (the program's exit with a check still waiting). Without <out.png> the window
+// runs until closed; with it, a screenshot is written instead (under xvfb-run with QT_QPA_PLATFORM=xcb the window
+// manager's frame is left out).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
