@@ -9,8 +9,11 @@
 #include <QStylePainter>
 #include <QVBoxLayout>
 
+#include "app/form_config_domicilio.h"
 #include "app/form_config_orbes_otros.h"
 #include "app/form_config_puntos.h"
+#include "app/form_config_terminos.h"
+#include "app/form_config_triplicidad_decanatos.h"
 #include "toolkit/core/progress.h"
 #include "toolkit/gui/own_button.h"
 
@@ -149,8 +152,6 @@ TFormConfig::TFormConfig(QWidget* padre) : TFormTraducible<QDialog>(padre) {
   FBotonDecanatoTriplicidad = boton("BotonDecanatoTriplicidad", Glifo::Triplicidad);
   FBotonDomicilioExaltacion = boton("BotonDomicilioExaltacion", Glifo::Domicilio);
   FBotonSalir = boton("BotonSalir", Glifo::Salir);
-  // The dignity-table pages are not part of the program yet.
-  for (tk::TBotonQuz* b : {FBotonTerminos, FBotonDecanatoTriplicidad, FBotonDomicilioExaltacion}) b->setEnabled(false);
 
   auto* rejilla = new QGridLayout(this);
   rejilla->setContentsMargins(18, 14, 18, 14);
@@ -166,6 +167,9 @@ TFormConfig::TFormConfig(QWidget* padre) : TFormTraducible<QDialog>(padre) {
 
   connect(FBotonPuntuaciones, &QPushButton::clicked, this, [this] { BotonPuntuacionesClick(); });
   connect(FBotonOrbesOtros, &QPushButton::clicked, this, [this] { BotonOrbesOtrosClick(); });
+  connect(FBotonTerminos, &QPushButton::clicked, this, [this] { BotonTerminosClick(); });
+  connect(FBotonDecanatoTriplicidad, &QPushButton::clicked, this, [this] { BotonDecanatoTriplicidadClick(); });
+  connect(FBotonDomicilioExaltacion, &QPushButton::clicked, this, [this] { BotonDomicilioExaltacionClick(); });
   connect(FBotonSalir, &QPushButton::clicked, this, [this] { close(); });
 
   TraduceTextos();
@@ -195,6 +199,14 @@ Pagina* TFormConfig::Prepara(Pagina*& pagina) {
 
 TFormConfigPuntos* TFormConfig::PreparaPaginaPuntos() { return Prepara(FPuntos); }
 TFormConfigOrbesOtros* TFormConfig::PreparaPaginaOrbesOtros() { return Prepara(FOrbesOtros); }
+TFormConfigTerminos* TFormConfig::PreparaPaginaTerminos() { return Prepara(FTerminos); }
+TFormConfigTriplicidadDecanatos* TFormConfig::PreparaPaginaTriplicidadDecanatos() {
+  return Prepara(FTriplicidadDecanatos);
+}
+TFormConfigDomicilio* TFormConfig::PreparaPaginaDomicilio() { return Prepara(FDomicilio); }
 
 void TFormConfig::BotonPuntuacionesClick() { PreparaPaginaPuntos()->exec(); }
 void TFormConfig::BotonOrbesOtrosClick() { PreparaPaginaOrbesOtros()->exec(); }
+void TFormConfig::BotonTerminosClick() { PreparaPaginaTerminos()->exec(); }
+void TFormConfig::BotonDecanatoTriplicidadClick() { PreparaPaginaTriplicidadDecanatos()->exec(); }
+void TFormConfig::BotonDomicilioExaltacionClick() { PreparaPaginaDomicilio()->exec(); }

@@ -12,6 +12,9 @@ class TBotonQuz;
 
 class TFormConfigPuntos;
 class TFormConfigOrbesOtros;
+class TFormConfigTerminos;
+class TFormConfigDomicilio;
+class TFormConfigTriplicidadDecanatos;
 
 class TFormConfig : public tk::TFormTraducible<QDialog> {
  public:
@@ -24,13 +27,22 @@ class TFormConfig : public tk::TFormTraducible<QDialog> {
   // ("Cargando"), then shows it modally.
   void BotonPuntuacionesClick();
   void BotonOrbesOtrosClick();
+  void BotonTerminosClick();
+  void BotonDecanatoTriplicidadClick();
+  void BotonDomicilioExaltacionClick();
 
   // The pages made so far; null before their first use.
   TFormConfigPuntos* PaginaPuntos() const { return FPuntos; }
   TFormConfigOrbesOtros* PaginaOrbesOtros() const { return FOrbesOtros; }
+  TFormConfigTerminos* PaginaTerminos() const { return FTerminos; }
+  TFormConfigTriplicidadDecanatos* PaginaTriplicidadDecanatos() const { return FTriplicidadDecanatos; }
+  TFormConfigDomicilio* PaginaDomicilio() const { return FDomicilio; }
   // Makes the page when needed, behind the progress window, without showing it.
   TFormConfigPuntos* PreparaPaginaPuntos();
   TFormConfigOrbesOtros* PreparaPaginaOrbesOtros();
+  TFormConfigTerminos* PreparaPaginaTerminos();
+  TFormConfigTriplicidadDecanatos* PreparaPaginaTriplicidadDecanatos();
+  TFormConfigDomicilio* PreparaPaginaDomicilio();
 
  protected:
   void TraduceTextos() override;
@@ -47,4 +59,7 @@ class TFormConfig : public tk::TFormTraducible<QDialog> {
   tk::TBotonQuz* FBotonSalir = nullptr;
   TFormConfigPuntos* FPuntos = nullptr;
   TFormConfigOrbesOtros* FOrbesOtros = nullptr;
+  TFormConfigTerminos* FTerminos = nullptr;
+  TFormConfigTriplicidadDecanatos* FTriplicidadDecanatos = nullptr;
+  TFormConfigDomicilio* FDomicilio = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QShowEvent>
 #include <algorithm>
 #include <charconv>
@@ -292,6 +293,8 @@ void TPaginaConfig::TraduceTextos() {
       boton->setText(texto);
     else if (auto* grupo = dynamic_cast<QGroupBox*>(t.control))
       grupo->setTitle(texto);
+    else if (auto* edit = dynamic_cast<QLineEdit*>(t.control))
+      edit->setText(texto);
   }
 }
 

@@ -59,10 +59,10 @@ class TPaginaConfig : public tk::TFormTraducible<QDialog> {
   // Set when the page is made, cleared by its first show.
   bool PrimeraVez() const { return FPrimeraVez; }
   // The first-show step: fills and tints the page once.
-  void CargaSiPrimeraVez();
+  virtual void CargaSiPrimeraVez();
 
   // "Restablecer": asks, and on yes restores the page's defaults.
-  void BotonResetConfigClick();
+  virtual void BotonResetConfigClick();
   // "Salir", and any other close: the focused edit finishes its editing first.
   void TerminaEdicion();
 
@@ -71,8 +71,8 @@ class TPaginaConfig : public tk::TFormTraducible<QDialog> {
   void done(int resultado) override;
   // Connects every "TxtConfig" edit's editing done and every "OpcConfig" box's click.
   void ConectaControles();
-  // Remembers a design text (caption, label, group title; the window's caption for the
-  // page itself) under the page class's context; TraduceTextos sets them all again.
+  // Remembers a design text (caption, label, button, group title, header edit; the window's
+  // caption for the page itself) under the page class's context; TraduceTextos sets them all again.
   void PonTexto(QWidget* control, const char* contexto, const char* texto);
   void TraduceTextos() override;
   // A settings edit: centred, 32 x 19, real with the format "0.#".

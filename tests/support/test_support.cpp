@@ -83,9 +83,9 @@ void GrabadorMensajes::MsgConIcono(QObject*, const std::string& texto, const std
   mensajes.push_back({texto, titulo, nombres[static_cast<int>(icono)], {}});
 }
 
-int GrabadorMensajes::MsgBotones(QObject*, const std::string& texto, const std::string& titulo, unsigned char,
+int GrabadorMensajes::MsgBotones(QObject*, const std::string& texto, const std::string& titulo, unsigned char tipo,
                                  const std::vector<tk::BotonMsg>& botones) {
-  mensajes.push_back({texto, titulo, "botones", botones});
+  mensajes.push_back({texto, titulo, "botones", botones, tipo});
   if (respuestas.empty()) return tk::mrCancel;
   const int r = respuestas.front();
   respuestas.pop_front();

@@ -50,6 +50,7 @@ struct MensajeGrabado {
   std::string titulo;
   std::string tipo;  // "info", "error", "aviso", "pregunta", "botones", "fatal"
   std::vector<tk::BotonMsg> botones;
+  int icono = -1;  // the icon kind byte of MsgBotones and PreguntaSiNo; -1 for the others
 };
 
 class GrabadorMensajes final : public tk::ManejadorMensajes {
@@ -61,7 +62,7 @@ class GrabadorMensajes final : public tk::ManejadorMensajes {
 
   void MsgConIcono(QObject*, const std::string& texto, const std::string& titulo, int, tk::TipoIcono icono, bool,
                    bool) override;
-  int MsgBotones(QObject*, const std::string& texto, const std::string& titulo, unsigned char,
+  int MsgBotones(QObject*, const std::string& texto, const std::string& titulo, unsigned char tipo,
                  const std::vector<tk::BotonMsg>& botones) override;
   void ErrorFatal(const std::string& texto, const std::string& titulo) override;
   int CursorEspera(bool) override;

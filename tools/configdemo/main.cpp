@@ -1,6 +1,6 @@
 // Opens the settings menu or one of its pages over a private settings file holding the
 // first-run defaults, so the real settings are never touched:
-//   configdemo [--lang <code>] menu|puntos|orbes [<out.png>]
+//   configdemo [--lang <code>] menu|puntos|orbes|terminos|domicilio|triplicidad [<out.png>]
 // Without <out.png> the window runs until closed; with it, a screenshot is written instead
 // (under xvfb-run with QT_QPA_PLATFORM=xcb the window manager's frame is left out).
 #include <QApplication>
@@ -13,8 +13,11 @@
 #include <string>
 
 #include "app/form_config.h"
+#include "app/form_config_domicilio.h"
 #include "app/form_config_orbes_otros.h"
 #include "app/form_config_puntos.h"
+#include "app/form_config_terminos.h"
+#include "app/form_config_triplicidad_decanatos.h"
 #include "app/module_init.h"
 #include "astro/settings_store.h"
 #include "toolkit/core/ini_file.h"
@@ -48,7 +51,7 @@ bool Fotografia(QWidget* w, const char* png) {
 }
 
 int Uso() {
-  std::fprintf(stderr, "usage: configdemo [--lang <code>] menu|puntos|orbes [<out.png>]\n");
+  std::fprintf(stderr, "usage: configdemo [--lang <code>] menu|puntos|orbes|terminos|domicilio|triplicidad [<out.png>]\n");
   return 2;
 }
 
@@ -68,7 +71,9 @@ int main(int argcQt, char** argvQt) {
   if (argc != 2 && argc != 3) return Uso();
   const std::string modo = argv[1];
   const char* png = argc == 3 ? argv[2] : nullptr;
-  if (modo != "menu" && modo != "puntos" && modo != "orbes") return Uso();
+  if (modo != "menu" && modo != "puntos" && modo != "orbes" && modo != "terminos" && modo != "domicilio" &&
+      modo != "triplicidad")
+    return Uso();
 
   QTemporaryDir carpeta;
   if (!carpeta.isValid() || !tk::RegistraProgramaIni(carpeta.filePath("Merivant.ini").toStdString())) {
@@ -82,6 +87,9 @@ int main(int argcQt, char** argvQt) {
   QWidget* ventana = &menu;
   if (modo == "puntos") ventana = menu.PreparaPaginaPuntos();
   if (modo == "orbes") ventana = menu.PreparaPaginaOrbesOtros();
+  if (modo == "terminos") ventana = menu.PreparaPaginaTerminos();
+  if (modo == "domicilio") ventana = menu.PreparaPaginaDomicilio();
+  if (modo == "triplicidad") ventana = menu.PreparaPaginaTriplicidadDecanatos();
   if (!png) {
     if (modo == "menu") return menu.exec(), 0;
     return static_cast<QDialog*>(ventana)->exec(), 0;

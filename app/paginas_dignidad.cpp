@@ -1,0 +1,97 @@
+#include "app/paginas_dignidad.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFont>
+#include <QListView>
+#include <QPalette>
+
+#include "astro/chart_points.h"
+#include "data/gui/edit_bd.h"
+#include "toolkit/core/colors.h"
+#include "toolkit/core/messages.h"
+#include "toolkit/gui/controls.h"
+
+int ColorFilaSigno(int signo) {
+  if (signo < 0 || signo > 11) return 0xFFFFFF;
+  return kColoresElemento[astro::ElementoSigno(signo)];
+}
+
+void PonColorCelda(QWidget* control, int color) {
+  const tk::ColorRGB rgb = tk::ColorARGB(color);
+  const QColor c(rgb.r, rgb.g, rgb.b);
+  QPalette p = control->palette();
+  for (auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    p.setColor(grupo, QPalette::Base, c);
+    p.setColor(grupo, QPalette::Button, c);
+  }
+  control->setPalette(p);
+}
+
+bd::TEditBD* NuevaCelda(QWidget* padre, const QString& nombre, int color, Qt::Alignment alineacion) {
+  auto* celda = new bd::TEditBD(padre);
+  celda->setObjectName(nombre);
+  celda->setReadOnly(true);
+  celda->setFocusPolicy(Qt::ClickFocus);
+  celda->setAlignment(alineacion);
+  celda->setTextMargins(2, 0, 2, 0);
+  PonColorCelda(celda, color);
+  return celda;
+}
+
+bd::TEditBD* NuevaCabecera(QWidget* padre, const QString& nombre) {
+  bd::TEditBD* cabecera = NuevaCelda(padre, nombre, kColorCabecera, Qt::AlignCenter);
+  // As wide as the columns below it.
+  cabecera->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  return cabecera;
+}
+
+QComboBox* NuevoComboAstros(QWidget* padre, const QString& nombre, int color, bool letraPequena) {
+  auto* combo = new QComboBox(padre);
+  combo->setObjectName(nombre);
+  combo->setEditable(false);
+  // The layout shares the row's width among the combos; they need not be as wide as their
+  // longest item.
+  combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  combo->setMinimumContentsLength(1);
+  combo->setMinimumWidth(48);
+  if (letraPequena) {
+    QFont letra = combo->font();
+    letra.setPixelSize(11);
+    combo->setFont(letra);
+    // Items 13 pixels high in the open list.
+    auto* lista = new QListView(combo);
+    lista->setStyleSheet("QListView::item { height: 13px; }");
+    combo->setView(lista);
+  }
+  PonColorCelda(combo, color);
+  if (QAbstractItemView* vista = combo->view()) PonColorCelda(vista, color);
+  return combo;
+}
+
+void RellenaItemsAstros(QComboBox* combo, std::initializer_list<int> astros, bool conX) {
+  if (!combo) return;
+  const bool nuevo = combo->count() == 0;
+  const int total = static_cast<int>(astros.size()) + (conX ? 1 : 0);
+  while (combo->count() < total) combo->addItem(QString());
+  int i = 0;
+  if (conX) combo->setItemText(i++, "x");
+  for (int astro : astros) combo->setItemText(i++, QString::fromStdString(astro::NombreAstro(astro)));
+  // Adding the first item chooses it; until a value is put in, nothing is chosen.
+  if (nuevo) combo->setCurrentIndex(-1);
+}
+
+bool PreguntaRestablecerDignidad(QWidget* pagina) {
+  const std::string pregunta =
+      QCoreApplication::translate("TPaginaConfig",
+                                  "¿Quieres BORRAR todas las configuraciones de esta página y \r\n"
+                                  "restablecer las opciones originales?")
+          .toStdString();
+  const std::string titulo = QCoreApplication::translate("TPaginaConfig", "Confirmar").toStdString();
+  return tk::PreguntaSiNo(pagina, pregunta, titulo, /*tipo=*/0);
+}
+
+bd::TEditBD* BuscaEdit(const QWidget* pagina, std::string_view nombre) {
+  return dynamic_cast<bd::TEditBD*>(tk::FindControl(pagina, nombre));
+}
