@@ -68,11 +68,13 @@ TFormConfigDomicilio::TFormConfigDomicilio(QWidget* padre) : TPaginaConfig(padre
     for (const char* palabra : {"Domicilio", "Exaltacion"}) {
       for (int j = 1; j <= 2; ++j) {
         QComboBox* combo = NuevoComboAstros(
-            this, QString::fromStdString("ComboConfig" + std::string(palabra) + signo + std::to_string(j)), color, true);
+            this, QString::fromStdString("ComboConfig" + std::string(palabra) + signo + std::to_string(j)), color,
+            true);
         combo->setFixedHeight(kAltoFila);
         combo->setMinimumWidth(j == 1 ? 80 : 72);
         combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        connect(combo, &QComboBox::activated, this, [this, combo](int) { ComboConfigDomicilioExaltacionChange(combo); });
+        connect(combo, &QComboBox::activated, this,
+                [this, combo](int) { ComboConfigDomicilioExaltacionChange(combo); });
         rejilla->addWidget(combo, fila, columna++);
       }
       ++columna;
@@ -80,8 +82,8 @@ TFormConfigDomicilio::TFormConfigDomicilio(QWidget* padre) : TPaginaConfig(padre
     for (const char* palabra : {"Detrimento", "Caida"}) {
       for (int j = 1; j <= 2; ++j) {
         bd::TEditBD* celda =
-            NuevaCelda(this, QString::fromStdString("TxtCalc" + std::string(palabra) + signo + std::to_string(j)), color,
-                       Qt::AlignCenter);
+            NuevaCelda(this, QString::fromStdString("TxtCalc" + std::string(palabra) + signo + std::to_string(j)),
+                       color, Qt::AlignCenter);
         celda->setFixedHeight(kAltoFila);
         celda->setMinimumWidth(56);
         celda->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -150,16 +152,15 @@ void TFormConfigDomicilio::MuestraDetrimentoCaida(QComboBox* combo) {
   int signo = 0;
   const std::string opuesto =
       astro::SignoDeNomConfig(resto, signo) ? astro::NomConfigSigno(astro::SignoOpuesto(signo)) : std::string();
-  if (auto* celda = BuscaEdit(this, "TxtCalc" + pareja + opuesto + n))
-    celda->setText(combo->currentText());
+  if (auto* celda = BuscaEdit(this, "TxtCalc" + pareja + opuesto + n)) celda->setText(combo->currentText());
 }
 
 void TFormConfigDomicilio::RellenaComboDignidad(QComboBox* combo, int hueco) {
   if (!combo) return;
   if (hueco == 1)
     RellenaItemsAstros(combo,
-                       {astro::ptSol, astro::ptLuna, astro::ptMercurio, astro::ptVenus, astro::ptMarte, astro::ptJupiter,
-                        astro::ptSaturno},
+                       {astro::ptSol, astro::ptLuna, astro::ptMercurio, astro::ptVenus, astro::ptMarte,
+                        astro::ptJupiter, astro::ptSaturno},
                        /*conX=*/true);
   else
     RellenaItemsAstros(combo, {astro::ptUrano, astro::ptNeptuno, astro::ptPluton}, /*conX=*/true);
@@ -174,7 +175,7 @@ void TFormConfigDomicilio::TraduceTextos() {
   for (int s = 0; s < 12; ++s)
     for (int j = 1; j <= 2; ++j)
       for (const char* palabra : {"Domicilio", "Exaltacion"})
-        RellenaComboDignidad(tk::FindControl<QComboBox>(
-                                 this, "ComboConfig" + std::string(palabra) + astro::NomConfigSigno(s) + std::to_string(j)),
+        RellenaComboDignidad(tk::FindControl<QComboBox>(this, "ComboConfig" + std::string(palabra) +
+                                                                  astro::NomConfigSigno(s) + std::to_string(j)),
                              j);
 }

@@ -11,9 +11,9 @@
 #include "astro/chart_points.h"
 #include "astro/settings_store.h"
 #include "data/gui/edit_bd.h"
-#include "toolkit/core/po_catalog.h"
 #include "toolkit/core/messages.h"
 #include "toolkit/core/numbers.h"
+#include "toolkit/core/po_catalog.h"
 #include "toolkit/core/text_utils.h"
 #include "toolkit/gui/controls.h"
 #include "toolkit/gui/own_button.h"
@@ -31,8 +31,8 @@ constexpr const char* kDoroteo = QT_TRANSLATE_NOOP("TFormConfigTerminos", "Tabla
 constexpr const char* kPtolomeo = QT_TRANSLATE_NOOP("TFormConfigTerminos", "Tabla de Ptolomeo");
 
 // The term rulers, in the combos' order.
-constexpr std::initializer_list<int> kRegentes = {astro::ptMercurio, astro::ptVenus, astro::ptMarte,
-                                                  astro::ptJupiter, astro::ptSaturno};
+constexpr std::initializer_list<int> kRegentes = {astro::ptMercurio, astro::ptVenus, astro::ptMarte, astro::ptJupiter,
+                                                  astro::ptSaturno};
 
 // Ptolemy's terms: the last degree of terms 1..4 and the rulers of terms 1..5, canonical.
 constexpr int kFinPtolomeo[12][4] = {
@@ -100,7 +100,8 @@ TFormConfigTerminos::TFormConfigTerminos(QWidget* padre) : TPaginaConfig(padre) 
     const std::string signo = astro::NomConfigSigno(s);
     const int color = ColorFilaSigno(s);
     const int fila = s + 1;
-    bd::TEditBD* cabeza = NuevaCelda(this, QString::fromStdString("Txt" + signo), color, Qt::AlignLeft | Qt::AlignVCenter);
+    bd::TEditBD* cabeza =
+        NuevaCelda(this, QString::fromStdString("Txt" + signo), color, Qt::AlignLeft | Qt::AlignVCenter);
     cabeza->setFixedHeight(kAltoFila);
     cabeza->setFixedWidth(78);
     rejilla->addWidget(cabeza, fila, 0);
@@ -273,8 +274,7 @@ void TFormConfigTerminos::TraduceTextos() {
   TPaginaConfig::TraduceTextos();
   for (int s = 0; s < 12; ++s) {
     const std::string signo = astro::NomConfigSigno(s);
-    if (auto* cabeza = BuscaEdit(this, "Txt" + signo))
-      cabeza->setText(QString::fromStdString(astro::NombreSigno(s)));
+    if (auto* cabeza = BuscaEdit(this, "Txt" + signo)) cabeza->setText(QString::fromStdString(astro::NombreSigno(s)));
     if (auto* e = BuscaEdit(this, "TxtFijoTermino" + signo + "1ini")) e->setText("0");
     if (auto* e = BuscaEdit(this, "TxtFijoTermino" + signo + "5fin")) e->setText("29");
     for (int n = 1; n <= 5; ++n)

@@ -71,7 +71,8 @@ TFormConfigTriplicidadDecanatos::TFormConfigTriplicidadDecanatos(QWidget* padre)
     cabeza->setFixedHeight(kAltoFila);
     cabeza->setFixedWidth(78);
     decanatos->addWidget(cabeza, s + 2, 0);
-    for (int n = 1; n <= 3; ++n) decanatos->addWidget(combo("ComboConfigDecanato" + signo + std::to_string(n), color), s + 2, n);
+    for (int n = 1; n <= 3; ++n)
+      decanatos->addWidget(combo("ComboConfigDecanato" + signo + std::to_string(n), color), s + 2, n);
   }
   for (int c = 1; c <= 3; ++c) decanatos->setColumnStretch(c, 1);
 
@@ -85,8 +86,8 @@ TFormConfigTriplicidadDecanatos::TFormConfigTriplicidadDecanatos(QWidget* padre)
   for (int t = 0; t < 3; ++t) triplicidades->addWidget(cabecera(kRegentes[t][0], kRegentes[t][1]), 1, 1 + t);
   for (int e = 0; e < 4; ++e) {
     const std::string elemento = astro::NomConfigElemento(e);
-    bd::TEditBD* celda =
-        NuevaCelda(this, QString::fromStdString("Txt" + elemento), kColoresElemento[e], Qt::AlignLeft | Qt::AlignVCenter);
+    bd::TEditBD* celda = NuevaCelda(this, QString::fromStdString("Txt" + elemento), kColoresElemento[e],
+                                    Qt::AlignLeft | Qt::AlignVCenter);
     celda->setFixedHeight(kAltoFila);
     celda->setFixedWidth(64);
     triplicidades->addWidget(celda, e + 2, 0);
@@ -140,7 +141,9 @@ void TFormConfigTriplicidadDecanatos::TraduceTextos() {
     if (auto* celda = BuscaEdit(this, "Txt" + astro::NomConfigElemento(e)))
       celda->setText(QString::fromStdString(astro::NombreElemento(e)));
   for (int s = 0; s < 12; ++s)
-    for (int n = 1; n <= 3; ++n) RellenaComboAstros("ComboConfigDecanato" + astro::NomConfigSigno(s) + std::to_string(n));
+    for (int n = 1; n <= 3; ++n)
+      RellenaComboAstros("ComboConfigDecanato" + astro::NomConfigSigno(s) + std::to_string(n));
   for (int e = 0; e < 4; ++e)
-    for (const char* tipo : kTiposTriplicidad) RellenaComboAstros("ComboConfigTriplicidad" + astro::NomConfigElemento(e) + tipo);
+    for (const char* tipo : kTiposTriplicidad)
+      RellenaComboAstros("ComboConfigTriplicidad" + astro::NomConfigElemento(e) + tipo);
 }

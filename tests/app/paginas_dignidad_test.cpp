@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kSignos[12] = {"Aries", "Tauro",     "Geminis",     "Cancer",  "Leo",     "Virgo",
+const char* const kSignos[12] = {"Aries", "Tauro",    "Geminis",   "Cancer",      "Leo",     "Virgo",
                                  "Libra", "Escorpio", "Sagitario", "Capricornio", "Acuario", "Piscis"};
 
 // A few English texts, enough to tell a re-labelled control from a Spanish one.
@@ -108,7 +108,8 @@ void Elige(QComboBox* combo, const QString& texto) {
 std::string Limites(const QWidget* p, const std::string& signo) {
   std::string r;
   for (int n = 1; n <= 5; ++n) {
-    const std::string fin = n < 5 ? "TxtConfigTermino" + signo + std::to_string(n) + "fin" : "TxtFijoTermino" + signo + "5fin";
+    const std::string fin =
+        n < 5 ? "TxtConfigTermino" + signo + std::to_string(n) + "fin" : "TxtFijoTermino" + signo + "5fin";
     r += (n > 1 ? " " : "") + Texto(Edit(p, "TxtFijoTermino" + signo + std::to_string(n) + "ini")->text()) + "-" +
          Texto(Edit(p, fin)->text());
   }
@@ -159,7 +160,8 @@ class PaginasDignidad : public ::testing::Test {
     std::map<std::string, std::string> r;
     for (astro::TBloqueConfig b : bloques)
       for (const std::string& linea : tk::DivideLineas(astro::BloqueConfigPorDefecto(b)))
-        if (auto igual = linea.find('='); igual != std::string::npos) r[linea.substr(0, igual)] = linea.substr(igual + 1);
+        if (auto igual = linea.find('='); igual != std::string::npos)
+          r[linea.substr(0, igual)] = linea.substr(igual + 1);
     return r;
   }
 
@@ -171,8 +173,12 @@ TEST_F(PaginasDignidad, TermNamesAndEdits) {
     const char* nombre;
     int numero;
   };
-  const Caso casos[] = {{"TxtConfigTerminoAries1fin", 1}, {"TxtFijoTerminoLeo5ini", 5}, {"TxtFijoTerminoLeo5fin", 5},
-                        {"TxtConfigTerminoAriesXfin", -1}, {"fin", -1}, {"", -1}};
+  const Caso casos[] = {{"TxtConfigTerminoAries1fin", 1},
+                        {"TxtFijoTerminoLeo5ini", 5},
+                        {"TxtFijoTerminoLeo5fin", 5},
+                        {"TxtConfigTerminoAriesXfin", -1},
+                        {"fin", -1},
+                        {"", -1}};
   for (const Caso& c : casos) EXPECT_EQ(TFormConfigTerminos::NumeroTermino(c.nombre), c.numero) << c.nombre;
 
   TFormConfigTerminos p;
@@ -181,9 +187,12 @@ TEST_F(PaginasDignidad, TermNamesAndEdits) {
     bool inicio;
     const char* nombre;  // "" none
   };
-  const Edicion ediciones[] = {{1, true, "TxtFijoTerminoAries1ini"},  {2, false, "TxtConfigTerminoAries2fin"},
-                               {4, false, "TxtConfigTerminoAries4fin"}, {5, false, "TxtFijoTerminoAries5fin"},
-                               {5, true, "TxtFijoTerminoAries5ini"},  {6, false, ""},
+  const Edicion ediciones[] = {{1, true, "TxtFijoTerminoAries1ini"},
+                               {2, false, "TxtConfigTerminoAries2fin"},
+                               {4, false, "TxtConfigTerminoAries4fin"},
+                               {5, false, "TxtFijoTerminoAries5fin"},
+                               {5, true, "TxtFijoTerminoAries5ini"},
+                               {6, false, ""},
                                {0, false, ""}};
   for (const Edicion& e : ediciones) {
     bd::TEditBD* edit = p.EditTermino("TxtConfigTerminoAries", e.n, e.inicio);
@@ -212,7 +221,10 @@ TEST_F(PaginasDignidad, TermEndCascade) {
        1,
        "40",
        "0-25 26-26 27-27 28-28 29-29",
-       {{"TerminoAries1fin", "25"}, {"TerminoAries2fin", "26"}, {"TerminoAries3fin", "27"}, {"TerminoAries4fin", "28"}}},
+       {{"TerminoAries1fin", "25"},
+        {"TerminoAries2fin", "26"},
+        {"TerminoAries3fin", "27"},
+        {"TerminoAries4fin", "28"}}},
       {"0 in term 1 gives 1", 1, "0", "0-1 2-11 12-19 20-24 25-29", {{"TerminoAries1fin", "1"}}},
       {"29 in term 4 gives 28; term 5 keeps 29", 4, "29", "0-5 6-11 12-19 20-28 29-29", {{"TerminoAries4fin", "28"}}},
       {"text that is no whole number reads 0, limited to 2",
@@ -220,7 +232,10 @@ TEST_F(PaginasDignidad, TermEndCascade) {
        "dos",
        "0-1 2-2 3-19 20-24 25-29",
        {{"TerminoAries2fin", "2"}, {"TerminoAries1fin", "1"}}},
-      {"an end inside its neighbours moves nothing else", 3, "15", "0-5 6-11 12-15 16-24 25-29",
+      {"an end inside its neighbours moves nothing else",
+       3,
+       "15",
+       "0-5 6-11 12-15 16-24 25-29",
        {{"TerminoAries3fin", "15"}}},
   };
   for (const Caso& c : casos) {
@@ -313,7 +328,8 @@ TEST_F(PaginasDignidad, PresetTables) {
   prueba::Mensajes().respuestas = {tk::mrNo};
   tk::FindControl<QPushButton>(&p, "BotonPtolomeo")->click();
   ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
-  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "¿Quieres cargar la tabla de Ptolomeo?\nLos valores actuales se perderán.");
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto,
+            "¿Quieres cargar la tabla de Ptolomeo?\nLos valores actuales se perderán.");
   EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Confirmar");
   EXPECT_EQ(prueba::Mensajes().mensajes[0].icono, 3);
   EXPECT_TRUE(Fichero().empty()) << "answered no";
@@ -350,7 +366,8 @@ TEST_F(PaginasDignidad, PresetTables) {
   prueba::Mensajes().respuestas = {tk::mrYes};
   tk::FindControl<QPushButton>(&p, "BotonDoroteo")->click();
   ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
-  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "¿Quieres cargar la tabla de Doroteo?\nLos valores actuales se perderán.");
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto,
+            "¿Quieres cargar la tabla de Doroteo?\nLos valores actuales se perderán.");
   EXPECT_EQ(Fichero(), Bloques({astro::bcTerminos}));
   EXPECT_EQ(Limites(&p, "Libra"), "0-5 6-13 14-20 21-27 28-29");
   EXPECT_EQ(Texto(Combo(&p, "ComboConfigTerminoLibraPlaneta1")->currentText()), "Saturno");
@@ -474,8 +491,8 @@ TEST_F(PaginasDignidad, LanguageSwitchRelabelsAndKeepsTheChoices) {
   TFormConfigTerminos t;
   TFormConfigDomicilio d;
   TFormConfigTriplicidadDecanatos tr;
-  for (TPaginaConfig* p : {static_cast<TPaginaConfig*>(&t), static_cast<TPaginaConfig*>(&d),
-                           static_cast<TPaginaConfig*>(&tr)})
+  for (TPaginaConfig* p :
+       {static_cast<TPaginaConfig*>(&t), static_cast<TPaginaConfig*>(&d), static_cast<TPaginaConfig*>(&tr)})
     p->CargaSiPrimeraVez();
   Elige(Combo(&t, "ComboConfigTerminoLeoPlaneta3"), "Marte");
   ASSERT_EQ(Texto(Combo(&t, "ComboConfigTerminoAriesPlaneta1")->currentText()), "Júpiter");
@@ -630,10 +647,14 @@ TEST_F(PaginasDignidad, EveryControlAndKey) {
     const QWidget* pagina;
     const char* nombre;
     const char* texto;
-  } etiquetas[] = {{&t, "etqSignoTermino", "Signo"},   {&t, "etqTermino1", "1er término"},
-                   {&t, "etqTermino2", "2º término"},  {&t, "etqTermino3", "3er término"},
-                   {&t, "etqTermino4", "4º término"},  {&t, "etqTermino5", "5º término"},
-                   {&t, "BotonDoroteo", "Tabla de Doroteo"}, {&t, "BotonPtolomeo", "Tabla de Ptolomeo"},
+  } etiquetas[] = {{&t, "etqSignoTermino", "Signo"},
+                   {&t, "etqTermino1", "1er término"},
+                   {&t, "etqTermino2", "2º término"},
+                   {&t, "etqTermino3", "3er término"},
+                   {&t, "etqTermino4", "4º término"},
+                   {&t, "etqTermino5", "5º término"},
+                   {&t, "BotonDoroteo", "Tabla de Doroteo"},
+                   {&t, "BotonPtolomeo", "Tabla de Ptolomeo"},
                    {&d, "etqInfoDetrimentoYCaida",
                     "* Se considera que el detrimento y la caída se producen, respectivamente, en el signo opuesto al "
                     "domicilio y a la exaltación."}};

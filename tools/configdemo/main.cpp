@@ -51,7 +51,8 @@ bool Fotografia(QWidget* w, const char* png) {
 }
 
 int Uso() {
-  std::fprintf(stderr, "usage: configdemo [--lang <code>] menu|puntos|orbes|terminos|domicilio|triplicidad [<out.png>]\n");
+  std::fprintf(stderr,
+               "usage: configdemo [--lang <code>] menu|puntos|orbes|terminos|domicilio|triplicidad [<out.png>]\n");
   return 2;
 }
 
