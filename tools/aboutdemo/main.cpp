@@ -30,27 +30,9 @@
 #include "toolkit/gui/translator.h"
 #include "toolkit/img/qt_colors.h"
 #include "tools/demo_common/language_option.h"
+#include "tools/demo_common/window_photo.h"
 
 namespace {
-
-void Espera(int ms) {
-  QElapsedTimer espera;
-  espera.start();
-  while (espera.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool Fotografia(QWidget* w, const char* png) {
-  Espera(800);  // the button glyphs are rescaled 500 ms after showing
-  QPixmap foto;
-  if (QScreen* pantalla = w->screen(); pantalla && QGuiApplication::platformName() != "offscreen") {
-    const QRect marco = w->frameGeometry();
-    foto = pantalla->grabWindow(0, marco.x(), marco.y(), marco.width(), marco.height());
-  }
-  if (foto.isNull()) foto = w->grab();
-  if (foto.save(QString::fromLocal8Bit(png), "PNG")) return true;
-  std::fprintf(stderr, "aboutdemo: cannot write %s\n", png);
-  return false;
-}
 
 int Comprueba(const char* direccion, int ms) {
   QTemporaryDir carpeta;
@@ -109,5 +91,5 @@ int main(int argcQt, char** argvQt) {
   }
   if (!png) return ventana->exec(), 0;
   ventana->show();
-  return Fotografia(ventana, png) ? 0 : 1;
+  return demo::Fotografia("aboutdemo", ventana, png) ? 0 : 1;
 }

@@ -28,27 +28,9 @@
 #include "toolkit/gui/translator.h"
 #include "toolkit/img/qt_colors.h"
 #include "tools/demo_common/language_option.h"
+#include "tools/demo_common/window_photo.h"
 
 namespace {
-
-void Espera(int ms) {
-  QElapsedTimer espera;
-  espera.start();
-  while (espera.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool Fotografia(QWidget* w, const char* png) {
-  Espera(800);  // the button glyphs are rescaled 500 ms after showing
-  QPixmap foto;
-  if (QScreen* pantalla = w->screen(); pantalla && QGuiApplication::platformName() != "offscreen") {
-    const QRect marco = w->frameGeometry();
-    foto = pantalla->grabWindow(0, marco.x(), marco.y(), marco.width(), marco.height());
-  }
-  if (foto.isNull()) foto = w->grab();
-  if (foto.save(QString::fromLocal8Bit(png), "PNG")) return true;
-  std::fprintf(stderr, "configdemo: cannot write %s\n", png);
-  return false;
-}
 
 int Uso() {
   std::fprintf(stderr,
@@ -96,5 +78,5 @@ int main(int argcQt, char** argvQt) {
     return static_cast<QDialog*>(ventana)->exec(), 0;
   }
   ventana->show();
-  return Fotografia(ventana, png) ? 0 : 1;
+  return demo::Fotografia("configdemo", ventana, png) ? 0 : 1;
 }
