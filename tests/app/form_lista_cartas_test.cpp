@@ -30,10 +30,12 @@
 #include "tests/support/test_support.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/ini_file.h"
+#include "toolkit/core/language.h"
 #include "toolkit/core/messages.h"
 #include "toolkit/core/process_format.h"
 #include "toolkit/core/program.h"
 #include "toolkit/gui/own_button.h"
+#include "toolkit/gui/translator.h"
 #include "toolkit/gui/window_positions.h"
 
 namespace fs = std::filesystem;
@@ -97,6 +99,8 @@ class ListaCartas : public ::testing::Test {
     prueba::Mensajes().Limpia();
   }
   void TearDown() override {
+    tk::QuitaTraductor();
+    tk::ReiniciaIdioma();
     astro::ReiniciaTablaCartas();
     astro::ReiniciaTablasLugares();
     astro::TzReinicia();
@@ -498,6 +502,36 @@ TEST_F(ListaCartas, PlacementIsRememberedBetweenShowings) {
   TFormListaCartas g;
   g.show();
   EXPECT_EQ(g.size(), QSize(600, 560));
+}
+
+TEST_F(ListaCartas, TextsMemoAndQuestionFollowTheInterfaceLanguage) {
+  fs::create_directories(programa_ / "languages");
+  for (const char* idioma : {"es", "en"}) {
+    const std::string nombre = std::string("Merivant.") + idioma + ".po";
+    fs::copy_file(fs::path(prueba::RutaFixture("..")) / ".." / "resources" / "languages" / nombre,
+                  programa_ / "languages" / nombre);
+  }
+  tk::ReiniciaIdioma();
+  tk::InstalaTraductor();
+  ASSERT_TRUE(tk::AplicaIdioma("es"));
+  {
+    TFormListaCartas f;
+    f.RecargaLista();
+    Selecciona(f, "Bea");
+    EXPECT_EQ(Texto(f.MemoInfoCarta->toPlainText()),
+              "Bea\nMadrid, España\n21/06/1985 14:30:00 (UTC+2)\nClaves: amigos, Trabajo\nNotas: ");
+    ASSERT_TRUE(tk::AplicaIdioma("en"));
+    EXPECT_EQ(Texto(f.windowTitle()), "Saved charts");
+    EXPECT_EQ(Texto(f.GroupBoxFiltroClave->title()), "Filter by keywords");
+    EXPECT_EQ(Texto(f.BotonCargaCarta->text()), "Load");
+    EXPECT_EQ(Texto(f.MemoInfoCarta->toPlainText()),
+              "Bea\nMadrid, Spain\n21/06/1985 14:30:00 (UTC+2)\nKeywords: amigos, Trabajo\nNotes: ");
+    prueba::Mensajes().respuestas = {tk::mrNo};
+    f.BotonBorrarCartaClick();
+    ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "Do you want to delete the chart?\r\nBea");
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Delete chart");
+  }
 }
 
 TEST_F(ListaCartas, BuildsItsControlsWithTheirNamesTextsAndSize) {
