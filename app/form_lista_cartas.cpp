@@ -300,9 +300,9 @@ void TFormListaCartas::BotonBorrarCartaClick() {
       ListaCartas->Lista.Nombre(indice);
   const std::string titulo = QCoreApplication::translate("TFormListaCartas", "Eliminar carta").toStdString();
   if (tk::PreguntaSiNo(this, pregunta, titulo, /*tipo=*/0) && !astro::BorraCarta(IndiceCartaSeleccionada()))
-    tk::MsgError(this,
-                 QCoreApplication::translate("TFormListaCartas", "Ha ocurrido un error eliminando la carta").toStdString(),
-                 QCoreApplication::translate("TFormListaCartas", "Error").toStdString());
+    tk::MsgError(
+        this, QCoreApplication::translate("TFormListaCartas", "Ha ocurrido un error eliminando la carta").toStdString(),
+        QCoreApplication::translate("TFormListaCartas", "Error").toStdString());
   LlenaLista();
   RestauraSeleccion();
 }

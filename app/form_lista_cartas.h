@@ -7,8 +7,8 @@
 
 #include <QDialog>
 #include <functional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "toolkit/gui/translator.h"
 

@@ -72,8 +72,8 @@ struct CartaFixture {
   const char* claves;
 };
 const CartaFixture kCartas[] = {
-    {"Zoe", "trabajo"},       {"Ángel", "familia, trabajo"}, {"carlos", "familia, amigos"},
-    {"Álvaro", ""},           {"Bea", "amigos, Trabajo"},    {"ana", "familia"},
+    {"Zoe", "trabajo"}, {"Ángel", "familia, trabajo"}, {"carlos", "familia, amigos"},
+    {"Álvaro", ""},     {"Bea", "amigos, Trabajo"},    {"ana", "familia"},
 };
 // By name ignoring accents and case: alvaro, ana, angel, bea, carlos, zoe.
 const std::vector<std::string> kTodas = {"Álvaro", "ana", "Ángel", "Bea", "carlos", "Zoe"};
@@ -337,12 +337,7 @@ TEST_F(ListaCartas, DeletingAsksThenSelectsTheChartThatTookTheRow) {
        tk::mrYes,
        {"Álvaro", "Ángel", "Bea", "carlos", "Zoe"},
        "Ángel"},
-      {"last row, last in the list: the new last item",
-       "Zulema",
-       "Zulema",
-       tk::mrYes,
-       kTodas,
-       "Zoe"},
+      {"last row, last in the list: the new last item", "Zulema", "Zulema", tk::mrYes, kTodas, "Zoe"},
       // The list is refilled all the same: a chart saved meanwhile shows, the choice stays.
       {"declined: refilled, selection kept",
        "Bea",
@@ -557,9 +552,8 @@ TEST_F(ListaCartas, BuildsItsControlsWithTheirNamesTextsAndSize) {
   // The button face with each channel 7 % of the way to white, to the nearest.
   const QColor cara = QApplication::palette().color(QPalette::Button);
   const QColor fondo = f.MemoInfoCarta->palette().color(QPalette::Base);
-  for (const auto& [canal, esperado] :
-       {std::pair{fondo.red(), cara.red()}, std::pair{fondo.green(), cara.green()},
-        std::pair{fondo.blue(), cara.blue()}})
+  for (const auto& [canal, esperado] : {std::pair{fondo.red(), cara.red()}, std::pair{fondo.green(), cara.green()},
+                                        std::pair{fondo.blue(), cara.blue()}})
     EXPECT_EQ(canal, static_cast<int>(std::nearbyint(esperado + (255 - esperado) * 0.07)));
 }
 
