@@ -386,7 +386,7 @@ TPosicionesRueda PosicionesSimbolos(const astro::TCartaAstral& calculada, double
   PosicionaSimbolos(r.Natal, g, calculada, calculada.Calculos[astro::CNatal], g.RA, false);
   SeparaTodosSimbolos(r.Natal, g, calculada.Calculos[astro::CNatal]);
   if (g.Revolucion) {
-    PosicionaSimbolos(r.Revolucion, g, calculada, calculada.Calculos[astro::CRevol], g.RA, true);
+    PosicionaSimbolos(r.Revolucion, g, calculada, calculada.Calculos[astro::CRevol], g.RX, true);
     SeparaTodosSimbolos(r.Revolucion, g, calculada.Calculos[astro::CRevol]);
   }
   return r;
@@ -429,7 +429,9 @@ void DibujaRuedaEnDoc(doc::tDoc& d, const astro::TCartaAstral& carta, double zoo
     const double anguloMCRevol = DibujaCasas(t, revol, g.RX, g.RE, 180.0 + g.D, /*numerosPorDentro=*/false);
     DibujaEjes(t, g.RX, g.RE, 180.0 + g.D, anguloMCRevol, revol.Ascendente, astro::Cuspide(revol, 10));
     TPosicionesSimbolos posRevol{};
-    PosicionaSimbolos(posRevol, g, carta, revol, g.RA, true);
+    // In the outer band with its houses: at RA they would lie on the natal glyphs, the
+    // return Sun always exactly on the natal Sun.
+    PosicionaSimbolos(posRevol, g, carta, revol, g.RX, true);
     SeparaTodosSimbolos(posRevol, g, revol);
     DibujaSimbolosAstros(t, posRevol, revol);
   }
