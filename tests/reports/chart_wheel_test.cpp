@@ -730,9 +730,16 @@ TEST_F(RuedaTest, PictureAloneForClipboardAndReports) {
   const QImage sola = informes::CartaABitmap(prueba::CartaRueda(), 400, tk::clWhite, ef_);
   const QImage bgra = informes::CartaABGRABitmap(prueba::CartaRueda(), 400, tk::clWhite, ef_);
   EXPECT_EQ(sola, con);
+  EXPECT_EQ(con.format(), QImage::Format_ARGB32_Premultiplied);
+  EXPECT_EQ(con.dotsPerMeterX(), 3780);  // 96 dpi
+  EXPECT_EQ(con.dotsPerMeterY(), 3780);
   EXPECT_EQ(bgra.format(), QImage::Format_ARGB32);
   EXPECT_EQ(bgra.size(), QSize(400, 400));
   EXPECT_EQ(bgra, con.convertToFormat(QImage::Format_ARGB32));
+  // Without a background colour what the wheel leaves uncovered stays transparent.
+  const QImage transparente = informes::CartaABitmap(prueba::CartaRueda(), 400, tk::clNone, ef_);
+  EXPECT_EQ(qAlpha(transparente.pixel(2, 2)), 0);
+  EXPECT_EQ(transparente.pixel(200, 200), qRgb(255, 255, 255));
 }
 
 // With neither the glyph files nor the fallback picture the wheel is still drawn, and every
