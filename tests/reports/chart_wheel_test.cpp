@@ -494,6 +494,18 @@ TEST_F(RuedaTest, AWideBitmapCentresTheWheelAndItsBoxes) {
   }
 }
 
+// When the spare width is odd the page lands where the renderer's integer halving puts it
+// (503 - 400 = 103: 51 pixels on the left), and the boxes with it.
+TEST_F(RuedaTest, BoxesFollowThePictureWhenTheSpareWidthIsOdd) {
+  TInfosImagen cuadradas, anchas;
+  const QImage cuadrada = Dibuja(prueba::CartaRueda(), cuadradas, 400, 400);
+  const QImage ancha = Dibuja(prueba::CartaRueda(), anchas, 503, 400);
+  EXPECT_EQ(EscalaDocAPixeles(503, 400).OX, 51);
+  EXPECT_EQ(ancha.copy(51, 0, 400, 400), cuadrada);
+  ASSERT_EQ(anchas.size(), cuadradas.size());
+  EXPECT_EQ(anchas[0].RectCaja.Left, cuadradas[0].RectCaja.Left + 51);
+}
+
 // House 1's outline keeps the pen colour of the step before: navy over the sign ring's inner
 // edge, where the later houses, drawn after a black house number, leave black.
 TEST_F(RuedaTest, HouseOneKeepsThePenColourOfTheStepBefore) {
