@@ -320,7 +320,8 @@ TEST_F(RuedaTest, TheCrossingOfTwoAspectLinesHitsBoth) {
   std::vector<std::string> tocadas;
   for (const TCajaInfo& c : cajas)
     if (PuntoEnCajaInfo(c, cruce)) tocadas.push_back(c.TextoCaja);
-  EXPECT_EQ(tocadas, (std::vector<std::string>{"Cuadratura Sol-Luna: 87º 0'", "Oposición Mercurio-Saturno: 176º 0'"}));
+  EXPECT_EQ(tocadas,
+            (std::vector<std::string>{"Cuadratura Sol-Luna: 87º 0'", "Oposición Mercurio-Saturno: 176º 0'"}));
 }
 
 // The separation rule worked by hand for two glyphs of 0.5 x 0.5 cm (gw = gh = g = 0.5).
