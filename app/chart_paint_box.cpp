@@ -1,7 +1,7 @@
 #include "app/chart_paint_box.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include "toolkit/core/colors.h"
 
@@ -22,8 +22,7 @@ int TPaintBoxCarta::ColorPixel(int x, int y) const {
     const QColor p = FImagen.pixelColor(x, y);
     if (p.alpha() == 255) c = p;
   }
-  return tk::RGBAColor(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
-                       static_cast<uint8_t>(c.blue()));
+  return tk::RGBAColor(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
 }
 
 void TPaintBoxCarta::paintEvent(QPaintEvent* event) {

@@ -28,7 +28,7 @@ constexpr double kTamanoSimbolo = 0.5;
 constexpr int kColorEjeASC = 0x6090C0;
 constexpr int kColorEjeMC = 0xD09090;
 constexpr std::array<int, 8> kColoresAspecto = {tk::clBlack, 0x000080, 0x008080, 0xFF0000,
-                                                0xFF00FF, 0x008000, 0x800080, 0x0000FF};
+                                                0xFF00FF,    0x008000, 0x800080, 0x0000FF};
 
 int Redondea(double v) { return static_cast<int>(std::nearbyint(v)); }
 
@@ -208,9 +208,9 @@ void DibujaAspectos(TDibujo& t, const TCartaAstral& carta) {
       const double medio = astro::ReduceGrados(a1 + astro::DiferenciaLongitudes(a1, a2) / 2);
       const doc::tPointF c = PuntoRueda(g, medio, g.RC);
       d.AddCircleCentred(c.X, c.Y, static_cast<float>(g.RC / (2 * dist + 15)), color);
-      AnyadeCajaCirculo(t.Cajas, t.E, c.X, c.Y, 0.2,
-                        tk::Capitaliza(tk::Traduce("sconjuncion", "Conjunción")) + ": " + nombres + ": " +
-                            astro::TextoGrados(dist));
+      AnyadeCajaCirculo(
+          t.Cajas, t.E, c.X, c.Y, 0.2,
+          tk::Capitaliza(tk::Traduce("sconjuncion", "Conjunción")) + ": " + nombres + ": " + astro::TextoGrados(dist));
     } else {
       const doc::tPointF p = PuntoRueda(g, a1, g.RC), q = PuntoRueda(g, a2, g.RC);
       const double grosor = std::max(0.06 - std::fabs(dist - astro::AnguloAspecto(asp.Tipo)) / 100, 0.01);
@@ -218,9 +218,9 @@ void DibujaAspectos(TDibujo& t, const TCartaAstral& carta) {
       d.Line(p.X, p.Y, q.X, q.Y, static_cast<float>(grosor));
       d.PrintSettings.PenWidth = grosorPagina;
       const auto banda = LineasParalelas(p, q);
-      AnyadeCajaPoligono(t.Cajas, t.E, banda[0], banda[1], banda[2], banda[3],
-                         tk::Capitaliza(astro::NombreAspecto(asp.Tipo)) + " " + nombres + ": " +
-                             astro::TextoGrados(dist));
+      AnyadeCajaPoligono(
+          t.Cajas, t.E, banda[0], banda[1], banda[2], banda[3],
+          tk::Capitaliza(astro::NombreAspecto(asp.Tipo)) + " " + nombres + ": " + astro::TextoGrados(dist));
     }
   }
 }
@@ -279,8 +279,8 @@ int AnyadeCajaCirculo(TInfosImagen& cajas, const TEscalaPixeles& e, double x, do
   return i;
 }
 
-int AnyadeCajaPoligono(TInfosImagen& cajas, const TEscalaPixeles& e, doc::tPointF p1, doc::tPointF p2,
-                       doc::tPointF p3, doc::tPointF p4, const std::string& texto) {
+int AnyadeCajaPoligono(TInfosImagen& cajas, const TEscalaPixeles& e, doc::tPointF p1, doc::tPointF p2, doc::tPointF p3,
+                       doc::tPointF p4, const std::string& texto) {
   const int i = NuevaCajaInfo(cajas);
   TCajaInfo& c = cajas[static_cast<std::size_t>(i)];
   c.TipoCaja = TTipoCaja::Poligono;
@@ -292,8 +292,8 @@ int AnyadeCajaPoligono(TInfosImagen& cajas, const TEscalaPixeles& e, doc::tPoint
 bool PuntoEnCajaInfo(const TCajaInfo& caja, tk::TCoord p) {
   switch (caja.TipoCaja) {
     case TTipoCaja::Circulo:
-      return caja.RadioCaja >= std::hypot(static_cast<double>(p.x) - caja.CentroCaja.x,
-                                          static_cast<double>(p.y) - caja.CentroCaja.y);
+      return caja.RadioCaja >=
+             std::hypot(static_cast<double>(p.x) - caja.CentroCaja.x, static_cast<double>(p.y) - caja.CentroCaja.y);
     case TTipoCaja::Rectangulo:
       return caja.RectCaja.Left <= p.x && p.x < caja.RectCaja.Right && caja.RectCaja.Top <= p.y &&
              p.y < caja.RectCaja.Bottom;

@@ -39,9 +39,9 @@ struct TCentroCaja {
 // One hover box; only the fields of its kind are meaningful.
 struct TCajaInfo {
   TTipoCaja TipoCaja = TTipoCaja::Rectangulo;
-  TRectCaja RectCaja;        // Rectangulo
-  TCentroCaja CentroCaja;    // Circulo
-  double RadioCaja = 0;      // Circulo, pixels
+  TRectCaja RectCaja;              // Rectangulo
+  TCentroCaja CentroCaja;          // Circulo
+  double RadioCaja = 0;            // Circulo, pixels
   tk::TMatrizCoords PoligonoCaja;  // Poligono: four points
   std::string TextoCaja;
 };
@@ -86,8 +86,8 @@ int AnyadeCajaRectangulo(TInfosImagen& cajas, const TEscalaPixeles& e, double x,
                          const std::string& texto);
 int AnyadeCajaCirculo(TInfosImagen& cajas, const TEscalaPixeles& e, double x, double y, double r,
                       const std::string& texto);
-int AnyadeCajaPoligono(TInfosImagen& cajas, const TEscalaPixeles& e, doc::tPointF p1, doc::tPointF p2,
-                       doc::tPointF p3, doc::tPointF p4, const std::string& texto);
+int AnyadeCajaPoligono(TInfosImagen& cajas, const TEscalaPixeles& e, doc::tPointF p1, doc::tPointF p2, doc::tPointF p3,
+                       doc::tPointF p4, const std::string& texto);
 
 // The corners of the band 0.4 cm wide around the segment p-q: p + 0.2 n, q + 0.2 n, q - 0.2 n,
 // p - 0.2 n, n the unit normal (-(q.y - p.y), q.x - p.x) / |pq|; four times p when p = q.

@@ -243,11 +243,30 @@ TEST(CajasRueda, PointInBoxByKind) {
 TEST_F(RuedaTest, BoxListOfTheFixtureChart) {
   TInfosImagen cajas;
   Dibuja(prueba::CartaRueda(), cajas);
-  const std::vector<std::string> esperado = {
-      "Aries", "Tauro", "Géminis", "Cáncer", "Leo", "Virgo", "Libra", "Escorpio", "Sagitario", "Capricornio",
-      "Acuario", "Piscis", "ASC - 0º 0'", "MC - 0º 0'", "Sol - 15º 0'", "Luna - 12º 0'", "Mercurio - 10º 0'",
-      "Venus - 25º 0'", "Marte - 28º 0'", "Saturno - 6º 0'", "Cuadratura Sol-Luna: 87º 0'",
-      "Sextil Luna-Mercurio: 62º 0'", "Oposición Mercurio-Saturno: 176º 0'", "Conjunción: Venus-Marte: 3º 0'"};
+  const std::vector<std::string> esperado = {"Aries",
+                                             "Tauro",
+                                             "Géminis",
+                                             "Cáncer",
+                                             "Leo",
+                                             "Virgo",
+                                             "Libra",
+                                             "Escorpio",
+                                             "Sagitario",
+                                             "Capricornio",
+                                             "Acuario",
+                                             "Piscis",
+                                             "ASC - 0º 0'",
+                                             "MC - 0º 0'",
+                                             "Sol - 15º 0'",
+                                             "Luna - 12º 0'",
+                                             "Mercurio - 10º 0'",
+                                             "Venus - 25º 0'",
+                                             "Marte - 28º 0'",
+                                             "Saturno - 6º 0'",
+                                             "Cuadratura Sol-Luna: 87º 0'",
+                                             "Sextil Luna-Mercurio: 62º 0'",
+                                             "Oposición Mercurio-Saturno: 176º 0'",
+                                             "Conjunción: Venus-Marte: 3º 0'"};
   EXPECT_EQ(Textos(cajas), esperado);
   ASSERT_EQ(cajas.size(), esperado.size());
 
@@ -320,8 +339,7 @@ TEST_F(RuedaTest, TheCrossingOfTwoAspectLinesHitsBoth) {
   std::vector<std::string> tocadas;
   for (const TCajaInfo& c : cajas)
     if (PuntoEnCajaInfo(c, cruce)) tocadas.push_back(c.TextoCaja);
-  EXPECT_EQ(tocadas,
-            (std::vector<std::string>{"Cuadratura Sol-Luna: 87º 0'", "Oposición Mercurio-Saturno: 176º 0'"}));
+  EXPECT_EQ(tocadas, (std::vector<std::string>{"Cuadratura Sol-Luna: 87º 0'", "Oposición Mercurio-Saturno: 176º 0'"}));
 }
 
 // The separation rule worked by hand for two glyphs of 0.5 x 0.5 cm (gw = gh = g = 0.5).
@@ -329,8 +347,8 @@ TEST(SeparaSimbolos, MovesCrowdedGlyphsByTheRule) {
   struct Caso {
     const char* que;
     int a, b;
-    double bx, by;       // b's centre; a sits at (5, 5)
-    double anguloB;      // b's drawing angle
+    double bx, by;   // b's centre; a sits at (5, 5)
+    double anguloB;  // b's drawing angle
     double ax2, ay2, bx2, by2;
   };
   const Caso casos[] = {
@@ -680,14 +698,14 @@ TEST_F(RuedaTest, CornerTextsAreDrawnOnlyWhenAskedAndTranslated) {
   EXPECT_EQ(TextosEsquina(*d), (std::vector<std::string>{"Sol en Aries c1", "Luna en Cáncer c4", "ASC en Aries"}));
 
   auto cat = std::make_shared<tk::CatalogoPo>();
-  ASSERT_TRUE(cat->CargaTexto(
-      "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-      "msgctxt \"ssolen\"\nmsgid \"Sol en\"\nmsgstr \"Sun in\"\n\n"
-      "msgctxt \"slunaen\"\nmsgid \"Luna en\"\nmsgstr \"Moon in\"\n\n"
-      "msgctxt \"sascen\"\nmsgid \"ASC en\"\nmsgstr \"ASC in\"\n\n"
-      "msgctxt \"sabrevcasa\"\nmsgid \"c\"\nmsgstr \"H\"\n\n"
-      "msgctxt \"scancer\"\nmsgid \"Cáncer\"\nmsgstr \"Cancer\"\n\n"
-      "msgctxt \"scartaastral\"\nmsgid \"Carta Astral\"\nmsgstr \"Birth Chart\"\n"));
+  ASSERT_TRUE(
+      cat->CargaTexto("msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                      "msgctxt \"ssolen\"\nmsgid \"Sol en\"\nmsgstr \"Sun in\"\n\n"
+                      "msgctxt \"slunaen\"\nmsgid \"Luna en\"\nmsgstr \"Moon in\"\n\n"
+                      "msgctxt \"sascen\"\nmsgid \"ASC en\"\nmsgstr \"ASC in\"\n\n"
+                      "msgctxt \"sabrevcasa\"\nmsgid \"c\"\nmsgstr \"H\"\n\n"
+                      "msgctxt \"scancer\"\nmsgid \"Cáncer\"\nmsgstr \"Cancer\"\n\n"
+                      "msgctxt \"scartaastral\"\nmsgid \"Carta Astral\"\nmsgstr \"Birth Chart\"\n"));
   tk::FijaCatalogoActivo(cat);
   const auto en = Documento(prueba::CartaRueda({1, 2, 3, 4, 6, 8}, true), cajas);
   EXPECT_EQ(TextosEsquina(*en), (std::vector<std::string>{"Sun in Aries h1", "Moon in Cancer h4", "ASC in Aries"}));

@@ -22,7 +22,7 @@ std::string EscribeRueda(const Argumentos& a, int tamano) {
   if (imagen.isNull()) return "cannot draw the wheel";
   // Written to a temporary file beside it and renamed: an old picture stays whole on failure.
   QSaveFile f(QString::fromStdString(a.salida));
-  if (!f.open(QIODevice::WriteOnly) || !imagen.save(&f, "PNG") || !f.commit()) 
+  if (!f.open(QIODevice::WriteOnly) || !imagen.save(&f, "PNG") || !f.commit())
     return "cannot write " + a.salida + ": " + f.errorString().toStdString();
   return {};
 }
