@@ -3,6 +3,8 @@
 // argument gives a one-line message and exit 2; a failure while writing gives exit 1.
 //
 //   reportdemo glyphs --out sheet.png   every glyph picture with its names (contact sheet)
+//   reportdemo forces ... --out f.pdf   the forces report as PDF (or .txt: its text)
+//   reportdemo table ... --out t.png    the forces-table picture
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@
 #include "toolkit/core/module_init.h"
 #include "toolkit/core/program.h"
 #include "tools/reportdemo/arguments.h"
+#include "tools/reportdemo/forces_demo.h"
 #include "tools/reportdemo/glyph_sheet.h"
 
 namespace {
@@ -63,10 +66,16 @@ int main(int argc, char** argv) {
       const std::string error = reportdemo::EscribeHojaSimbolos(a.salida, a.tamano.value_or(48));
       return error.empty() ? 0 : Falla(1, error);
     }
+    case reportdemo::Modo::Fuerzas: {
+      const std::string error = reportdemo::EscribeInformeFuerzasDemo(a);
+      return error.empty() ? 0 : Falla(1, error);
+    }
+    case reportdemo::Modo::Tabla: {
+      const std::string error = reportdemo::EscribeTablaFuerzasDemo(a);
+      return error.empty() ? 0 : Falla(1, error);
+    }
     case reportdemo::Modo::Rueda:
-    case reportdemo::Modo::Fuerzas:
-    case reportdemo::Modo::Natal:
-    case reportdemo::Modo::Tabla: break;
+    case reportdemo::Modo::Natal: break;
   }
   return Falla(2, "mode " + a.nombreModo + " is not built yet");
 }
