@@ -183,6 +183,38 @@ TEST(ReportdemoHerramienta, BadArgumentsAndUnbuiltModesExitWithTwoAndOneLine) {
   EXPECT_FALSE(std::filesystem::exists(carpeta + "/w.png"));
 }
 
+TEST(ReportdemoHerramienta, ForcesWritesTheReportAsPdfOrText) {
+  const std::filesystem::path carpeta = prueba::CarpetaNueva("fuerzas");
+  const QStringList carta = {"--utc", "1984-07-09T21:05", "--lat", "40.4168", "--lon", "-3.7038",
+                             "--zone", "Europe/Madrid", "--name", "Ana García"};
+  const QString txt = QString::fromStdString((carpeta / "fuerzas.txt").string());
+  Resultado r = Ejecuta(QStringList{"forces"} + carta + QStringList{"--out", txt});
+  EXPECT_EQ(r.codigo, 0);
+  EXPECT_EQ(r.errores, "");
+  const std::string texto = prueba::LeeFichero(txt.toStdString());
+  for (const char* t : {"Ana García\n", "09/07/1984 23:05:00 (UTC+2)\n", "09/07/1984 21:05:00 UTC\n",
+                        "Astro\tFuerza\tPosición\tCasa", "FUERZAS PLANETARIAS\n", "PLANETAS PERSONALES\n"})
+    EXPECT_NE(texto.find(t), std::string::npos) << t;
+
+  const QString pdf = QString::fromStdString((carpeta / "fuerzas.pdf").string());
+  r = Ejecuta(QStringList{"forces", "--lang", "en"} + carta + QStringList{"--out", pdf});
+  EXPECT_EQ(r.codigo, 0);
+  EXPECT_EQ(r.errores, "");
+  EXPECT_EQ(prueba::LeeFichero(pdf.toStdString()).rfind("%PDF-", 0), 0u);
+}
+
+TEST(ReportdemoHerramienta, TableWritesThePictureAt215To1) {
+  const std::filesystem::path carpeta = prueba::CarpetaNueva("tabla");
+  const QString png = QString::fromStdString((carpeta / "tabla.png").string());
+  const Resultado r = Ejecuta({"table", "--utc", "1984-07-09T21:05", "--lat", "40.4", "--lon", "-3.7", "--size",
+                               "860", "--out", png});
+  EXPECT_EQ(r.codigo, 0);
+  EXPECT_EQ(r.errores, "");
+  const QImage imagen(png);
+  // 860 / 2.15 = 400.
+  EXPECT_EQ(imagen.size(), QSize(860, 400));
+}
+
 TEST(ReportdemoHerramienta, AnUnwritableOutputFailsWithOne) {
   const std::string carpeta = prueba::CarpetaNueva("nodir").string();
   const Resultado r = Ejecuta({"glyphs", "--out", QString::fromStdString(carpeta + "/missing/sheet.png")});
