@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QResizeEvent>
 #include <QShowEvent>
-#include <QVBoxLayout>
 #include <cmath>
 #include <utility>
 
@@ -26,13 +25,10 @@ TFormTablaFuerzas::TFormTablaFuerzas(QWidget* padre) : TFormTraducible<QDialog>(
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   PaintBox = new TPaintBoxCarta(this);
   PaintBox->setObjectName("PaintBox");
-  auto* todo = new QVBoxLayout(this);
-  todo->setContentsMargins(0, 0, 0, 0);
-  todo->setSpacing(0);
-  todo->addWidget(PaintBox);
   FRedimensionando = true;
   resize(kAnchoInicial, kAltoInicial);
   FRedimensionando = false;
+  PaintBox->setGeometry(rect());
   TraduceTextos();
 }
 
@@ -65,11 +61,15 @@ void TFormTablaFuerzas::showEvent(QShowEvent* evento) {
 
 void TFormTablaFuerzas::resizeEvent(QResizeEvent* evento) {
   TFormTraducible<QDialog>::resizeEvent(evento);
+  // The paint box fills the client area at every size.
+  PaintBox->setGeometry(rect());
   if (FRedimensionando || isMinimized()) return;
   const QSize nuevo = TamanoCliente(size());
   FRedimensionando = true;
   resize(nuevo);
   FRedimensionando = false;
+  // Where the window system resizes later, the resize event of the new size draws again.
+  PaintBox->setGeometry(rect());
   if (FConCarta) AsignaCarta(FCarta);
   PaintBox->update();
 }
