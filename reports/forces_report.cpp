@@ -321,7 +321,8 @@ std::unique_ptr<doc::tDoc> BuildInformeFuerzas(astro::TCartaAstral carta, int ve
 
   EscribeDatosCarta(d, carta);
 
-  d.SetPosY(fondoImagen);
+  // Without a picture the table follows the header text.
+  d.SetPosY(std::max(fondoImagen, d.GetPosY()));
   d.NewLine();
   EscribeTablaFuerzas(d, f, kXTablaInforme);
   d.NewPage();
