@@ -203,6 +203,29 @@ TEST(ReportdemoHerramienta, ForcesWritesTheReportAsPdfOrText) {
   EXPECT_EQ(prueba::LeeFichero(pdf.toStdString()).rfind("%PDF-", 0), 0u);
 }
 
+TEST(ReportdemoHerramienta, ForcesReadsTheSettingsOfAGivenConfigFolder) {
+  const std::filesystem::path carpeta = prueba::CarpetaNueva("ajustes");
+  const QStringList carta = {"--utc", "1984-07-09T21:05", "--lat", "40.4168", "--lon", "-3.7038"};
+  const QString config = QString::fromStdString(carpeta.string());
+  const QString txt = QString::fromStdString((carpeta / "f.txt").string());
+  // A first run writes the defaults (verbosity 2, outer planets scored) ...
+  ASSERT_EQ(Ejecuta(QStringList{"forces", "--config", config} + carta + QStringList{"--out", txt}).codigo, 0);
+  EXPECT_NE(prueba::LeeFichero(txt.toStdString()).find("PLANETAS TRANSPERSONALES"), std::string::npos);
+  // ... a later one reads what the folder's settings say.
+  std::string ini = prueba::LeeFichero(carpeta / "Merivant.ini");
+  const std::size_t p = ini.find("TransOKpuntuar=1");
+  ASSERT_NE(p, std::string::npos);
+  ini.replace(p, 16, "TransOKpuntuar=0\nVerbosidadFuerzas=0");
+  prueba::EscribeFichero(carpeta / "Merivant.ini", ini);
+  const Resultado r = Ejecuta(QStringList{"forces", "--config", config} + carta + QStringList{"--out", txt});
+  EXPECT_EQ(r.codigo, 0);
+  EXPECT_EQ(r.errores, "");
+  const std::string texto = prueba::LeeFichero(txt.toStdString());
+  EXPECT_EQ(texto.find("PLANETAS PERSONALES"), std::string::npos);
+  EXPECT_EQ(texto.find("\nUrano\n"), std::string::npos);
+  EXPECT_NE(texto.find("\nMarte\n"), std::string::npos);
+}
+
 TEST(ReportdemoHerramienta, TableWritesThePictureAt215To1) {
   const std::filesystem::path carpeta = prueba::CarpetaNueva("tabla");
   const QString png = QString::fromStdString((carpeta / "tabla.png").string());

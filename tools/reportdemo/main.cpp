@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
   const std::string ini = carpeta + (carpeta.back() == '/' ? "" : "/") + "Merivant.ini";
   if (!tk::RegistraProgramaIni(ini)) return Falla(1, "cannot write the settings file " + ini);
   astro::CreaConfigInicial();
+  // A folder given with --config may hold settings of its own.
+  if (!astro::CargaConfig()) return Falla(1, "cannot read the settings file " + ini);
 
   if (!a.idioma.empty() && !tk::AplicaIdioma(a.idioma))
     return Falla(1, "no catalogue for " + a.idioma + " in " + tk::CarpetaIdiomas());
