@@ -15,20 +15,13 @@
 #include "reports/forces_report.h"
 #include "reports/forces_table.h"
 #include "toolkit/core/colors.h"
-#include "toolkit/core/dates.h"
 #include "toolkit/core/int_list.h"
 #include "toolkit/core/text_utils.h"
+#include "tools/reportdemo/chart_input.h"
 
 namespace reportdemo {
 
 namespace {
-
-// The 25 body items of the main window, in its order of codes.
-bool EsAstroDeLista(int code) {
-  return code >= 1 && code <= astro::kUltimoAstro && code != astro::ptTierra &&
-         !(code >= astro::ptAscendente && code <= astro::ptFondoCielo) && code != astro::ptNodoNorteVerdadero &&
-         code != astro::ptNodoSurVerdadero;
-}
 
 int NodoSegunAjuste(int code) {
   if (!astro::LeeConfigBool("NodosVerdaderos")) return code;
@@ -44,16 +37,16 @@ std::string Extension(const std::string& ruta) {
 
 }  // namespace
 
-astro::TCartaAstral CartaDeArgumentos(const Argumentos& a) {
-  astro::TCartaAstral carta;
-  carta.Datos.Nombre = a.nombre.empty() ? "Carta Astral" : a.nombre;
+astro::TCartaAstral CartaFuerzasDeArgumentos(const Argumentos& a) {
+  astro::TCartaAstral carta = CartaDeArgumentos(a);
+  if (a.nombre.empty()) carta.Datos.Nombre = "Carta Astral";
   astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
+  const astro::THoraYLugar dado = H;
   astro::AsignaLugarManual(H, true);
-  const MomentoUTC& m = *a.utc;
-  H.FechaHoraUTC = tk::CombinaFechaHora(tk::CreaFecha(m.dia, m.mes, m.anio, 0),
-                                        (m.hora * 3600.0 + m.minuto * 60.0 + m.segundo) / 86400.0);
-  H.Latitud = *a.latitud;
-  H.Longitud = *a.longitud;
+  H.FechaHoraUTC = dado.FechaHoraUTC;
+  H.Latitud = dado.Latitud;
+  H.Longitud = dado.Longitud;
+  H.OffsetEstandar = H.OffsetVerano = 0;
   if (!a.zona.empty()) {
     double estandar = 0, verano = 0;
     std::string mensaje;
@@ -71,30 +64,7 @@ astro::TCartaAstral CartaDeArgumentos(const Argumentos& a) {
   return carta;
 }
 
-void FijaRequisitosPantalla(astro::TRequisitosCarta& r) {
-  r.OrbeCasaSiguiente = astro::LeeConfigReal("OrbeCasaSiguiente", 0.0);
-  r.Astros.reset();
-  for (int code = 1; code <= astro::kUltimoAstro; ++code)
-    if (EsAstroDeLista(code) && astro::LeeConfigBool("Mostrar" + astro::NomConfigAstro(code)))
-      r.Astros.set(static_cast<std::size_t>(NodoSegunAjuste(code)));
-  astro::BorraAspectosMostrar(r);
-  astro::TAspectosMostrar aspectos;
-  for (int tipo = 1; tipo <= 7; ++tipo)
-    if (astro::LeeConfigBool("Mostrar" + astro::NomConfigAspecto(tipo))) aspectos.Aspectos.set(static_cast<std::size_t>(tipo));
-  for (int code = 1; code <= astro::ptPluton; ++code)
-    if (r.Astros[static_cast<std::size_t>(code)]) aspectos.AstrosA.set(static_cast<std::size_t>(code));
-  aspectos.AstrosB = r.Astros;
-  aspectos.AstrosB.set(astro::ptAscendente);
-  aspectos.AstrosB.set(astro::ptMedioCielo);
-  aspectos.Orbe = 5.0;
-  aspectos.Partil = false;
-  astro::AnyadeAspectosMostrar(r, aspectos);
-  r.InfoEsquinas = true;
-  r.RevolucionSolar = false;
-}
-
 void FijaRequisitosFuerzas(astro::TRequisitosCarta& r) {
-  FijaRequisitosPantalla(r);
   r.NodosVerdaderos = astro::LeeConfigBool("NodosVerdaderos");
   r.Astros.reset();
   for (const int code : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 20, 22, 30, 31, 32})
@@ -130,9 +100,9 @@ void FijaRequisitosFuerzas(astro::TRequisitosCarta& r) {
 
 std::string EscribeInformeFuerzasDemo(const Argumentos& a) {
   try {
-    astro::TCartaAstral carta = CartaDeArgumentos(a);
-    // The picture as the main window's button draws it.
-    FijaRequisitosPantalla(carta.Requisitos);
+    // The picture as the main window's button draws it: the screen requirements without the
+    // corner texts, with the planets and stars added.
+    astro::TCartaAstral carta = CartaFuerzasDeArgumentos(a);
     carta.Requisitos.InfoEsquinas = false;
     for (const int code : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 30, 31, 32})
       carta.Requisitos.Astros.set(static_cast<std::size_t>(code));
@@ -159,7 +129,7 @@ std::string EscribeTablaFuerzasDemo(const Argumentos& a) {
   const int alto = static_cast<int>(std::nearbyint(ancho / informes::kProporcionTablaFuerzas));
   QImage imagen;
   try {
-    astro::TCartaAstral carta = CartaDeArgumentos(a);
+    astro::TCartaAstral carta = CartaFuerzasDeArgumentos(a);
     FijaRequisitosFuerzas(carta.Requisitos);
     imagen = informes::BitmapTablaFuerzas(carta, ancho, alto);
   } catch (const std::exception& e) {

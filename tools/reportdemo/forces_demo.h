@@ -9,12 +9,11 @@
 
 namespace reportdemo {
 
-// The natal chart of --utc, --lat, --lon (a manual place; --zone gives the official offsets,
-// else 0) named --name (else "Carta Astral").
-astro::TCartaAstral CartaDeArgumentos(const Argumentos& a);
-// The requirements of the screen wheel from the "Mostrar" settings, and those of the forces
-// report and table on top of them, as the main window sets them.
-void FijaRequisitosPantalla(astro::TRequisitosCarta& r);
+// The chart of CartaDeArgumentos (the screen wheel's requirements) as a manual place named
+// --name (else "Carta Astral"), with the official offsets of --zone at that moment (else 0)
+// and the zone's city as the place's name.
+astro::TCartaAstral CartaFuerzasDeArgumentos(const Argumentos& a);
+// The requirements of the forces report and table, as the main window sets them.
 void FijaRequisitosFuerzas(astro::TRequisitosCarta& r);
 
 // The report at the verbosity of "VerbosidadFuerzas" (default 2) with the picture the main

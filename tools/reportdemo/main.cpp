@@ -3,6 +3,7 @@
 // argument gives a one-line message and exit 2; a failure while writing gives exit 1.
 //
 //   reportdemo glyphs --out sheet.png   every glyph picture with its names (contact sheet)
+//   reportdemo wheel --utc ... --lat ... --lon ... [--return YEAR] [--size PX] --out wheel.png
 //   reportdemo forces ... --out f.pdf   the forces report as PDF (or .txt: its text)
 //   reportdemo table ... --out t.png    the forces-table picture
 
@@ -23,6 +24,7 @@
 #include "tools/reportdemo/arguments.h"
 #include "tools/reportdemo/forces_demo.h"
 #include "tools/reportdemo/glyph_sheet.h"
+#include "tools/reportdemo/wheel_demo.h"
 
 namespace {
 
@@ -68,6 +70,10 @@ int main(int argc, char** argv) {
       const std::string error = reportdemo::EscribeHojaSimbolos(a.salida, a.tamano.value_or(48));
       return error.empty() ? 0 : Falla(1, error);
     }
+    case reportdemo::Modo::Rueda: {
+      const std::string error = reportdemo::EscribeRueda(a, a.tamano.value_or(1000));
+      return error.empty() ? 0 : Falla(1, error);
+    }
     case reportdemo::Modo::Fuerzas: {
       const std::string error = reportdemo::EscribeInformeFuerzasDemo(a);
       return error.empty() ? 0 : Falla(1, error);
@@ -76,7 +82,6 @@ int main(int argc, char** argv) {
       const std::string error = reportdemo::EscribeTablaFuerzasDemo(a);
       return error.empty() ? 0 : Falla(1, error);
     }
-    case reportdemo::Modo::Rueda:
     case reportdemo::Modo::Natal: break;
   }
   return Falla(2, "mode " + a.nombreModo + " is not built yet");
