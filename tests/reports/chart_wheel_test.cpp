@@ -320,7 +320,8 @@ TEST_F(RuedaTest, TheCrossingOfTwoAspectLinesHitsBoth) {
   std::vector<std::string> tocadas;
   for (const TCajaInfo& c : cajas)
     if (PuntoEnCajaInfo(c, cruce)) tocadas.push_back(c.TextoCaja);
-  EXPECT_EQ(tocadas, (std::vector<std::string>{"Cuadratura Sol-Luna: 87º 0'", "Oposición Mercurio-Saturno: 176º 0'"}));
+  EXPECT_EQ(tocadas,
+            (std::vector<std::string>{"Cuadratura Sol-Luna: 87º 0'", "Oposición Mercurio-Saturno: 176º 0'"}));
 }
 
 // The separation rule worked by hand for two glyphs of 0.5 x 0.5 cm (gw = gh = g = 0.5).
@@ -617,6 +618,28 @@ TEST_F(RuedaTest, DocumentItemsOfTheWheel) {
   const Cm centro = EnRueda(86.5, 3.6);
   EXPECT_NEAR(punto->Left + punto->Width / 2, centro.x, 1e-4);
   EXPECT_NEAR(punto->Top + punto->Width / 2, centro.y, 1e-4);
+}
+
+// The zoom scales the radii, glyphs and fonts; the pen is 0.015 (z + 1) cm.
+TEST_F(RuedaTest, ZoomScalesTheWheel) {
+  TInfosImagen cajas;
+  auto d = std::make_unique<doc::tDoc>();
+  informes::DibujaRuedaEnDoc(*d, Calculada(prueba::CartaRueda()), 0.5, EscalaDocAPixeles(1900, 1900), cajas);
+  EXPECT_FLOAT_EQ(d->PrintSettings.PenWidth, 0.0225f);
+  for (const auto& it : d->Page().Items) {
+    if (it->ItemType != doc::itText) continue;
+    if (it->Caption == "12") EXPECT_FLOAT_EQ(it->FontSize, 4.5f) << "house number";
+    if (it->Caption == "15º") EXPECT_FLOAT_EQ(it->FontSize, 2.5f) << "degree label";
+  }
+  // Saturn at A 396, f 0.9 of RA = 3.3: (9.5 + 2.97 cos 36°, 9.5 - 2.97 sin 36°), box 0.25 cm.
+  const TCajaInfo* saturno = CajaConTexto(cajas, "Saturno - 6º 0'");
+  ASSERT_NE(saturno, nullptr);
+  EXPECT_NEAR(CentroRect(*saturno).x, (9.5 + 2.97 * 0.809017) * 100, 1.0);
+  EXPECT_NEAR(CentroRect(*saturno).y, (9.5 - 2.97 * 0.587785) * 100, 1.0);
+  // The sign ring between 3.3 and 4.3.
+  const QImage img = DibujaCartaBitmap(1900, 1900, tk::clWhite, prueba::CartaRueda(), 0.5, cajas, ef_);
+  EXPECT_EQ(PixelEn(img, EnRueda(185, 3.8)), Qrgb(tk::AclaraColor(astro::ColorSimboloSigno(0), 90)));
+  EXPECT_EQ(PixelEn(img, EnRueda(185, 4.6)), qRgb(255, 255, 255));
 }
 
 // The thinnest aspect line is 0.01 cm however wide the orb.
