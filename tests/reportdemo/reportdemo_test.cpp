@@ -170,9 +170,9 @@ TEST(ReportdemoHerramienta, BadArgumentsAndUnbuiltModesExitWithTwoAndOneLine) {
       {{"glyphs", "--size", "8", "--out", "x.png"}, "reportdemo: --size: not a size in pixels from 16 to 4096: 8\n"},
       {{"glyphs", "--config", QString::fromStdString(carpeta + "/nada"), "--out", "x.png"},
        "reportdemo: --config: no such folder: " + carpeta + "/nada\n"},
-      {{"table", "--utc", "2000-01-01T12:00", "--lat", "40.4", "--lon", "-3.7", "--out",
-        QString::fromStdString(carpeta + "/w.png")},
-       "reportdemo: mode table is not built yet\n"},
+      {{"natal", "--utc", "2000-01-01T12:00", "--lat", "40.4", "--lon", "-3.7", "--out",
+        QString::fromStdString(carpeta + "/w.pdf")},
+       "reportdemo: mode natal is not built yet\n"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -180,7 +180,7 @@ TEST(ReportdemoHerramienta, BadArgumentsAndUnbuiltModesExitWithTwoAndOneLine) {
     EXPECT_EQ(r.codigo, 2);
     EXPECT_EQ(r.errores, c.error);
   }
-  EXPECT_FALSE(std::filesystem::exists(carpeta + "/w.png"));
+  EXPECT_FALSE(std::filesystem::exists(carpeta + "/w.pdf"));
 }
 
 // The wheel at --size pixels (1000 by default), natal and with a solar-return ring, written
@@ -210,6 +210,61 @@ TEST(ReportdemoHerramienta, WheelWritesTheChartPicture) {
   EXPECT_EQ(n.pixel(3, 3), qRgb(255, 255, 255));
   EXPECT_NE(n, rv);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(carpeta), std::filesystem::directory_iterator()), 3);
+}
+
+TEST(ReportdemoHerramienta, ForcesWritesTheReportAsPdfOrText) {
+  const std::filesystem::path carpeta = prueba::CarpetaNueva("fuerzas");
+  const QStringList carta = {"--utc", "1984-07-09T21:05", "--lat", "40.4168", "--lon", "-3.7038",
+                             "--zone", "Europe/Madrid", "--name", "Ana García"};
+  const QString txt = QString::fromStdString((carpeta / "fuerzas.txt").string());
+  Resultado r = Ejecuta(QStringList{"forces"} + carta + QStringList{"--out", txt});
+  EXPECT_EQ(r.codigo, 0);
+  EXPECT_EQ(r.errores, "");
+  const std::string texto = prueba::LeeFichero(txt.toStdString());
+  for (const char* t : {"Ana García\n", "09/07/1984 23:05:00 (UTC+2)\n", "09/07/1984 21:05:00 UTC\n",
+                        "Astro\tFuerza\tPosición\tCasa", "FUERZAS PLANETARIAS\n", "PLANETAS PERSONALES\n"})
+    EXPECT_NE(texto.find(t), std::string::npos) << t;
+
+  const QString pdf = QString::fromStdString((carpeta / "fuerzas.pdf").string());
+  r = Ejecuta(QStringList{"forces", "--lang", "en"} + carta + QStringList{"--out", pdf});
+  EXPECT_EQ(r.codigo, 0);
+  EXPECT_EQ(r.errores, "");
+  EXPECT_EQ(prueba::LeeFichero(pdf.toStdString()).rfind("%PDF-", 0), 0u);
+}
+
+TEST(ReportdemoHerramienta, ForcesReadsTheSettingsOfAGivenConfigFolder) {
+  const std::filesystem::path carpeta = prueba::CarpetaNueva("ajustes");
+  const QStringList carta = {"--utc", "1984-07-09T21:05", "--lat", "40.4168", "--lon", "-3.7038"};
+  const QString config = QString::fromStdString(carpeta.string());
+  const QString txt = QString::fromStdString((carpeta / "f.txt").string());
+  // A first run writes the defaults (verbosity 2, outer planets scored) ...
+  ASSERT_EQ(Ejecuta(QStringList{"forces", "--config", config} + carta + QStringList{"--out", txt}).codigo, 0);
+  EXPECT_NE(prueba::LeeFichero(txt.toStdString()).find("PLANETAS TRANSPERSONALES"), std::string::npos);
+  // ... a later one reads what the folder's settings say.
+  std::string ini = prueba::LeeFichero(carpeta / "Merivant.ini");
+  const std::size_t p = ini.find("TransOKpuntuar=1");
+  ASSERT_NE(p, std::string::npos);
+  ini.replace(p, 16, "TransOKpuntuar=0\nVerbosidadFuerzas=0");
+  prueba::EscribeFichero(carpeta / "Merivant.ini", ini);
+  const Resultado r = Ejecuta(QStringList{"forces", "--config", config} + carta + QStringList{"--out", txt});
+  EXPECT_EQ(r.codigo, 0);
+  EXPECT_EQ(r.errores, "");
+  const std::string texto = prueba::LeeFichero(txt.toStdString());
+  EXPECT_EQ(texto.find("PLANETAS PERSONALES"), std::string::npos);
+  EXPECT_EQ(texto.find("\nUrano\n"), std::string::npos);
+  EXPECT_NE(texto.find("\nMarte\n"), std::string::npos);
+}
+
+TEST(ReportdemoHerramienta, TableWritesThePictureAt215To1) {
+  const std::filesystem::path carpeta = prueba::CarpetaNueva("tabla");
+  const QString png = QString::fromStdString((carpeta / "tabla.png").string());
+  const Resultado r = Ejecuta({"table", "--utc", "1984-07-09T21:05", "--lat", "40.4", "--lon", "-3.7", "--size",
+                               "860", "--out", png});
+  EXPECT_EQ(r.codigo, 0);
+  EXPECT_EQ(r.errores, "");
+  const QImage imagen(png);
+  // 860 / 2.15 = 400.
+  EXPECT_EQ(imagen.size(), QSize(860, 400));
 }
 
 TEST(ReportdemoHerramienta, AnUnwritableOutputFailsWithOne) {

@@ -4,6 +4,8 @@
 //
 //   reportdemo glyphs --out sheet.png   every glyph picture with its names (contact sheet)
 //   reportdemo wheel --utc ... --lat ... --lon ... [--return YEAR] [--size PX] --out wheel.png
+//   reportdemo forces ... --out f.pdf   the forces report as PDF (or .txt: its text)
+//   reportdemo table ... --out t.png    the forces-table picture
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -20,6 +22,7 @@
 #include "toolkit/core/module_init.h"
 #include "toolkit/core/program.h"
 #include "tools/reportdemo/arguments.h"
+#include "tools/reportdemo/forces_demo.h"
 #include "tools/reportdemo/glyph_sheet.h"
 #include "tools/reportdemo/wheel_demo.h"
 
@@ -56,6 +59,8 @@ int main(int argc, char** argv) {
   const std::string ini = carpeta + (carpeta.back() == '/' ? "" : "/") + "Merivant.ini";
   if (!tk::RegistraProgramaIni(ini)) return Falla(1, "cannot write the settings file " + ini);
   astro::CreaConfigInicial();
+  // A folder given with --config may hold settings of its own.
+  if (!astro::CargaConfig()) return Falla(1, "cannot read the settings file " + ini);
 
   if (!a.idioma.empty() && !tk::AplicaIdioma(a.idioma))
     return Falla(1, "no catalogue for " + a.idioma + " in " + tk::CarpetaIdiomas());
@@ -69,9 +74,15 @@ int main(int argc, char** argv) {
       const std::string error = reportdemo::EscribeRueda(a, a.tamano.value_or(1000));
       return error.empty() ? 0 : Falla(1, error);
     }
-    case reportdemo::Modo::Fuerzas:
-    case reportdemo::Modo::Natal:
-    case reportdemo::Modo::Tabla: break;
+    case reportdemo::Modo::Fuerzas: {
+      const std::string error = reportdemo::EscribeInformeFuerzasDemo(a);
+      return error.empty() ? 0 : Falla(1, error);
+    }
+    case reportdemo::Modo::Tabla: {
+      const std::string error = reportdemo::EscribeTablaFuerzasDemo(a);
+      return error.empty() ? 0 : Falla(1, error);
+    }
+    case reportdemo::Modo::Natal: break;
   }
   return Falla(2, "mode " + a.nombreModo + " is not built yet");
 }

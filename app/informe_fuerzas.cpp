@@ -1,0 +1,13 @@
+#include "app/informe_fuerzas.h"
+
+#include <memory>
+#include <utility>
+
+#include "document/doc.h"
+#include "document/gui/preview_window.h"
+#include "reports/forces_report.h"
+
+void GeneraInformeFuerzas(astro::TCartaAstral carta, int verbosidad, const QImage& imagen) {
+  const std::unique_ptr<doc::tDoc> d = informes::BuildInformeFuerzas(std::move(carta), verbosidad, imagen);
+  doc::ShowPreview(*d, d->Title);
+}

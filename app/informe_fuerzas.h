@@ -1,0 +1,11 @@
+#pragma once
+// The planetary forces report shown in the preview window.
+
+#include <QImage>
+
+#include "astro/chart_records.h"
+
+// Builds the report of the chart (informes::BuildInformeFuerzas) with the verbosity clamped
+// to 0..2 and the given chart picture (null: the wheel is drawn), and shows it modally in the
+// preview titled with the report's title. The picture stays the caller's.
+void GeneraInformeFuerzas(astro::TCartaAstral carta, int verbosidad, const QImage& imagen = QImage());

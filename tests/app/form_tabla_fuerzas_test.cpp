@@ -1,0 +1,56 @@
+// The forces-table window offscreen: its caption and paint box, the client size it keeps at
+// 2.15 : 1, and the picture redrawn at that size.
+#include "app/form_tabla_fuerzas.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "app/chart_paint_box.h"
+#include "tests/reports/forces_fixture.h"
+#include "toolkit/gui/controls.h"
+
+namespace {
+
+using prueba::FuerzasTest;
+
+TEST(TamanoClienteTablaTest, MismaAreaConProporcion215) {
+  struct Caso {
+    QSize pedido, esperado;
+  };
+  const Caso casos[] = {
+      // h' = round(sqrt(1000 x 200 / 2.15)) = round(304.99) = 305, w' = round(655.75) = 656.
+      {{1000, 200}, {656, 305}},
+      // The start size: sqrt(201780 / 2.15) = 306.35, 2.15 x 306 = 657.9.
+      {{590, 342}, {658, 306}},
+      // The sizes it sets give themselves back, so a second resize event changes nothing.
+      {{656, 305}, {656, 305}},
+      {{658, 306}, {658, 306}},
+      // sqrt(270000 / 2.15) = 354.37, 2.15 x 354 = 761.1.
+      {{300, 900}, {761, 354}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.pedido.width()) + " x " + std::to_string(c.pedido.height()));
+    EXPECT_EQ(TFormTablaFuerzas::TamanoCliente(c.pedido), c.esperado);
+  }
+}
+
+TEST_F(FuerzasTest, VentanaTablaFuerzasSeRedimensionaYRedibuja) {
+  TFormTablaFuerzas ventana;
+  EXPECT_EQ(ventana.windowTitle().toStdString(), "Tabla de fuerzas planetarias");
+  EXPECT_EQ(tk::FindControl(&ventana, "paintbox"), ventana.PaintBox);
+  EXPECT_EQ(ventana.size(), QSize(590, 342));
+  ventana.AsignaCarta(CartaMadrid());
+  ventana.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+  ventana.resize(1000, 200);
+  QApplication::processEvents();
+  EXPECT_EQ(ventana.size(), QSize(656, 305));
+  EXPECT_EQ(ventana.PaintBox->size(), QSize(656, 305));
+  EXPECT_EQ(ventana.PaintBox->Imagen().size(), QSize(656, 305));
+  ventana.close();
+  EXPECT_TRUE(ventana.PaintBox->Imagen().isNull());
+}
+
+}  // namespace
