@@ -166,8 +166,8 @@ void EscribeTablaFuerzas(doc::tDoc& d, const astro::TFuerzasPlanetas& f, float x
     d.WriteCellCentre(TextoCasaTabla(a), 0, false);
   }
 
-  const float yFin = y0 + paso * static_cast<float>(ultimaFila + 1) + kBajadaCelda +
-                     static_cast<float>(d.LineHeight()) + kBajadaCelda;
+  const float yFin =
+      y0 + paso * static_cast<float>(ultimaFila + 1) + kBajadaCelda + static_cast<float>(d.LineHeight()) + kBajadaCelda;
   Regla(yFin);
   for (const float xv : {xIzq, finIzq, xDer, finDer}) d.Line(xv, y0, xv, yFin);
   d.MoveTo(d.LeftMargin(), yFin);
@@ -309,7 +309,8 @@ std::unique_ptr<doc::tDoc> BuildInformeFuerzas(astro::TCartaAstral carta, int ve
   d.AddImage(LogoPrograma(), kAnchoLogo, 0);
   d.GoToTop(doc::tAlignment::Left);
 
-  const QImage picture = imagen.isNull() ? CartaABGRABitmap(carta, kAnchoImagenInforme, tk::clWhite) : tk::ImagenARGB32(imagen);
+  const QImage picture =
+      imagen.isNull() ? CartaABGRABitmap(carta, kAnchoImagenInforme, tk::clWhite) : tk::ImagenARGB32(imagen);
   float fondoImagen = d.GetPosY();
   if (!picture.isNull()) {
     d.MoveDown(kBajadaImagen);

@@ -214,8 +214,8 @@ TEST(ReportdemoHerramienta, WheelWritesTheChartPicture) {
 
 TEST(ReportdemoHerramienta, ForcesWritesTheReportAsPdfOrText) {
   const std::filesystem::path carpeta = prueba::CarpetaNueva("fuerzas");
-  const QStringList carta = {"--utc", "1984-07-09T21:05", "--lat", "40.4168", "--lon", "-3.7038",
-                             "--zone", "Europe/Madrid", "--name", "Ana García"};
+  const QStringList carta = {"--utc",   "1984-07-09T21:05", "--lat",         "40.4168", "--lon",
+                             "-3.7038", "--zone",           "Europe/Madrid", "--name",  "Ana García"};
   const QString txt = QString::fromStdString((carpeta / "fuerzas.txt").string());
   Resultado r = Ejecuta(QStringList{"forces"} + carta + QStringList{"--out", txt});
   EXPECT_EQ(r.codigo, 0);
@@ -258,8 +258,8 @@ TEST(ReportdemoHerramienta, ForcesReadsTheSettingsOfAGivenConfigFolder) {
 TEST(ReportdemoHerramienta, TableWritesThePictureAt215To1) {
   const std::filesystem::path carpeta = prueba::CarpetaNueva("tabla");
   const QString png = QString::fromStdString((carpeta / "tabla.png").string());
-  const Resultado r = Ejecuta({"table", "--utc", "1984-07-09T21:05", "--lat", "40.4", "--lon", "-3.7", "--size",
-                               "860", "--out", png});
+  const Resultado r =
+      Ejecuta({"table", "--utc", "1984-07-09T21:05", "--lat", "40.4", "--lon", "-3.7", "--size", "860", "--out", png});
   EXPECT_EQ(r.codigo, 0);
   EXPECT_EQ(r.errores, "");
   const QImage imagen(png);

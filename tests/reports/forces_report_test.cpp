@@ -121,8 +121,8 @@ TEST_F(FuerzasTest, PrimeraPaginaLogoImagenYDatos) {
   EXPECT_NE(texto.find("Astro\tFuerza\tPosición\tCasa\tAstro\tFuerza\tPosición\tCasa"), std::string::npos) << texto;
   // Mean nodes and the three stars show no points.
   EXPECT_EQ(Cuenta(texto, "- - -"), 5u);
-  for (const char* linea : {"Madrid, ", "09/07/1984 23:05:00 (UTC+2)", "09/07/1984 21:05:00 UTC",
-                            "40º 25' 0.5\"N 3º 42' 13.7\"W"})
+  for (const char* linea :
+       {"Madrid, ", "09/07/1984 23:05:00 (UTC+2)", "09/07/1984 21:05:00 UTC", "40º 25' 0.5\"N 3º 42' 13.7\"W"})
     EXPECT_NE(texto.find(linea), std::string::npos) << linea;
 }
 
@@ -228,8 +228,8 @@ TEST_F(FuerzasTest, LineasDeCasoPorVerbosidad) {
       for (const auto& x : f.Astros[1].Dignidades)
         if (x.Caso == caso) c = x;
       const informes::TTextosCaso t = informes::TextosCaso(f, 1, c, v);
-      std::string linea = (astro::EsCasoDignidadEsencial(caso) ? "•\t[" : "[") + informes::TextoPuntosCaso(c.Puntos) +
-                          "]\t" + t.Titulo;
+      std::string linea =
+          (astro::EsCasoDignidadEsencial(caso) ? "•\t[" : "[") + informes::TextoPuntosCaso(c.Puntos) + "]\t" + t.Titulo;
       if (v >= 1 && !t.Explicacion.empty()) linea += " " + t.Explicacion;
       if (v == 2 && !t.Consecuencia.empty()) linea += " " + t.Consecuencia;
       const std::size_t p = texto.find(linea, desde);
@@ -374,7 +374,8 @@ TEST_F(FuerzasTest, PdfDeExtremoAExtremo) {
     EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
   const QString lista = QString::fromStdString(prueba::Poppler("pdfimages", {"-list", prueba::Q(pdf)}));
   // The wheel drawn at 2200 pixels, the logo, and glyphs.
-  EXPECT_TRUE(lista.contains(QRegularExpression("\\n\\s+1\\s+\\d+\\s+image\\s+2200\\s+2200\\s"))) << lista.toStdString();
+  EXPECT_TRUE(lista.contains(QRegularExpression("\\n\\s+1\\s+\\d+\\s+image\\s+2200\\s+2200\\s")))
+      << lista.toStdString();
   EXPECT_TRUE(lista.contains(QRegularExpression("\\n\\s+1\\s+\\d+\\s+image\\s+321\\s+80\\s"))) << lista.toStdString();
   EXPECT_GT(lista.count(QRegularExpression("\\n\\s+[2-9]\\s+\\d+\\s+image\\s")), 10) << lista.toStdString();
 }

@@ -80,10 +80,17 @@ void FijaRequisitosFuerzas(astro::TRequisitosCarta& r) {
   };
   const int norte = NodoSegunAjuste(astro::ptNodoNorte), sur = NodoSegunAjuste(astro::ptNodoSur);
   const Requisito requisitos[] = {
-      {1, {4, 7}, "ConjJupiterVenus"}, {5, {4, 7}, "TrigonoJupiterVenus"}, {3, {4, 7}, "SextilJupiterVenus"},
-      {1, {6, 8}, "ConjMarteSaturno"}, {7, {6, 8}, "OposMarteSaturno"},   {4, {6, 8}, "CuadraMarteSaturno"},
-      {1, {31}, "ConjRegulus"},        {1, {30}, "ConjSpica"},            {1, {32}, "ConjAlgol"},
-      {1, {norte}, "ConjNodoNorte"},   {1, {sur}, "ConjNodoSur"},
+      {1, {4, 7}, "ConjJupiterVenus"},
+      {5, {4, 7}, "TrigonoJupiterVenus"},
+      {3, {4, 7}, "SextilJupiterVenus"},
+      {1, {6, 8}, "ConjMarteSaturno"},
+      {7, {6, 8}, "OposMarteSaturno"},
+      {4, {6, 8}, "CuadraMarteSaturno"},
+      {1, {31}, "ConjRegulus"},
+      {1, {30}, "ConjSpica"},
+      {1, {32}, "ConjAlgol"},
+      {1, {norte}, "ConjNodoNorte"},
+      {1, {sur}, "ConjNodoSur"},
   };
   for (const Requisito& q : requisitos) {
     astro::TAspectosMostrar m;
