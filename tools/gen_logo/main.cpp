@@ -17,6 +17,7 @@
 #include <QSaveFile>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <numbers>
 #include <string>
 
@@ -76,14 +77,16 @@ void Dibuja(QPainter& p, const QFont& fuente) {
   p.restore();
 }
 
-QByteArray Logo(int ancho, int alto, const QFont& fuente) {
+// An `ancho` x `alto` picture of what `dibuja` draws in a `marcoAncho` x `marcoAlto` frame, as
+// PNG at 96 dpi.
+QByteArray Png(int ancho, int alto, double marcoAncho, double marcoAlto, const std::function<void(QPainter&)>& dibuja) {
   QImage img(ancho, alto, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(ancho / 321.0, alto / 80.0);
-    Dibuja(p, fuente);
+    p.scale(ancho / marcoAncho, alto / marcoAlto);
+    dibuja(p);
   }
   img = img.convertToFormat(QImage::Format_ARGB32);
   img.setDotsPerMeterX(3780);
@@ -95,28 +98,16 @@ QByteArray Logo(int ancho, int alto, const QFont& fuente) {
   return bytes;
 }
 
-// The sizes menus, docks and launchers of the common desktops ask the hicolor theme for.
+QByteArray Logo(int ancho, int alto, const QFont& fuente) {
+  return Png(ancho, alto, 321, 80, [&](QPainter& p) { Dibuja(p, fuente); });
+}
+
+// The sizes menus, docks and launchers of the common desktops ask the hicolor theme for (the build
+// lists the same in resources/CMakeLists.txt).
 constexpr int kLadosIcono[] = {16, 24, 32, 48, 64, 128, 256};
 
 // The wheel filling a `lado`-pixel square, as PNG.
-QByteArray Icono(int lado) {
-  QImage img(lado, lado, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
-  {
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(lado / 80.0, lado / 80.0);
-    DibujaRueda(p);
-  }
-  img = img.convertToFormat(QImage::Format_ARGB32);
-  img.setDotsPerMeterX(3780);
-  img.setDotsPerMeterY(3780);
-  QByteArray bytes;
-  QBuffer b(&bytes);
-  b.open(QIODevice::WriteOnly);
-  img.save(&b, "PNG");
-  return bytes;
-}
+QByteArray Icono(int lado) { return Png(lado, lado, 80, 80, DibujaRueda); }
 
 int EscribeIconos(const QString& carpeta) {
   for (const int lado : kLadosIcono) {
