@@ -16,6 +16,7 @@ test_packages=(
   tzdata xvfb xauth poppler-utils
   python3
   swetest swe-basic-data swe-standard-data
+  desktop-file-utils
 )
 
 wanted=("${packages[@]}")

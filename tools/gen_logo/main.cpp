@@ -1,9 +1,13 @@
 // Draws the program's logo, "Merivant" in navy Liberation Sans Bold beside a small wheel of
-// twelve sectors, at 321 x 80 and 193 x 48 px, and writes both as hex PNG texts:
+// twelve sectors, at 321 x 80 and 193 x 48 px, and writes both as hex PNG texts; or draws the
+// wheel alone as the desktop icon, one PNG per size in the hicolor theme's layout
+// (<folder>/<n>x<n>/apps/merivant.png), which the build does for the install:
 //
 //   gen_logo <logo_data.cpp>
+//   gen_logo --icons <folder>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFont>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -13,6 +17,7 @@
 #include <QSaveFile>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <numbers>
 #include <string>
 
@@ -25,8 +30,8 @@ const QColor kMarino(0x00, 0x00, 0x80);
 const QColor kElementos[4] = {QColor(0xF6, 0xC8, 0xB4), QColor(0xD2, 0xE6, 0xC0), QColor(0xFA, 0xEC, 0xB0),
                               QColor(0xC4, 0xD8, 0xF0)};
 
-// In the 321 x 80 frame: the wheel in the square at the left, the name to its right.
-void Dibuja(QPainter& p, const QFont& fuente) {
+// The wheel, in the 80 x 80 square at the left of the logo's frame.
+void DibujaRueda(QPainter& p) {
   const QPointF centro(40, 40);
   const double rExterior = 36, rInterior = 22;
   for (int i = 0; i < 12; ++i) {
@@ -53,7 +58,11 @@ void Dibuja(QPainter& p, const QFont& fuente) {
   p.setBrush(kMarino);
   p.setPen(Qt::NoPen);
   p.drawEllipse(centro, 4.0, 4.0);
+}
 
+// In the 321 x 80 frame: the wheel in the square at the left, the name to its right.
+void Dibuja(QPainter& p, const QFont& fuente) {
+  DibujaRueda(p);
   QPainterPath nombre;
   nombre.addText(0, 0, fuente, "Merivant");
   const QRectF r = nombre.boundingRect();
@@ -68,14 +77,16 @@ void Dibuja(QPainter& p, const QFont& fuente) {
   p.restore();
 }
 
-QByteArray Logo(int ancho, int alto, const QFont& fuente) {
+// An `ancho` x `alto` picture of what `dibuja` draws in a `marcoAncho` x `marcoAlto` frame, as
+// PNG at 96 dpi.
+QByteArray Png(int ancho, int alto, double marcoAncho, double marcoAlto, const std::function<void(QPainter&)>& dibuja) {
   QImage img(ancho, alto, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(ancho / 321.0, alto / 80.0);
-    Dibuja(p, fuente);
+    p.scale(ancho / marcoAncho, alto / marcoAlto);
+    dibuja(p);
   }
   img = img.convertToFormat(QImage::Format_ARGB32);
   img.setDotsPerMeterX(3780);
@@ -87,13 +98,39 @@ QByteArray Logo(int ancho, int alto, const QFont& fuente) {
   return bytes;
 }
 
+QByteArray Logo(int ancho, int alto, const QFont& fuente) {
+  return Png(ancho, alto, 321, 80, [&](QPainter& p) { Dibuja(p, fuente); });
+}
+
+// The sizes menus, docks and launchers of the common desktops ask the hicolor theme for (the build
+// lists the same in resources/CMakeLists.txt).
+constexpr int kLadosIcono[] = {16, 24, 32, 48, 64, 128, 256};
+
+// The wheel filling a `lado`-pixel square, as PNG.
+QByteArray Icono(int lado) { return Png(lado, lado, 80, 80, DibujaRueda); }
+
+int EscribeIconos(const QString& carpeta) {
+  for (const int lado : kLadosIcono) {
+    const QString dir = carpeta + QString("/%1x%1/apps").arg(lado);
+    const QString ruta = dir + "/merivant.png";
+    const QByteArray png = Icono(lado);
+    QSaveFile f(ruta);
+    if (!QDir().mkpath(dir) || !f.open(QIODevice::WriteOnly) || f.write(png) != png.size() || !f.commit()) {
+      std::fprintf(stderr, "gen_logo: cannot write %s\n", ruta.toLocal8Bit().constData());
+      return 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  if (argc == 3 && std::string(argv[1]) == "--icons") return EscribeIconos(QString::fromLocal8Bit(argv[2]));
   if (argc != 2) {
-    std::fprintf(stderr, "usage: gen_logo <logo_data.cpp>\n");
+    std::fprintf(stderr, "usage: gen_logo <logo_data.cpp>\n       gen_logo --icons <folder>\n");
     return 2;
   }
   QFont fuente("Liberation Sans");

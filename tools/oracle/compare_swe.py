@@ -20,6 +20,9 @@ its tolerance. Eros and Nessus have no second source and are skipped.
 Case table (tab-separated, '#' starts a comment): `moment<TAB>YYYY-MM-DDThh:mm[:ss]` rows and
 `place<TAB>lat<TAB>lon<TAB>name` rows; every moment is computed at every place.
 
+With `--markdown FILE` the same figures are also written to FILE as a document, one table row
+per body and era (docs/accuracy.md is made so).
+
 Exit status 0 when every group is within its tolerance, 1 otherwise, 2 on a usage or setup
 error.
 """
@@ -30,6 +33,8 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
+import textwrap
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_CASES = os.path.join(HERE, "cases.tsv")
@@ -106,15 +111,25 @@ TOLERANCES = {
 }
 
 
+# The years whose accuracy differs from the rest: the Sun and planets' series, the stars'
+# linear precession, the Swiss Ephemeris' sidereal time.
+PLANET_ERA = (1800, 2200)
+STAR_ERA = (1900, 2150)
+HOUSE_ERA = (1850, 2050)
+
+
 def in_range(year, a, b):
     return a <= year <= b
 
 
+def era_name(year, era):
+    return f"{era[0]}-{era[1]}" if in_range(year, *era) else "outside"
+
+
 def group(code, year, source):
     """The group of a body at a year, by its method and era."""
-    inner = in_range(year, 1800, 2200)
     if code == 1 or code in TRUE:
-        return f"{NAMES[code]} {'1800-2200' if inner else 'outside'}"
+        return f"{NAMES[code]} {era_name(year, PLANET_ERA)}"
     if code == 2:
         if source == "table":
             return "Luna table 0.25 d" if in_range(year, 1900, 2100) else "Luna table 0.5 d"
@@ -126,7 +141,7 @@ def group(code, year, source):
     if code == 11:
         return "Pluton table 10 d" if in_range(year, 1700, 2199) else "Pluton table 14 d"
     if code in STARS:
-        return f"{NAMES[code]} {'1900-2150' if in_range(year, 1900, 2150) else 'outside'}"
+        return f"{NAMES[code]} {era_name(year, STAR_ERA)}"
     if code == 20:
         return "Nodo medio"
     return f"{NAMES[code]} table"
@@ -134,7 +149,7 @@ def group(code, year, source):
 
 def house_group(cusp, lat, year):
     zone = "60-66.5" if abs(lat) >= 60 else "0-60"
-    era = "1850-2050" if in_range(year, 1850, 2050) else "outside"
+    era = era_name(year, HOUSE_ERA)
     what = {1: "Asc", 10: "MC"}.get(cusp, "cusps 2,3,5,6,8,9,11,12")
     return f"{what} {zone} {era}"
 
@@ -198,7 +213,7 @@ def wrapped_arcsec(ours, theirs):
 
 
 def compare_moment(diag, swetest, moment, places):
-    """(group, difference in arcseconds, case) of every compared quantity at one moment."""
+    """(group, difference in arcseconds, case, year) of every compared quantity at one moment."""
     year = int(moment[:4])
     # The bodies do not depend on the place: only the first chart lists them all.
     charts = [diag_chart(diag, moment, lat, lon, None if i == 0 else "1") for i, (lat, lon, _) in enumerate(places)]
@@ -210,7 +225,8 @@ def compare_moment(diag, swetest, moment, places):
         return first.get(f"body.{code}.computed") == "1"
 
     def add(code, theirs, source):
-        rows.append((group(code, year, source), wrapped_arcsec(float(first[f"body.{code}.lon"]), theirs), moment))
+        rows.append((group(code, year, source), wrapped_arcsec(float(first[f"body.{code}.lon"]), theirs), moment,
+                     year))
 
     app = [c for c in APPARENT if body(c)]
     for c, v in zip(app, swe_values(swetest, [f"-bj{jdtt}", "-p" + "".join(APPARENT[c] for c in app)], len(app))):
@@ -227,20 +243,25 @@ def compare_moment(diag, swetest, moment, places):
         cusps = swe_values(swetest, [f"-bj{chart['jd.ut1']}", "-ut", "-p", f"-house{lon!r},{lat!r},P"], 12)
         for cusp in (1, 10) + INTERMEDIATE:
             diff = wrapped_arcsec(float(chart[f"house.{cusp}"]), cusps[cusp - 1])
-            rows.append((house_group(cusp, lat, year), diff, f"{moment} {place} cusp {cusp}"))
+            rows.append((house_group(cusp, lat, year), diff, f"{moment} {place} cusp {cusp}", year))
     return rows
 
 
 class Groups:
     def __init__(self):
         self.data = {}  # name -> [tolerance, count, max abs, where]
+        self.sums = {}  # name -> sum of abs
+        self.years = {}  # name -> (first, last)
 
-    def add(self, name, tol, diff, where):
+    def add(self, name, tol, diff, where, year):
         g = self.data.setdefault(name, [tol, 0, 0.0, ""])
         g[1] += 1
         if abs(diff) >= g[2]:
             g[2] = abs(diff)
             g[3] = where
+        self.sums[name] = self.sums.get(name, 0.0) + abs(diff)
+        first, last = self.years.get(name, (year, year))
+        self.years[name] = (min(first, year), max(last, year))
 
     def report(self):
         failed = 0
@@ -253,11 +274,139 @@ class Groups:
         return failed
 
 
+# How the groups read in the document: the body's English name, in the order of a chart.
+BODIES = [("Sol", "Sun"), ("Luna", "Moon"), ("Mercurio", "Mercury"), ("Venus", "Venus"), ("Marte", "Mars"),
+          ("Jupiter", "Jupiter"), ("Saturno", "Saturn"), ("Urano", "Uranus"), ("Neptuno", "Neptune"),
+          ("Pluton", "Pluto"), ("Nodo medio", "Mean node"), ("Nodo verdadero", "True node"),
+          ("Lilith", "Lilith (mean apogee)"), ("Ceres", "Ceres"), ("Pallas", "Pallas"), ("Juno", "Juno"),
+          ("Vesta", "Vesta"), ("Quiron", "Chiron"), ("Pholus", "Pholus"), ("Spica", "Spica"),
+          ("Regulus", "Regulus"), ("Algol", "Algol"), ("Asc", "Ascendant"), ("MC", "MC"),
+          ("cusps 2,3,5,6,8,9,11,12", "Cusps 2, 3, 5, 6, 8, 9, 11, 12")]
+SECTIONS = [("Sun, Moon and planets", {"Sol", "Luna", "Mercurio", "Venus", "Marte", "Jupiter", "Saturno", "Urano",
+                                       "Neptuno", "Pluton"}),
+            ("Nodes, Lilith, asteroids and centaurs", {"Nodo medio", "Nodo verdadero", "Lilith", "Ceres", "Pallas",
+                                                       "Juno", "Vesta", "Quiron", "Pholus"}),
+            ("Fixed stars", set(STARS.values())),
+            ("Placidus houses", {"Asc", "MC", "cusps 2,3,5,6,8,9,11,12"})]
+METHODS = {"table": "from its table", "theory": "its series, outside the table",
+           "formula": "its formula, outside the table"}
+
+
+def split_group(name):
+    """(body key, era text) of a group name."""
+    key = max((k for k, _ in BODIES if name == k or name.startswith(k + " ")), key=len)
+    rest = name[len(key):].split()
+    era = HOUSE_ERA if key in ("Asc", "MC", "cusps 2,3,5,6,8,9,11,12") else STAR_ERA if key in STARS.values() \
+        else PLANET_ERA
+    latitude = ""
+    if era is HOUSE_ERA:
+        latitude = f"latitude {rest.pop(0).replace('-', '–')}°, "
+    if not rest:
+        text = "all years"
+    elif rest == ["outside"]:
+        text = f"outside {era[0]}–{era[1]}"
+    elif rest[0] in METHODS:
+        step = " ".join(rest[1:]).replace(" d", "-day")
+        text = METHODS[rest[0]] + (f", {step} step" if step else "")
+    else:
+        text = " ".join(rest).replace("-", "–")
+    return key, latitude + text
+
+
+def arcsec(v):
+    return f"{v:.2f}" if v < 100 else f"{v:.0f}"
+
+
+def markdown(groups, moments, places, version):
+    order = {k: i for i, (k, _) in enumerate(BODIES)}
+    english = dict(BODIES)
+    years = sorted(int(m[:4]) for m in moments)
+    def para(*text):
+        return textwrap.fill(" ".join(text), width=100, break_on_hyphens=False, break_long_words=False)
+
+    lines = [
+        "# Accuracy of the engine against the Swiss Ephemeris",
+        "",
+        para("Written by `tools/oracle/compare_swe.py`; do not edit. To remake it, build the tree and run"),
+        "",
+        "    python3 tools/oracle/compare_swe.py --diag build/bin/astro-diag --markdown docs/accuracy.md",
+        "",
+        para("(it needs Debian's `swetest`, `swe-basic-data` and `swe-standard-data`, which",
+             "`tools/install-deps.sh --test` installs). The test `swe_oracle_chart` runs the same comparison",
+             "and fails when a difference exceeds its tolerance."),
+        "",
+        para(f"Reference: {version}, called as a program at the engine's own terrestrial time, so the two",
+             "Delta-T models never differ. Compared: the ecliptic longitude of date of every body",
+             "`astro-diag chart` computes (apparent for the Sun, Moon, nodes, Lilith, asteroids and centaurs;",
+             "geometric plus nutation for Mercury to Neptune, as the engine adds no light-time or aberration",
+             "to them; the Swiss Ephemeris' own catalogue for the stars) and the Placidus cusps at every",
+             "place. Eros and Nessus have no second source and are not compared."),
+        "",
+        para(f"Cases (`tools/oracle/cases.tsv`): {len(moments)} moments (UTC) from {years[0]} to {years[-1]},",
+             f"denser inside the tables, at {len(places)} places:",
+             ", ".join(f"{n} ({lat:g}°, {lon:g}°)" for lat, lon, n in places) + "."),
+        "",
+        para("Differences are ours minus theirs, in arcseconds, wrapped into (−180°, 180°]. \"Compared\"",
+             "counts the moments (for the houses, the cusps at every place); \"Years\" gives the first and",
+             "last moment of the row; \"Tolerance\" is where the test fails."),
+    ]
+    for title, keys in SECTIONS:
+        names = [n for n in groups.data if split_group(n)[0] in keys]
+        # The era or method of the body's best accuracy first.
+        names.sort(key=lambda n: (order[split_group(n)[0]], any(w in n.split() for w in ("outside", "theory",
+                                                                                           "formula")), n))
+        lines += ["", f"## {title}", "",
+                  "| Body | Era or method | Years | Compared | Largest | Mean | Tolerance | Worst case |",
+                  "|---|---|---|--:|--:|--:|--:|---|"]
+        for n in names:
+            tol, count, mx, where = groups.data[n]
+            key, era = split_group(n)
+            first, last = groups.years[n]
+            mean = groups.sums[n] / count
+            flag = " **beyond**" if mx > tol else ""
+            lines.append(f"| {english[key]} | {era} | {first}–{last} | {count} | {arcsec(mx)}{flag} | "
+                         f"{arcsec(mean)} | {arcsec(tol)} | {where} |")
+    return "\n".join(lines) + "\n"
+
+
+def swetest_version(swetest):
+    """"swetest <version>" as the tool prints it, with the ephemeris files' Debian versions."""
+    out = run([swetest, "-b1.1.2000", "-p0", "-fPl", "-eswe"])
+    words = out.split()
+    version = words[words.index("version") + 1] if "version" in words else "(version not printed)"
+    text = f"Swiss Ephemeris `swetest` {version}"
+    dpkg = shutil.which("dpkg-query")
+    if dpkg:
+        files = []
+        for pkg in ("swe-basic-data", "swe-standard-data"):
+            p = subprocess.run([dpkg, "-W", "-f=${Version}", pkg], capture_output=True, text=True, check=False)
+            if p.returncode == 0 and p.stdout.strip():
+                files.append(f"`{pkg}` {p.stdout.strip()}")
+        if files:
+            text += " with " + " and ".join(files)
+    return text
+
+
+def write_markdown(path, text):
+    """Through a temporary file in the same folder, so a failed run leaves the old document."""
+    folder = os.path.dirname(os.path.abspath(path))
+    fd, tmp = tempfile.mkstemp(dir=folder, prefix=".accuracy-")
+    try:
+        with os.fdopen(fd, "w", encoding="utf-8") as f:
+            f.write(text)
+        os.chmod(tmp, 0o644)
+        os.replace(tmp, path)
+    except BaseException:
+        os.unlink(tmp)
+        raise
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--diag", required=True, help="the astro-diag executable")
     ap.add_argument("--cases", default=DEFAULT_CASES)
     ap.add_argument("--swetest", default="swetest")
+    ap.add_argument("--markdown", metavar="FILE", help="also write the figures to FILE as a document")
     a = ap.parse_args()
     swetest = shutil.which(a.swetest)
     if not swetest or not os.access(a.diag, os.X_OK):
@@ -276,12 +425,18 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         jobs = [pool.submit(compare_moment, a.diag, swetest, m, places) for m in moments]
         for job in jobs:
-            for name, diff, where in job.result():
-                groups.add(name, TOLERANCES[name], diff, where)
+            for name, diff, where, year in job.result():
+                groups.add(name, TOLERANCES[name], diff, where, year)
 
     failed = groups.report()
     print(f"compare_swe: {len(moments)} moments x {len(places)} places, "
           f"{len(groups.data) - failed} groups within tolerance, {failed} beyond")
+    if a.markdown:
+        try:
+            write_markdown(a.markdown, markdown(groups, moments, places, swetest_version(swetest)))
+        except OSError as e:
+            print(f"compare_swe: cannot write {a.markdown}: {e}", file=sys.stderr)
+            return 2
     return 1 if failed else 0
 
 
