@@ -216,7 +216,8 @@ class tDoc {
   // at zoom 1, grown from its top-left by other zooms, moved by the offsets (pixels); with
   // Background on a white page with a 1-pixel black frame.
   void DrawPage(QImage& Bitmap, int PageIndex, float Zoom, int OffsetX, int OffsetY, bool Background);
-  // A new white Width x Height bitmap with the page drawn at zoom 1; null out of range.
+  // A new white Width x Height bitmap (premultiplied ARGB32) with the page drawn at zoom 1;
+  // null out of range.
   QImage RenderPageToBitmap(int PageIndex, int Width, int Height);
   // Draws Bitmap at (X, Y) on canvas; with Frame, a 1-pixel black frame on its outer pixels.
   void CopyPageBitmap(QPainter& canvas, const QImage& Bitmap, int X, int Y, bool Frame);

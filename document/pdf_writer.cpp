@@ -7,14 +7,18 @@
 
 #include <hpdf.h>
 // HPDF_GetFontDef and HPDF_TTFontDef_GetGlyphid: whether the embedded font has a glyph.
+// The document's memory manager, cross-reference table and stream objects: pictures are
+// embedded as streams deflated here.
 #include <hpdf_doc.h>
 #include <hpdf_fontdef.h>
+#include <hpdf_objects.h>
+#include <hpdf_streams.h>
+#include <zlib.h>
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QHashFunctions>
 #include <QImage>
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -22,7 +26,9 @@
 #include <initializer_list>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "document/doc_error.h"
 #include "toolkit/core/files.h"
@@ -146,6 +152,142 @@ HPDF_REAL R(double v) { return static_cast<HPDF_REAL>(v); }
 
 HPDF_REAL Canal(int v) { return static_cast<HPDF_REAL>(std::clamp(v, 0, 255) / 255.0); }
 
+// zlib's fastest level: the 2200-pixel chart wheel deflates in 28 ms, against 63 ms at the
+// default level 6 for a stream 20 % smaller.
+constexpr int kNivelCompresion = 1;
+
+// Deflates (zlib format, the PDF's FlateDecode) what it is given, piece by piece.
+class Compresor {
+ public:
+  Compresor() {
+    if (deflateInit(&z_, kNivelCompresion) != Z_OK) throw ErrorDoc("No se pudo preparar una imagen para el PDF");
+  }
+  ~Compresor() { deflateEnd(&z_); }
+  Compresor(const Compresor&) = delete;
+  Compresor& operator=(const Compresor&) = delete;
+
+  void Anade(const unsigned char* datos, std::size_t n) {
+    z_.next_in = const_cast<Bytef*>(datos);
+    z_.avail_in = static_cast<uInt>(n);
+    Bombea(Z_NO_FLUSH);
+  }
+  std::string Termina() {
+    Bombea(Z_FINISH);
+    salida_.resize(usados_);
+    return std::move(salida_);
+  }
+
+ private:
+  void Bombea(int modo) {
+    for (;;) {
+      if (usados_ == salida_.size()) salida_.resize(std::max<std::size_t>(2 * salida_.size(), 1 << 14));
+      z_.next_out = reinterpret_cast<Bytef*>(salida_.data() + usados_);
+      z_.avail_out = static_cast<uInt>(salida_.size() - usados_);
+      const int r = deflate(&z_, modo);
+      usados_ = salida_.size() - z_.avail_out;
+      if (r == Z_STREAM_ERROR) throw ErrorDoc("No se pudo preparar una imagen para el PDF");
+      if (modo == Z_FINISH ? r == Z_STREAM_END : z_.avail_in == 0 && z_.avail_out != 0) return;
+    }
+  }
+
+  z_stream z_{};
+  std::string salida_;
+  std::size_t usados_ = 0;
+};
+
+// A picture as the PDF stores it, deflated: 8-bit RGB rows and, only when some pixel is not
+// fully opaque, 8-bit alpha rows for its soft mask. Deflating is deterministic and lossless,
+// so two pictures have the same streams exactly when they have the same pixels.
+struct PixelesPdf {
+  int ancho = 0, alto = 0;
+  std::string rgb, alfa;
+  bool operator==(const PixelesPdf&) const = default;
+};
+
+bool Opaca(const QImage& imagen) {
+  if (imagen.format() == QImage::Format_RGB32) return true;
+  const int ancho = imagen.width(), alto = imagen.height();
+  for (int y = 0; y < alto; ++y) {
+    const auto* fila = reinterpret_cast<const QRgb*>(imagen.constScanLine(y));
+    for (int x = 0; x < ancho; ++x) {
+      if (qAlpha(fila[x]) < 255) return false;
+    }
+  }
+  return true;
+}
+
+// The pixels read from 32-bit rows: premultiplied rows are read as they are only when every
+// pixel is opaque (they then hold the same values as straight ones).
+PixelesPdf PixelesDe(const QImage& original) {
+  QImage fuente = original;
+  const QImage::Format f = original.format();
+  if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+    fuente = original.convertToFormat(original.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  const bool opaca = Opaca(fuente);
+  if (!opaca && fuente.format() == QImage::Format_ARGB32_Premultiplied)
+    fuente = fuente.convertToFormat(QImage::Format_ARGB32);
+  PixelesPdf p;
+  p.ancho = fuente.width();
+  p.alto = fuente.height();
+  const auto ancho = static_cast<std::size_t>(p.ancho);
+  std::vector<unsigned char> filaRgb(3 * ancho), filaAlfa(opaca ? 0 : ancho);
+  Compresor rgb, alfa;
+  for (int y = 0; y < p.alto; ++y) {
+    const auto* fila = reinterpret_cast<const QRgb*>(fuente.constScanLine(y));
+    unsigned char* o = filaRgb.data();
+    for (std::size_t x = 0; x < ancho; ++x) {
+      const QRgb c = fila[x];
+      *o++ = static_cast<unsigned char>(qRed(c));
+      *o++ = static_cast<unsigned char>(qGreen(c));
+      *o++ = static_cast<unsigned char>(qBlue(c));
+    }
+    rgb.Anade(filaRgb.data(), filaRgb.size());
+    if (opaca) continue;
+    for (std::size_t x = 0; x < ancho; ++x) filaAlfa[x] = static_cast<unsigned char>(qAlpha(fila[x]));
+    alfa.Anade(filaAlfa.data(), filaAlfa.size());
+  }
+  p.rgb = rgb.Termina();
+  if (!opaca) p.alfa = alfa.Termina();
+  return p;
+}
+
+std::size_t HuellaPixeles(const PixelesPdf& p) {
+  const std::size_t tamano = qHashMulti(0, p.ancho, p.alto);
+  return qHashBits(p.alfa.data(), p.alfa.size(), qHashBits(p.rgb.data(), p.rgb.size(), tamano));
+}
+
+// An embedded picture and the streams it was made from, to tell it from another of the same hash.
+struct ImagenGuardada {
+  PixelesPdf pixeles;
+  HPDF_Image imagen = nullptr;
+};
+
+// Writes the filter of a stream libharu holds already deflated (it writes its own filter
+// only for the streams it deflates itself).
+HPDF_STATUS EscribeFiltroFlate(HPDF_Dict, HPDF_Stream stream) {
+  return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
+}
+
+// A new image object of 8-bit samples over a deflated stream; colorSpace "DeviceRGB" or
+// "DeviceGray". Null when libharu fails (its error is recorded).
+HPDF_Image ImagenComprimida(HPDF_Doc pdf, const std::string& flujo, int ancho, int alto, const char* colorSpace) {
+  HPDF_Dict imagen = HPDF_DictStream_New(pdf->mmgr, pdf->xref);
+  if (!imagen) return nullptr;
+  imagen->header.obj_class |= HPDF_OSUBCLASS_XOBJECT;
+  HPDF_STATUS r = HPDF_Dict_AddName(imagen, "Type", "XObject");
+  r += HPDF_Dict_AddName(imagen, "Subtype", "Image");
+  r += HPDF_Dict_AddName(imagen, "ColorSpace", colorSpace);
+  r += HPDF_Dict_AddNumber(imagen, "Width", ancho);
+  r += HPDF_Dict_AddNumber(imagen, "Height", alto);
+  r += HPDF_Dict_AddNumber(imagen, "BitsPerComponent", 8);
+  r += HPDF_Stream_Write(imagen->stream, reinterpret_cast<const HPDF_BYTE*>(flujo.data()),
+                         static_cast<HPDF_UINT>(flujo.size()));
+  if (r != HPDF_OK) return nullptr;
+  imagen->filter = HPDF_STREAM_FILTER_NONE;
+  imagen->write_fn = EscribeFiltroFlate;
+  return imagen;
+}
+
 }  // namespace
 
 void FijaCarpetasFuentesPdf(std::vector<std::string> carpetas) { CarpetasFijadas() = std::move(carpetas); }
@@ -190,6 +332,8 @@ struct PdfWriter::Estado {
   std::map<std::string, HPDF_Font> fuentes;  // base-14 name -> font
   std::map<std::string, FuenteTtf> ttf;      // Liberation file name -> font, once per document
   std::map<std::string, HPDF_Image> ficheros;
+  // Each distinct picture is embedded once, however many copies of it are drawn.
+  std::unordered_map<std::size_t, std::vector<ImagenGuardada>> porContenido;
 };
 
 PdfWriter::PdfWriter() : estado_(std::make_unique<Estado>()) {
@@ -514,46 +658,26 @@ void* PdfWriter::CargaImagen(const QImage& original) {
   const auto it = imagenes_.find(clave);
   if (it != imagenes_.end()) return it->second;
 
-  const QImage argb = original.convertToFormat(QImage::Format_ARGB32);
-  bool transparente = false;
-  for (int y = 0; y < argb.height() && !transparente; ++y) {
-    const auto* fila = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-    for (int x = 0; x < argb.width(); ++x) {
-      if (qAlpha(fila[x]) < 255) {
-        transparente = true;
-        break;
-      }
+  PixelesPdf pixeles = PixelesDe(original);
+  const std::size_t huella = HuellaPixeles(pixeles);
+  auto& iguales = estado_->porContenido[huella];
+  for (const ImagenGuardada& g : iguales) {
+    if (g.pixeles == pixeles) {
+      imagenes_[clave] = g.imagen;
+      return g.imagen;
     }
   }
-  // PNG in memory: libharu turns its alpha channel into a soft mask.
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  const QImage fuente = transparente ? argb : argb.convertToFormat(QImage::Format_RGB32);
-  if (!fuente.save(&buffer, "PNG")) throw ErrorDoc("No se pudo preparar una imagen para el PDF");
-  HPDF_Image imagen = HPDF_LoadPngImageFromMem(estado_->doc, reinterpret_cast<const HPDF_BYTE*>(png.constData()),
-                                               static_cast<HPDF_UINT>(png.size()));
-  if (!imagen || estado_->error != HPDF_OK) {
-    // Without the PNG reader: the picture over white as raw RGB (pages are white).
-    estado_->error = HPDF_OK;
-    HPDF_ResetError(estado_->doc);
-    QImage blanco(argb.size(), QImage::Format_RGB888);
-    blanco.fill(Qt::white);
-    {
-      QPainter pintor(&blanco);
-      pintor.drawImage(0, 0, argb);
-    }
-    std::string crudo;
-    crudo.reserve(static_cast<std::size_t>(blanco.width()) * blanco.height() * 3);
-    for (int y = 0; y < blanco.height(); ++y) {
-      crudo.append(reinterpret_cast<const char*>(blanco.constScanLine(y)),
-                   static_cast<std::size_t>(blanco.width()) * 3);
-    }
-    imagen = HPDF_LoadRawImageFromMem(estado_->doc, reinterpret_cast<const HPDF_BYTE*>(crudo.data()),
-                                      static_cast<HPDF_UINT>(blanco.width()), static_cast<HPDF_UINT>(blanco.height()),
-                                      HPDF_CS_DEVICE_RGB, 8);
-    Comprueba("HPDF_LoadRawImageFromMem");
+  HPDF_Image imagen = ImagenComprimida(estado_->doc, pixeles.rgb, pixeles.ancho, pixeles.alto, "DeviceRGB");
+  Comprueba("HPDF_DictStream_New");
+  if (!imagen) throw ErrorDoc("No se pudo preparar una imagen para el PDF");
+  if (!pixeles.alfa.empty()) {
+    HPDF_Image mascara = ImagenComprimida(estado_->doc, pixeles.alfa, pixeles.ancho, pixeles.alto, "DeviceGray");
+    Comprueba("HPDF_DictStream_New");
+    if (!mascara) throw ErrorDoc("No se pudo preparar una imagen para el PDF");
+    HPDF_Image_AddSMask(imagen, mascara);
+    Comprueba("HPDF_Image_AddSMask");
   }
+  iguales.push_back({std::move(pixeles), imagen});
   imagenes_[clave] = imagen;
   return imagen;
 }

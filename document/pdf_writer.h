@@ -86,8 +86,8 @@ class PdfWriter {
   void Circle(double x, double y, double r, PdfPaint estilo);
   // Cubic Bezier from (x0, y0) to (x3, y3) with control points (x1, y1) and (x2, y2).
   void Curve(double x0, double y0, double x1, double y1, double x2, double y2, double x3, double y3, PdfPaint estilo);
-  // The picture stretched into the box; its alpha becomes a soft mask. A picture drawn again
-  // is stored once.
+  // The picture stretched into the box; its alpha becomes a soft mask (only where some pixel
+  // is not fully opaque). A picture drawn again, or another with the same pixels, is stored once.
   void Image(const QImage& imagen, double x, double y, double w, double h);
   // A picture file placed in the box: JPEG files as they are, other formats decoded.
   // False (nothing drawn) when the file cannot be read or decoded.

@@ -120,7 +120,11 @@ void tDoc::DrawPage(QImage& Bitmap, int PageIndex, float Zoom_, int OffsetX, int
 
 QImage tDoc::RenderPageToBitmap(int PageIndex, int Width_, int Height_) {
   if (PageIndex < 0 || PageIndex >= PageCount() || Width_ <= 0 || Height_ <= 0) return {};
-  QImage bitmap = tk::NuevaImagenARGB32(Width_, Height_);
+  // Premultiplied: the raster engine fills it directly, several times faster than plain ARGB32.
+  QImage bitmap(Width_, Height_, QImage::Format_ARGB32_Premultiplied);
+  if (bitmap.isNull()) return bitmap;
+  bitmap.setDotsPerMeterX(tk::kPuntosPorMetro96);
+  bitmap.setDotsPerMeterY(tk::kPuntosPorMetro96);
   bitmap.fill(Qt::white);
   DrawPage(bitmap, PageIndex, 1.0f, 0, 0, false);
   return bitmap;

@@ -3,8 +3,10 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <system_error>
+#include <tuple>
 
 #include "astro/chart_points.h"
 #include "toolkit/core/colors.h"
@@ -20,6 +22,9 @@ constexpr int kSlotsSignos = 12;
 struct CacheSimbolos {
   std::array<QImage, kSlotsAstros> astros;
   std::array<QImage, kSlotsSignos> signos;
+  // Recoloured copies handed out, by (sign?, code or sign, colour, background): a report asks
+  // for the same few glyphs a hundred times.
+  std::map<std::tuple<bool, int, int, int>, QImage> tenidos;
   bool creada = false;
 };
 
@@ -69,6 +74,16 @@ QImage Copia(const QImage& imagen, int color, int fondo) {
   return copia;
 }
 
+// The cached glyph recoloured, made once per colour pair: the picture is shared (a caller
+// that changes it changes its own copy).
+QImage Tenido(bool esSigno, int indice, const QImage& imagen, int color, int fondo) {
+  auto& tenidos = Cache().tenidos;
+  const auto clave = std::make_tuple(esSigno, indice, color, fondo);
+  const auto it = tenidos.find(clave);
+  if (it != tenidos.end()) return it->second;
+  return tenidos.emplace(clave, Copia(imagen, color, fondo)).first->second;
+}
+
 }  // namespace
 
 std::string CarpetaSimbolos() { return tk::CarpetaPrograma() + "simbolos/"; }
@@ -105,7 +120,7 @@ QImage SimboloAstro(int code, int color, int fondo) {
   const CacheSimbolos& cache = Cache();
   if (cache.creada) {
     if (code < 0 || code >= kSlotsAstros) return {};
-    return Copia(cache.astros[code], color, fondo);
+    return Tenido(false, code, cache.astros[code], color, fondo);
   }
   QImage imagen = CargaSimboloAstro(code, tk::clNone, tk::clNone);
   Recorta(imagen);
@@ -117,7 +132,7 @@ QImage SimboloSigno(int signo, int color, int fondo) {
   const CacheSimbolos& cache = Cache();
   if (cache.creada) {
     if (!EsSigno(signo)) return {};
-    return Copia(cache.signos[signo], color, fondo);
+    return Tenido(true, signo, cache.signos[signo], color, fondo);
   }
   QImage imagen = CargaSimboloSigno(signo, tk::clNone, tk::clNone);
   Recorta(imagen);

@@ -31,8 +31,9 @@ bool CacheSimbolosCreada();
 // Empties the cache, so the next request reads the files again (tests).
 void ReiniciaCacheSimbolos();
 
-// A new copy of the glyph cropped to its visible pixels, recoloured with ColoreaBGRA(copy,
-// color, fondo): from the cache once it is built, else read from the file. A null image when
+// A copy of the glyph cropped to its visible pixels, recoloured with ColoreaBGRA(copy,
+// color, fondo): from the cache once it is built (each colour pair recoloured once and the
+// picture shared, so changing it changes only the caller's copy), else read from the file. A null image when
 // there is none (the slot is empty, or the code or sign is outside the table once the cache
 // is built). A picture with no visible pixel is kept whole.
 QImage SimboloAstro(int code, int color, int fondo);

@@ -34,13 +34,13 @@ bool LimiteFolded(QChar c) {
   return !((u >= u'A' && u <= u'Z') || u == u'0' || u == u'1' || u == u'<' || u == u'>');
 }
 
-// Tags the whole-word mentions of one name.
-void MarcaNombre(QString& texto, const QString& nombre, bool soloPrimera) {
+// Tags the whole-word mentions of one name. `plegado` is the text folded (folding keeps the
+// length, and the marks fold to themselves) and gets the same marks.
+void MarcaNombre(QString& texto, QString& plegado, const QString& nombre, bool soloPrimera) {
   if (nombre.isEmpty()) return;
   const QString clave = PliegaTexto(nombre);
   const QString inicio = QString::fromLatin1(kMarcaInicio);
   const QString fin = QString::fromLatin1(kMarcaFin);
-  QString plegado = PliegaTexto(texto);
   qsizetype desde = 0;
   while (true) {
     const qsizetype p = plegado.indexOf(clave, desde);
@@ -115,7 +115,10 @@ bool EsLimiteDePalabra(char32_t c) {
 
 std::string MarcaNombresEnTexto(std::string_view texto, bool soloPrimera) {
   QString t = QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
-  const auto marca = [&](const std::string& nombre) { MarcaNombre(t, QString::fromStdString(nombre), soloPrimera); };
+  QString plegado = PliegaTexto(t);
+  const auto marca = [&](const std::string& nombre) {
+    MarcaNombre(t, plegado, QString::fromStdString(nombre), soloPrimera);
+  };
   marca(astro::NombreAstro(astro::ptNodoNorteVerdadero));
   marca(astro::NombreAstro(astro::ptNodoSurVerdadero));
   for (int code = 0; code <= astro::kUltimoAstro; ++code)

@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools
   libsqlcipher-dev
-  libhpdf-dev
+  libhpdf-dev zlib1g-dev
   ca-certificates
   fonts-liberation2 fonts-dejavu-core
 )

@@ -294,6 +294,104 @@ TEST(PdfWriter, PicturesKeepTheirTransparency) {
                    {115, 135, qRgb(255, 255, 255), "missing file"}});
 }
 
+// Distinct objects among the rows of one type ("image" or "smask") of pdfimages.
+int ObjetosDistintos(const std::vector<prueba::ImagenPdf>& filas, const std::string& tipo) {
+  std::vector<int> objetos;
+  for (const prueba::ImagenPdf& f : filas) {
+    if (f.tipo == tipo && std::find(objetos.begin(), objetos.end(), f.objeto) == objetos.end())
+      objetos.push_back(f.objeto);
+  }
+  return static_cast<int>(objetos.size());
+}
+
+int Filas(const std::vector<prueba::ImagenPdf>& filas, const std::string& tipo) {
+  return static_cast<int>(std::count_if(filas.begin(), filas.end(), [&](const auto& f) { return f.tipo == tipo; }));
+}
+
+QImage Relleno(int ancho, int alto, QImage::Format formato, QRgb color) {
+  QImage r(ancho, alto, formato);
+  r.fill(QColor::fromRgba(color));
+  return r;
+}
+
+TEST(PdfWriter, EachDistinctPictureIsEmbeddedOnce) {
+  REQUIERE_POPPLER();
+  const std::filesystem::path carpeta = prueba::CarpetaNueva("pdf");
+  const QImage rojo = Relleno(12, 8, QImage::Format_ARGB32, qRgb(200, 0, 0));
+  QImage unPixel = rojo.copy();
+  unPixel.setPixel(5, 5, qRgb(200, 0, 1));
+  QImage medioAlfa = rojo.copy();
+  medioAlfa.setPixel(5, 5, qRgba(200, 0, 0, 128));
+  struct Caso {
+    const char* que;
+    QImage a, b;
+    int imagenes, mascaras;
+  };
+  const Caso casos[] = {
+      {"the same picture twice", rojo, rojo, 1, 0},
+      {"a copy with the same pixels", rojo, rojo.copy(), 1, 0},
+      {"the same pixels without alpha", rojo, rojo.convertToFormat(QImage::Format_RGB32), 1, 0},
+      {"the same pixels premultiplied", rojo, rojo.convertToFormat(QImage::Format_ARGB32_Premultiplied), 1, 0},
+      {"one pixel of another colour", rojo, unPixel, 2, 0},
+      {"the same colour in another shape", rojo, Relleno(8, 12, QImage::Format_ARGB32, qRgb(200, 0, 0)), 2, 0},
+      {"the same colours, one pixel half transparent", rojo, medioAlfa, 2, 1},
+      {"a transparent picture and its copy", medioAlfa, medioAlfa.copy(), 1, 1},
+  };
+  for (const Caso& c : casos) {
+    const std::filesystem::path pdf = carpeta / "dos.pdf";
+    PdfWriter w;
+    w.AddPage(false);
+    w.Image(c.a, 20, 20, 30, 20);
+    w.Image(c.b, 20, 60, 30, 20);
+    w.SaveToFile(pdf.string());
+    const std::vector<prueba::ImagenPdf> filas = prueba::ImagenesPdf(pdf);
+    EXPECT_EQ(Filas(filas, "image"), 2) << c.que << ": pictures drawn";
+    EXPECT_EQ(ObjetosDistintos(filas, "image"), c.imagenes) << c.que << ": picture objects";
+    EXPECT_EQ(ObjetosDistintos(filas, "smask"), c.mascaras) << c.que << ": soft masks";
+  }
+}
+
+TEST(PdfWriter, PicturesOfEveryFormatKeepTheirColours) {
+  REQUIERE_POPPLER();
+  const std::filesystem::path carpeta = prueba::CarpetaNueva("pdf");
+  QImage indexada(10, 10, QImage::Format_Indexed8);
+  indexada.setColorTable({qRgb(0, 0, 160), qRgba(0, 0, 0, 0)});
+  indexada.fill(0);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 5; x < 10; ++x) indexada.setPixel(x, y, 1);
+  // Expected colours over the white page: alpha a blends c as c a / 255 + 255 (1 - a / 255).
+  struct Caso {
+    const char* que;
+    QImage imagen;
+    QRgb izquierda, derecha;
+    bool mascara;
+  };
+  const Caso casos[] = {
+      {"RGB32", Relleno(10, 10, QImage::Format_RGB32, qRgb(0, 120, 0)), qRgb(0, 120, 0), qRgb(0, 120, 0), false},
+      {"opaque ARGB32", Relleno(10, 10, QImage::Format_ARGB32, qRgb(10, 20, 200)), qRgb(10, 20, 200),
+       qRgb(10, 20, 200), false},
+      {"premultiplied at alpha 128", Relleno(10, 10, QImage::Format_ARGB32_Premultiplied, qRgba(255, 0, 0, 128)),
+       qRgb(255, 127, 127), qRgb(255, 127, 127), true},
+      {"grayscale", Relleno(10, 10, QImage::Format_Grayscale8, qRgb(90, 90, 90)), qRgb(90, 90, 90),
+       qRgb(90, 90, 90), false},
+      {"24-bit RGB", Relleno(10, 10, QImage::Format_RGB888, qRgb(250, 160, 0)), qRgb(250, 160, 0),
+       qRgb(250, 160, 0), false},
+      {"indexed, right half transparent", indexada, qRgb(0, 0, 160), qRgb(255, 255, 255), true},
+  };
+  for (const Caso& c : casos) {
+    const std::filesystem::path pdf = carpeta / "formato.pdf";
+    PdfWriter w;
+    w.AddPage(false);
+    w.Image(c.imagen, 20, 20, 100, 50);
+    w.SaveToFile(pdf.string());
+    constexpr int kPpp = 72;
+    SCOPED_TRACE(c.que);
+    CompruebaSondas(prueba::PaginaPdf(pdf, 1, kPpp), Milimetros(kPpp),
+                    {{40, 45, c.izquierda, "left half"}, {100, 45, c.derecha, "right half"}});
+    EXPECT_EQ(Filas(prueba::ImagenesPdf(pdf), "smask"), c.mascara ? 1 : 0) << c.que << ": soft mask";
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // Looking into PDF files from tests through poppler-utils (pdfinfo, pdftotext, pdffonts,
-// pdftoppm). Tests skip when the tools are missing. Probes of a drawn page: pixel_probes.h.
+// pdftoppm, pdfimages). Tests skip when the tools are missing. Probes of a drawn page: pixel_probes.h.
 
 #include <QImage>
 #include <QProcess>
@@ -15,14 +15,14 @@
 namespace prueba {
 
 inline bool HayPoppler() {
-  for (const char* p : {"pdfinfo", "pdftotext", "pdffonts", "pdftoppm"}) {
+  for (const char* p : {"pdfinfo", "pdftotext", "pdffonts", "pdftoppm", "pdfimages"}) {
     if (QStandardPaths::findExecutable(p).isEmpty()) return false;
   }
   return true;
 }
 
 #define REQUIERE_POPPLER() \
-  if (!prueba::HayPoppler()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdffonts, pdftoppm) is not installed"
+  if (!prueba::HayPoppler()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdffonts, pdftoppm, pdfimages) is not installed"
 
 // Standard output of a tool (UTF-8).
 inline std::string Poppler(const QString& programa, const QStringList& argumentos) {
@@ -69,6 +69,33 @@ inline std::vector<FuentePdf> TablaFuentesPdf(const std::filesystem::path& pdf) 
     const qsizetype n = c.size();
     filas.push_back(
         {c[0].toStdString(), c.mid(1, n - 7).join(' ').toStdString(), c[n - 6].toStdString(), c[n - 5] == "yes"});
+  }
+  return filas;
+}
+
+// One row of `pdfimages -list`: a picture drawn on a page ("image") or the soft mask that
+// goes with it ("smask"), and the object that holds it.
+struct ImagenPdf {
+  int pagina = 0;
+  std::string tipo;
+  int ancho = 0, alto = 0;
+  int objeto = 0;
+};
+
+// The rows after the dashed line: page, num, type, width, height, colour, comp, bpc, enc,
+// interp, object, generation, ...
+inline std::vector<ImagenPdf> ImagenesPdf(const std::filesystem::path& pdf) {
+  const QStringList lineas = QString::fromStdString(Poppler("pdfimages", {"-list", Q(pdf)})).split('\n');
+  std::vector<ImagenPdf> filas;
+  bool tabla = false;
+  for (const QString& linea : lineas) {
+    if (!tabla) {
+      tabla = linea.startsWith("---");
+      continue;
+    }
+    const QStringList c = linea.split(' ', Qt::SkipEmptyParts);
+    if (c.size() < 12) continue;
+    filas.push_back({c[0].toInt(), c[2].toStdString(), c[3].toInt(), c[4].toInt(), c[10].toInt()});
   }
   return filas;
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -288,6 +289,34 @@ TEST_F(SimbolosTest, ColouredCopiesLeaveTheCachedGlyphUntinted) {
   ASSERT_EQ(cargado.size(), QSize(10, 9));
   EXPECT_EQ(cargado.pixel(0, 0), qRgba(0, 0, 255, 0));
   EXPECT_EQ(cargado.pixel(3, 2), qRgba(0, 255, 0, 255));
+}
+
+// Recoloured glyphs are kept per colour pair: a caller that paints over its picture must not
+// change what the next caller gets, and each colour keeps its own picture.
+TEST_F(SimbolosTest, ARecolouredGlyphChangedByOneCallerStaysWholeForTheNext) {
+  Pon("p_Sol.png", {5, 4});
+  Pon("z_Aries.png", {4, 4});
+  informes::CreaCacheSimbolos();
+  struct Caso {
+    const char* que;
+    std::function<QImage(int)> pide;
+  };
+  const Caso casos[] = {
+      {"body", [](int color) { return SimboloAstro(astro::ptSol, color, tk::clNone); }},
+      {"sign", [](int color) { return SimboloSigno(0, color, tk::clNone); }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    QImage primero = c.pide(0x0000FF);
+    ASSERT_FALSE(primero.isNull());
+    EXPECT_EQ(primero.pixel(0, 0), qRgba(255, 0, 0, 255));
+    primero.fill(Qt::yellow);
+    const QImage segundo = c.pide(0x0000FF);
+    EXPECT_EQ(segundo.pixel(0, 0), qRgba(255, 0, 0, 255)) << "red again after the first caller's change";
+    EXPECT_EQ(c.pide(0xFF0000).pixel(0, 0), qRgba(0, 0, 255, 255)) << "blue";
+    EXPECT_EQ(c.pide(tk::clNone).pixel(0, 0), qRgba(0, 0, 0, 255)) << "untinted";
+    EXPECT_EQ(c.pide(0x0000FF).pixel(0, 0), qRgba(255, 0, 0, 255)) << "red after the others";
+  }
 }
 
 TEST_F(SimbolosTest, TheBuiltCacheReadsNoFileAgain) {
