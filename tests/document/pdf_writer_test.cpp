@@ -368,14 +368,14 @@ TEST(PdfWriter, PicturesOfEveryFormatKeepTheirColours) {
   };
   const Caso casos[] = {
       {"RGB32", Relleno(10, 10, QImage::Format_RGB32, qRgb(0, 120, 0)), qRgb(0, 120, 0), qRgb(0, 120, 0), false},
-      {"opaque ARGB32", Relleno(10, 10, QImage::Format_ARGB32, qRgb(10, 20, 200)), qRgb(10, 20, 200),
-       qRgb(10, 20, 200), false},
+      {"opaque ARGB32", Relleno(10, 10, QImage::Format_ARGB32, qRgb(10, 20, 200)), qRgb(10, 20, 200), qRgb(10, 20, 200),
+       false},
       {"premultiplied at alpha 128", Relleno(10, 10, QImage::Format_ARGB32_Premultiplied, qRgba(255, 0, 0, 128)),
        qRgb(255, 127, 127), qRgb(255, 127, 127), true},
-      {"grayscale", Relleno(10, 10, QImage::Format_Grayscale8, qRgb(90, 90, 90)), qRgb(90, 90, 90),
-       qRgb(90, 90, 90), false},
-      {"24-bit RGB", Relleno(10, 10, QImage::Format_RGB888, qRgb(250, 160, 0)), qRgb(250, 160, 0),
-       qRgb(250, 160, 0), false},
+      {"grayscale", Relleno(10, 10, QImage::Format_Grayscale8, qRgb(90, 90, 90)), qRgb(90, 90, 90), qRgb(90, 90, 90),
+       false},
+      {"24-bit RGB", Relleno(10, 10, QImage::Format_RGB888, qRgb(250, 160, 0)), qRgb(250, 160, 0), qRgb(250, 160, 0),
+       false},
       {"indexed, right half transparent", indexada, qRgb(0, 0, 160), qRgb(255, 255, 255), true},
   };
   for (const Caso& c : casos) {

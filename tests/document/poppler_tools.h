@@ -21,8 +21,9 @@ inline bool HayPoppler() {
   return true;
 }
 
-#define REQUIERE_POPPLER() \
-  if (!prueba::HayPoppler()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdffonts, pdftoppm, pdfimages) is not installed"
+#define REQUIERE_POPPLER()   \
+  if (!prueba::HayPoppler()) \
+  GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdffonts, pdftoppm, pdfimages) is not installed"
 
 // Standard output of a tool (UTF-8).
 inline std::string Poppler(const QString& programa, const QStringList& argumentos) {
