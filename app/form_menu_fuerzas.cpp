@@ -161,7 +161,16 @@ TFormMenuFuerzas::TFormMenuFuerzas(QWidget* padre) : TFormTraducible<QMainWindow
   FCreada = true;
 }
 
-TFormMenuFuerzas::~TFormMenuFuerzas() { qApp->removeEventFilter(this); }
+TFormMenuFuerzas::~TFormMenuFuerzas() {
+  qApp->removeEventFilter(this);
+  // The edits lose the focus as the window's base class destroys them: no handler of this
+  // class may run by then.
+  for (bd::TEditBD* e :
+       {TxtNomCarta, TxtPais, TxtPoblacion, TxtFechaOficial, TxtHoraOficial, TxtFechaUTC, TxtHoraUTC, TxtOffset})
+    e->AlTerminarEdicion = nullptr;
+  ImagenDoc->removeEventFilter(this);
+  FCentral->removeEventFilter(this);
+}
 
 void TFormMenuFuerzas::CreaControles() {
   FCentral = new QWidget(this);
@@ -406,45 +415,44 @@ void TFormMenuFuerzas::Conecta() {
 
 void TFormMenuFuerzas::TraduceTextos() {
   setWindowTitle(tk::Q(tk::NombrePrograma()));
-  const auto T = [](const char* texto) { return QCoreApplication::translate("TFormMenuFuerzas", texto); };
   EtqInfoGrafico->setText(
-      T("Lleva el ratón a los símbolos para más info. Botón derecho para copiar el gráfico."));
-  MenuCopiar->setText(T("&Copiar"));
-  BotonAtrasUno->setToolTip(T("Retroceder 1"));
-  BotonDelanteUno->setToolTip(T("Avanzar 1"));
-  BotonHaciaAtras->setToolTip(T("Atrás / Pausa"));
-  BotonHaciaDelante->setToolTip(T("Adelante / Pausa"));
-  EtqNomCarta->setText(T("Nombre de la carta"));
-  BotonPoblacion->setText(T("Buscar población ..."));
-  BotonIrACasa->setText(T("Casa"));
-  BotonIrACasa->setToolTip(T("Ir a la población de inicio"));
-  EtqFechaOficial->setText(T("Fecha oficial"));
-  EtqHoraOficial->setText(T("Hora oficial"));
-  BotonAhora->setText(T("Ahora"));
-  BotonAhora->setToolTip(T("Hora actual"));
-  EtqFechaUTC->setText(T("Fecha UTC"));
-  EtqHoraUTC->setText(T("Hora UTC"));
-  EtqOffset->setText(T("Offset"));
-  BotonCargaCarta->setText(T("Cartas ..."));
-  BotonGuardaCarta->setText(T("Guardar ..."));
-  PanelFuerzas->setTitle(T("Fuerzas Planetarias"));
-  OpcVerbosidad->setTitle(T("Extensión del informe"));
-  BotonInformeFuerzasPlanetarias->setText(T("Informe"));
-  BotonTablaFuerzas->setText(T("Tabla"));
-  BotonConfigUsu->setText(T("Config."));
-  PanelCartaNatal->setTitle(T("Carta Natal"));
-  BotonInformeCartaNatal->setText(T("Informe"));
-  PanelCartaNatal1->setTitle(T("Revolución Solar"));
-  BotonInformeRevolucionSolar->setText(T("Informe"));
-  BotonExpandirAstrosMostrar->setText(T("Astros"));
-  BotonExpandirAspectosMostrar->setText(T("Aspectos"));
-  GrupoAstrosMostrar->setTitle(T("Astros en la carta astral"));
-  GrupoAspectosMostrar->setTitle(T("Aspectos en la carta astral"));
-  BotonES->setToolTip(T("Español / Castellano"));
-  BotonCA->setToolTip(T("Català"));
-  BotonFR->setToolTip(T("Français"));
-  BotonEN->setToolTip(T("English"));
-  BotonInfoProg->setToolTip(T("Información"));
+      QCoreApplication::translate("TFormMenuFuerzas", "Lleva el ratón a los símbolos para más info. Botón derecho para copiar el gráfico."));
+  MenuCopiar->setText(QCoreApplication::translate("TFormMenuFuerzas", "&Copiar"));
+  BotonAtrasUno->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Retroceder 1"));
+  BotonDelanteUno->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Avanzar 1"));
+  BotonHaciaAtras->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Atrás / Pausa"));
+  BotonHaciaDelante->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Adelante / Pausa"));
+  EtqNomCarta->setText(QCoreApplication::translate("TFormMenuFuerzas", "Nombre de la carta"));
+  BotonPoblacion->setText(QCoreApplication::translate("TFormMenuFuerzas", "Buscar población ..."));
+  BotonIrACasa->setText(QCoreApplication::translate("TFormMenuFuerzas", "Casa"));
+  BotonIrACasa->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Ir a la población de inicio"));
+  EtqFechaOficial->setText(QCoreApplication::translate("TFormMenuFuerzas", "Fecha oficial"));
+  EtqHoraOficial->setText(QCoreApplication::translate("TFormMenuFuerzas", "Hora oficial"));
+  BotonAhora->setText(QCoreApplication::translate("TFormMenuFuerzas", "Ahora"));
+  BotonAhora->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Hora actual"));
+  EtqFechaUTC->setText(QCoreApplication::translate("TFormMenuFuerzas", "Fecha UTC"));
+  EtqHoraUTC->setText(QCoreApplication::translate("TFormMenuFuerzas", "Hora UTC"));
+  EtqOffset->setText(QCoreApplication::translate("TFormMenuFuerzas", "Offset"));
+  BotonCargaCarta->setText(QCoreApplication::translate("TFormMenuFuerzas", "Cartas ..."));
+  BotonGuardaCarta->setText(QCoreApplication::translate("TFormMenuFuerzas", "Guardar ..."));
+  PanelFuerzas->setTitle(QCoreApplication::translate("TFormMenuFuerzas", "Fuerzas Planetarias"));
+  OpcVerbosidad->setTitle(QCoreApplication::translate("TFormMenuFuerzas", "Extensión del informe"));
+  BotonInformeFuerzasPlanetarias->setText(QCoreApplication::translate("TFormMenuFuerzas", "Informe"));
+  BotonTablaFuerzas->setText(QCoreApplication::translate("TFormMenuFuerzas", "Tabla"));
+  BotonConfigUsu->setText(QCoreApplication::translate("TFormMenuFuerzas", "Config."));
+  PanelCartaNatal->setTitle(QCoreApplication::translate("TFormMenuFuerzas", "Carta Natal"));
+  BotonInformeCartaNatal->setText(QCoreApplication::translate("TFormMenuFuerzas", "Informe"));
+  PanelCartaNatal1->setTitle(QCoreApplication::translate("TFormMenuFuerzas", "Revolución Solar"));
+  BotonInformeRevolucionSolar->setText(QCoreApplication::translate("TFormMenuFuerzas", "Informe"));
+  BotonExpandirAstrosMostrar->setText(QCoreApplication::translate("TFormMenuFuerzas", "Astros"));
+  BotonExpandirAspectosMostrar->setText(QCoreApplication::translate("TFormMenuFuerzas", "Aspectos"));
+  GrupoAstrosMostrar->setTitle(QCoreApplication::translate("TFormMenuFuerzas", "Astros en la carta astral"));
+  GrupoAspectosMostrar->setTitle(QCoreApplication::translate("TFormMenuFuerzas", "Aspectos en la carta astral"));
+  BotonES->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Español / Castellano"));
+  BotonCA->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Català"));
+  BotonFR->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Français"));
+  BotonEN->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "English"));
+  BotonInfoProg->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Información"));
 
   ActualizaEtiquetaPaso();
   OpcVerbosidad->Boton(0)->setText(tk::Q(tk::Traduce("sbreve", "Breve")));

@@ -38,12 +38,12 @@ TEST(Arranque, StartAndCloseSavesEveryWindow) {
   EXPECT_EQ(tk::LeeIni("General", "Programa", ""), tk::NombrePrograma());
   EXPECT_FALSE(tk::InstanciaUnica("Merivant")) << "a second copy is refused";
 
-  // The main window comes back where it was left.
+  // The main window comes back where it was left (above its minimum size of 710 x 618).
   for (const auto& [clave, valor] : {std::pair{"_nula", "0"},
                                      {"_top", "20"},
                                      {"_left", "10"},
-                                     {"_height", "480"},
-                                     {"_width", "640"},
+                                     {"_height", "630"},
+                                     {"_width", "750"},
                                      {"_monitor", "0"}})
     ASSERT_TRUE(tk::EscribeIni("forms", std::string("FormMenuFuerzas") + clave, valor));
   auto oculta = std::make_unique<QWidget>();
@@ -63,12 +63,12 @@ TEST(Arranque, StartAndCloseSavesEveryWindow) {
   });
   EXPECT_EQ(codigo, 0);
   const QRect m = QGuiApplication::primaryScreen()->geometry();
-  EXPECT_EQ(vista, QRect(m.left() + 10, m.top() + 20, 640, 480));
+  EXPECT_EQ(vista, QRect(m.left() + 10, m.top() + 20, 750, 630));
   EXPECT_EQ(titulo.toStdString(), tk::NombrePrograma());
 
   const tk::IniFile ini(prueba::LeeFichero(tk::RutaIni()));
   EXPECT_EQ(ini.Lee("General", "Programa", ""), tk::NombrePrograma());
-  EXPECT_EQ(ini.Lee("forms", "FormMenuFuerzas_width", ""), "640");
+  EXPECT_EQ(ini.Lee("forms", "FormMenuFuerzas_width", ""), "750");
   EXPECT_EQ(ini.Lee("forms", "FormOculta_nula", ""), "0") << "hidden windows are saved too";
   EXPECT_EQ(ini.Lee("forms", "FormOculta_open", ""), "0");
   EXPECT_EQ(ini.Lee("forms", "FormOculta_width", ""), "210");
