@@ -3,6 +3,7 @@
 // argument gives a one-line message and exit 2; a failure while writing gives exit 1.
 //
 //   reportdemo glyphs --out sheet.png   every glyph picture with its names (contact sheet)
+//   reportdemo wheel --utc ... --lat ... --lon ... [--return YEAR] [--size PX] --out wheel.png
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include "toolkit/core/program.h"
 #include "tools/reportdemo/arguments.h"
 #include "tools/reportdemo/glyph_sheet.h"
+#include "tools/reportdemo/wheel_demo.h"
 
 namespace {
 
@@ -63,7 +65,10 @@ int main(int argc, char** argv) {
       const std::string error = reportdemo::EscribeHojaSimbolos(a.salida, a.tamano.value_or(48));
       return error.empty() ? 0 : Falla(1, error);
     }
-    case reportdemo::Modo::Rueda:
+    case reportdemo::Modo::Rueda: {
+      const std::string error = reportdemo::EscribeRueda(a, a.tamano.value_or(1000));
+      return error.empty() ? 0 : Falla(1, error);
+    }
     case reportdemo::Modo::Fuerzas:
     case reportdemo::Modo::Natal:
     case reportdemo::Modo::Tabla: break;
