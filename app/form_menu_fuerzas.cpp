@@ -156,6 +156,10 @@ TFormMenuFuerzas::TFormMenuFuerzas(QWidget* padre) : TFormTraducible<QMainWindow
     FondoEdit(w, fondoFijo);
   CartaActual.Datos.Nombre = tk::Traduce("scartaastral", "Carta Astral");
   astro::LimpiaHoraYLugar(CartaActual.Datos.HoraYLugar[astro::CNatal]);
+  // Our own addition: the screen requirements are set once before the first drawing too, so
+  // the wheel drawn next already shows the chosen bodies and aspects. The cached picture
+  // would otherwise keep an empty wheel until something asked for another.
+  FijaRequisitosPantalla();
   if (!VaAPoblacionInicio()) VaAPaisUsuario();
   FijaRequisitosPantalla();
   FCreada = true;

@@ -654,6 +654,20 @@ TEST_F(MenuFuerzas, ClosingAModalWindowRedrawsOnce) {
   EXPECT_EQ(f.VecesRepintada(), antes + 1);
 }
 
+// The wheel drawn while the window is made already holds the ticked bodies (the Sun's hover
+// box) and none of the unticked ones (Ceres is off in the first-run defaults).
+TEST_F(MenuFuerzas, FirstWheelShowsTheChosenBodies) {
+  TFormMenuFuerzas& f = Ventana();
+  ASSERT_EQ(f.VecesRepintada(), 1) << "drawn once while made";
+  bool sol = false, ceres = false;
+  for (const informes::TCajaInfo& c : f.CajasImagen) {
+    sol = sol || c.TextoCaja.rfind("Sol - ", 0) == 0;
+    ceres = ceres || c.TextoCaja.rfind("Ceres - ", 0) == 0;
+  }
+  EXPECT_TRUE(sol);
+  EXPECT_FALSE(ceres);
+}
+
 TEST_F(MenuFuerzas, RepaintTimerDrawsNothingBeforeTheFirstWheel) {
   TFormMenuFuerzas& f = Ventana();
   f.CartaDibujada = false;
