@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -132,6 +133,29 @@ TEST(Programa, VersionFlagPrintsNameAndVersion) {
   EXPECT_TRUE(
       QRegularExpression("^Merivant \\d+\\.\\d+\\.\\d+\\.\\d+\\n$").match(QString::fromStdString(s.salida)).hasMatch())
       << s.salida;
+}
+
+// The timing and picture options: the program starts, shows its wheel and ends by itself.
+TEST(Programa, FirstPaintAndScreenshotOptionsEndAfterTheWheelIsShown) {
+  Salida s = Ejecuta({"--quit-after-first-paint"});
+  ASSERT_TRUE(s.terminado);
+  EXPECT_EQ(s.codigo, 0) << s.errores;
+  const QRegularExpressionMatch m =
+      QRegularExpression("^first paint: (\\d+\\.\\d) ms\\n$").match(QString::fromStdString(s.salida));
+  ASSERT_TRUE(m.hasMatch()) << s.salida;
+  EXPECT_GT(m.captured(1).toDouble(), 0.0);
+  const std::filesystem::path ajustes =
+      std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "QuzSoft" / "Merivant" / "Merivant.ini";
+  EXPECT_NE(prueba::LeeFichero(ajustes).find("MostrarSol="), std::string::npos) << "first-run defaults written";
+
+  const std::filesystem::path foto = prueba::CarpetaNueva("foto") / "ventana.png";
+  s = Ejecuta({"--screenshot", QString::fromStdString(foto.string()), "--show-bodies"});
+  ASSERT_TRUE(s.terminado);
+  EXPECT_EQ(s.codigo, 0) << s.errores;
+  const QImage imagen(QString::fromStdString(foto.string()));
+  // The offscreen screen (800 x 600) may narrow the window, never below its minimum.
+  EXPECT_GE(imagen.width(), 710);
+  EXPECT_GE(imagen.height(), 618);
 }
 
 // The copy already running holds the lock the program takes beside its settings file; the
