@@ -52,7 +52,7 @@ using astro::THoraYLugar;
 
 // Margins of the layout, design pixels: around the picture and the right-hand column.
 constexpr int kMargen = 9;
-constexpr int kAnchoColumna = 292;
+constexpr int kAnchoColumna = 304;
 constexpr int kAltoPanelControles = 58;
 // The animation panel is never narrower than its buttons and two usable sliders.
 constexpr int kAnchoMinPanel = 360;
@@ -392,7 +392,10 @@ void TFormMenuFuerzas::Conecta() {
   connect(TimerPlay, &QTimer::timeout, this, [this] { TimerPlayTimer(); });
   connect(TimerCierreAstrosEtc, &QTimer::timeout, this, [this] { TimerCierreAstrosEtcTimer(); });
   connect(MenuCopiar, &QAction::triggered, this, [this] { MenuCopiarClick(); });
-  connect(OpcVerbosidad->Grupo(), &QButtonGroup::idClicked, this, [this](int) { OpcVerbosidadClick(); });
+  // Clicks and arrow keys alike; the settings' own choice at creation is not written back.
+  connect(OpcVerbosidad->Grupo(), &QButtonGroup::idToggled, this, [this](int, bool marcado) {
+    if (marcado && FCreada) OpcVerbosidadClick();
+  });
   TxtFechaOficial->AlTerminarEdicion = [this](bd::TEditBD*) { TxtFechaHoraOficialEditingDone(); };
   TxtHoraOficial->AlTerminarEdicion = [this](bd::TEditBD*) { TxtFechaHoraOficialEditingDone(); };
   for (bd::TEditBD* e : {TxtPais, TxtPoblacion, TxtFechaUTC, TxtHoraUTC, TxtOffset})
@@ -419,8 +422,10 @@ void TFormMenuFuerzas::Conecta() {
 
 void TFormMenuFuerzas::TraduceTextos() {
   setWindowTitle(tk::Q(tk::NombrePrograma()));
-  EtqInfoGrafico->setText(
-      QCoreApplication::translate("TFormMenuFuerzas", "Lleva el ratón a los símbolos para más info. Botón derecho para copiar el gráfico."));
+  EtqInfoGrafico->setText(QCoreApplication::translate(
+      "TFormMenuFuerzas", "Lleva el ratón a los símbolos para más info. Botón derecho para copiar el gráfico."));
+  // A narrow window cuts the line; the whole text stays in its hint.
+  EtqInfoGrafico->setToolTip(EtqInfoGrafico->text());
   MenuCopiar->setText(QCoreApplication::translate("TFormMenuFuerzas", "&Copiar"));
   BotonAtrasUno->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Retroceder 1"));
   BotonDelanteUno->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Avanzar 1"));
