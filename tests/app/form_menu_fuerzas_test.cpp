@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/chart_paint_box.h"
+#include "app/form_config.h"
 #include "astro/places.h"
 #include "astro/settings_store.h"
 #include "astro/tz_rules.h"
@@ -644,6 +645,14 @@ TEST_F(MenuFuerzas, ClosingAModalWindowRedrawsOnce) {
   Espera(250);
   EXPECT_EQ(f.VecesRepintada(), antes + 1);
 
+  // The settings menu, shown modally as its button will show it.
+  TFormConfig config(&f);
+  QTimer::singleShot(20, &config, [&config] { config.close(); });
+  config.exec();
+  EXPECT_TRUE(f.TimerRepintar->isActive()) << "after the settings menu";
+  Espera(250);
+  EXPECT_EQ(f.VecesRepintada(), antes + 2);
+
   // A window that is not modal changes nothing when it goes.
   QDialog libre(&f);
   libre.show();
@@ -651,7 +660,7 @@ TEST_F(MenuFuerzas, ClosingAModalWindowRedrawsOnce) {
   libre.hide();
   EXPECT_FALSE(f.TimerRepintar->isActive());
   Espera(250);
-  EXPECT_EQ(f.VecesRepintada(), antes + 1);
+  EXPECT_EQ(f.VecesRepintada(), antes + 2);
 }
 
 // The wheel drawn while the window is made already holds the ticked bodies (the Sun's hover
