@@ -449,7 +449,11 @@ QImage DibujaCartaBitmap(int ancho, int alto, int colorFondo, astro::TCartaAstra
   if (ancho < 1 || alto < 1) return {};
   doc::tDoc d;
   DibujaRuedaEnDoc(d, carta, zoom, EscalaDocAPixeles(ancho, alto), cajas);
-  QImage bitmap = tk::NuevaImagenARGB32(ancho, alto);
+  // Premultiplied: the raster engine fills it directly, several times faster than plain ARGB32.
+  QImage bitmap(ancho, alto, QImage::Format_ARGB32_Premultiplied);
+  if (bitmap.isNull()) return bitmap;
+  bitmap.setDotsPerMeterX(tk::kPuntosPorMetro96);
+  bitmap.setDotsPerMeterY(tk::kPuntosPorMetro96);
   bitmap.fill(tk::toQColor(colorFondo));
   d.DrawPage(bitmap, 0, 1.0f, 0, 0, false);
   return bitmap;

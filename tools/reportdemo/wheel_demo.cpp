@@ -1,6 +1,7 @@
 #include "tools/reportdemo/wheel_demo.h"
 
 #include <QImage>
+#include <QSaveFile>
 #include <QString>
 #include <exception>
 
@@ -19,7 +20,10 @@ std::string EscribeRueda(const Argumentos& a, int tamano) {
     return std::string("cannot draw the wheel: ") + e.what();
   }
   if (imagen.isNull()) return "cannot draw the wheel";
-  if (!imagen.save(QString::fromStdString(a.salida), "PNG")) return "cannot write " + a.salida;
+  // Written to a temporary file beside it and renamed: an old picture stays whole on failure.
+  QSaveFile f(QString::fromStdString(a.salida));
+  if (!f.open(QIODevice::WriteOnly) || !imagen.save(&f, "PNG") || !f.commit()) 
+    return "cannot write " + a.salida + ": " + f.errorString().toStdString();
   return {};
 }
 
