@@ -168,7 +168,7 @@ TEST_F(MenuFuerzas, OpensWithItsControlsAndDesignSizes) {
   EXPECT_FALSE(f.MemoHint->isVisible());
   EXPECT_EQ(f.GrupoAstrosMostrar->findChildren<QCheckBox*>().size(), 25);
   EXPECT_EQ(f.GrupoAspectosMostrar->findChildren<QCheckBox*>().size(), 7);
-  // The Part's item order, in Spanish with no catalogue applied.
+  // The design's item order, in Spanish with no catalogue applied.
   const char* const astros[] = {"Sol",     "Luna",   "Mercurio", "Venus",    "Marte",   "Júpiter", "Saturno",
                                 "Urano",   "Neptuno", "Plutón",  "Nodo Norte", "Nodo Sur", "Algol", "Ceres",
                                 "Eros",    "Fortuna", "Juno",    "Lilith",   "Nessus",  "Pallas",  "Pholus",
@@ -215,7 +215,7 @@ TEST_F(MenuFuerzas, LayoutFollowsTheWindowSize) {
 
 struct CasoPaso {
   int unidad, n;
-  const char* etiqueta;  // the Part's examples and their plural/singular rule
+  const char* etiqueta;  // the design's examples and the plural/singular rule
   const char* plural;
 };
 constexpr CasoPaso kCasosPaso[] = {
@@ -257,7 +257,7 @@ TEST_F(MenuFuerzas, PlayButtonsStateMachine) {
     bool jugando;  // expected after the click
     int sentido;
   };
-  // From the Part: forward from stopped plays +1; back while +1 reverses and keeps playing;
+  // The design's rules: forward from stopped plays +1; back while +1 reverses and keeps playing;
   // back again pauses; forward while -1 reverses; forward again pauses; one-step buttons stop.
   const Paso pasos[] = {
       {"delante", true, 1},  {"atras", true, -1},  {"atras", false, -1}, {"atras", true, -1},
@@ -391,7 +391,7 @@ TEST_F(MenuFuerzas, NowButtonSetsTheCurrentMoment) {
   EXPECT_EQ(f.VecesRepintada(), antes + 1);
 }
 
-// The four setting combinations of the forces' point set; the Part's set is
+// The four setting combinations of the forces' point set; the design's set is
 // {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 20, 22, 30, 31, 32}.
 TEST_F(MenuFuerzas, ForcesRequirementsTable) {
   struct Caso {
