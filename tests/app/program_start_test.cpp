@@ -158,6 +158,30 @@ TEST(Programa, FirstPaintAndScreenshotOptionsEndAfterTheWheelIsShown) {
   EXPECT_GE(imagen.height(), 618);
 }
 
+// Kept as designed: on a Spanish system the first start asks for the catalogue of "Spani" (the
+// first five letters of the language's English name), which matches none, so the language
+// setting stays empty and the next start asks again. An English system gets "en".
+TEST(Programa, FirstStartOnASpanishSystemAppliesNoCatalogue) {
+  struct Caso {
+    const char* lang;
+    const char* idioma;  // the setting afterwards
+  };
+  for (const Caso& c : {Caso{"es_ES.UTF-8", ""}, Caso{"en_GB.UTF-8", "en"}}) {
+    SCOPED_TRACE(c.lang);
+    const std::filesystem::path config = prueba::CarpetaNueva(std::string("config-") + c.lang);
+    const Salida s = Ejecuta({"--quit-after-first-paint"}, [&](QProcessEnvironment& e) {
+      e.remove("LC_ALL");
+      e.remove("LANGUAGE");
+      e.insert("LANG", c.lang);
+      e.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
+    });
+    ASSERT_TRUE(s.terminado);
+    EXPECT_EQ(s.codigo, 0) << s.errores;
+    const tk::IniFile ini(prueba::LeeFichero(config / "QuzSoft" / "Merivant" / "Merivant.ini"));
+    EXPECT_EQ(ini.Lee("OpcUsuario", "Idioma", "?"), c.idioma);
+  }
+}
+
 // The copy already running holds the lock the program takes beside its settings file; the
 // new copy is refused whatever runtime folder it sees.
 TEST(Programa, SecondCopyEndsSilentlyWithCodeZero) {
