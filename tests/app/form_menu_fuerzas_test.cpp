@@ -559,9 +559,15 @@ TEST_F(MenuFuerzas, LoadsTheMenuOptionsFromTheSettings) {
   EXPECT_EQ(Texto(f.BotonExpandirAstrosMostrar->text()), "Astres");
   EXPECT_EQ(Texto(f.OpcVerbosidad->Boton(0)->text()), "Breu");
 
-  // Choosing a length stores it.
+  EXPECT_EQ(tk::LeeIni("OpcUsuario", "VerbosidadFuerzas", ""), "0") << "not written back at creation";
+  // Choosing a length stores it, by the mouse or the arrow keys.
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
   QTest::mouseClick(f.OpcVerbosidad->Boton(1), Qt::LeftButton);
   EXPECT_EQ(tk::LeeIni("OpcUsuario", "VerbosidadFuerzas", ""), "1");
+  QTest::keyClick(f.OpcVerbosidad->Boton(1), Qt::Key_Right);
+  EXPECT_EQ(f.OpcVerbosidad->ItemIndex(), 2);
+  EXPECT_EQ(tk::LeeIni("OpcUsuario", "VerbosidadFuerzas", ""), "2");
 }
 
 // Oddity kept: on a Spanish system the first start asks for the catalogue "Spani", which
