@@ -1,23 +1,227 @@
 #pragma once
-// The main window. For now a placeholder that shows the program's name and version; it
-// restores its placement when shown, and closing it ends the event loop, as the program's
-// main window does.
+// TFormMenuFuerzas: the main window. It holds the run's one chart and shows its wheel with
+// hover texts; the moment can be typed, set to now, stepped or played in time, the place
+// sent back to the start place, the bodies and aspects of the wheel chosen, and the
+// interface language switched. The buttons of the other windows and the reports are laid
+// out here; their commands are wired elsewhere.
+//
+// The wheel is drawn into the paint box's cached picture, never inside a paint event: a
+// paint only shows the cache, and restarts the repaint timer when the box's size no longer
+// matches it. Closing a modal window, a language switch and a changed wheel setting restart
+// the timer too, so the next wheel reflects them.
 
 #include <QMainWindow>
+#include <array>
+#include <functional>
+#include <string>
 
+#include "astro/chart_records.h"
+#include "reports/chart_wheel.h"
 #include "toolkit/gui/translator.h"
 
+class QCheckBox;
+class QFrame;
+class QGroupBox;
 class QLabel;
+class QMenu;
+class QSlider;
+class QTimer;
+class TPaintBoxCarta;
+
+namespace bd {
+class TEditBD;
+class TRadioGroup;
+}  // namespace bd
+
+namespace tk {
+class TBotonQuz;
+}
+
+// The six step units in days, indexed by the unit slider: minute, hour, day, week, month, year.
+inline constexpr std::array<double, 6> DuracionPeriodos = {1.0 / 1440, 1.0 / 24, 1, 7, 30, 365};
+// Fixed Spanish names of the units: the step labels do not follow the interface language.
+inline constexpr std::array<const char*, 6> NombresPeriodoSingular = {"Minuto", "Hora", "Día",
+                                                                      "Semana", "Mes",  "Año"};
+inline constexpr std::array<const char*, 6> NombresPeriodoPlural = {"Minutos", "Horas", "Días",
+                                                                    "Semanas", "Meses", "Años"};
+
+// The body items of the choice list, in their order, and the aspect items (types 1..7).
+inline constexpr int kNumAstrosMostrar = 25;
+inline constexpr std::array<int, kNumAstrosMostrar> kAstrosMostrar = {
+    astro::ptSol,     astro::ptLuna,      astro::ptMercurio, astro::ptVenus,   astro::ptMarte,
+    astro::ptJupiter, astro::ptSaturno,   astro::ptUrano,    astro::ptNeptuno, astro::ptPluton,
+    astro::ptNodoNorte, astro::ptNodoSur, astro::ptAlgol,    astro::ptCeres,   astro::ptEros,
+    astro::ptFortuna, astro::ptJuno,      astro::ptLilith,   astro::ptNessus,  astro::ptPallas,
+    astro::ptPholus,  astro::ptQuiron,    astro::ptRegulus,  astro::ptSpica,   astro::ptVesta};
+inline constexpr int kNumAspectosMostrar = 7;
+
+// Window and timer constants.
+inline constexpr int kAnchoMenuFuerzas = 869;
+inline constexpr int kAltoMenuFuerzas = 618;
+inline constexpr int kAnchoMinMenuFuerzas = 710;
+inline constexpr int kAltoMinMenuFuerzas = 618;
+inline constexpr int kIntervaloRepintarMs = 100;
+inline constexpr int kIntervaloPlayMs = 100;
+inline constexpr int kCierreGruposMs = 10000;
+// The hover box's background (0xBBGGRR: light yellow) and the copied picture's side.
+inline constexpr int kColorMemoHint = 13565951;
+inline constexpr int kLadoImagenCopiada = 1200;
+
+// "Paso: <n> <unit>" with the unit lower-cased, singular for n = 1.
+std::string TextoEtiquetaPaso(int unidad, int n);
+
+// (width, height) in pixels of a hover text in a font: the widest of its CR LF lines, and the
+// number of lines times (the height of "Âq" plus 1).
+struct TMedidaTexto {
+  int Ancho = 0;
+  int Alto = 0;
+};
+TMedidaTexto MideTextoMemo(const QLabel* memo, const std::string& texto);
 
 class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
  public:
   explicit TFormMenuFuerzas(QWidget* padre = nullptr);
+  ~TFormMenuFuerzas() override;
+
+  // The run's chart and the hover boxes of the picture shown.
+  astro::TCartaAstral CartaActual;
+  informes::TInfosImagen CajasImagen;
+  bool CartaDibujada = false;
+  int SentidoPlay = 1;
+
+  void RepintaCarta();
+  astro::TConjuntoAstros AstrosMostrados() const;
+  void FijaRequisitosPantalla();
+  void FijaRequisitosFuerzas();
+  void TraduceTextos() override;
+  void CargaOpcionesMenu();
+  void AplicaFechaHoraOficial();
+  double SumaPeriodos(double momento) const;
+  void AvanzaMomento();
+  void MuestraDatosCarta();
+  void MuestraFechasHoras();
+  void MuestraNombresLugar();
+  bool VaAPoblacionInicio();
+  void VaAPaisUsuario();
+  void ActualizaEtiquetaPaso();
+  void InicializaBarrasPeriodo();
+  void BorraImagenCarta();
+  void ReiniciaCierreGrupos();
+  // Restarts the repaint timer: the wheel is computed and drawn again 100 ms after the last call.
+  void ReiniciaRepintado();
+  // Places the controls for the window's size (nothing while minimized).
+  void ColocaControles();
+
+  // The handlers; tests call them directly.
+  void TimerRepintarTimer();
+  void TimerPlayTimer();
+  void TimerCierreAstrosEtcTimer();
+  void ImagenDocMouseMove(const QPoint& p);
+  void ImagenDocClick();
+  void ImagenDocMouseDownDerecho(const QPoint& p);
+  void MenuCopiarClick();
+  void OpcVerbosidadClick();
+  void TxtFechaHoraOficialEditingDone();
+  void TxtNomCartaEditingDone();
+  void BotonAhoraClick();
+  void BotonAtrasUnoClick();
+  void BotonDelanteUnoClick();
+  void BotonHaciaAtrasClick();
+  void BotonHaciaDelanteClick();
+  void BotonExpandirAstrosMostrarClick();
+  void BotonExpandirAspectosMostrarClick();
+  void GrupoAstrosMostrarClick();
+  void GrupoAspectosMostrarClick();
+  void BotonIrACasaClick();
+  void BotonIdiomaClick(const QObject* boton);
+
+  // The text of the hover box as joined (CR LF between the boxes' texts).
+  const std::string& TextoMemoHint() const { return FTextoHint; }
+  // How many times the wheel was drawn (tests and benchmarks).
+  int VecesRepintada() const { return FVecesRepintada; }
+  // Called once after the first paint that shows a wheel of the box's size (start-up timing).
+  std::function<void()> AlPintarCarta;
+  // The delay of the choice lists' closing (tests shorten it).
+  void FijaRetardoCierreGrupos(int ms) { FRetardoCierreGrupos = ms; }
+
+  TPaintBoxCarta* ImagenDoc;
+  QFrame* BordeImagen;
+  QFrame* BordeControles;
+  QLabel* EtqInfoGrafico;
+  QLabel* ImgOjo;
+  QLabel* MemoHint;
+  QMenu* PopupImagen;
+  QAction* MenuCopiar;
+  QFrame* PanelControles;
+  tk::TBotonQuz* BotonAtrasUno;
+  tk::TBotonQuz* BotonDelanteUno;
+  tk::TBotonQuz* BotonHaciaAtras;
+  tk::TBotonQuz* BotonHaciaDelante;
+  QSlider* BarraPeriodos;
+  QSlider* BarraNumPeriodos;
+  QLabel* EtqPeriodo;
+  QLabel* EtqNumPeriodos;
+  QGroupBox* Panel2;
+  QLabel* EtqNomCarta;
+  bd::TEditBD* TxtNomCarta;
+  tk::TBotonQuz* BotonPoblacion;
+  tk::TBotonQuz* BotonIrACasa;
+  bd::TEditBD* TxtPais;
+  bd::TEditBD* TxtPoblacion;
+  QLabel* EtqFechaOficial;
+  QLabel* EtqHoraOficial;
+  bd::TEditBD* TxtFechaOficial;
+  bd::TEditBD* TxtHoraOficial;
+  tk::TBotonQuz* BotonAhora;
+  QLabel* EtqFechaUTC;
+  QLabel* EtqHoraUTC;
+  QLabel* EtqOffset;
+  bd::TEditBD* TxtFechaUTC;
+  bd::TEditBD* TxtHoraUTC;
+  bd::TEditBD* TxtOffset;
+  tk::TBotonQuz* BotonCargaCarta;
+  tk::TBotonQuz* BotonGuardaCarta;
+  QGroupBox* PanelFuerzas;
+  bd::TRadioGroup* OpcVerbosidad;
+  tk::TBotonQuz* BotonInformeFuerzasPlanetarias;
+  tk::TBotonQuz* BotonTablaFuerzas;
+  tk::TBotonQuz* BotonConfigUsu;
+  QGroupBox* PanelCartaNatal;
+  tk::TBotonQuz* BotonInformeCartaNatal;
+  QGroupBox* PanelCartaNatal1;
+  tk::TBotonQuz* BotonInformeRevolucionSolar;
+  tk::TBotonQuz* BotonExpandirAstrosMostrar;
+  tk::TBotonQuz* BotonExpandirAspectosMostrar;
+  QGroupBox* GrupoAstrosMostrar;
+  std::array<QCheckBox*, kNumAstrosMostrar> ItemsAstros;
+  QGroupBox* GrupoAspectosMostrar;
+  std::array<QCheckBox*, kNumAspectosMostrar> ItemsAspectos;
+  tk::TBotonQuz* BotonES;
+  tk::TBotonQuz* BotonCA;
+  tk::TBotonQuz* BotonFR;
+  tk::TBotonQuz* BotonEN;
+  tk::TBotonQuz* BotonInfoProg;
+  QTimer* TimerRepintar;
+  QTimer* TimerPlay;
+  QTimer* TimerCierreAstrosEtc;
 
  protected:
-  void TraduceTextos() override;
   void showEvent(QShowEvent* evento) override;
   void closeEvent(QCloseEvent* evento) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
-  QLabel* LabelVersion = nullptr;
+  void CreaControles();
+  void Conecta();
+  void ColocaColumnaDerecha(int ancho, int alto);
+  void ColocaPanelControles();
+  void AlternaGrupo(QGroupBox* abrir, QGroupBox* cerrar);
+  void PintadoImagenDoc();
+
+  QWidget* FCentral = nullptr;
+  QWidget* FColumna = nullptr;
+  std::string FTextoHint;
+  int FVecesRepintada = 0;
+  int FRetardoCierreGrupos = kCierreGruposMs;
+  bool FCreada = false;
 };

@@ -1,6 +1,10 @@
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -8,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/form_menu_fuerzas.h"
 #include "app/program_start.h"
 #include "app/start_failure.h"
 #include "toolkit/core/huge_pages.h"
@@ -24,11 +29,62 @@ bool TieneOpcion(int argc, char** argv, const char* opcion) {
   return false;
 }
 
+// Options for timing and looking at the program: --quit-after-first-paint prints the
+// milliseconds from the start to the first wheel on screen and ends; --screenshot FILE saves
+// the window (with --show-bodies, the body list opened) once the wheel is shown and ends.
+struct TOpcionesPrueba {
+  bool salirTrasPintar = false;
+  const char* foto = nullptr;
+  bool mostrarAstros = false;
+};
+
+TOpcionesPrueba LeeOpcionesPrueba(int argc, char** argv) {
+  TOpcionesPrueba o;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--quit-after-first-paint") == 0) o.salirTrasPintar = true;
+    if (std::strcmp(argv[i], "--show-bodies") == 0) o.mostrarAstros = true;
+    if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) o.foto = argv[++i];
+  }
+  return o;
+}
+
+void Fotografia(QWidget* w, const char* png) {
+  QPixmap foto;
+  if (QScreen* pantalla = w->screen(); pantalla && QGuiApplication::platformName() != "offscreen") {
+    const QRect marco = w->frameGeometry();
+    foto = pantalla->grabWindow(0, marco.x(), marco.y(), marco.width(), marco.height());
+  }
+  if (foto.isNull()) foto = w->grab();
+  if (!foto.save(QString::fromLocal8Bit(png), "PNG")) std::fprintf(stderr, "cannot write %s\n", png);
+}
+
+void PreparaPrueba(const TOpcionesPrueba& o, std::chrono::steady_clock::time_point inicio, QWidget* ventana) {
+  auto* principal = dynamic_cast<TFormMenuFuerzas*>(ventana);
+  if (!principal || (!o.salirTrasPintar && !o.foto)) return;
+  if (o.mostrarAstros) principal->BotonExpandirAstrosMostrarClick();
+  principal->AlPintarCarta = [o, inicio, principal] {
+    const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+    if (o.salirTrasPintar) {
+      std::printf("first paint: %.1f ms\n", ms);
+      std::fflush(stdout);
+      principal->close();
+      return;
+    }
+    // The button glyphs are rescaled 500 ms after showing.
+    QTimer::singleShot(800, principal, [o, principal] {
+      Fotografia(principal, o.foto);
+      principal->close();
+    });
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Before anything is allocated: it may start the process again.
   tk::ArrancaConPaginasGrandes(argv);
+  const auto inicio = std::chrono::steady_clock::now();
+  const TOpcionesPrueba prueba = LeeOpcionesPrueba(argc, argv);
   if (TieneOpcion(argc, argv, "--version")) {
     // All four parts, untrimmed: "Merivant 1.0.0.0".
     std::printf("%s %s\n", tk::NombrePrograma().c_str(), tk::AppVersionString(true, true, true, true, false).c_str());
@@ -59,7 +115,10 @@ int main(int argc, char** argv) {
   if (TieneOpcion(argc, argv, "--quit-after-show"))
     alMostrar = [](QWidget*) { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
   try {
-    return EjecutaVentanaPrincipal(alMostrar);
+    return EjecutaVentanaPrincipal([&](QWidget* ventana) {
+      if (alMostrar) alMostrar(ventana);
+      PreparaPrueba(prueba, inicio, ventana);
+    });
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     QMessageBox::critical(nullptr, QString::fromStdString(tk::NombrePrograma()), QString::fromUtf8(e.what()));

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -38,12 +39,12 @@ TEST(Arranque, StartAndCloseSavesEveryWindow) {
   EXPECT_EQ(tk::LeeIni("General", "Programa", ""), tk::NombrePrograma());
   EXPECT_FALSE(tk::InstanciaUnica("Merivant")) << "a second copy is refused";
 
-  // The main window comes back where it was left.
+  // The main window comes back where it was left (above its minimum size of 710 x 618).
   for (const auto& [clave, valor] : {std::pair{"_nula", "0"},
                                      {"_top", "20"},
                                      {"_left", "10"},
-                                     {"_height", "480"},
-                                     {"_width", "640"},
+                                     {"_height", "630"},
+                                     {"_width", "750"},
                                      {"_monitor", "0"}})
     ASSERT_TRUE(tk::EscribeIni("forms", std::string("FormMenuFuerzas") + clave, valor));
   auto oculta = std::make_unique<QWidget>();
@@ -63,12 +64,12 @@ TEST(Arranque, StartAndCloseSavesEveryWindow) {
   });
   EXPECT_EQ(codigo, 0);
   const QRect m = QGuiApplication::primaryScreen()->geometry();
-  EXPECT_EQ(vista, QRect(m.left() + 10, m.top() + 20, 640, 480));
+  EXPECT_EQ(vista, QRect(m.left() + 10, m.top() + 20, 750, 630));
   EXPECT_EQ(titulo.toStdString(), tk::NombrePrograma());
 
   const tk::IniFile ini(prueba::LeeFichero(tk::RutaIni()));
   EXPECT_EQ(ini.Lee("General", "Programa", ""), tk::NombrePrograma());
-  EXPECT_EQ(ini.Lee("forms", "FormMenuFuerzas_width", ""), "640");
+  EXPECT_EQ(ini.Lee("forms", "FormMenuFuerzas_width", ""), "750");
   EXPECT_EQ(ini.Lee("forms", "FormOculta_nula", ""), "0") << "hidden windows are saved too";
   EXPECT_EQ(ini.Lee("forms", "FormOculta_open", ""), "0");
   EXPECT_EQ(ini.Lee("forms", "FormOculta_width", ""), "210");
@@ -132,6 +133,53 @@ TEST(Programa, VersionFlagPrintsNameAndVersion) {
   EXPECT_TRUE(
       QRegularExpression("^Merivant \\d+\\.\\d+\\.\\d+\\.\\d+\\n$").match(QString::fromStdString(s.salida)).hasMatch())
       << s.salida;
+}
+
+// The timing and picture options: the program starts, shows its wheel and ends by itself.
+TEST(Programa, FirstPaintAndScreenshotOptionsEndAfterTheWheelIsShown) {
+  Salida s = Ejecuta({"--quit-after-first-paint"});
+  ASSERT_TRUE(s.terminado);
+  EXPECT_EQ(s.codigo, 0) << s.errores;
+  const QRegularExpressionMatch m =
+      QRegularExpression("^first paint: (\\d+\\.\\d) ms\\n$").match(QString::fromStdString(s.salida));
+  ASSERT_TRUE(m.hasMatch()) << s.salida;
+  EXPECT_GT(m.captured(1).toDouble(), 0.0);
+  const std::filesystem::path ajustes =
+      std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "QuzSoft" / "Merivant" / "Merivant.ini";
+  EXPECT_NE(prueba::LeeFichero(ajustes).find("MostrarSol="), std::string::npos) << "first-run defaults written";
+
+  const std::filesystem::path foto = prueba::CarpetaNueva("foto") / "ventana.png";
+  s = Ejecuta({"--screenshot", QString::fromStdString(foto.string()), "--show-bodies"});
+  ASSERT_TRUE(s.terminado);
+  EXPECT_EQ(s.codigo, 0) << s.errores;
+  const QImage imagen(QString::fromStdString(foto.string()));
+  // The offscreen screen (800 x 600) may narrow the window, never below its minimum.
+  EXPECT_GE(imagen.width(), 710);
+  EXPECT_GE(imagen.height(), 618);
+}
+
+// Kept as designed: on a Spanish system the first start asks for the catalogue of "Spani" (the
+// first five letters of the language's English name), which matches none, so the language
+// setting stays empty and the next start asks again. An English system gets "en".
+TEST(Programa, FirstStartOnASpanishSystemAppliesNoCatalogue) {
+  struct Caso {
+    const char* lang;
+    const char* idioma;  // the setting afterwards
+  };
+  for (const Caso& c : {Caso{"es_ES.UTF-8", ""}, Caso{"en_GB.UTF-8", "en"}}) {
+    SCOPED_TRACE(c.lang);
+    const std::filesystem::path config = prueba::CarpetaNueva(std::string("config-") + c.lang);
+    const Salida s = Ejecuta({"--quit-after-first-paint"}, [&](QProcessEnvironment& e) {
+      e.remove("LC_ALL");
+      e.remove("LANGUAGE");
+      e.insert("LANG", c.lang);
+      e.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
+    });
+    ASSERT_TRUE(s.terminado);
+    EXPECT_EQ(s.codigo, 0) << s.errores;
+    const tk::IniFile ini(prueba::LeeFichero(config / "QuzSoft" / "Merivant" / "Merivant.ini"));
+    EXPECT_EQ(ini.Lee("OpcUsuario", "Idioma", "?"), c.idioma);
+  }
 }
 
 // The copy already running holds the lock the program takes beside its settings file; the

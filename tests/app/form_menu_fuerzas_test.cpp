@@ -1,0 +1,852 @@
+// The main window offscreen over the place fixture and private settings: the step labels, the
+// play buttons, stepping the moment, the requirements of the screen and of the forces, the
+// start place, the hover box, the repaint timer and what restarts it, the copy to the
+// clipboard and the body and aspect lists.
+#include "app/form_menu_fuerzas.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/chart_paint_box.h"
+#include "app/form_config.h"
+#include "astro/places.h"
+#include "astro/settings_store.h"
+#include "astro/tz_rules.h"
+#include "data/gui/edit_bd.h"
+#include "data/gui/radio_group.h"
+#include "reports/chart_wheel.h"
+#include "tests/support/test_support.h"
+#include "toolkit/core/clock.h"
+#include "toolkit/core/dates.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/ini_file.h"
+#include "toolkit/core/language.h"
+#include "toolkit/core/po_catalog.h"
+#include "toolkit/core/process_format.h"
+#include "toolkit/core/program.h"
+#include "toolkit/gui/controls.h"
+#include "toolkit/gui/own_button.h"
+#include "toolkit/gui/translator.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using astro::THoraYLugar;
+
+constexpr int kMadrid = 3117735;
+constexpr int kGandia = 2517367;
+
+std::string Texto(const QString& s) { return s.toStdString(); }
+
+void Espera(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Date-time number (days since 1899-12-30, the fraction counting forward from midnight).
+double Momento(int anyo, int mes, int dia, int hora, int minuto) {
+  return tk::CombinaFechaHora(tk::CreaFecha(dia, mes, anyo, tk::kSinFecha), (hora * 60 + minuto) / 1440.0);
+}
+
+class MenuFuerzas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    programa_ = prueba::CarpetaNueva("programa");
+    fs::copy(prueba::RutaFixture("places/tablas"), programa_ / "tablas", fs::copy_options::recursive);
+    const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
+    ASSERT_NE(fuente, nullptr);
+    const fs::path recursos = fs::path(fuente) / "resources";
+    fs::copy_file(recursos / "tablas" / "tzdata.zi.txt", programa_ / "tablas" / "tzdata.zi.txt");
+    fs::copy_file(recursos / "tablas" / "eopc04.txt", programa_ / "tablas" / "eopc04.txt");
+    fs::copy(recursos / "simbolos", programa_ / "simbolos", fs::copy_options::recursive);
+    fs::copy(recursos / "languages", programa_ / "languages", fs::copy_options::recursive);
+    tk::FijaIdentidadPrograma("Merivant", programa_.string() + "/");
+    tk::ReiniciaRutaIni();
+    tk::FijaFormatoProceso({',', '.', '/', ':'});
+    tk::ReiniciaIdioma();
+    tk::InstalaTraductor();
+    astro::ReiniciaConfig();
+    astro::ReiniciaTablasLugares();
+    astro::TzReinicia();
+    prueba::Mensajes().Limpia();
+  }
+  void TearDown() override {
+    ventana_.reset();
+    tk::QuitaTraductor();
+    tk::ReiniciaIdioma();
+    astro::ReiniciaTablasLugares();
+    astro::TzReinicia();
+    astro::ReiniciaConfig();
+    tk::FijaFormatoProceso({});
+    tk::ReiniciaRutaIni();
+    tk::FijaIdentidadPrograma("", "");
+  }
+
+  // The settings file before the window exists: the first-run defaults plus these keys.
+  void Opciones(const std::vector<std::pair<std::string, std::string>>& claves) {
+    astro::CreaConfigInicial();
+    for (const auto& [clave, valor] : claves) ASSERT_TRUE(tk::EscribeIni("OpcUsuario", clave, valor));
+  }
+  TFormMenuFuerzas& Ventana() {
+    if (!ventana_) ventana_ = std::make_unique<TFormMenuFuerzas>();
+    return *ventana_;
+  }
+  TFormMenuFuerzas& VentanaVisible() {
+    TFormMenuFuerzas& f = Ventana();
+    f.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+    Espera(250);
+    return f;
+  }
+  THoraYLugar& Natal() { return Ventana().CartaActual.Datos.HoraYLugar[astro::CNatal]; }
+  static QCheckBox* ItemAstro(TFormMenuFuerzas& f, int code) {
+    for (int i = 0; i < kNumAstrosMostrar; ++i)
+      if (kAstrosMostrar[i] == code) return f.ItemsAstros[i];
+    return nullptr;
+  }
+  static void MarcaSolo(TFormMenuFuerzas& f, const std::vector<int>& astros, const std::vector<int>& aspectos) {
+    for (int i = 0; i < kNumAstrosMostrar; ++i)
+      f.ItemsAstros[i]->setChecked(std::find(astros.begin(), astros.end(), kAstrosMostrar[i]) != astros.end());
+    for (int i = 0; i < kNumAspectosMostrar; ++i)
+      f.ItemsAspectos[i]->setChecked(std::find(aspectos.begin(), aspectos.end(), i + 1) != aspectos.end());
+  }
+  static astro::TConjuntoAstros Conjunto(std::initializer_list<int> codes) {
+    astro::TConjuntoAstros r;
+    for (int c : codes) r.set(c);
+    return r;
+  }
+  static std::string Codigos(const astro::TConjuntoAstros& s) {
+    std::string r;
+    for (int c = 0; c <= astro::kUltimoAstro; ++c)
+      if (s.test(c)) r += std::to_string(c) + " ";
+    return r;
+  }
+
+  fs::path programa_;
+  std::unique_ptr<TFormMenuFuerzas> ventana_;
+};
+
+TEST_F(MenuFuerzas, OpensWithItsControlsAndDesignSizes) {
+  TFormMenuFuerzas& f = VentanaVisible();
+  EXPECT_EQ(Texto(f.windowTitle()), "Merivant");
+  EXPECT_EQ(f.minimumSize(), QSize(710, 618));
+  EXPECT_EQ(f.size(), QSize(869, 618));
+  for (const char* nombre :
+       {"ImagenDoc", "BordeImagen", "BordeControles", "EtqInfoGrafico", "ImgOjo", "MemoHint", "PopupImagen",
+        "PanelControles", "BotonAtrasUno", "BotonDelanteUno", "BotonHaciaAtras", "BotonHaciaDelante", "BarraPeriodos",
+        "BarraNumPeriodos", "EtqPeriodo", "EtqNumPeriodos", "Panel2", "TxtNomCarta", "BotonPoblacion", "BotonIrACasa",
+        "TxtPais", "TxtPoblacion", "TxtFechaOficial", "TxtHoraOficial", "BotonAhora", "TxtFechaUTC", "TxtHoraUTC",
+        "TxtOffset", "BotonCargaCarta", "BotonGuardaCarta", "PanelFuerzas", "OpcVerbosidad",
+        "BotonInformeFuerzasPlanetarias", "BotonTablaFuerzas", "BotonConfigUsu", "PanelCartaNatal",
+        "BotonInformeCartaNatal", "PanelCartaNatal1", "BotonInformeRevolucionSolar", "BotonExpandirAstrosMostrar",
+        "BotonExpandirAspectosMostrar", "GrupoAstrosMostrar", "GrupoAspectosMostrar", "BotonES", "BotonCA", "BotonFR",
+        "BotonEN", "BotonInfoProg", "TimerRepintar", "TimerPlay", "TimerCierreAstrosEtc"})
+    EXPECT_NE(tk::FindControl(&f, nombre), nullptr) << nombre;
+  EXPECT_FALSE(f.GrupoAstrosMostrar->isVisible());
+  EXPECT_FALSE(f.GrupoAspectosMostrar->isVisible());
+  EXPECT_FALSE(f.PanelCartaNatal1->isVisible()) << "nothing shows the solar-return panel";
+  EXPECT_FALSE(f.MemoHint->isVisible());
+  EXPECT_EQ(f.GrupoAstrosMostrar->findChildren<QCheckBox*>().size(), 25);
+  EXPECT_EQ(f.GrupoAspectosMostrar->findChildren<QCheckBox*>().size(), 7);
+  // The design's item order, in Spanish with no catalogue applied.
+  const char* const astros[] = {"Sol",     "Luna",   "Mercurio", "Venus",    "Marte",   "Júpiter", "Saturno",
+                                "Urano",   "Neptuno", "Plutón",  "Nodo Norte", "Nodo Sur", "Algol", "Ceres",
+                                "Eros",    "Fortuna", "Juno",    "Lilith",   "Nessus",  "Pallas",  "Pholus",
+                                "Quirón",  "Regulus", "Spica",   "Vesta"};
+  for (int i = 0; i < 25; ++i) EXPECT_EQ(Texto(f.ItemsAstros[i]->text()), astros[i]) << i;
+  const char* const aspectos[] = {"Conjunción", "Semisextil", "Sextil", "Cuadratura",
+                                  "Trígono",    "Quincuncio", "Oposición"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(Texto(f.ItemsAspectos[i]->text()), aspectos[i]) << i;
+  EXPECT_EQ(Texto(f.OpcVerbosidad->Boton(0)->text()), "Breve");
+  EXPECT_EQ(Texto(f.OpcVerbosidad->Boton(2)->text()), "Mayor");
+  EXPECT_EQ(f.OpcVerbosidad->ItemIndex(), 2) << "VerbosidadFuerzas defaults to 2";
+  EXPECT_EQ(f.TxtNomCarta->text().toStdString(), "Carta Astral");
+  EXPECT_TRUE(f.CartaDibujada);
+  EXPECT_FALSE(f.ImagenDoc->Imagen().isNull());
+  // Read-only fields on the lightened button face.
+  const QColor fondo = f.TxtPais->palette().color(QPalette::Base);
+  EXPECT_EQ(f.TxtOffset->palette().color(QPalette::Base), fondo);
+  EXPECT_EQ(f.TxtHoraUTC->palette().color(QPalette::Base), fondo);
+}
+
+// The layout rules at three window sizes.
+TEST_F(MenuFuerzas, LayoutFollowsTheWindowSize) {
+  TFormMenuFuerzas& f = VentanaVisible();
+  for (const QSize s : {QSize(869, 618), QSize(710, 618), QSize(1200, 800)}) {
+    SCOPED_TRACE(std::to_string(s.width()) + "x" + std::to_string(s.height()));
+    f.resize(s);
+    Espera(30);
+    EXPECT_EQ(f.BordeImagen->geometry(), f.ImagenDoc->geometry().adjusted(-1, -1, 1, 1)) << "1 px frame";
+    EXPECT_EQ(f.EtqInfoGrafico->y(), f.BordeImagen->geometry().bottom() + 1 + 3);
+    EXPECT_EQ(f.BordeControles->y(), f.EtqInfoGrafico->geometry().bottom() + 1 + 4);
+    EXPECT_EQ(f.BordeControles->x(), f.BordeImagen->x());
+    EXPECT_EQ(f.BordeControles->width(), std::max(f.PanelControles->width() + 2, f.BordeImagen->width()));
+    EXPECT_EQ(f.PanelControles->pos(), f.BordeControles->pos() + QPoint(1, 1));
+    const int b = f.PanelControles->width() - f.BarraPeriodos->x() - f.BotonInfoProg->width() - 16;
+    EXPECT_EQ(f.BarraPeriodos->width(), 2 * b / 5);
+    EXPECT_EQ(f.BarraNumPeriodos->width(), 3 * b / 5);
+    EXPECT_EQ(f.BarraNumPeriodos->x(), f.BarraPeriodos->geometry().right() + 1 + 8);
+    EXPECT_EQ(f.EtqNumPeriodos->x(), f.BarraNumPeriodos->x());
+    EXPECT_LT(f.EtqNumPeriodos->geometry().bottom(), f.BarraNumPeriodos->y());
+    EXPECT_LE(f.BordeControles->geometry().bottom(), f.centralWidget()->height());
+    EXPECT_LT(f.ImagenDoc->geometry().right(), f.Panel2->mapTo(f.centralWidget(), QPoint(0, 0)).x());
+  }
+}
+
+struct CasoPaso {
+  int unidad, n;
+  const char* etiqueta;  // the design's examples and the plural/singular rule
+  const char* plural;
+};
+constexpr CasoPaso kCasosPaso[] = {
+    {0, 1, "Paso: 1 minuto", "Minutos"}, {1, 2, "Paso: 2 horas", "Horas"}, {1, 1, "Paso: 1 hora", "Horas"},
+    {2, 5, "Paso: 5 días", "Días"},       {3, 24, "Paso: 24 semanas", "Semanas"}, {4, 1, "Paso: 1 mes", "Meses"},
+    {5, 1, "Paso: 1 año", "Años"},        {5, 3, "Paso: 3 años", "Años"},
+};
+
+TEST_F(MenuFuerzas, StepLabelsTable) {
+  TFormMenuFuerzas& f = Ventana();
+  EXPECT_EQ(f.BarraPeriodos->minimum(), 0);
+  EXPECT_EQ(f.BarraPeriodos->maximum(), 5);
+  EXPECT_EQ(f.BarraNumPeriodos->minimum(), 1);
+  EXPECT_EQ(f.BarraNumPeriodos->maximum(), 24);
+  EXPECT_EQ(Texto(f.EtqNumPeriodos->text()), "Paso: 1 minuto") << "start position";
+  for (const CasoPaso& c : kCasosPaso) {
+    SCOPED_TRACE(c.etiqueta);
+    EXPECT_EQ(TextoEtiquetaPaso(c.unidad, c.n), c.etiqueta);
+    f.BarraPeriodos->setValue(c.unidad);
+    f.BarraNumPeriodos->setValue(c.n);
+    EXPECT_EQ(Texto(f.EtqNumPeriodos->text()), c.etiqueta);
+    EXPECT_EQ(Texto(f.EtqPeriodo->text()), c.plural);
+  }
+}
+
+// Oddity kept: the unit names are fixed Spanish in every language; only "Paso" is translated.
+TEST_F(MenuFuerzas, UnitNamesStaySpanishInAnotherLanguage) {
+  TFormMenuFuerzas& f = Ventana();
+  f.BarraPeriodos->setValue(2);
+  f.BarraNumPeriodos->setValue(5);
+  astro::CambiaIdioma("EN");
+  EXPECT_EQ(Texto(f.EtqNumPeriodos->text()), "Step: 5 días");
+  EXPECT_EQ(Texto(f.EtqPeriodo->text()), "Días");
+}
+
+TEST_F(MenuFuerzas, PlayButtonsStateMachine) {
+  struct Paso {
+    const char* boton;
+    bool jugando;  // expected after the click
+    int sentido;
+  };
+  // The design's rules: forward from stopped plays +1; back while +1 reverses and keeps playing;
+  // back again pauses; forward while -1 reverses; forward again pauses; one-step buttons stop.
+  const Paso pasos[] = {
+      {"delante", true, 1},  {"atras", true, -1},  {"atras", false, -1}, {"atras", true, -1},
+      {"delante", true, 1},  {"delante", false, 1}, {"delante", true, 1}, {"atrasUno", false, -1},
+      {"delante", true, 1},  {"delanteUno", false, 1},
+  };
+  TFormMenuFuerzas& f = Ventana();
+  ASSERT_FALSE(f.TimerPlay->isActive());
+  ASSERT_EQ(f.SentidoPlay, 1);
+  int n = 0;
+  for (const Paso& p : pasos) {
+    SCOPED_TRACE(std::to_string(n++) + " " + p.boton);
+    const std::string b = p.boton;
+    if (b == "delante") f.BotonHaciaDelanteClick();
+    if (b == "atras") f.BotonHaciaAtrasClick();
+    if (b == "atrasUno") f.BotonAtrasUnoClick();
+    if (b == "delanteUno") f.BotonDelanteUnoClick();
+    EXPECT_EQ(f.TimerPlay->isActive(), p.jugando);
+    EXPECT_EQ(f.SentidoPlay, p.sentido);
+    if (p.jugando) EXPECT_EQ(f.TimerPlay->interval(), 100);
+  }
+}
+
+TEST_F(MenuFuerzas, OneStepButtonsStepOnceInTheirDirection) {
+  TFormMenuFuerzas& f = Ventana();
+  THoraYLugar& H = Natal();
+  astro::AsignaFechaHoraUTC(H, Momento(2000, 1, 1, 12, 0));
+  f.BarraPeriodos->setValue(1);
+  f.BarraNumPeriodos->setValue(3);
+  const int antes = f.VecesRepintada();
+  QTest::mouseClick(f.BotonDelanteUno, Qt::LeftButton);
+  EXPECT_NEAR(H.FechaHoraUTC, Momento(2000, 1, 1, 15, 0), 1e-9);
+  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "15:00:00");
+  QTest::mouseClick(f.BotonAtrasUno, Qt::LeftButton);
+  QTest::mouseClick(f.BotonAtrasUno, Qt::LeftButton);
+  EXPECT_NEAR(H.FechaHoraUTC, Momento(2000, 1, 1, 9, 0), 1e-9);
+  EXPECT_EQ(f.VecesRepintada(), antes + 3) << "each step redraws";
+}
+
+TEST_F(MenuFuerzas, PlayTimerStepsAndRedraws) {
+  TFormMenuFuerzas& f = Ventana();
+  THoraYLugar& H = Natal();
+  astro::AsignaFechaHoraUTC(H, Momento(2000, 1, 1, 12, 0));
+  f.BarraPeriodos->setValue(2);
+  f.BotonHaciaAtrasClick();  // against +1: plays backwards
+  const int antes = f.VecesRepintada();
+  f.TimerPlayTimer();
+  f.TimerPlayTimer();
+  EXPECT_NEAR(H.FechaHoraUTC, Momento(1999, 12, 30, 12, 0), 1e-9);
+  EXPECT_EQ(f.VecesRepintada(), antes + 2);
+}
+
+struct CasoMomento {
+  const char* caso;
+  double utc;  // start, in date-time numbers (source: the day count's definition)
+  int unidad, n, sentido;
+  double esperado;
+  const char* fecha;
+  const char* hora;
+};
+// 1899-12-30 06:00 is 0.25; 1899-12-29 06:00 is -1.25 (the fraction counts forward from
+// midnight on both sides of day 0), where plain 0.25 - 1 = -0.75 would read 18:00.
+const CasoMomento kCasosMomento[] = {
+    {"day back across day 0", 0.25, 2, 1, -1, -1.25, "29/12/1899", "06:00:00"},
+    {"day forward across day 0", -1.25, 2, 1, 1, 0.25, "30/12/1899", "06:00:00"},
+    {"24 hours are one day", Momento(2020, 3, 28, 12, 0), 1, 24, 1, Momento(2020, 3, 29, 12, 0), "29/03/2020",
+     "12:00:00"},
+    {"90 minutes back", Momento(2020, 1, 1, 0, 30), 0, 90 / 5, -1, Momento(2019, 12, 31, 23, 0), "31/12/2019",
+     "23:00:00"},
+    {"one year of 365 days", Momento(2001, 3, 1, 0, 0), 5, 1, 1, Momento(2002, 3, 1, 0, 0), "01/03/2002", "00:00:00"},
+};
+
+TEST_F(MenuFuerzas, MomentSteppingTable) {
+  TFormMenuFuerzas& f = Ventana();
+  for (const CasoMomento& c : kCasosMomento) {
+    SCOPED_TRACE(c.caso);
+    THoraYLugar& H = Natal();
+    astro::AsignaFechaHoraUTC(H, c.utc);
+    f.BarraPeriodos->setValue(c.unidad);
+    f.BarraNumPeriodos->setValue(c.unidad == 0 ? 18 : c.n);
+    f.SentidoPlay = c.sentido;
+    if (c.unidad == 0) {
+      // 18 minutes, five times: 90 minutes.
+      for (int i = 0; i < 5; ++i) f.AvanzaMomento();
+    } else {
+      f.AvanzaMomento();
+    }
+    EXPECT_NEAR(H.FechaHoraUTC, c.esperado, 1e-8);
+    EXPECT_EQ(Texto(f.TxtFechaUTC->text()), c.fecha);
+    EXPECT_EQ(Texto(f.TxtHoraUTC->text()), c.hora);
+  }
+}
+
+TEST_F(MenuFuerzas, OfficialTimeChangeBelowHalfASecondKeepsTheMomentButRedraws) {
+  TFormMenuFuerzas& f = Ventana();
+  THoraYLugar& H = Natal();
+  astro::AsignaIDPais(H, "ES");
+  astro::AsignaIDPoblacion(H, kMadrid);
+  const double base = Momento(1985, 6, 21, 14, 30);
+  astro::AsignaFechaHoraOficial(H, base + 0.4 / 86400.0);
+  f.MuestraFechasHoras();
+  ASSERT_EQ(Texto(f.TxtHoraOficial->text()), "14:30:00");
+  const double utc = H.FechaHoraUTC;
+  int antes = f.VecesRepintada();
+  f.TxtFechaHoraOficialEditingDone();
+  EXPECT_DOUBLE_EQ(H.FechaHoraUTC, utc) << "0.4 s apart: unchanged";
+  EXPECT_EQ(f.VecesRepintada(), antes + 1) << "but redrawn";
+
+  // A typed time one second later is applied through the zone (Madrid, summer: UTC+2).
+  f.TxtHoraOficial->setText("14:30:01");
+  antes = f.VecesRepintada();
+  f.TxtFechaHoraOficialEditingDone();
+  EXPECT_NEAR(H.FechaHoraOficial, base + 1 / 86400.0, 1e-9);
+  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "12:30:01");
+  EXPECT_EQ(Texto(f.TxtOffset->text()), "+2");
+  EXPECT_EQ(f.VecesRepintada(), antes + 1);
+
+  // Unreadable texts: today, and 00:00.
+  f.TxtFechaOficial->setText("nada");
+  f.TxtHoraOficial->setText("xx");
+  f.TxtFechaHoraOficialEditingDone();
+  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "00:00:00");
+}
+
+TEST_F(MenuFuerzas, NowButtonSetsTheCurrentMoment) {
+  TFormMenuFuerzas& f = Ventana();
+  astro::AsignaFechaHoraUTC(Natal(), Momento(1950, 1, 1, 0, 0));
+  const int antes = f.VecesRepintada();
+  f.BotonAhoraClick();
+  EXPECT_NEAR(Natal().FechaHoraUTC, tk::AhoraUTC(), 5.0 / 86400);
+  EXPECT_EQ(f.VecesRepintada(), antes + 1);
+}
+
+// The four setting combinations of the forces' point set; the design's set is
+// {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 20, 22, 30, 31, 32}.
+TEST_F(MenuFuerzas, ForcesRequirementsTable) {
+  struct Caso {
+    bool transOK, verdaderos;
+    astro::TConjuntoAstros astros;
+  };
+  const Caso casos[] = {
+      {true, false, Conjunto({1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 20, 22, 30, 31, 32})},
+      {true, true, Conjunto({1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 21, 23, 30, 31, 32})},
+      {false, false, Conjunto({1, 2, 3, 4, 6, 7, 8, 20, 22, 30, 31, 32})},
+      {false, true, Conjunto({1, 2, 3, 4, 6, 7, 8, 21, 23, 30, 31, 32})},
+  };
+  struct Req {
+    int tipo;
+    astro::TConjuntoAstros b;
+    const char* clave;
+  };
+  TFormMenuFuerzas& f = Ventana();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string("TransOKpuntuar ") + (c.transOK ? "1" : "0") + ", NodosVerdaderos " +
+                 (c.verdaderos ? "1" : "0"));
+    astro::PonConfig("TransOKpuntuar", c.transOK ? "1" : "0");
+    astro::PonConfig("NodosVerdaderos", c.verdaderos ? "1" : "0");
+    astro::PonConfig("OrbeCasaSiguiente", "3,5");
+    // Distinct orbs 1,5 .. 11,5 and partil on for the even rows, so a swapped row shows.
+    const Req reqs[] = {
+        {1, Conjunto({4, 7}), "ConjJupiterVenus"},   {5, Conjunto({4, 7}), "TrigonoJupiterVenus"},
+        {3, Conjunto({4, 7}), "SextilJupiterVenus"}, {1, Conjunto({6, 8}), "ConjMarteSaturno"},
+        {7, Conjunto({6, 8}), "OposMarteSaturno"},   {4, Conjunto({6, 8}), "CuadraMarteSaturno"},
+        {1, Conjunto({31}), "ConjRegulus"},          {1, Conjunto({30}), "ConjSpica"},
+        {1, Conjunto({32}), "ConjAlgol"},            {1, Conjunto({c.verdaderos ? 21 : 20}), "ConjNodoNorte"},
+        {1, Conjunto({c.verdaderos ? 23 : 22}), "ConjNodoSur"},
+    };
+    for (int i = 0; i < 11; ++i) {
+      astro::PonConfig(std::string("Orbe") + reqs[i].clave, std::to_string(i + 1) + ",5");
+      astro::PonConfig(std::string("Partil") + reqs[i].clave, i % 2 == 0 ? "1" : "0");
+    }
+    f.FijaRequisitosFuerzas();
+    const astro::TRequisitosCarta& R = f.CartaActual.Requisitos;
+    EXPECT_EQ(Codigos(R.Astros), Codigos(c.astros));
+    EXPECT_EQ(R.NodosVerdaderos, c.verdaderos);
+    EXPECT_DOUBLE_EQ(R.OrbeCasaSiguiente, 3.5);
+    EXPECT_FALSE(R.InfoEsquinas);
+    EXPECT_FALSE(R.RevolucionSolar);
+    ASSERT_EQ(R.Aspectos.size(), 11u);
+    for (int i = 0; i < 11; ++i) {
+      SCOPED_TRACE(reqs[i].clave);
+      const astro::TAspectosMostrar& A = R.Aspectos[i];
+      astro::TConjuntoAspectos tipo;
+      tipo.set(reqs[i].tipo);
+      EXPECT_EQ(A.Aspectos, tipo);
+      EXPECT_EQ(Codigos(A.AstrosA), Codigos(Conjunto({1, 2, 3, 4, 6, 7, 8, 9, 10, 11})));
+      EXPECT_EQ(Codigos(A.AstrosB), Codigos(reqs[i].b));
+      EXPECT_DOUBLE_EQ(A.Orbe, i + 1.5);
+      EXPECT_EQ(A.Partil, i % 2 == 0);
+    }
+  }
+  // Missing keys: orb 1.0, partil off.
+  astro::ReiniciaConfig();
+  f.FijaRequisitosFuerzas();
+  EXPECT_DOUBLE_EQ(f.CartaActual.Requisitos.Aspectos[0].Orbe, 1.0);
+  EXPECT_FALSE(f.CartaActual.Requisitos.Aspectos[0].Partil);
+  EXPECT_DOUBLE_EQ(f.CartaActual.Requisitos.OrbeCasaSiguiente, 0.0);
+}
+
+TEST_F(MenuFuerzas, ScreenRequirementsAndShownBodies) {
+  TFormMenuFuerzas& f = Ventana();
+  MarcaSolo(f, {1, 2, 11, 20, 22, 25, 30}, {1, 4, 6});
+  for (const bool verdaderos : {false, true}) {
+    SCOPED_TRACE(verdaderos ? "true nodes" : "mean nodes");
+    astro::PonConfig("NodosVerdaderos", verdaderos ? "1" : "0");
+    astro::PonConfig("OrbeCasaSiguiente", "2,5");
+    const int norte = verdaderos ? 21 : 20;
+    const int sur = verdaderos ? 23 : 22;
+    EXPECT_EQ(Codigos(f.AstrosMostrados()), Codigos(Conjunto({1, 2, 11, norte, sur, 25, 30})));
+    f.FijaRequisitosPantalla();
+    const astro::TRequisitosCarta& R = f.CartaActual.Requisitos;
+    EXPECT_EQ(Codigos(R.Astros), Codigos(Conjunto({1, 2, 11, norte, sur, 25, 30})));
+    EXPECT_DOUBLE_EQ(R.OrbeCasaSiguiente, 2.5);
+    EXPECT_TRUE(R.InfoEsquinas);
+    EXPECT_FALSE(R.RevolucionSolar);
+    ASSERT_EQ(R.Aspectos.size(), 1u);
+    const astro::TAspectosMostrar& A = R.Aspectos[0];
+    EXPECT_EQ(A.Aspectos.to_ulong(), (1u << 1) | (1u << 4) | (1u << 6));
+    EXPECT_EQ(Codigos(A.AstrosA), Codigos(Conjunto({1, 2, 11})));
+    EXPECT_EQ(Codigos(A.AstrosB), Codigos(Conjunto({1, 2, 11, norte, sur, 25, 30, 16, 17})));
+    EXPECT_DOUBLE_EQ(A.Orbe, 5.0);
+    EXPECT_FALSE(A.Partil);
+  }
+  // The items map back through their text in the language in use.
+  astro::CambiaIdioma("FR");
+  EXPECT_EQ(Codigos(f.AstrosMostrados()), Codigos(Conjunto({1, 2, 11, 21, 23, 25, 30})));
+}
+
+TEST_F(MenuFuerzas, StartPlaceTable) {
+  struct Caso {
+    const char* caso;
+    const char* pais;
+    const char* nombre;
+    const char* id;
+    bool resuelto;
+    int poblacion;
+  };
+  const Caso casos[] = {
+      {"no country", "", "Madrid", "3117735", false, -1},
+      {"no id and no name", "ES", "", "-1", false, -1},
+      {"name searched, best first", "ES", "Gandia", "-1", true, kGandia},
+      {"name that finds nothing", "ES", "Zzzz", "-1", false, -1},
+      {"id given", "ES", "", "3117735", true, kMadrid},
+      {"id the table lacks", "ES", "Madrid", "999", false, -1},
+      {"country the table lacks", "XX", "Madrid", "3117735", false, -1},
+  };
+  TFormMenuFuerzas& f = Ventana();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    astro::PonConfig("PaisAlInicio", c.pais);
+    astro::PonConfig("PoblacionAlInicio", c.nombre);
+    astro::PonConfig("IDPoblacionAlInicio", c.id);
+    astro::LimpiaHoraYLugar(Natal());
+    const int antes = f.VecesRepintada();
+    EXPECT_EQ(f.VaAPoblacionInicio(), c.resuelto);
+    if (c.resuelto) {
+      EXPECT_EQ(Natal().IDPais, c.pais);
+      EXPECT_EQ(Natal().IDPoblacion, c.poblacion);
+      EXPECT_NEAR(Natal().FechaHoraUTC, tk::AhoraUTC(), 5.0 / 86400);
+      EXPECT_EQ(Texto(f.TxtPais->text()), astro::NombrePais("ES"));
+      EXPECT_EQ(f.VecesRepintada(), antes + 1);
+    } else {
+      EXPECT_EQ(Natal().IDPoblacion, -1) << "the chart is left alone";
+      EXPECT_EQ(f.VecesRepintada(), antes);
+    }
+  }
+}
+
+TEST_F(MenuFuerzas, StartsAtTheStartPlaceOrTheUsersCountry) {
+  Opciones({{"PaisAlInicio", "ES"}, {"PoblacionAlInicio", "Salamanca (Madrid)"}, {"IDPoblacionAlInicio", "-1"}});
+  TFormMenuFuerzas& f = Ventana();
+  EXPECT_EQ(Natal().IDPoblacion, 6544491);
+  EXPECT_EQ(Texto(f.TxtPoblacion->text()), "Salamanca");
+  EXPECT_EQ(Texto(f.TxtPais->text()), astro::NombrePais("ES"));
+  EXPECT_TRUE(f.CartaDibujada);
+
+  // Home with an unresolvable start place: the locale's country (none under the C locale).
+  astro::PonConfig("PaisAlInicio", "");
+  QTest::mouseClick(f.BotonIrACasa, Qt::LeftButton);
+  EXPECT_EQ(Natal().IDPais, tk::PaisUsuario());
+  EXPECT_EQ(Natal().IDPoblacion, tk::PaisUsuario().empty() ? -1 : Natal().IDPoblacion);
+  if (tk::PaisUsuario().empty()) {
+    EXPECT_EQ(Texto(f.TxtPais->text()), "País desconocido");
+    EXPECT_EQ(Texto(f.TxtPoblacion->text()), "Población desconocida");
+  }
+}
+
+TEST_F(MenuFuerzas, LoadsTheMenuOptionsFromTheSettings) {
+  Opciones({{"VerbosidadFuerzas", "0"}, {"MostrarCeres", "1"}, {"MostrarSol", "0"}, {"MostrarQuincuncio", "1"},
+            {"Idioma", "CA"}});
+  TFormMenuFuerzas& f = Ventana();
+  EXPECT_EQ(f.OpcVerbosidad->ItemIndex(), 0);
+  EXPECT_TRUE(ItemAstro(f, astro::ptCeres)->isChecked());
+  EXPECT_FALSE(ItemAstro(f, astro::ptSol)->isChecked());
+  EXPECT_TRUE(ItemAstro(f, astro::ptLuna)->isChecked()) << "first-run default";
+  EXPECT_TRUE(f.ItemsAspectos[5]->isChecked());
+  EXPECT_FALSE(f.ItemsAspectos[1]->isChecked()) << "semisextile off by default";
+  EXPECT_EQ(tk::IdiomaActual(), astro::LeeConfigStr("Idioma", "?"));
+  EXPECT_EQ(Texto(f.BotonExpandirAstrosMostrar->text()), "Astres");
+  EXPECT_EQ(Texto(f.OpcVerbosidad->Boton(0)->text()), "Breu");
+
+  EXPECT_EQ(tk::LeeIni("OpcUsuario", "VerbosidadFuerzas", ""), "0") << "not written back at creation";
+  // Choosing a length stores it, by the mouse or the arrow keys.
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  QTest::mouseClick(f.OpcVerbosidad->Boton(1), Qt::LeftButton);
+  EXPECT_EQ(tk::LeeIni("OpcUsuario", "VerbosidadFuerzas", ""), "1");
+  QTest::keyClick(f.OpcVerbosidad->Boton(1), Qt::Key_Right);
+  EXPECT_EQ(f.OpcVerbosidad->ItemIndex(), 2);
+  EXPECT_EQ(tk::LeeIni("OpcUsuario", "VerbosidadFuerzas", ""), "2");
+}
+
+// Oddity kept: on a Spanish system the first start asks for the catalogue "Spani", which
+// matches none; the setting stays empty so the next start tries again.
+TEST_F(MenuFuerzas, SystemLanguageNameThatMatchesNoCatalogueAppliesNone) {
+  Opciones({{"Idioma", "Spani"}});
+  TFormMenuFuerzas& f = Ventana();
+  EXPECT_EQ(tk::IdiomaActual(), "");
+  EXPECT_EQ(tk::LeeIni("OpcUsuario", "Idioma", "?"), "");
+  EXPECT_EQ(Texto(f.BotonExpandirAstrosMostrar->text()), "Astros");
+}
+
+TEST_F(MenuFuerzas, LanguageButtonsSwitchTheLanguageAndRedraw) {
+  Opciones({{"PaisAlInicio", "ES"}, {"IDPoblacionAlInicio", "3117735"}});
+  TFormMenuFuerzas& f = VentanaVisible();
+  const int antes = f.VecesRepintada();
+  QTest::mouseClick(f.BotonEN, Qt::LeftButton);
+  EXPECT_EQ(tk::IdiomaActual(), "EN");
+  EXPECT_EQ(tk::LeeIni("OpcUsuario", "Idioma", ""), "EN");
+  EXPECT_EQ(Texto(f.BotonExpandirAstrosMostrar->text()), "Bodies");
+  EXPECT_EQ(Texto(f.ItemsAstros[0]->text()), "Sun");
+  EXPECT_EQ(Texto(f.OpcVerbosidad->Boton(1)->text()), "Medium");
+  EXPECT_EQ(Texto(f.TxtPais->text()), "Spain") << "the place names follow";
+  EXPECT_TRUE(f.TimerRepintar->isActive()) << "the wheel's texts change too";
+  Espera(250);
+  EXPECT_EQ(f.VecesRepintada(), antes + 1);
+  QTest::mouseClick(f.BotonFR, Qt::LeftButton);
+  EXPECT_EQ(Texto(f.TxtPais->text()), "Espagne");
+  QTest::mouseClick(f.BotonES, Qt::LeftButton);
+  EXPECT_EQ(Texto(f.TxtPais->text()), "España");
+  EXPECT_EQ(Texto(f.ItemsAstros[0]->text()), "Sol");
+}
+
+// The cached-picture design: a burst of size changes or dropped pictures becomes one redraw
+// 100 ms after the last, and painting the fresh picture asks for nothing more.
+TEST_F(MenuFuerzas, BurstOfResizesGivesOneRedrawAndNoLoop) {
+  TFormMenuFuerzas& f = VentanaVisible();
+  Espera(300);
+  ASSERT_FALSE(f.TimerRepintar->isActive()) << "settled";
+  const int antes = f.VecesRepintada();
+  Espera(500);
+  EXPECT_EQ(f.VecesRepintada(), antes) << "an idle window does not redraw";
+
+  // Each resize is laid out and painted at once; timers wait for the event loop, so the
+  // burst takes no longer than the timer's delay whatever the build's speed.
+  for (int i = 1; i <= 10; ++i) {
+    f.resize(869 + 3 * i, 618 + 2 * i);
+    QCoreApplication::sendPostedEvents();
+  }
+  EXPECT_TRUE(f.TimerRepintar->isActive());
+  EXPECT_EQ(f.VecesRepintada(), antes) << "nothing drawn during the burst";
+  Espera(60);
+  EXPECT_EQ(f.VecesRepintada(), antes) << "not before 100 ms after the last";
+  Espera(140);
+  EXPECT_EQ(f.VecesRepintada(), antes + 1);
+  EXPECT_EQ(f.ImagenDoc->Imagen().size(), f.ImagenDoc->size());
+  Espera(500);
+  EXPECT_EQ(f.VecesRepintada(), antes + 1) << "no paint/timer/redraw loop";
+
+  for (int i = 0; i < 10; ++i) {
+    f.BorraImagenCarta();
+    QCoreApplication::sendPostedEvents();
+  }
+  EXPECT_TRUE(f.TimerRepintar->isActive());
+  EXPECT_TRUE(f.ImagenDoc->Imagen().isNull());
+  Espera(250);
+  EXPECT_EQ(f.VecesRepintada(), antes + 2);
+  Espera(500);
+  EXPECT_EQ(f.VecesRepintada(), antes + 2);
+}
+
+TEST_F(MenuFuerzas, ClosingAModalWindowRedrawsOnce) {
+  TFormMenuFuerzas& f = VentanaVisible();
+  Espera(300);
+  const int antes = f.VecesRepintada();
+  QDialog modal(&f);
+  modal.setModal(true);
+  QTimer::singleShot(20, &modal, [&modal] { modal.accept(); });
+  modal.exec();
+  EXPECT_TRUE(f.TimerRepintar->isActive());
+  Espera(250);
+  EXPECT_EQ(f.VecesRepintada(), antes + 1);
+
+  // The settings menu, shown modally as its button will show it.
+  TFormConfig config(&f);
+  QTimer::singleShot(20, &config, [&config] { config.close(); });
+  config.exec();
+  EXPECT_TRUE(f.TimerRepintar->isActive()) << "after the settings menu";
+  Espera(250);
+  EXPECT_EQ(f.VecesRepintada(), antes + 2);
+
+  // A window that is not modal changes nothing when it goes.
+  QDialog libre(&f);
+  libre.show();
+  Espera(20);
+  libre.hide();
+  EXPECT_FALSE(f.TimerRepintar->isActive());
+  Espera(250);
+  EXPECT_EQ(f.VecesRepintada(), antes + 2);
+}
+
+// The wheel drawn while the window is made already holds the ticked bodies (the Sun's hover
+// box) and none of the unticked ones (Ceres is off in the first-run defaults).
+TEST_F(MenuFuerzas, FirstWheelShowsTheChosenBodies) {
+  TFormMenuFuerzas& f = Ventana();
+  ASSERT_EQ(f.VecesRepintada(), 1) << "drawn once while made";
+  bool sol = false, ceres = false;
+  for (const informes::TCajaInfo& c : f.CajasImagen) {
+    sol = sol || c.TextoCaja.rfind("Sol - ", 0) == 0;
+    ceres = ceres || c.TextoCaja.rfind("Ceres - ", 0) == 0;
+  }
+  EXPECT_TRUE(sol);
+  EXPECT_FALSE(ceres);
+}
+
+TEST_F(MenuFuerzas, RepaintTimerDrawsNothingBeforeTheFirstWheel) {
+  TFormMenuFuerzas& f = Ventana();
+  f.CartaDibujada = false;
+  const int antes = f.VecesRepintada();
+  f.TimerRepintarTimer();
+  EXPECT_EQ(f.VecesRepintada(), antes);
+  f.CartaDibujada = true;
+  f.TimerRepintarTimer();
+  EXPECT_EQ(f.VecesRepintada(), antes + 1);
+}
+
+informes::TCajaInfo Rect(int l, int t, int r, int b, const char* texto) {
+  informes::TCajaInfo c;
+  c.TipoCaja = informes::TTipoCaja::Rectangulo;
+  c.RectCaja = {l, t, r, b};
+  c.TextoCaja = texto;
+  return c;
+}
+
+TEST_F(MenuFuerzas, HoverBoxListsEveryBoxUnderThePointer) {
+  TFormMenuFuerzas& f = VentanaVisible();
+  Espera(300);
+  f.CajasImagen = {Rect(100, 100, 140, 140, "t1"), Rect(10, 10, 20, 20, "lejos"), Rect(120, 120, 160, 160, "t2")};
+  const QPoint p(130, 130);
+  QTest::mouseMove(f.ImagenDoc, p);
+  Espera(20);
+  ASSERT_EQ(f.TextoMemoHint(), "t1\r\nt2");
+  ASSERT_TRUE(f.MemoHint->isVisible());
+  const QFontMetrics fm(f.MemoHint->font());
+  const int w = std::max(fm.horizontalAdvance("t1"), fm.horizontalAdvance("t2"));
+  const int h = 2 * (fm.size(Qt::TextSingleLine, QString::fromUtf8("Âq")).height() + 1);
+  const double dpi = f.screen()->logicalDotsPerInch() / 96.0;
+  const int ancho = static_cast<int>(std::lround((w + 12) * dpi));
+  const int alto = static_cast<int>(std::lround((h + 6) * dpi));
+  EXPECT_EQ(f.MemoHint->size(), QSize(ancho, alto));
+  EXPECT_EQ(f.MemoHint->y(), f.ImagenDoc->y() + p.y() - alto - 4);
+  EXPECT_EQ(f.MemoHint->x(), f.ImagenDoc->x() + p.x() - ancho / 2);
+  EXPECT_EQ(f.MemoHint->palette().color(QPalette::Window), QColor(255, 255, 206)) << "13565951";
+
+  // Outside every box the hint box goes.
+  QTest::mouseMove(f.ImagenDoc, QPoint(60, 60));
+  Espera(20);
+  EXPECT_FALSE(f.MemoHint->isVisible());
+  EXPECT_EQ(f.TextoMemoHint(), "");
+}
+
+TEST_F(MenuFuerzas, HoverBoxesOfTheDrawnWheelAreInItsPixels) {
+  TFormMenuFuerzas& f = VentanaVisible();
+  Espera(300);
+  ASSERT_FALSE(f.CajasImagen.empty()) << "the wheel records hover boxes";
+  const informes::TCajaInfo& c = f.CajasImagen.front();
+  QPoint p;
+  if (c.TipoCaja == informes::TTipoCaja::Rectangulo)
+    p = QPoint((c.RectCaja.Left + c.RectCaja.Right) / 2, (c.RectCaja.Top + c.RectCaja.Bottom) / 2);
+  else if (c.TipoCaja == informes::TTipoCaja::Circulo)
+    p = QPoint(c.CentroCaja.x, c.CentroCaja.y);
+  else
+    GTEST_SKIP() << "first box is a polygon";
+  f.ImagenDocMouseMove(p);
+  EXPECT_NE(f.TextoMemoHint().find(c.TextoCaja), std::string::npos);
+  EXPECT_TRUE(f.MemoHint->isVisible());
+}
+
+TEST_F(MenuFuerzas, CopyPutsTheWheelWithoutCornerTextsOnTheClipboard) {
+  TFormMenuFuerzas& f = Ventana();
+  astro::AsignaIDPais(Natal(), "ES");
+  astro::AsignaIDPoblacion(Natal(), kMadrid);
+  astro::AsignaFechaHoraUTC(Natal(), Momento(2000, 1, 1, 12, 0));
+  f.FijaRequisitosPantalla();
+  ASSERT_TRUE(f.CartaActual.Requisitos.InfoEsquinas);
+  QGuiApplication::clipboard()->clear();
+  f.MenuCopiarClick();
+  const QImage copia = QGuiApplication::clipboard()->image();
+  EXPECT_EQ(copia.size(), QSize(1200, 1200));
+  EXPECT_TRUE(f.CartaActual.Requisitos.InfoEsquinas) << "restored";
+  ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "Imagen copiada al portapapeles");
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Copiado");
+  EXPECT_EQ(prueba::Mensajes().cursoresEspera, 0) << "the wait cursor is put back";
+
+  astro::TCartaAstral sin = f.CartaActual;
+  sin.Requisitos.InfoEsquinas = false;
+  astro::TCartaAstral con = f.CartaActual;
+  const QImage esperada = informes::CartaABitmap(sin, 1200, 0xFFFFFF);
+  const QImage conEsquinas = informes::CartaABitmap(con, 1200, 0xFFFFFF);
+  EXPECT_EQ(copia.convertToFormat(QImage::Format_ARGB32), esperada.convertToFormat(QImage::Format_ARGB32));
+  EXPECT_NE(conEsquinas.convertToFormat(QImage::Format_ARGB32), esperada.convertToFormat(QImage::Format_ARGB32))
+      << "the corner texts show in the other picture";
+  EXPECT_EQ(copia.pixelColor(2, 2), QColor(Qt::white));
+}
+
+TEST_F(MenuFuerzas, RightButtonOpensTheCopyMenu) {
+  TFormMenuFuerzas& f = VentanaVisible();
+  EXPECT_EQ(Texto(f.MenuCopiar->text()), "&Copiar");
+  QTimer::singleShot(100, &f, [&f] {
+    EXPECT_TRUE(f.PopupImagen->isVisible());
+    f.PopupImagen->close();
+  });
+  QTest::mousePress(f.ImagenDoc, Qt::RightButton, {}, QPoint(50, 50));
+  Espera(200);
+  EXPECT_FALSE(f.PopupImagen->isVisible());
+}
+
+TEST_F(MenuFuerzas, TickingABodyStoresItAndRedraws) {
+  TFormMenuFuerzas& f = VentanaVisible();
+  Espera(300);
+  QTest::mouseClick(f.BotonExpandirAstrosMostrar, Qt::LeftButton);
+  ASSERT_TRUE(f.GrupoAstrosMostrar->isVisible());
+  EXPECT_FALSE(f.GrupoAspectosMostrar->isVisible());
+  QCheckBox* ceres = ItemAstro(f, astro::ptCeres);
+  ASSERT_FALSE(ceres->isChecked());
+  const int antes = f.VecesRepintada();
+  QTest::mouseClick(ceres, Qt::LeftButton, {}, QPoint(6, ceres->height() / 2));
+  ASSERT_TRUE(ceres->isChecked());
+  EXPECT_EQ(tk::LeeIni("OpcUsuario", "MostrarCeres", ""), "1");
+  EXPECT_EQ(astro::LeeConfigStr("MostrarCeres", ""), "1");
+  EXPECT_EQ(tk::LeeIni("OpcUsuario", "MostrarSemiSextil", ""), "0") << "unchanged by a body click";
+  EXPECT_TRUE(f.CartaActual.Requisitos.Astros.test(astro::ptCeres));
+  EXPECT_TRUE(f.ImagenDoc->Imagen().isNull()) << "the picture is dropped";
+  Espera(250);
+  EXPECT_EQ(f.VecesRepintada(), antes + 1);
+  EXPECT_EQ(f.ImagenDoc->Imagen().size(), f.ImagenDoc->size());
+
+  QTest::mouseClick(f.BotonExpandirAspectosMostrar, Qt::LeftButton);
+  EXPECT_FALSE(f.GrupoAstrosMostrar->isVisible()) << "one list at a time";
+  ASSERT_TRUE(f.GrupoAspectosMostrar->isVisible());
+  QCheckBox* quincuncio = f.ItemsAspectos[5];
+  QTest::mouseClick(quincuncio, Qt::LeftButton, {}, QPoint(6, quincuncio->height() / 2));
+  EXPECT_EQ(tk::LeeIni("OpcUsuario", "MostrarQuincuncio", ""), "1");
+  EXPECT_TRUE(f.CartaActual.Requisitos.Aspectos[0].Aspectos.test(6));
+  Espera(250);
+  EXPECT_EQ(f.VecesRepintada(), antes + 2);
+
+  QTest::mouseClick(f.BotonExpandirAspectosMostrar, Qt::LeftButton);
+  EXPECT_FALSE(f.GrupoAspectosMostrar->isVisible()) << "the button toggles";
+}
+
+TEST_F(MenuFuerzas, ChoiceListsCloseByThemselvesAndOnAClick) {
+  TFormMenuFuerzas& f = VentanaVisible();
+  EXPECT_EQ(kCierreGruposMs, 10000);
+  f.FijaRetardoCierreGrupos(80);
+  f.BotonExpandirAstrosMostrarClick();
+  ASSERT_TRUE(f.GrupoAstrosMostrar->isVisible());
+  Espera(50);
+  f.ItemsAstros[3]->click();  // a change restarts the delay
+  Espera(50);
+  EXPECT_TRUE(f.GrupoAstrosMostrar->isVisible());
+  Espera(80);
+  EXPECT_FALSE(f.GrupoAstrosMostrar->isVisible());
+
+  f.FijaRetardoCierreGrupos(10000);
+  f.BotonExpandirAspectosMostrarClick();
+  ASSERT_TRUE(f.GrupoAspectosMostrar->isVisible());
+  QTest::mouseClick(f.ImagenDoc, Qt::LeftButton, {}, QPoint(5, f.ImagenDoc->height() - 5));
+  EXPECT_FALSE(f.GrupoAspectosMostrar->isVisible()) << "a click on the picture closes it";
+}
+
+TEST_F(MenuFuerzas, ChartNameEditing) {
+  TFormMenuFuerzas& f = VentanaVisible();
+  f.TxtNomCarta->setFocus();
+  f.TxtNomCarta->selectAll();
+  QTest::keyClicks(f.TxtNomCarta, "Ana");
+  QTest::keyClick(f.TxtNomCarta, Qt::Key_Return);
+  EXPECT_EQ(f.CartaActual.Datos.Nombre, "Ana");
+}
+
+}  // namespace
