@@ -150,9 +150,9 @@ TFormMenuFuerzas::TFormMenuFuerzas(QWidget* padre) : TFormTraducible<QMainWindow
   CargaOpcionesMenu();
   InicializaBarrasPeriodo();
   const int fondoFijo = tk::AclaraColor(tk::clBtnFace, 7);
-  for (QWidget* w : {static_cast<QWidget*>(TxtPais), static_cast<QWidget*>(TxtPoblacion),
-                     static_cast<QWidget*>(TxtOffset), static_cast<QWidget*>(TxtFechaUTC),
-                     static_cast<QWidget*>(TxtHoraUTC)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(TxtPais), static_cast<QWidget*>(TxtPoblacion), static_cast<QWidget*>(TxtOffset),
+        static_cast<QWidget*>(TxtFechaUTC), static_cast<QWidget*>(TxtHoraUTC)})
     FondoEdit(w, fondoFijo);
   CartaActual.Datos.Nombre = tk::Traduce("scartaastral", "Carta Astral");
   astro::LimpiaHoraYLugar(CartaActual.Datos.HoraYLugar[astro::CNatal]);
@@ -280,8 +280,8 @@ void TFormMenuFuerzas::CreaControles() {
   OpcVerbosidad->setObjectName("OpcVerbosidad");
   OpcVerbosidad->FijaItems({"", "", ""});
   OpcVerbosidad->FijaColumns(3);
-  BotonInformeFuerzasPlanetarias = Boton("BotonInformeFuerzasPlanetarias", PanelFuerzas,
-                                         GlyphBoton(tGlyphBoton::Documento));
+  BotonInformeFuerzasPlanetarias =
+      Boton("BotonInformeFuerzasPlanetarias", PanelFuerzas, GlyphBoton(tGlyphBoton::Documento));
   BotonTablaFuerzas = Boton("BotonTablaFuerzas", PanelFuerzas, GlyphBoton(tGlyphBoton::HojaCalculo));
   BotonConfigUsu = Boton("BotonConfigUsu", PanelFuerzas, GlyphBoton(tGlyphBoton::Propiedades));
   auto* fuerzas = new QVBoxLayout(PanelFuerzas);
@@ -301,8 +301,8 @@ void TFormMenuFuerzas::CreaControles() {
   natal->addWidget(BotonInformeCartaNatal);
   PanelCartaNatal1 = new QGroupBox(FColumna);
   PanelCartaNatal1->setObjectName("PanelCartaNatal1");
-  BotonInformeRevolucionSolar = Boton("BotonInformeRevolucionSolar", PanelCartaNatal1,
-                                      GlyphBoton(tGlyphBoton::Documento));
+  BotonInformeRevolucionSolar =
+      Boton("BotonInformeRevolucionSolar", PanelCartaNatal1, GlyphBoton(tGlyphBoton::Documento));
   auto* revolucion = new QHBoxLayout(PanelCartaNatal1);
   revolucion->setContentsMargins(8, 6, 8, 8);
   revolucion->addWidget(BotonInformeRevolucionSolar);
@@ -409,8 +409,7 @@ void TFormMenuFuerzas::Conecta() {
   connect(BotonHaciaAtras, &QPushButton::clicked, this, [this] { BotonHaciaAtrasClick(); });
   connect(BotonHaciaDelante, &QPushButton::clicked, this, [this] { BotonHaciaDelanteClick(); });
   connect(BotonExpandirAstrosMostrar, &QPushButton::clicked, this, [this] { BotonExpandirAstrosMostrarClick(); });
-  connect(BotonExpandirAspectosMostrar, &QPushButton::clicked, this,
-          [this] { BotonExpandirAspectosMostrarClick(); });
+  connect(BotonExpandirAspectosMostrar, &QPushButton::clicked, this, [this] { BotonExpandirAspectosMostrarClick(); });
   for (QCheckBox* c : ItemsAstros) connect(c, &QCheckBox::clicked, this, [this] { GrupoAstrosMostrarClick(); });
   for (QCheckBox* c : ItemsAspectos) connect(c, &QCheckBox::clicked, this, [this] { GrupoAspectosMostrarClick(); });
   connect(BotonIrACasa, &QPushButton::clicked, this, [this] { BotonIrACasaClick(); });
@@ -699,7 +698,8 @@ void TFormMenuFuerzas::ColocaControles() {
 
   const int altoEtiqueta = std::max(EtqInfoGrafico->sizeHint().height(), 16);
   // From the bottom up: the controls frame, 4 px, the label, 3 px, the picture frame.
-  const int altoImagen = std::max(alto - kMargen - (kAltoPanelControles + 2) - 4 - altoEtiqueta - 3 - 1 - kMargen - 1, 1);
+  const int altoImagen =
+      std::max(alto - kMargen - (kAltoPanelControles + 2) - 4 - altoEtiqueta - 3 - 1 - kMargen - 1, 1);
   const int anchoImagen = std::max(xColumna - kMargen - 2 * kMargen + 4, 1);
   const QRect imagen(kMargen + 1, kMargen + 1, anchoImagen, altoImagen);
   if (ImagenDoc->geometry() != imagen) ImagenDoc->setGeometry(imagen);
@@ -792,9 +792,7 @@ void TFormMenuFuerzas::ImagenDocClick() {
   GrupoAspectosMostrar->hide();
 }
 
-void TFormMenuFuerzas::ImagenDocMouseDownDerecho(const QPoint& p) {
-  PopupImagen->popup(ImagenDoc->mapToGlobal(p));
-}
+void TFormMenuFuerzas::ImagenDocMouseDownDerecho(const QPoint& p) { PopupImagen->popup(ImagenDoc->mapToGlobal(p)); }
 
 void TFormMenuFuerzas::MenuCopiarClick() {
   tk::CursorEspera();
@@ -812,8 +810,8 @@ void TFormMenuFuerzas::MenuCopiarClick() {
   R.InfoEsquinas = esquinas;
   QGuiApplication::clipboard()->setImage(imagen);
   tk::CursorNormal();
-  tk::MsgInfo(this, tk::Traduce("simagencopiada", "Imagen copiada al portapapeles"),
-              tk::Traduce("scopiado", "Copiado"), 3);
+  tk::MsgInfo(this, tk::Traduce("simagencopiada", "Imagen copiada al portapapeles"), tk::Traduce("scopiado", "Copiado"),
+              3);
 }
 
 void TFormMenuFuerzas::OpcVerbosidadClick() {
@@ -879,15 +877,13 @@ void TFormMenuFuerzas::AlternaGrupo(QGroupBox* abrir, QGroupBox* cerrar) {
 
 void TFormMenuFuerzas::BotonExpandirAstrosMostrarClick() { AlternaGrupo(GrupoAstrosMostrar, GrupoAspectosMostrar); }
 
-void TFormMenuFuerzas::BotonExpandirAspectosMostrarClick() {
-  AlternaGrupo(GrupoAspectosMostrar, GrupoAstrosMostrar);
-}
+void TFormMenuFuerzas::BotonExpandirAspectosMostrarClick() { AlternaGrupo(GrupoAspectosMostrar, GrupoAstrosMostrar); }
 
 void TFormMenuFuerzas::GrupoAstrosMostrarClick() {
   std::string bloque;
   for (int i = 0; i < kNumAstrosMostrar; ++i)
-    bloque += "Mostrar" + astro::NomConfigAstro(kAstrosMostrar[i]) + "=" + (ItemsAstros[i]->isChecked() ? "1" : "0") +
-              "\n";
+    bloque +=
+        "Mostrar" + astro::NomConfigAstro(kAstrosMostrar[i]) + "=" + (ItemsAstros[i]->isChecked() ? "1" : "0") + "\n";
   astro::GuardaBloqueConfig(bloque);
   FijaRequisitosPantalla();
   BorraImagenCarta();
@@ -931,12 +927,8 @@ void TFormMenuFuerzas::PintadoImagenDoc() {
 bool TFormMenuFuerzas::eventFilter(QObject* objeto, QEvent* evento) {
   if (objeto == ImagenDoc) {
     switch (evento->type()) {
-      case QEvent::Paint:
-        PintadoImagenDoc();
-        break;
-      case QEvent::MouseMove:
-        ImagenDocMouseMove(static_cast<QMouseEvent*>(evento)->position().toPoint());
-        break;
+      case QEvent::Paint: PintadoImagenDoc(); break;
+      case QEvent::MouseMove: ImagenDocMouseMove(static_cast<QMouseEvent*>(evento)->position().toPoint()); break;
       case QEvent::MouseButtonPress: {
         auto* raton = static_cast<QMouseEvent*>(evento);
         if (raton->button() == Qt::RightButton) ImagenDocMouseDownDerecho(raton->position().toPoint());
@@ -945,11 +937,8 @@ bool TFormMenuFuerzas::eventFilter(QObject* objeto, QEvent* evento) {
       case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) ImagenDocClick();
         break;
-      case QEvent::Leave:
-        MemoHint->hide();
-        break;
-      default:
-        break;
+      case QEvent::Leave: MemoHint->hide(); break;
+      default: break;
     }
   } else if (objeto == FCentral && evento->type() == QEvent::Resize) {
     ColocaControles();

@@ -40,19 +40,18 @@ class TBotonQuz;
 // The six step units in days, indexed by the unit slider: minute, hour, day, week, month, year.
 inline constexpr std::array<double, 6> DuracionPeriodos = {1.0 / 1440, 1.0 / 24, 1, 7, 30, 365};
 // Fixed Spanish names of the units: the step labels do not follow the interface language.
-inline constexpr std::array<const char*, 6> NombresPeriodoSingular = {"Minuto", "Hora", "Día",
-                                                                      "Semana", "Mes",  "Año"};
+inline constexpr std::array<const char*, 6> NombresPeriodoSingular = {"Minuto", "Hora", "Día", "Semana", "Mes", "Año"};
 inline constexpr std::array<const char*, 6> NombresPeriodoPlural = {"Minutos", "Horas", "Días",
                                                                     "Semanas", "Meses", "Años"};
 
 // The body items of the choice list, in their order, and the aspect items (types 1..7).
 inline constexpr int kNumAstrosMostrar = 25;
 inline constexpr std::array<int, kNumAstrosMostrar> kAstrosMostrar = {
-    astro::ptSol,     astro::ptLuna,      astro::ptMercurio, astro::ptVenus,   astro::ptMarte,
-    astro::ptJupiter, astro::ptSaturno,   astro::ptUrano,    astro::ptNeptuno, astro::ptPluton,
+    astro::ptSol,       astro::ptLuna,    astro::ptMercurio, astro::ptVenus,   astro::ptMarte,
+    astro::ptJupiter,   astro::ptSaturno, astro::ptUrano,    astro::ptNeptuno, astro::ptPluton,
     astro::ptNodoNorte, astro::ptNodoSur, astro::ptAlgol,    astro::ptCeres,   astro::ptEros,
-    astro::ptFortuna, astro::ptJuno,      astro::ptLilith,   astro::ptNessus,  astro::ptPallas,
-    astro::ptPholus,  astro::ptQuiron,    astro::ptRegulus,  astro::ptSpica,   astro::ptVesta};
+    astro::ptFortuna,   astro::ptJuno,    astro::ptLilith,   astro::ptNessus,  astro::ptPallas,
+    astro::ptPholus,    astro::ptQuiron,  astro::ptRegulus,  astro::ptSpica,   astro::ptVesta};
 inline constexpr int kNumAspectosMostrar = 7;
 
 // Window and timer constants.

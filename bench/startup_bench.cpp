@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < vueltas; ++i) {
     QTemporaryDir hogar;
     QDir(hogar.path()).mkpath("run");
-    QFile::setPermissions(hogar.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(hogar.path() + "/run",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     primeros.push_back(Arranca(programa, hogar.path()));
     siguientes.push_back(Arranca(programa, hogar.path()));
   }

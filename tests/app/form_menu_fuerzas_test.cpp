@@ -151,16 +151,57 @@ TEST_F(MenuFuerzas, OpensWithItsControlsAndDesignSizes) {
   EXPECT_EQ(Texto(f.windowTitle()), "Merivant");
   EXPECT_EQ(f.minimumSize(), QSize(710, 618));
   EXPECT_EQ(f.size(), QSize(869, 618));
-  for (const char* nombre :
-       {"ImagenDoc", "BordeImagen", "BordeControles", "EtqInfoGrafico", "ImgOjo", "MemoHint", "PopupImagen",
-        "PanelControles", "BotonAtrasUno", "BotonDelanteUno", "BotonHaciaAtras", "BotonHaciaDelante", "BarraPeriodos",
-        "BarraNumPeriodos", "EtqPeriodo", "EtqNumPeriodos", "Panel2", "TxtNomCarta", "BotonPoblacion", "BotonIrACasa",
-        "TxtPais", "TxtPoblacion", "TxtFechaOficial", "TxtHoraOficial", "BotonAhora", "TxtFechaUTC", "TxtHoraUTC",
-        "TxtOffset", "BotonCargaCarta", "BotonGuardaCarta", "PanelFuerzas", "OpcVerbosidad",
-        "BotonInformeFuerzasPlanetarias", "BotonTablaFuerzas", "BotonConfigUsu", "PanelCartaNatal",
-        "BotonInformeCartaNatal", "PanelCartaNatal1", "BotonInformeRevolucionSolar", "BotonExpandirAstrosMostrar",
-        "BotonExpandirAspectosMostrar", "GrupoAstrosMostrar", "GrupoAspectosMostrar", "BotonES", "BotonCA", "BotonFR",
-        "BotonEN", "BotonInfoProg", "TimerRepintar", "TimerPlay", "TimerCierreAstrosEtc"})
+  for (const char* nombre : {"ImagenDoc",
+                             "BordeImagen",
+                             "BordeControles",
+                             "EtqInfoGrafico",
+                             "ImgOjo",
+                             "MemoHint",
+                             "PopupImagen",
+                             "PanelControles",
+                             "BotonAtrasUno",
+                             "BotonDelanteUno",
+                             "BotonHaciaAtras",
+                             "BotonHaciaDelante",
+                             "BarraPeriodos",
+                             "BarraNumPeriodos",
+                             "EtqPeriodo",
+                             "EtqNumPeriodos",
+                             "Panel2",
+                             "TxtNomCarta",
+                             "BotonPoblacion",
+                             "BotonIrACasa",
+                             "TxtPais",
+                             "TxtPoblacion",
+                             "TxtFechaOficial",
+                             "TxtHoraOficial",
+                             "BotonAhora",
+                             "TxtFechaUTC",
+                             "TxtHoraUTC",
+                             "TxtOffset",
+                             "BotonCargaCarta",
+                             "BotonGuardaCarta",
+                             "PanelFuerzas",
+                             "OpcVerbosidad",
+                             "BotonInformeFuerzasPlanetarias",
+                             "BotonTablaFuerzas",
+                             "BotonConfigUsu",
+                             "PanelCartaNatal",
+                             "BotonInformeCartaNatal",
+                             "PanelCartaNatal1",
+                             "BotonInformeRevolucionSolar",
+                             "BotonExpandirAstrosMostrar",
+                             "BotonExpandirAspectosMostrar",
+                             "GrupoAstrosMostrar",
+                             "GrupoAspectosMostrar",
+                             "BotonES",
+                             "BotonCA",
+                             "BotonFR",
+                             "BotonEN",
+                             "BotonInfoProg",
+                             "TimerRepintar",
+                             "TimerPlay",
+                             "TimerCierreAstrosEtc"})
     EXPECT_NE(tk::FindControl(&f, nombre), nullptr) << nombre;
   EXPECT_FALSE(f.GrupoAstrosMostrar->isVisible());
   EXPECT_FALSE(f.GrupoAspectosMostrar->isVisible());
@@ -169,12 +210,12 @@ TEST_F(MenuFuerzas, OpensWithItsControlsAndDesignSizes) {
   EXPECT_EQ(f.GrupoAstrosMostrar->findChildren<QCheckBox*>().size(), 25);
   EXPECT_EQ(f.GrupoAspectosMostrar->findChildren<QCheckBox*>().size(), 7);
   // The design's item order, in Spanish with no catalogue applied.
-  const char* const astros[] = {"Sol",     "Luna",   "Mercurio", "Venus",    "Marte",   "Júpiter", "Saturno",
-                                "Urano",   "Neptuno", "Plutón",  "Nodo Norte", "Nodo Sur", "Algol", "Ceres",
-                                "Eros",    "Fortuna", "Juno",    "Lilith",   "Nessus",  "Pallas",  "Pholus",
-                                "Quirón",  "Regulus", "Spica",   "Vesta"};
+  const char* const astros[] = {"Sol",    "Luna",    "Mercurio", "Venus",      "Marte",    "Júpiter", "Saturno",
+                                "Urano",  "Neptuno", "Plutón",   "Nodo Norte", "Nodo Sur", "Algol",   "Ceres",
+                                "Eros",   "Fortuna", "Juno",     "Lilith",     "Nessus",   "Pallas",  "Pholus",
+                                "Quirón", "Regulus", "Spica",    "Vesta"};
   for (int i = 0; i < 25; ++i) EXPECT_EQ(Texto(f.ItemsAstros[i]->text()), astros[i]) << i;
-  const char* const aspectos[] = {"Conjunción", "Semisextil", "Sextil", "Cuadratura",
+  const char* const aspectos[] = {"Conjunción", "Semisextil", "Sextil",   "Cuadratura",
                                   "Trígono",    "Quincuncio", "Oposición"};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(Texto(f.ItemsAspectos[i]->text()), aspectos[i]) << i;
   EXPECT_EQ(Texto(f.OpcVerbosidad->Boton(0)->text()), "Breve");
@@ -219,9 +260,9 @@ struct CasoPaso {
   const char* plural;
 };
 constexpr CasoPaso kCasosPaso[] = {
-    {0, 1, "Paso: 1 minuto", "Minutos"}, {1, 2, "Paso: 2 horas", "Horas"}, {1, 1, "Paso: 1 hora", "Horas"},
-    {2, 5, "Paso: 5 días", "Días"},       {3, 24, "Paso: 24 semanas", "Semanas"}, {4, 1, "Paso: 1 mes", "Meses"},
-    {5, 1, "Paso: 1 año", "Años"},        {5, 3, "Paso: 3 años", "Años"},
+    {0, 1, "Paso: 1 minuto", "Minutos"}, {1, 2, "Paso: 2 horas", "Horas"},       {1, 1, "Paso: 1 hora", "Horas"},
+    {2, 5, "Paso: 5 días", "Días"},      {3, 24, "Paso: 24 semanas", "Semanas"}, {4, 1, "Paso: 1 mes", "Meses"},
+    {5, 1, "Paso: 1 año", "Años"},       {5, 3, "Paso: 3 años", "Años"},
 };
 
 TEST_F(MenuFuerzas, StepLabelsTable) {
@@ -260,9 +301,9 @@ TEST_F(MenuFuerzas, PlayButtonsStateMachine) {
   // The design's rules: forward from stopped plays +1; back while +1 reverses and keeps playing;
   // back again pauses; forward while -1 reverses; forward again pauses; one-step buttons stop.
   const Paso pasos[] = {
-      {"delante", true, 1},  {"atras", true, -1},  {"atras", false, -1}, {"atras", true, -1},
-      {"delante", true, 1},  {"delante", false, 1}, {"delante", true, 1}, {"atrasUno", false, -1},
-      {"delante", true, 1},  {"delanteUno", false, 1},
+      {"delante", true, 1}, {"atras", true, -1},      {"atras", false, -1}, {"atras", true, -1},
+      {"delante", true, 1}, {"delante", false, 1},    {"delante", true, 1}, {"atrasUno", false, -1},
+      {"delante", true, 1}, {"delanteUno", false, 1},
   };
   TFormMenuFuerzas& f = Ventana();
   ASSERT_FALSE(f.TimerPlay->isActive());
@@ -418,11 +459,16 @@ TEST_F(MenuFuerzas, ForcesRequirementsTable) {
     astro::PonConfig("OrbeCasaSiguiente", "3,5");
     // Distinct orbs 1,5 .. 11,5 and partil on for the even rows, so a swapped row shows.
     const Req reqs[] = {
-        {1, Conjunto({4, 7}), "ConjJupiterVenus"},   {5, Conjunto({4, 7}), "TrigonoJupiterVenus"},
-        {3, Conjunto({4, 7}), "SextilJupiterVenus"}, {1, Conjunto({6, 8}), "ConjMarteSaturno"},
-        {7, Conjunto({6, 8}), "OposMarteSaturno"},   {4, Conjunto({6, 8}), "CuadraMarteSaturno"},
-        {1, Conjunto({31}), "ConjRegulus"},          {1, Conjunto({30}), "ConjSpica"},
-        {1, Conjunto({32}), "ConjAlgol"},            {1, Conjunto({c.verdaderos ? 21 : 20}), "ConjNodoNorte"},
+        {1, Conjunto({4, 7}), "ConjJupiterVenus"},
+        {5, Conjunto({4, 7}), "TrigonoJupiterVenus"},
+        {3, Conjunto({4, 7}), "SextilJupiterVenus"},
+        {1, Conjunto({6, 8}), "ConjMarteSaturno"},
+        {7, Conjunto({6, 8}), "OposMarteSaturno"},
+        {4, Conjunto({6, 8}), "CuadraMarteSaturno"},
+        {1, Conjunto({31}), "ConjRegulus"},
+        {1, Conjunto({30}), "ConjSpica"},
+        {1, Conjunto({32}), "ConjAlgol"},
+        {1, Conjunto({c.verdaderos ? 21 : 20}), "ConjNodoNorte"},
         {1, Conjunto({c.verdaderos ? 23 : 22}), "ConjNodoSur"},
     };
     for (int i = 0; i < 11; ++i) {
@@ -546,7 +592,10 @@ TEST_F(MenuFuerzas, StartsAtTheStartPlaceOrTheUsersCountry) {
 }
 
 TEST_F(MenuFuerzas, LoadsTheMenuOptionsFromTheSettings) {
-  Opciones({{"VerbosidadFuerzas", "0"}, {"MostrarCeres", "1"}, {"MostrarSol", "0"}, {"MostrarQuincuncio", "1"},
+  Opciones({{"VerbosidadFuerzas", "0"},
+            {"MostrarCeres", "1"},
+            {"MostrarSol", "0"},
+            {"MostrarQuincuncio", "1"},
             {"Idioma", "CA"}});
   TFormMenuFuerzas& f = Ventana();
   EXPECT_EQ(f.OpcVerbosidad->ItemIndex(), 0);
