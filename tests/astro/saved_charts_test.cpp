@@ -16,6 +16,7 @@
 #include "astro/settings_store.h"
 #include "astro/tz_rules.h"
 #include "data/core/ram_table.h"
+#include "data/core/text_table.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/dates.h"
@@ -723,6 +724,44 @@ class CaptionsProgreso final : public tk::ManejadorProgreso {
     maximos.push_back(maximo);
   }
 };
+
+// A damaged header can be hundreds of kilobytes on one line: each start reads and parses it
+// once, however many checks look at it (the table layer's parse is the same one), and once
+// more only for a file rewritten on the way.
+TEST_F(CartasGuardadas, OpeningParsesTheHeaderOnce) {
+  std::string ancha = kCabecera;
+  for (int i = 0; i < 2000; ++i) ancha += "\tExtra" + std::to_string(i) + "(str)";
+  const std::string fila = "Ana\tES\t3117735\tMadrid\t40,4\t-3,7\t2000/01/01 10:00:00\t1\t0\t\t\r\n";
+  struct Caso {
+    const char* nombre;
+    std::string contenido;
+    bool anterior;  // left by an earlier version: rebuilt after a backup
+    std::uint64_t analisis;
+    int filas;
+  };
+  const Caso casos[] = {
+      {"the current table", kCabecera + "\r\n" + fila, false, 1, 1},
+      {"a header with 2,000 more columns", ancha + "\r\n" + fila, false, 1, 1},
+      {"a table of an earlier version", kCabecera + "\r\n" + fila, true, 2, 1},
+      {"a damaged header, set aside", DanyaColumna("Lat(real)", "Lat(int)"), false, 2, 0},
+  };
+  // The first open of the process also parses the chart header written in the code, and the
+  // first rebuild the place tables' headers.
+  prueba::EscribeFichero(Tabla(), kCabecera + "\r\n" + fila);
+  VersionAnterior();
+  astro::TablaCartas();
+  UnSegundo();
+  for (const Caso& c : casos) {
+    astro::ReiniciaTablaCartas();
+    prueba::EscribeFichero(Tabla(), c.contenido);
+    astro::GuardaConfig("VersionTablas", c.anterior ? "0.9.0.1" : tk::VersionPrograma(true, true, true, true));
+    const std::uint64_t antes = bd::CabecerasTextoAnalizadas();
+    EXPECT_EQ(astro::TablaCartas().NumRegistros(), c.filas) << c.nombre;
+    EXPECT_EQ(bd::CabecerasTextoAnalizadas() - antes, c.analisis) << c.nombre;
+    EXPECT_GE(astro::TablaCartas().IndiceCampo("Lat", false), 0) << c.nombre;
+    UnSegundo();
+  }
+}
 
 TEST_F(CartasGuardadas, TextsComeFromTheCatalogueInForce) {
   struct Caso {
