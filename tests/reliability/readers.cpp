@@ -353,11 +353,15 @@ void LeeTablaTexto(const std::string& fichero, const std::string&) {
   if (nueva < 0) return;
   // A text column outside the key whose name no other column has: a change by name of a
   // repeated name may land on another column of that name.
+  // The fields are sorted by that comparison, so a repeated name has a neighbour of its name:
+  // looking at the two neighbours keeps this linear on a header of thousands of equal names.
   auto nombreUnico = [&](int campo) {
-    return std::count_if(u->Campos.begin(), u->Campos.end(), [&](const bd::tDefCampoBD& c) {
-             return tk::TextosIguales(c.NombreCampo, u->Campos[campo].NombreCampo,
-                                      tk::kOpcSinCaso | tk::kOpcSinAcentos);
-           }) == 1;
+    auto iguales = [&](int otro) {
+      return otro >= 0 && otro < static_cast<int>(u->Campos.size()) &&
+             tk::TextosIguales(u->Campos[otro].NombreCampo, u->Campos[campo].NombreCampo,
+                               tk::kOpcSinCaso | tk::kOpcSinAcentos);
+    };
+    return !iguales(campo - 1) && !iguales(campo + 1);
   };
   int texto = -1;
   for (int campo = 0; campo < static_cast<int>(u->Campos.size()) && texto < 0; ++campo)
