@@ -234,9 +234,16 @@ int32_t AhorroConjuntoEn(const TDatosTz& datos, int conjunto, int32_t estandar, 
 // UNTIL of an entry in UTC: u as is, s minus the standard offset, w minus the standard
 // offset and the saving in force just before (zic: changes are applied while they come
 // before the UNTIL read with the saving reached so far).
-// The walks HastaEnUTC asks for while a file is indexed, by set, standard offset and year: a
-// zone of thousands of entries on one rule set asks the same few again and again.
-using TMemoriaHasta = std::map<std::tuple<int, int32_t, int64_t>, std::vector<TCambio>>;
+// A walk of a rule set for HastaEnUTC: the changes in walk order, and for each the largest
+// of (instant + saving before it) up to it, so the first change an UNTIL stops at is found by
+// bisection.
+struct TRecorridoHasta {
+  std::vector<TCambio> cambios;
+  std::vector<int64_t> umbralMaximo;
+};
+// The walks asked for while a file is indexed, by set, standard offset and year: a zone of
+// thousands of entries on one rule set asks the same few again and again.
+using TMemoriaHasta = std::map<std::tuple<int, int32_t, int64_t>, TRecorridoHasta>;
 
 int64_t HastaEnUTC(const TDatosTz& datos, const TEntradaZonaTz& e, TMemoriaHasta& memoria) {
   if (!e.TieneHasta) return INT64_MAX;
@@ -250,13 +257,25 @@ int64_t HastaEnUTC(const TDatosTz& datos, const TEntradaZonaTz& e, TMemoriaHasta
     const auto clave = std::make_tuple(e.Conjunto, e.OffsetSeg, AnyoDeSegundos(local));
     auto it = memoria.find(clave);
     if (it == memoria.end()) {
-      it = memoria.emplace(clave, std::vector<TCambio>()).first;
-      CambiosConjunto(datos, e.Conjunto, e.OffsetSeg, std::get<2>(clave), it->second);
+      it = memoria.emplace(clave, TRecorridoHasta()).first;
+      TRecorridoHasta& r = it->second;
+      CambiosConjunto(datos, e.Conjunto, e.OffsetSeg, std::get<2>(clave), r.cambios);
+      r.umbralMaximo.reserve(r.cambios.size());
+      int32_t antes = 0;
+      for (const TCambio& c : r.cambios) {
+        const int64_t umbral = c.utc + antes;
+        r.umbralMaximo.push_back(r.umbralMaximo.empty() ? umbral : std::max(r.umbralMaximo.back(), umbral));
+        antes = c.ahorro;
+      }
     }
-    for (const TCambio& c : it->second) {
-      if (c.utc >= local - e.OffsetSeg - ahorro) break;
-      ahorro = c.ahorro;
-    }
+    // Changes apply while they come before the UNTIL read with the saving reached so far:
+    // the walk stops at the first change whose instant plus the saving before it reaches
+    // the local UNTIL minus the standard offset.
+    const TRecorridoHasta& r = it->second;
+    const auto parada = std::lower_bound(r.umbralMaximo.begin(), r.umbralMaximo.end(), local - e.OffsetSeg);
+    const auto k = static_cast<std::size_t>(parada - r.umbralMaximo.begin());
+    if (k > 0) ahorro = r.cambios[k - 1].ahorro;
+    trabajoHecho.fetch_add(1, std::memory_order_relaxed);
   }
   return local - e.OffsetSeg - ahorro;
 }
