@@ -20,6 +20,7 @@
 
 // Present only in sanitizer builds.
 extern "C" void __lsan_do_leak_check() __attribute__((weak));
+extern "C" void __sanitizer_purge_allocator() __attribute__((weak));
 
 namespace fiabilidad {
 
@@ -240,6 +241,9 @@ Incubadora::Incubadora(std::function<int(long)> cuerpo, std::function<std::strin
     ::close(peticiones[1]);
     return;
   }
+  // The sanitizer keeps freed memory in its quarantine, touched: drained first, so the
+  // incubator is as small as its owner's live state.
+  if (__sanitizer_purge_allocator) __sanitizer_purge_allocator();
   std::fflush(nullptr);
   pid_ = ::fork();
   if (pid_ < 0) {
