@@ -81,8 +81,13 @@ std::optional<bd::tCabeceraTexto> LeeCabecera(const std::string& fichero) {
   return bd::LeeCabeceraFicheroTexto(fichero);
 }
 
+// More columns than a chart table of any version has. Every row holds a cell per column, so
+// a header damaged into thousands of cells would make a table of a few thousand lines take
+// gigabytes and minutes to load.
+constexpr std::size_t kColumnasMaximas = 100;
+
 bool CabeceraDeCartas(const bd::tCabeceraTexto& cabecera) {
-  return cabecera.CamposClave.size() == 1 &&
+  return cabecera.Campos.size() <= kColumnasMaximas && cabecera.CamposClave.size() == 1 &&
          tk::TextosIguales(cabecera.Campos[cabecera.CamposClave[0]].NombreCampo, "Nom", tk::kOpcSinCaso);
 }
 

@@ -49,6 +49,16 @@ std::string DanyaColumna(const std::string& columna, const std::string& por) {
   return cabecera + "\r\nAna\tES\t3117735\tMadrid\t40.4\t-3.7\t2000/01/01 10:00:00\t1\t0\t\t\r\n";
 }
 
+// The chart table with `columnas` more columns after its own and `filas` rows.
+std::string AnchaConFilas(int columnas, int filas) {
+  std::string texto = kCabecera;
+  for (int i = 0; i < columnas; ++i) texto += "\tX" + std::to_string(i);
+  texto += "\r\n";
+  for (int i = 0; i < filas; ++i)
+    texto += "Ana" + std::to_string(i) + "\tES\t3117735\tMadrid\t40.4\t-3.7\t2000/01/01 10:00:00\t1\t0\t\t\r\n";
+  return texto;
+}
+
 double Momento(int anyo, int mes, int dia, int hora = 0, int minuto = 0, int segundo = 0) {
   const double fecha = tk::CreaFecha(dia, mes, anyo, tk::kSinFecha);
   return tk::LinearDaysToDateTime(tk::DateTimeToLinearDays(fecha) + (hora * 3600 + minuto * 60 + segundo) / 86400.0);
@@ -622,6 +632,7 @@ TEST_F(CartasGuardadas, ADamagedOldFileIsKeptAndTheListStartsEmpty) {
       {"an empty cartas.txt", "cartas.txt", ""},
       {"a header of blanks", "datoscartas.txt", " \t \r\nAna\tES\r\n"},
       {"the key on another column", "cartas.txt", "Nom(str)\tIDpais(*str)\r\nAna\tES\r\nBea\tES\r\n"},
+      {"cartas.txt with a header of thousands of columns", "cartas.txt", AnchaConFilas(5000, 200)},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -682,6 +693,10 @@ TEST_F(CartasGuardadas, ADamagedTableIsSetAsideOnceAndTheListStartsEmpty) {
        "chartlist.txt.damaged-2024-03-10"},
       {"a column name damaged, after an update", DanyaColumna("NomPobl(str)", "NomP\xc3obl(str)"), true, false,
        "chartlist.txt.damaged-2024-03-10"},
+      // Every row would hold a cell per column: thousands of columns and rows, minutes of work.
+      {"a header of thousands of columns", AnchaConFilas(5000, 200), false, false, "chartlist.txt.damaged-2024-03-10"},
+      {"a header of thousands of columns, after an update", AnchaConFilas(5000, 200), true, false,
+       "chartlist.txt.damaged-2024-03-10"},
   };
   const std::string primero = "Nom\r\nprimero\r\n";
   for (const Caso& c : casos) {
@@ -730,7 +745,9 @@ class CaptionsProgreso final : public tk::ManejadorProgreso {
 // more only for a file rewritten on the way.
 TEST_F(CartasGuardadas, OpeningParsesTheHeaderOnce) {
   std::string ancha = kCabecera;
-  for (int i = 0; i < 2000; ++i) ancha += "\tExtra" + std::to_string(i) + "(str)";
+  for (int i = 0; i < 80; ++i) ancha += "\tExtra" + std::to_string(i) + "(str)";
+  std::string danyada = kCabecera;
+  for (int i = 0; i < 20000; ++i) danyada += "\tExtra" + std::to_string(i) + "(str)";
   const std::string fila = "Ana\tES\t3117735\tMadrid\t40,4\t-3,7\t2000/01/01 10:00:00\t1\t0\t\t\r\n";
   struct Caso {
     const char* nombre;
@@ -741,7 +758,8 @@ TEST_F(CartasGuardadas, OpeningParsesTheHeaderOnce) {
   };
   const Caso casos[] = {
       {"the current table", kCabecera + "\r\n" + fila, false, 1, 1},
-      {"a header with 2,000 more columns", ancha + "\r\n" + fila, false, 1, 1},
+      {"a header with 80 more columns", ancha + "\r\n" + fila, false, 1, 1},
+      {"a header of 20,000 more columns, set aside", danyada + "\r\n" + fila, false, 2, 0},
       {"a table of an earlier version", kCabecera + "\r\n" + fila, true, 2, 1},
       {"a damaged header, set aside", DanyaColumna("Lat(real)", "Lat(int)"), false, 2, 0},
   };
