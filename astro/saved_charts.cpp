@@ -76,15 +76,16 @@ std::string TextoNoApartado() {
 
 // Whether the table layer can open the file as a chart table: a header whose key is the
 // column "Nom" alone. Empty when the file cannot be read at all.
-// A damaged header may be hundreds of kilobytes long: each path reads and parses it once.
-std::optional<bd::tCabeceraTexto> LeeCabecera(const std::string& fichero) {
-  return bd::LeeCabeceraFicheroTexto(fichero);
-}
-
 // More columns than a chart table of any version has. Every row holds a cell per column, so
 // a header damaged into thousands of cells would make a table of a few thousand lines take
 // gigabytes and minutes to load.
 constexpr std::size_t kColumnasMaximas = 100;
+
+// A damaged header may be megabytes long: each path reads it once, and parses it only when
+// it has no more cells than a chart table can have (else it reads as a header without fields).
+std::optional<bd::tCabeceraTexto> LeeCabecera(const std::string& fichero) {
+  return bd::LeeCabeceraFicheroTexto(fichero, kColumnasMaximas);
+}
 
 bool CabeceraDeCartas(const bd::tCabeceraTexto& cabecera) {
   return cabecera.Campos.size() <= kColumnasMaximas && cabecera.CamposClave.size() == 1 &&

@@ -233,9 +233,24 @@ tCabeceraTexto AnalizaCabeceraTexto(std::string_view lineaCabecera) {
 
 std::uint64_t CabecerasTextoAnalizadas() { return cabecerasAnalizadas.load(std::memory_order_relaxed); }
 
-std::optional<tCabeceraTexto> LeeCabeceraFicheroTexto(const std::string& fichero) {
+std::optional<tCabeceraTexto> LeeCabeceraFicheroTexto(const std::string& fichero, std::size_t celdasMaximas) {
   std::string linea;
   if (!LeePrimeraLinea(fichero, linea)) return std::nullopt;
+  if (celdasMaximas != SIZE_MAX) {
+    // Cells with a byte above the blank, counted without making them.
+    std::size_t celdas = 0;
+    bool llena = false;
+    for (const char c : linea) {
+      if (c == '\t') {
+        celdas += llena;
+        llena = false;
+      } else if (static_cast<unsigned char>(c) > ' ') {
+        llena = true;
+      }
+    }
+    celdas += llena;
+    if (celdas > celdasMaximas) return tCabeceraTexto{};
+  }
   return AnalizaCabeceraTexto(linea);
 }
 

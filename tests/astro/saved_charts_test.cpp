@@ -759,7 +759,8 @@ TEST_F(CartasGuardadas, OpeningParsesTheHeaderOnce) {
   const Caso casos[] = {
       {"the current table", kCabecera + "\r\n" + fila, false, 1, 1},
       {"a header with 80 more columns", ancha + "\r\n" + fila, false, 1, 1},
-      {"a header of 20,000 more columns, set aside", danyada + "\r\n" + fila, false, 2, 0},
+      // Too wide to be parsed at all: only the fresh file's header is.
+      {"a header of 20,000 more columns, set aside", danyada + "\r\n" + fila, false, 1, 0},
       {"a table of an earlier version", kCabecera + "\r\n" + fila, true, 2, 1},
       {"a damaged header, set aside", DanyaColumna("Lat(real)", "Lat(int)"), false, 2, 0},
   };
