@@ -286,10 +286,13 @@ bool ValorClaveNuevo(bd::tVarTypeQuz tipo, bd::tVariantQuz& v) {
   }
 }
 
+// The cells of the first `maximo` rows, 100,000 cells at most: a damaged header can give a
+// row tens of thousands of fields, and this check is not what is being timed.
 void LeeCeldas(const bd::tTablaRAM& t, int maximo) {
   const int n = std::min(t.NumRegistros(), maximo);
-  for (int fila = 0; fila < n; ++fila)
-    for (int campo = 0; campo < static_cast<int>(t.Campos.size()); ++campo) {
+  long leidas = 0;
+  for (int fila = 0; fila < n && leidas < 100000; ++fila)
+    for (int campo = 0; campo < static_cast<int>(t.Campos.size()) && leidas < 100000; ++campo, ++leidas) {
       t.ValorStrDefIdx(fila, campo, "");
       t.ValorRealDefIdx(fila, campo, 0);
       t.ValorIntDefIdx(fila, campo, 0);
