@@ -132,15 +132,18 @@ TEST(Supervisor, NamesHowEachChildEnded) {
     return casos[i].cuerpo();
   };
   auto salida = [&](long i) { return carpeta + "/" + std::to_string(i) + ".out"; };
-  fiabilidad::Incubadora incubadora(cuerpo, salida);
-  for (const bool incubado : {false, true}) {
-    for (long i = 0; i < static_cast<long>(std::size(casos)); ++i) {
-      const Caso& c = casos[i];
-      if (c.soloConSanitizers && !conSanitizers) continue;
+  auto salidaIncubada = [&](long i) { return carpeta + "/" + std::to_string(i) + "-incubated.out"; };
+  fiabilidad::Incubadora incubadora(cuerpo, salidaIncubada);
+  for (long i = 0; i < static_cast<long>(std::size(casos)); ++i) {
+    const Caso& c = casos[i];
+    if (c.soloConSanitizers && !conSanitizers) continue;
+    // Both at once: the wall-clock case waits out its limit only once.
+    std::unique_ptr<fiabilidad::Hijo> hijos[2] = {
+        std::make_unique<fiabilidad::Hijo>([&] { return cuerpo(i); }, salida(i), limites),
+        incubadora.Lanza(i, limites)};
+    for (const bool incubado : {false, true}) {
       const std::string como = std::string(c.nombre) + (incubado ? " (incubated)" : "");
-      std::unique_ptr<fiabilidad::Hijo> hijo =
-          incubado ? incubadora.Lanza(i, limites)
-                   : std::make_unique<fiabilidad::Hijo>([&] { return cuerpo(i); }, salida(i), limites);
+      std::unique_ptr<fiabilidad::Hijo>& hijo = hijos[incubado];
       ASSERT_NE(hijo, nullptr) << como;
       const fiabilidad::ResultadoHijo r = hijo->Espera();
       EXPECT_EQ(fiabilidad::NombreDesenlace(r.desenlace), std::string(fiabilidad::NombreDesenlace(c.esperado)))
