@@ -283,10 +283,26 @@ int64_t HastaEnUTC(const TDatosTz& datos, const TEntradaZonaTz& e, TMemoriaHasta
 void Indexa(TDatosTz& d) {
   d.Conjuntos.clear();
   d.IndiceConjunto.clear();
+  // A line repeated in a set changes nothing (its changes come again at the same instants with
+  // the same saving) but every walk of every year would go through each copy: each set keeps
+  // the first of identical lines.
+  using TClaveRegla = std::tuple<int32_t, int32_t, int32_t, TTipoDiaReglaTz, int32_t, int32_t, double, char, double,
+                                 std::string, int32_t, int32_t>;
+  std::vector<std::set<TClaveRegla>> vistas;
   for (std::size_t i = 0; i < d.Reglas.size(); ++i) {
-    auto [it, nuevo] = d.IndiceConjunto.try_emplace(d.Reglas[i].Nombre, static_cast<int>(d.Conjuntos.size()));
-    if (nuevo) d.Conjuntos.emplace_back();
-    d.Conjuntos[static_cast<std::size_t>(it->second)].push_back(static_cast<int>(i));
+    const TReglaTz& r = d.Reglas[i];
+    auto [it, nuevo] = d.IndiceConjunto.try_emplace(r.Nombre, static_cast<int>(d.Conjuntos.size()));
+    if (nuevo) {
+      d.Conjuntos.emplace_back();
+      vistas.emplace_back();
+    }
+    const auto conjunto = static_cast<std::size_t>(it->second);
+    if (!vistas[conjunto]
+             .emplace(r.Desde, r.Hasta, r.Mes, r.Dia.Tipo, r.Dia.Dia, r.Dia.DiaSemana, r.Hora, r.TipoHora, r.Ahorro,
+                      r.Letra, r.HoraSeg, r.AhorroSeg)
+             .second)
+      continue;
+    d.Conjuntos[conjunto].push_back(static_cast<int>(i));
   }
   d.IndiceZona.clear();
   for (std::size_t i = 0; i < d.Zonas.size(); ++i) {

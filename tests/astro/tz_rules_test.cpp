@@ -379,6 +379,34 @@ TEST_F(TzFichero, RepeatedLinesCostWorkInProportion) {
   }
 }
 
+// A rule line repeated thousands of times changes no answer, and no question walks it more
+// than once: the work of a local time, an offset and a transition list on a set holding
+// one line 5,000 times is that on the set holding it once.
+TEST_F(TzFichero, ARepeatedRuleLineIsWalkedOnce) {
+  const std::string linea = "R A 1968 1969 - Ap Su>=1 0 1 S\nR A 1968 1969 - O Su>=1 0 0 -\n";
+  uint64_t trabajo[2] = {};
+  double ahorro[2] = {99, 99};
+  for (int k = 0; k < 2; ++k) {
+    std::string texto = "Z Q -3 A -03/-02\n";
+    for (int i = 0; i < (k == 0 ? 1 : 5000); ++i) texto += linea;
+    Instala(texto);
+    astro::TzReinicia();
+    ASSERT_TRUE(astro::TzEnsureLoaded());
+    const uint64_t antes = astro::TzTrabajoHecho();
+    astro::LocalAUTC("Q", Momento(2024, 7, 1, 12), 0, 0, false);
+    std::vector<astro::TTransicionZona> cambios;
+    std::string msg;
+    astro::TFuenteZona fuente{};
+    astro::TransicionesZona("Q", 1967, 1970, 0, 0, false, cambios, msg, fuente);
+    double estandar = 0;
+    ASSERT_TRUE(astro::BuscaOffsetsZonaUTC("Q", Momento(1968, 7, 1, 12), 0, 0, estandar, ahorro[k], msg, false));
+    trabajo[k] = astro::TzTrabajoHecho() - antes;
+  }
+  EXPECT_EQ(ahorro[0], 1);  // April to October 1968 on summer time
+  EXPECT_EQ(ahorro[1], ahorro[0]);
+  EXPECT_LE(trabajo[1], 2 * trabajo[0]) << "once " << trabajo[0] << ", 5,000 times " << trabajo[1];
+}
+
 // Spain and Argentina never reach the file unless the built-in rules are refused.
 TEST_F(TzFichero, BuiltInZonesComeFirst) {
   Instala(kFicheroPrueba);
