@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -77,22 +76,19 @@ std::string TextoNoApartado() {
 
 // Whether the table layer can open the file as a chart table: a header whose key is the
 // column "Nom" alone. Empty when the file cannot be read at all.
+// More columns than a chart table of any version has. Every row holds a cell per column, so
+// a header damaged into thousands of cells would make a table of a few thousand lines take
+// gigabytes and minutes to load.
+constexpr std::size_t kColumnasMaximas = 100;
+
+// A damaged header may be megabytes long: each path reads it once, and parses it only when
+// it has no more cells than a chart table can have (else it reads as a header without fields).
 std::optional<bd::tCabeceraTexto> LeeCabecera(const std::string& fichero) {
-  std::ifstream f(fichero, std::ios::binary);
-  if (!f) return std::nullopt;
-  std::string linea;
-  std::getline(f, linea, '\n');
-  if (f.bad()) return std::nullopt;
-  // Line ends as the table layer reads them: a CR ends the line too.
-  linea.resize(std::min(linea.find('\r'), linea.size()));
-  return bd::AnalizaCabeceraTexto(linea);
+  return bd::LeeCabeceraFicheroTexto(fichero, kColumnasMaximas);
 }
 
-std::optional<bool> CabeceraDeCartas(const std::string& fichero) {
-  const std::optional<bd::tCabeceraTexto> leida = LeeCabecera(fichero);
-  if (!leida) return std::nullopt;
-  const bd::tCabeceraTexto& cabecera = *leida;
-  return cabecera.CamposClave.size() == 1 &&
+bool CabeceraDeCartas(const bd::tCabeceraTexto& cabecera) {
+  return cabecera.Campos.size() <= kColumnasMaximas && cabecera.CamposClave.size() == 1 &&
          tk::TextosIguales(cabecera.Campos[cabecera.CamposClave[0]].NombreCampo, "Nom", tk::kOpcSinCaso);
 }
 
@@ -155,14 +151,23 @@ bool TieneColumnasCartas(const bd::tTablaRAM& t) {
 
 // False when a chart column of the file's header has another type than its own: read so,
 // its cells would be lost by a rebuild and misread by every lookup.
-bool TiposDeCartasSanos(const std::string& fichero) {
-  const std::optional<bd::tCabeceraTexto> cabecera = LeeCabecera(fichero);
-  if (!cabecera) return true;
-  for (const bd::tDefCampoBD& campo : cabecera->Campos)
-    for (std::size_t i = 0; i < kColumnas.size(); ++i)
-      if (tk::TextosIguales(campo.NombreCampo, kColumnas[i], tk::kOpcSinCaso) &&
-          campo.TipoCampo != TiposColumnas()[i].tipo)
-        return false;
+bool TiposDeCartasSanos(const bd::tCabeceraTexto& cabecera) {
+  // Fields of one name lie side by side (sorted by name): the comparisons of a name repeated
+  // by the thousand are made once.
+  const std::string* anterior = nullptr;
+  int columnaAnterior = -1;
+  for (const bd::tDefCampoBD& campo : cabecera.Campos) {
+    int columna = -1;
+    if (anterior && *anterior == campo.NombreCampo) {
+      columna = columnaAnterior;
+    } else {
+      for (std::size_t i = 0; i < kColumnas.size() && columna < 0; ++i)
+        if (tk::TextosIguales(campo.NombreCampo, kColumnas[i], tk::kOpcSinCaso)) columna = static_cast<int>(i);
+      anterior = &campo.NombreCampo;
+      columnaAnterior = columna;
+    }
+    if (columna >= 0 && campo.TipoCampo != TiposColumnas()[static_cast<std::size_t>(columna)].tipo) return false;
+  }
   return true;
 }
 
@@ -314,15 +319,21 @@ std::string LineaGuardada(const bd::tTablaRAM& t, const ColumnasOrigen& c, const
 
 enum class ResultadoConversion { Escrita, Conservada, Fallida };
 
-ResultadoConversion Convierte(const std::string& origen) {
+// `cabecera`: the file's header as read by the caller, or empty to read it here.
+ResultadoConversion Convierte(const std::string& origen, std::optional<bd::tCabeceraTexto> cabecera = std::nullopt) {
   const std::string destino = RutaTablaCartas();
   const bool propia = MismoFichero(origen, destino);
+  if (!cabecera) cabecera = LeeCabecera(origen);
   // The table layer would end the program over a header without the key.
-  if (CabeceraDeCartas(origen) != std::optional<bool>(true)) {
+  if (!cabecera || !CabeceraDeCartas(*cabecera)) {
     tk::MsgError(TextoNoConvertido() + "\r\n" + origen, "Error");
     return ResultadoConversion::Fallida;
   }
-  bd::tTablaRAM fuente("cartas", origen, "", bd::bdTexto, false, false);
+  if (!bd::ExisteFicheroBD(origen)) {
+    tk::MsgError("No se ha podido abrir el fichero:\r\n" + origen, "Error");
+    return ResultadoConversion::Fallida;
+  }
+  bd::tTablaRAM fuente("cartas", origen, std::move(*cabecera), false);
   if (!bd::LeeTablaTexto(fuente)) {
     tk::MsgError("No se ha podido abrir el fichero:\r\n" + origen, "Error");
     return ResultadoConversion::Fallida;
@@ -400,15 +411,23 @@ bd::tTablaRAM& TablaCartas(bool recargar) {
     if (creada && bd::ExisteFicheroBD(ruta)) GuardaConfig(kVersionTablas, version);
   }
   if (!bd::ExisteFicheroBD(ruta)) throw ErrorAstro(TextoNoCreado());
-  if (CabeceraDeCartas(ruta) == std::optional<bool>(false) || !TiposDeCartasSanos(ruta)) {
+  std::optional<bd::tCabeceraTexto> cabecera = LeeCabecera(ruta);
+  if (cabecera && (!CabeceraDeCartas(*cabecera) || !TiposDeCartasSanos(*cabecera))) {
     ApartaTablaDanyada(ruta);
     GuardaConfig(kVersionTablas, version);
+    cabecera = LeeCabecera(ruta);
   }
   // After an update; without a backup of the old file nothing is rewritten.
-  if (LeeConfigStr(kVersionTablas, "") != version && !CopiaTablaCartas().empty() &&
-      Convierte(ruta) != ResultadoConversion::Fallida)
-    GuardaConfig(kVersionTablas, version);
-  tabla = std::make_unique<bd::tTablaRAM>("cartas", ruta, "", bd::bdTexto, true, false);
+  if (LeeConfigStr(kVersionTablas, "") != version && !CopiaTablaCartas().empty()) {
+    const ResultadoConversion r = Convierte(ruta, cabecera);
+    if (r != ResultadoConversion::Fallida) GuardaConfig(kVersionTablas, version);
+    if (r == ResultadoConversion::Escrita) cabecera = LeeCabecera(ruta);
+  }
+  // The header read above, unless the file could not be read: then the table layer says so.
+  if (cabecera)
+    tabla = std::make_unique<bd::tTablaRAM>("cartas", ruta, std::move(*cabecera), true);
+  else
+    tabla = std::make_unique<bd::tTablaRAM>("cartas", ruta, "", bd::bdTexto, true, false);
   // A column the rebuild could not restore (a damaged name or type): saves would fail on it.
   if (!TieneColumnasCartas(*tabla)) {
     tabla.reset();

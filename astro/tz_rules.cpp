@@ -1,8 +1,11 @@
 #include "astro/tz_rules.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
+#include <map>
 #include <set>
+#include <tuple>
 
 #include "astro/historic_rules.h"
 #include "astro/tz_seconds.h"
@@ -105,6 +108,9 @@ void ParseRegla(const std::vector<std::string>& c, TReglaTz& r) {
   r.Letra = c.size() > 9 ? c[9] : std::string();
 }
 
+// What TzTrabajoHecho tells; relaxed, as the walks may run on several threads.
+std::atomic<uint64_t> trabajoHecho{0};
+
 // One change of a rule set, in UTC, with the saving it brings.
 struct TCambio {
   int64_t utc;
@@ -137,6 +143,7 @@ void CambiosConjunto(const TDatosTz& datos, int conjunto, int32_t estandar, int6
       ocurrencias.push_back({y, LocalRegla(r, y), &r});
     }
   }
+  trabajoHecho.fetch_add(ocurrencias.size() + 1, std::memory_order_relaxed);
   // 0 universal time, 1 standard time, 2 wall clock.
   auto reloj = [](const TReglaTz& r) { return EsUniversal(r.TipoHora) ? 0 : r.TipoHora == 'w' ? 2 : 1; };
   // By year, then clock, then local time; file order among equals.
@@ -227,7 +234,18 @@ int32_t AhorroConjuntoEn(const TDatosTz& datos, int conjunto, int32_t estandar, 
 // UNTIL of an entry in UTC: u as is, s minus the standard offset, w minus the standard
 // offset and the saving in force just before (zic: changes are applied while they come
 // before the UNTIL read with the saving reached so far).
-int64_t HastaEnUTC(const TDatosTz& datos, const TEntradaZonaTz& e) {
+// A walk of a rule set for HastaEnUTC: the changes in walk order, and for each the largest
+// of (instant + saving before it) up to it, so the first change an UNTIL stops at is found by
+// bisection.
+struct TRecorridoHasta {
+  std::vector<TCambio> cambios;
+  std::vector<int64_t> umbralMaximo;
+};
+// The walks asked for while a file is indexed, by set, standard offset and year: a zone of
+// thousands of entries on one rule set asks the same few again and again.
+using TMemoriaHasta = std::map<std::tuple<int, int32_t, int64_t>, TRecorridoHasta>;
+
+int64_t HastaEnUTC(const TDatosTz& datos, const TEntradaZonaTz& e, TMemoriaHasta& memoria) {
   if (!e.TieneHasta) return INT64_MAX;
   const int64_t local = e.HastaLocalSeg;
   if (EsUniversal(e.TipoHasta)) return local;
@@ -236,12 +254,28 @@ int64_t HastaEnUTC(const TDatosTz& datos, const TEntradaZonaTz& e) {
   if (e.TipoReglas == TipoReglasTz::Cantidad) {
     ahorro = e.AhorroFijoSeg;
   } else if (e.TipoReglas == TipoReglasTz::Conjunto && e.Conjunto >= 0) {
-    std::vector<TCambio> cambios;
-    CambiosConjunto(datos, e.Conjunto, e.OffsetSeg, AnyoDeSegundos(local), cambios);
-    for (const TCambio& c : cambios) {
-      if (c.utc >= local - e.OffsetSeg - ahorro) break;
-      ahorro = c.ahorro;
+    const auto clave = std::make_tuple(e.Conjunto, e.OffsetSeg, AnyoDeSegundos(local));
+    auto it = memoria.find(clave);
+    if (it == memoria.end()) {
+      it = memoria.emplace(clave, TRecorridoHasta()).first;
+      TRecorridoHasta& r = it->second;
+      CambiosConjunto(datos, e.Conjunto, e.OffsetSeg, std::get<2>(clave), r.cambios);
+      r.umbralMaximo.reserve(r.cambios.size());
+      int32_t antes = 0;
+      for (const TCambio& c : r.cambios) {
+        const int64_t umbral = c.utc + antes;
+        r.umbralMaximo.push_back(r.umbralMaximo.empty() ? umbral : std::max(r.umbralMaximo.back(), umbral));
+        antes = c.ahorro;
+      }
     }
+    // Changes apply while they come before the UNTIL read with the saving reached so far:
+    // the walk stops at the first change whose instant plus the saving before it reaches
+    // the local UNTIL minus the standard offset.
+    const TRecorridoHasta& r = it->second;
+    const auto parada = std::lower_bound(r.umbralMaximo.begin(), r.umbralMaximo.end(), local - e.OffsetSeg);
+    const auto k = static_cast<std::size_t>(parada - r.umbralMaximo.begin());
+    if (k > 0) ahorro = r.cambios[k - 1].ahorro;
+    trabajoHecho.fetch_add(1, std::memory_order_relaxed);
   }
   return local - e.OffsetSeg - ahorro;
 }
@@ -249,10 +283,26 @@ int64_t HastaEnUTC(const TDatosTz& datos, const TEntradaZonaTz& e) {
 void Indexa(TDatosTz& d) {
   d.Conjuntos.clear();
   d.IndiceConjunto.clear();
+  // A line repeated in a set changes nothing (its changes come again at the same instants with
+  // the same saving) but every walk of every year would go through each copy: each set keeps
+  // the first of identical lines.
+  using TClaveRegla = std::tuple<int32_t, int32_t, int32_t, TTipoDiaReglaTz, int32_t, int32_t, double, char, double,
+                                 std::string, int32_t, int32_t>;
+  std::vector<std::set<TClaveRegla>> vistas;
   for (std::size_t i = 0; i < d.Reglas.size(); ++i) {
-    auto [it, nuevo] = d.IndiceConjunto.try_emplace(d.Reglas[i].Nombre, static_cast<int>(d.Conjuntos.size()));
-    if (nuevo) d.Conjuntos.emplace_back();
-    d.Conjuntos[static_cast<std::size_t>(it->second)].push_back(static_cast<int>(i));
+    const TReglaTz& r = d.Reglas[i];
+    auto [it, nuevo] = d.IndiceConjunto.try_emplace(r.Nombre, static_cast<int>(d.Conjuntos.size()));
+    if (nuevo) {
+      d.Conjuntos.emplace_back();
+      vistas.emplace_back();
+    }
+    const auto conjunto = static_cast<std::size_t>(it->second);
+    if (!vistas[conjunto]
+             .emplace(r.Desde, r.Hasta, r.Mes, r.Dia.Tipo, r.Dia.Dia, r.Dia.DiaSemana, r.Hora, r.TipoHora, r.Ahorro,
+                      r.Letra, r.HoraSeg, r.AhorroSeg)
+             .second)
+      continue;
+    d.Conjuntos[conjunto].push_back(static_cast<int>(i));
   }
   d.IndiceZona.clear();
   for (std::size_t i = 0; i < d.Zonas.size(); ++i) {
@@ -264,6 +314,7 @@ void Indexa(TDatosTz& d) {
     d.AliasNombrePlegado.push_back(tk::MayusculasSinAcentos(a.Nombre));
     d.AliasDestinoPlegado.push_back(tk::MayusculasSinAcentos(a.Destino));
   }
+  TMemoriaHasta memoria;
   for (TZonaTz& z : d.Zonas) {
     for (TEntradaZonaTz& e : z.Entradas) {
       e.Conjunto = -1;
@@ -272,7 +323,13 @@ void Indexa(TDatosTz& d) {
         if (it != d.IndiceConjunto.end()) e.Conjunto = it->second;
       }
     }
-    for (TEntradaZonaTz& e : z.Entradas) e.HastaUTCSeg = HastaEnUTC(d, e);
+    z.HastaMaximoUTCSeg.clear();
+    z.HastaMaximoUTCSeg.reserve(z.Entradas.size());
+    for (TEntradaZonaTz& e : z.Entradas) {
+      e.HastaUTCSeg = HastaEnUTC(d, e, memoria);
+      z.HastaMaximoUTCSeg.push_back(
+          z.HastaMaximoUTCSeg.empty() ? e.HastaUTCSeg : std::max(z.HastaMaximoUTCSeg.back(), e.HastaUTCSeg));
+    }
   }
 }
 
@@ -283,11 +340,20 @@ bool Iguales(const TOffsetsSeg& a, const TOffsetsSeg& b) { return a.Estandar == 
 // Offsets of the entry in force and its rules, before zic's final pass.
 TOffsetsSeg OffsetsCrudos(const TDatosTz& datos, const TZonaTz& zona, int64_t utc, TMemoriaCambios& memoria) {
   TOffsetsSeg o;
+  // The first entry whose UNTIL is after the instant: the first whose running largest UNTIL is.
+  const std::vector<int64_t>& maximos = zona.HastaMaximoUTCSeg;
   const TEntradaZonaTz* e = nullptr;
-  for (const TEntradaZonaTz& candidata : zona.Entradas) {
-    if (candidata.HastaUTCSeg > utc) {
-      e = &candidata;
-      break;
+  if (maximos.size() == zona.Entradas.size()) {
+    const auto it = std::upper_bound(maximos.begin(), maximos.end(), utc);
+    if (it != maximos.end()) e = &zona.Entradas[static_cast<std::size_t>(it - maximos.begin())];
+    trabajoHecho.fetch_add(1, std::memory_order_relaxed);
+  } else {
+    for (const TEntradaZonaTz& candidata : zona.Entradas) {
+      trabajoHecho.fetch_add(1, std::memory_order_relaxed);
+      if (candidata.HastaUTCSeg > utc) {
+        e = &candidata;
+        break;
+      }
     }
   }
   if (e == nullptr) return o;
@@ -595,6 +661,8 @@ void TzReinicia() {
   e.cargado = false;
   e.avisados.clear();
 }
+
+uint64_t TzTrabajoHecho() { return trabajoHecho.load(std::memory_order_relaxed); }
 
 bool TzFindZone(const TDatosTz& datos, std::string_view nombre, const TZonaTz*& zona) {
   auto it = datos.IndiceZona.find(tk::MayusculasSinAcentos(nombre));

@@ -66,6 +66,9 @@ struct TEntradaZonaTz {
 struct TZonaTz {
   std::string Nombre;
   std::vector<TEntradaZonaTz> Entradas;
+  // The largest HastaUTCSeg of the entries up to each one, so the entry in force at an
+  // instant (the first whose UNTIL is after it) is found by bisection; filled by the loader.
+  std::vector<int64_t> HastaMaximoUTCSeg;
 };
 
 struct TAliasTz {
@@ -123,6 +126,9 @@ bool TzLoaded();
 const TDatosTz& TzData();
 // Forgets the loaded data and the messages already shown (tests).
 void TzReinicia();
+// The work done so far by this process's rule-set walks and entry lookups (rule occurrences
+// walked, zone entries looked at): how it grows with a file's lines, for tests and benchmarks.
+uint64_t TzTrabajoHecho();
 
 // Zone lookup ignoring case and accents; links are followed one level, in both directions.
 bool TzFindZone(const TDatosTz& datos, std::string_view nombre, const TZonaTz*& zona);

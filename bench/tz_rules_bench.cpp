@@ -87,4 +87,20 @@ void BM_OffsetsConjuntoLargo(benchmark::State& state) {
 }
 BENCHMARK(BM_OffsetsConjuntoLargo)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// A damaged file repeating a rule line and a zone line on that rule set n times each: every
+// zone line's UNTIL asks the set for the same year, and the load stays linear in the lines.
+void BM_CargaLineasRepetidas(benchmark::State& state) {
+  std::string texto = "Z Test/Repetida 1 - X 1990\n";
+  for (std::int64_t i = 0; i < state.range(0); ++i) texto += "1 RS X%sT 2001\n";
+  texto += "1 - X\n";
+  for (std::int64_t i = 0; i < state.range(0); ++i) texto += "R RS 1995 2005 - Mar lastSu 1u 1 S\n";
+  for (auto _ : state) {
+    astro::TDatosTz datos;
+    astro::TzParseText(texto, datos);
+    benchmark::DoNotOptimize(datos.Zonas.size());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CargaLineasRepetidas)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Complexity();
+
 }  // namespace

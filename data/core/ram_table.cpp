@@ -182,8 +182,30 @@ tTablaRAM::tTablaRAM(const std::string& nombre, const std::string& fichero, cons
   Inicializa(nombre, fichero, contrasenya, tipo, cargarYa, leerBlobs);
 }
 
+tTablaRAM::tTablaRAM(const std::string& nombre, const std::string& fichero, tCabeceraTexto&& cabecera, bool cargarYa)
+    : UltimoCambio(tk::kSinFecha) {
+  InicializaTexto(nombre, fichero, std::move(cabecera), cargarYa);
+}
+
 void tTablaRAM::Inicializa(const std::string& nombre, const std::string& fichero, const std::string& contrasenya,
                            tTipoConexion tipo, bool cargarYa, bool leerBlobs) {
+  Prepara(nombre, fichero, contrasenya, tipo, leerBlobs);
+  LeeEstructura();
+  if (cargarYa)
+    CargaConexion(fichero, "SELECT * FROM " + DelimitaIdentificadorBD(tipo, nombre), contrasenya, leerBlobs, true);
+}
+
+void tTablaRAM::InicializaTexto(const std::string& nombre, const std::string& fichero, tCabeceraTexto&& cabecera,
+                                bool cargarYa) {
+  Prepara(nombre, fichero, "", bdTexto, false);
+  if (!ExisteFicheroBD(fichero)) tk::ErrorFatal("No se puede conectar a la base de datos", "Error");
+  AsignaCabeceraTexto(fichero, std::move(cabecera), *this);
+  TerminaEstructura();
+  if (cargarYa) CargaConexion(fichero, "SELECT * FROM " + DelimitaIdentificadorBD(bdTexto, nombre), "", false, true);
+}
+
+void tTablaRAM::Prepara(const std::string& nombre, const std::string& fichero, const std::string& contrasenya,
+                        tTipoConexion tipo, bool leerBlobs) {
   NombreTabla = nombre;
   UltimoCambio = tk::kSinFecha;
   Ficheros.assign(1, fichero);
@@ -193,9 +215,6 @@ void tTablaRAM::Inicializa(const std::string& nombre, const std::string& fichero
   CargaBlobs = leerBlobs;
   TipoConexion = tipo;
   VaciaRegistros();
-  LeeEstructura();
-  if (cargarYa)
-    CargaConexion(fichero, "SELECT * FROM " + DelimitaIdentificadorBD(tipo, nombre), contrasenya, leerBlobs, true);
 }
 
 bool tTablaRAM::LeeEstructura() {
@@ -206,6 +225,11 @@ bool tTablaRAM::LeeEstructura() {
     case bdNinguna: break;
     default: throw EQuz("Tipo de base de datos desconocido");
   }
+  TerminaEstructura();
+  return true;
+}
+
+void tTablaRAM::TerminaEstructura() {
   if (Campos.empty()) throw EQuz("Error analizando tabla [" + NombreTabla + "]: no se han encontrado campos");
   for (tDefCampoBD& campo : Campos) {
     campo.Indexado = false;
@@ -213,7 +237,6 @@ bool tTablaRAM::LeeEstructura() {
     campo.OrdenSinCaso.Clear();
   }
   AplicaReglasEstructura();
-  return true;
 }
 
 void tTablaRAM::AplicaReglasEstructura() {

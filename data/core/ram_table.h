@@ -69,17 +69,26 @@ using tFicheroDeRegistro = std::function<void(std::string& fichero, std::int32_t
 // (case and accents ignored), by bisection; -1 when absent.
 std::int32_t IndiceCampoLista(const tListaCamposBD& campos, std::string_view nombre);
 
+struct tCabeceraTexto;
+
 class tTablaRAM {
  public:
   // Inicializa: reads the structure at once (a missing text-table file or key ends the
   // program through ErrorFatal) and, with cargarYa, the rows.
   tTablaRAM(const std::string& nombre, const std::string& fichero, const std::string& contrasenya, tTipoConexion tipo,
             bool cargarYa, bool leerBlobs);
+  // A text table through InicializaTexto.
+  tTablaRAM(const std::string& nombre, const std::string& fichero, tCabeceraTexto&& cabecera, bool cargarYa);
   tTablaRAM(const tTablaRAM&) = delete;
   tTablaRAM& operator=(const tTablaRAM&) = delete;
 
   void Inicializa(const std::string& nombre, const std::string& fichero, const std::string& contrasenya,
                   tTipoConexion tipo, bool cargarYa, bool leerBlobs);
+  // Inicializa of a text table (no password, no blobs) from its file's header line as
+  // AnalizaCabeceraTexto read it, so a caller that has looked at the header already does not
+  // make the file's line 1 be read and parsed again.
+  void InicializaTexto(const std::string& nombre, const std::string& fichero, tCabeceraTexto&& cabecera,
+                       bool cargarYa);
 
   // Field definitions through the storage of TipoConexion, then the key, formats, name
   // field and column order. Always true; raises "Tipo de base de datos desconocido" and
@@ -264,6 +273,11 @@ class tTablaRAM {
   tFicheroDeRegistro FicheroDeRegistro;
 
  private:
+  // Inicializa up to the structure.
+  void Prepara(const std::string& nombre, const std::string& fichero, const std::string& contrasenya,
+               tTipoConexion tipo, bool leerBlobs);
+  // LeeEstructura once the storage has filled Campos and CamposClave.
+  void TerminaEstructura();
   // The rules every structure follows once its fields are read.
   void AplicaReglasEstructura();
   // The storage half of a change of an SQL table whose cells already hold the new values:

@@ -1,6 +1,7 @@
 #include "data/core/text_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 
 #include "data/core/errors.h"
@@ -14,6 +15,9 @@
 namespace bd {
 
 namespace {
+
+// What CabecerasTextoAnalizadas tells.
+std::atomic<std::uint64_t> cabecerasAnalizadas{0};
 
 // The lines of a text; CR LF, LF and a lone CR each end a line, and a final line end
 // makes no extra line.
@@ -149,6 +153,14 @@ bool GuardaLineasFichero(const std::string& fichero, const std::vector<std::stri
 // "chartlist" for "/datos/chartlist.txt".
 std::string NombreBase(const std::string& fichero) { return tk::QuitaExtension(tk::NombreFichero(fichero)); }
 
+// The file as the table's identity: its file, base name as NombreTabla, no password, bdTexto.
+void AsignaIdentidadTexto(const std::string& fichero, tTablaRAM& tabla) {
+  tabla.AsignaFichero(fichero);
+  tabla.NombreTabla = NombreBase(fichero);
+  tabla.Contrasenya.clear();
+  tabla.TipoConexion = bdTexto;
+}
+
 // Line 1 of the file, without its line end; false when the file cannot be opened.
 bool LeePrimeraLinea(const std::string& fichero, std::string& linea) {
   std::ifstream f(fichero, std::ios::binary);
@@ -187,11 +199,14 @@ tVarTypeQuz TipoCampoTexto(std::string_view parteTipo) {
 }
 
 tCabeceraTexto AnalizaCabeceraTexto(std::string_view lineaCabecera) {
+  cabecerasAnalizadas.fetch_add(1, std::memory_order_relaxed);
   tCabeceraTexto cabecera;
   std::vector<std::string> nombresClave;
+  const std::vector<std::string> celdas = tk::DivideTexto(lineaCabecera, "\t", true, true);
   tListaCamposBD enCabecera;
+  enCabecera.reserve(celdas.size());
   std::int32_t ordinal = 0;
-  for (const std::string& celda : tk::DivideTexto(lineaCabecera, "\t", true, true)) {
+  for (const std::string& celda : celdas) {
     bool esClave = false;
     tDefCampoBD campo = CampoDeCelda(celda, ordinal++, esClave);
     if (esClave) nombresClave.push_back(campo.NombreCampo);
@@ -214,6 +229,29 @@ tCabeceraTexto AnalizaCabeceraTexto(std::string_view lineaCabecera) {
     cabecera.CamposClave.push_back(indice);
   }
   return cabecera;
+}
+
+std::uint64_t CabecerasTextoAnalizadas() { return cabecerasAnalizadas.load(std::memory_order_relaxed); }
+
+std::optional<tCabeceraTexto> LeeCabeceraFicheroTexto(const std::string& fichero, std::size_t celdasMaximas) {
+  std::string linea;
+  if (!LeePrimeraLinea(fichero, linea)) return std::nullopt;
+  if (celdasMaximas != SIZE_MAX) {
+    // Cells with a byte above the blank, counted without making them.
+    std::size_t celdas = 0;
+    bool llena = false;
+    for (const char c : linea) {
+      if (c == '\t') {
+        celdas += llena;
+        llena = false;
+      } else if (static_cast<unsigned char>(c) > ' ') {
+        llena = true;
+      }
+    }
+    celdas += llena;
+    if (celdas > celdasMaximas) return tCabeceraTexto{};
+  }
+  return AnalizaCabeceraTexto(linea);
 }
 
 std::vector<tRegistroBD> LeeRegistrosTexto(std::string_view texto, const tListaCamposBD& campos) {
@@ -277,13 +315,14 @@ void EstructuraTexto(const std::string& fichero, tTablaRAM& tabla) {
 }
 
 void LeeCabeceraTexto(const std::string& fichero, tTablaRAM& tabla) {
-  tabla.AsignaFichero(fichero);
-  tabla.NombreTabla = NombreBase(fichero);
-  tabla.Contrasenya.clear();
-  tabla.TipoConexion = bdTexto;
+  AsignaIdentidadTexto(fichero, tabla);
   std::string linea;
   if (!LeePrimeraLinea(fichero, linea)) throw EQuz("No se ha podido abrir el fichero:\r\n" + fichero);
-  tCabeceraTexto cabecera = AnalizaCabeceraTexto(linea);
+  AsignaCabeceraTexto(fichero, AnalizaCabeceraTexto(linea), tabla);
+}
+
+void AsignaCabeceraTexto(const std::string& fichero, tCabeceraTexto&& cabecera, tTablaRAM& tabla) {
+  AsignaIdentidadTexto(fichero, tabla);
   tabla.Campos = std::move(cabecera.Campos);
   tabla.CamposClave = std::move(cabecera.CamposClave);
 }

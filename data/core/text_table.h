@@ -6,7 +6,9 @@
 // "!" a text column stored with escapes; the type word is one of str int real curr bool
 // date time datetime.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,14 @@ struct tCabeceraTexto {
   std::vector<std::int32_t> CamposClave;
 };
 tCabeceraTexto AnalizaCabeceraTexto(std::string_view lineaCabecera);
+// How many header lines AnalizaCabeceraTexto has parsed in this process: a long header costs
+// each parse its whole length, so callers should parse it once (for tests).
+std::uint64_t CabecerasTextoAnalizadas();
+// Line 1 of a text-table file as LeeCabeceraTexto reads it (a CR ends it too), parsed; empty
+// when the file cannot be opened or read. A line of more than `celdasMaximas` cells holding
+// more than blanks is not parsed: it gives a header without fields.
+std::optional<tCabeceraTexto> LeeCabeceraFicheroTexto(const std::string& fichero,
+                                                      std::size_t celdasMaximas = SIZE_MAX);
 
 // The rows of the text after its header line: one cell per field, in field order, each
 // from the line's cell at the field's Ordinal. A missing cell is the empty value of the
@@ -58,6 +68,8 @@ void EstructuraTexto(const std::string& fichero, tTablaRAM& tabla);
 // identity: its file, base name as NombreTabla, no password, bdTexto. Raises
 // "No se ha podido abrir el fichero:" CR LF + file when the file cannot be opened.
 void LeeCabeceraTexto(const std::string& fichero, tTablaRAM& tabla);
+// LeeCabeceraTexto with the header already read from the file.
+void AsignaCabeceraTexto(const std::string& fichero, tCabeceraTexto&& cabecera, tTablaRAM& tabla);
 // The same on a table created first when `tabla` is empty.
 void LeeCabeceraTexto(const std::string& fichero, std::unique_ptr<tTablaRAM>& tabla);
 // Replaces the table's rows with those of its file (or of `fichero`). False, with the rows

@@ -16,6 +16,7 @@
 #include "astro/settings_store.h"
 #include "astro/tz_rules.h"
 #include "data/core/ram_table.h"
+#include "data/core/text_table.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/dates.h"
@@ -46,6 +47,16 @@ std::string DanyaColumna(const std::string& columna, const std::string& por) {
   std::string cabecera = kCabecera;
   cabecera.replace(cabecera.find(columna), columna.size(), por);
   return cabecera + "\r\nAna\tES\t3117735\tMadrid\t40.4\t-3.7\t2000/01/01 10:00:00\t1\t0\t\t\r\n";
+}
+
+// The chart table with `columnas` more columns after its own and `filas` rows.
+std::string AnchaConFilas(int columnas, int filas) {
+  std::string texto = kCabecera;
+  for (int i = 0; i < columnas; ++i) texto += "\tX" + std::to_string(i);
+  texto += "\r\n";
+  for (int i = 0; i < filas; ++i)
+    texto += "Ana" + std::to_string(i) + "\tES\t3117735\tMadrid\t40.4\t-3.7\t2000/01/01 10:00:00\t1\t0\t\t\r\n";
+  return texto;
 }
 
 double Momento(int anyo, int mes, int dia, int hora = 0, int minuto = 0, int segundo = 0) {
@@ -621,6 +632,7 @@ TEST_F(CartasGuardadas, ADamagedOldFileIsKeptAndTheListStartsEmpty) {
       {"an empty cartas.txt", "cartas.txt", ""},
       {"a header of blanks", "datoscartas.txt", " \t \r\nAna\tES\r\n"},
       {"the key on another column", "cartas.txt", "Nom(str)\tIDpais(*str)\r\nAna\tES\r\nBea\tES\r\n"},
+      {"cartas.txt with a header of thousands of columns", "cartas.txt", AnchaConFilas(5000, 200)},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -681,6 +693,10 @@ TEST_F(CartasGuardadas, ADamagedTableIsSetAsideOnceAndTheListStartsEmpty) {
        "chartlist.txt.damaged-2024-03-10"},
       {"a column name damaged, after an update", DanyaColumna("NomPobl(str)", "NomP\xc3obl(str)"), true, false,
        "chartlist.txt.damaged-2024-03-10"},
+      // Every row would hold a cell per column: thousands of columns and rows, minutes of work.
+      {"a header of thousands of columns", AnchaConFilas(5000, 200), false, false, "chartlist.txt.damaged-2024-03-10"},
+      {"a header of thousands of columns, after an update", AnchaConFilas(5000, 200), true, false,
+       "chartlist.txt.damaged-2024-03-10"},
   };
   const std::string primero = "Nom\r\nprimero\r\n";
   for (const Caso& c : casos) {
@@ -723,6 +739,48 @@ class CaptionsProgreso final : public tk::ManejadorProgreso {
     maximos.push_back(maximo);
   }
 };
+
+// A damaged header can be hundreds of kilobytes on one line: each start reads and parses it
+// once, however many checks look at it (the table layer's parse is the same one), and once
+// more only for a file rewritten on the way.
+TEST_F(CartasGuardadas, OpeningParsesTheHeaderOnce) {
+  std::string ancha = kCabecera;
+  for (int i = 0; i < 80; ++i) ancha += "\tExtra" + std::to_string(i) + "(str)";
+  std::string danyada = kCabecera;
+  for (int i = 0; i < 20000; ++i) danyada += "\tExtra" + std::to_string(i) + "(str)";
+  const std::string fila = "Ana\tES\t3117735\tMadrid\t40,4\t-3,7\t2000/01/01 10:00:00\t1\t0\t\t\r\n";
+  struct Caso {
+    const char* nombre;
+    std::string contenido;
+    bool anterior;  // left by an earlier version: rebuilt after a backup
+    std::uint64_t analisis;
+    int filas;
+  };
+  const Caso casos[] = {
+      {"the current table", kCabecera + "\r\n" + fila, false, 1, 1},
+      {"a header with 80 more columns", ancha + "\r\n" + fila, false, 1, 1},
+      // Too wide to be parsed at all: only the fresh file's header is.
+      {"a header of 20,000 more columns, set aside", danyada + "\r\n" + fila, false, 1, 0},
+      {"a table of an earlier version", kCabecera + "\r\n" + fila, true, 2, 1},
+      {"a damaged header, set aside", DanyaColumna("Lat(real)", "Lat(int)"), false, 2, 0},
+  };
+  // The first open of the process also parses the chart header written in the code, and the
+  // first rebuild the place tables' headers.
+  prueba::EscribeFichero(Tabla(), kCabecera + "\r\n" + fila);
+  VersionAnterior();
+  astro::TablaCartas();
+  UnSegundo();
+  for (const Caso& c : casos) {
+    astro::ReiniciaTablaCartas();
+    prueba::EscribeFichero(Tabla(), c.contenido);
+    astro::GuardaConfig("VersionTablas", c.anterior ? "0.9.0.1" : tk::VersionPrograma(true, true, true, true));
+    const std::uint64_t antes = bd::CabecerasTextoAnalizadas();
+    EXPECT_EQ(astro::TablaCartas().NumRegistros(), c.filas) << c.nombre;
+    EXPECT_EQ(bd::CabecerasTextoAnalizadas() - antes, c.analisis) << c.nombre;
+    EXPECT_GE(astro::TablaCartas().IndiceCampo("Lat", false), 0) << c.nombre;
+    UnSegundo();
+  }
+}
 
 TEST_F(CartasGuardadas, TextsComeFromTheCatalogueInForce) {
   struct Caso {

@@ -316,6 +316,97 @@ TEST_F(TzFichero, LongRuleSetsGiveTheAnswersOfTheLinesTheyRepeat) {
   }
 }
 
+// Work done loading a file and answering one question, as TzTrabajoHecho counts it.
+struct TrabajoTz {
+  uint64_t carga = 0;
+  uint64_t pregunta = 0;
+};
+
+// A damaged file can repeat lines by the thousand: loading it and answering a question must
+// grow with its lines, not with their square. Each case doubles the repeated lines; the work
+// may not much more than double (a square would make it four times).
+TEST_F(TzFichero, RepeatedLinesCostWorkInProportion) {
+  struct Caso {
+    const char* nombre;
+    std::string (*texto)(int n);
+    TFechaHora pregunta;
+    double ahorro;  // the saving the question finds, by hand from the lines
+  };
+  const Caso casos[] = {
+      // n rules of one set and n zone lines on it, each ending at the same wall-clock instant.
+      {"rules and zone lines of one set",
+       [](int n) {
+         std::string t = "Z Q 1 - X 1990\n";
+         for (int i = 0; i < n; ++i) t += "1 S X%sT 2001\n";
+         t += "1 - X\n";
+         for (int i = 0; i < n; ++i) t += "R S 1995 2005 - Mar lastSu 1u 1 S\nR S 1995 2005 - O lastSu 1u 0 -\n";
+         return t;
+       },
+       Momento(2000, 7, 1, 12), 1},
+      // n zone lines ending one second apart on one day, each question's window holding all.
+      {"zone lines ending close together",
+       [](int n) {
+         std::string t = "Z Q 1 - X 1990\n";
+         for (int i = 0; i < n; ++i)
+           t += "1 - X 2024 Mar 10 " + std::to_string(i / 3600) + ":" + std::to_string(i / 60 % 60) + ":" +
+                std::to_string(i % 60) + "u\n";
+         t += "2 - Y\n";
+         return t;
+       },
+       Momento(2024, 3, 10, 12), 0},
+  };
+  for (const Caso& c : casos) {
+    TrabajoTz trabajo[2];
+    for (int k = 0; k < 2; ++k) {
+      const int n = 1500 << k;
+      Instala(c.texto(n));
+      astro::TzReinicia();
+      const uint64_t antes = astro::TzTrabajoHecho();
+      ASSERT_TRUE(astro::TzEnsureLoaded()) << c.nombre;
+      trabajo[k].carga = astro::TzTrabajoHecho() - antes;
+      double estandar = 99;
+      double ahorro = 99;
+      std::string msg;
+      const uint64_t antesPregunta = astro::TzTrabajoHecho();
+      ASSERT_TRUE(astro::BuscaOffsetsZonaUTC("Q", c.pregunta, 0, 0, estandar, ahorro, msg)) << c.nombre << ": " << msg;
+      trabajo[k].pregunta = astro::TzTrabajoHecho() - antesPregunta;
+      EXPECT_NEAR(ahorro, c.ahorro, 1e-12) << c.nombre << ", " << n << " lines";
+    }
+    EXPECT_LE(trabajo[1].carga, 3 * std::max<uint64_t>(trabajo[0].carga, 1))
+        << c.nombre << ": loading " << trabajo[0].carga << " then " << trabajo[1].carga;
+    EXPECT_LE(trabajo[1].pregunta, 3 * std::max<uint64_t>(trabajo[0].pregunta, 1))
+        << c.nombre << ": a question " << trabajo[0].pregunta << " then " << trabajo[1].pregunta;
+  }
+}
+
+// A rule line repeated thousands of times changes no answer, and no question walks it more
+// than once: the work of a local time, an offset and a transition list on a set holding
+// one line 5,000 times is that on the set holding it once.
+TEST_F(TzFichero, ARepeatedRuleLineIsWalkedOnce) {
+  const std::string linea = "R A 1968 1969 - Ap Su>=1 0 1 S\nR A 1968 1969 - O Su>=1 0 0 -\n";
+  uint64_t trabajo[2] = {};
+  double ahorro[2] = {99, 99};
+  for (int k = 0; k < 2; ++k) {
+    std::string texto = "Z Q -3 A -03/-02\n";
+    for (int i = 0; i < (k == 0 ? 1 : 5000); ++i) texto += linea;
+    Instala(texto);
+    astro::TzReinicia();
+    ASSERT_TRUE(astro::TzEnsureLoaded());
+    const uint64_t antes = astro::TzTrabajoHecho();
+    astro::LocalAUTC("Q", Momento(2024, 7, 1, 12), 0, 0, false);
+    std::vector<astro::TTransicionZona> cambios;
+    std::string msg;
+    astro::TFuenteZona fuente{};
+    astro::TransicionesZona("Q", 1967, 1970, 0, 0, false, cambios, msg, fuente);
+    double estandar = 0;
+    ASSERT_TRUE(astro::BuscaOffsetsZonaUTC("Q", Momento(1968, 7, 1, 12), 0, 0, estandar, ahorro[k], msg, false));
+    trabajo[k] = astro::TzTrabajoHecho() - antes;
+  }
+  EXPECT_EQ(ahorro[0], 1);  // April to October 1968 on summer time
+  EXPECT_EQ(ahorro[1], ahorro[0]);
+  EXPECT_LE(trabajo[1], 2 * trabajo[0]) << "once " << trabajo[0] << ", 5,000 times " << trabajo[1];
+}
+
 // Spain and Argentina never reach the file unless the built-in rules are refused.
 TEST_F(TzFichero, BuiltInZonesComeFirst) {
   Instala(kFicheroPrueba);

@@ -2,8 +2,10 @@
 // columns and the file-opening callers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -355,6 +357,47 @@ TEST(TablaTexto, EscapesRoundTrip) {
   const char* decodificados[] = {"\\x", "a\\", "\\", "\\\t", "\\n"};
   for (std::size_t i = 0; i < std::size(crudos); ++i)
     EXPECT_EQ(DecodificaTextoTab(crudos[i]), decodificados[i]) << "[" << crudos[i] << "]";
+}
+
+// A file's header read for a caller, with a limit on the cells it may hold: blank cells do
+// not count, a CR ends the line, a header past the limit is not parsed (no fields), and a
+// table built from a header read so is the one the file gives.
+TEST(TablaTexto, HeaderReadOnceWithACellLimit) {
+  struct Caso {
+    const char* nombre;
+    std::string contenido;
+    std::size_t limite;
+    std::size_t campos;  // fields of the header read
+  };
+  const Caso casos[] = {
+      {"no limit", "Nom(*str)\tLat(real)\tLon(real)\r\nzoe\t1\t2\r\n", SIZE_MAX, 3},
+      {"at the limit", "Nom(*str)\tLat(real)\tLon(real)\r\n", 3, 3},
+      {"one past the limit", "Nom(*str)\tLat(real)\tLon(real)\r\n", 2, 0},
+      {"blank cells do not count", "Nom(*str)\t \t\t  \tLat(real)\r\n", 2, 2},
+      {"cells after a CR are another line", "Nom(*str)\rLat\tLon\tAlt\r\n", 1, 1},
+  };
+  const auto carpeta = CarpetaNueva("cabecera-limite");
+  const std::string fichero = (carpeta / "tabla.txt").string();
+  for (const Caso& c : casos) {
+    EscribeFichero(fichero, c.contenido);
+    const std::optional<tCabeceraTexto> cabecera = LeeCabeceraFicheroTexto(fichero, c.limite);
+    ASSERT_TRUE(cabecera.has_value()) << c.nombre;
+    EXPECT_EQ(cabecera->Campos.size(), c.campos) << c.nombre;
+  }
+  EXPECT_FALSE(LeeCabeceraFicheroTexto((carpeta / "missing.txt").string()).has_value());
+
+  EscribeFichero(fichero, "Nom(*str)\tLat(real)\r\nzoe\t1,5\r\nana\t2\r\n");
+  std::optional<tCabeceraTexto> cabecera = LeeCabeceraFicheroTexto(fichero);
+  ASSERT_TRUE(cabecera.has_value());
+  tTablaRAM leida("t", fichero, std::move(*cabecera), true);
+  const tTablaRAM esperada("t", fichero, "", bdTexto, true, false);
+  EXPECT_EQ(leida.NombreTabla, "tabla");
+  ASSERT_EQ(leida.NumRegistros(), 2);
+  ASSERT_EQ(leida.Campos.size(), esperada.Campos.size());
+  EXPECT_EQ(leida.CamposClave, esperada.CamposClave);
+  EXPECT_EQ(leida.CampoNombre, esperada.CampoNombre);
+  EXPECT_DOUBLE_EQ(leida.ValorRealDefIdx(0, leida.IndiceCampo("Lat"), 0), 1.5);
+  EXPECT_EQ(leida.BuscaRegistroStrIdx(leida.CamposClave[0], "ana", false), 1);
 }
 
 TEST(TablaTexto, HeaderFromAFileSetsTheTableIdentity) {

@@ -4,7 +4,7 @@
 // reported and the input saved.
 //
 //   reliability_fuzz --reader NAME[,NAME...]|all --count N [--seed S] [--jobs J] [--budget SECONDS]
-//                    [--leaks-every N] [--out DIR] [--work DIR] [--source DIR]
+//                    [--leaks-every N] [--out DIR] [--work DIR] [--source DIR] [--no-incubator]
 //   reliability_fuzz --reader NAME --repro FILE     run one saved input and show its output
 //   reliability_fuzz --list
 
@@ -50,12 +50,15 @@ struct Opciones {
   std::string repro;
   // The leak check runs on every n-th input only: it costs more than most inputs.
   long fugasCada = 8;
+  // Children through an incubator (--no-incubator: forked from this process, to compare).
+  bool incubadora = true;
 };
 
 struct EnCurso {
   std::unique_ptr<Hijo> hijo;
   long numero = 0;
   EntradaMutada entrada;
+  bool hecha = false;  // `entrada` made here (the incubator's children make their own)
   std::string carpeta;
 };
 
@@ -132,6 +135,18 @@ int Repro(const Opciones& o, const Lector& l) {
 
 Cifras Fuzz(const Opciones& o, const Lector& l) {
   const std::vector<std::string> corpus = l.Semillas(RaizFuentes(), o.trabajo + "/semillas-" + l.nombre);
+  auto carpetaDe = [&](long numero) { return o.trabajo + "/" + l.nombre + "-" + std::to_string(numero); };
+  auto entradaDe = [&](long numero) {
+    return MutaEntrada(corpus, SemillaEntrada(o.semilla, l.nombre, static_cast<std::uint64_t>(numero)),
+                       l.tamanyoMaximo);
+  };
+  // Children come from an incubator holding the corpus; each makes its own input from its
+  // number, and this process makes it again only for an input that failed.
+  std::unique_ptr<Incubadora> incubadora;
+  if (o.incubadora)
+    incubadora = std::make_unique<Incubadora>(
+        [&](long numero) { return EjecutaLector(l, entradaDe(numero).datos, carpetaDe(numero)); },
+        [&](long numero) { return carpetaDe(numero) + ".out"; });
   Cifras cif;
   std::vector<EnCurso> enCurso;
   long siguiente = 0;
@@ -144,13 +159,17 @@ Cifras Fuzz(const Opciones& o, const Lector& l) {
     while (static_cast<int>(enCurso.size()) < o.trabajos && siguiente < o.cuenta && quedaTiempo()) {
       EnCurso c;
       c.numero = siguiente++;
-      c.entrada = MutaEntrada(corpus, SemillaEntrada(o.semilla, l.nombre, static_cast<std::uint64_t>(c.numero)),
-                              l.tamanyoMaximo);
-      c.carpeta = o.trabajo + "/" + l.nombre + "-" + std::to_string(c.numero);
-      const std::string& datos = c.entrada.datos;
-      const std::string carpeta = c.carpeta;
-      c.hijo = std::make_unique<Hijo>([&l, &datos, carpeta] { return EjecutaLector(l, datos, carpeta); },
-                                      c.carpeta + ".out", LimitesFuzz(c.numero % o.fugasCada == 0));
+      c.carpeta = carpetaDe(c.numero);
+      const Limites limites = LimitesFuzz(c.numero % o.fugasCada == 0);
+      if (incubadora) c.hijo = incubadora->Lanza(c.numero, limites);
+      if (!c.hijo) {
+        c.entrada = entradaDe(c.numero);
+        c.hecha = true;
+        const std::string& datos = c.entrada.datos;
+        const std::string carpeta = c.carpeta;
+        c.hijo = std::make_unique<Hijo>([&l, &datos, carpeta] { return EjecutaLector(l, datos, carpeta); },
+                                        c.carpeta + ".out", limites);
+      }
       enCurso.push_back(std::move(c));
     }
     bool alguno = false;
@@ -162,6 +181,10 @@ Cifras Fuzz(const Opciones& o, const Lector& l) {
       }
       alguno = true;
       EnCurso& c = enCurso[i];
+      if (r->desenlace != Desenlace::Bien && !c.hecha) {
+        c.entrada = entradaDe(c.numero);
+        c.hecha = true;
+      }
       if (r->desenlace == Desenlace::Colgado) {
         // A step near the limit on a busy machine can pass it once: a hang counts when the input
         // runs out of CPU time again on its own.
@@ -211,7 +234,7 @@ void Uso() {
   std::fprintf(stderr,
                "usage: reliability_fuzz --reader NAME[,NAME...]|all --count N [--seed S] [--jobs J]\n"
                "                        [--budget SECONDS] [--leaks-every N] [--out DIR] [--work DIR]\n"
-               "                        [--source DIR]\n"
+               "                        [--source DIR] [--no-incubator]\n"
                "       reliability_fuzz --reader NAME --repro FILE\n"
                "       reliability_fuzz --list\n");
 }
@@ -255,6 +278,8 @@ int main(int argc, char** argv) {
       fuente = valor();
     else if (a == "--repro")
       o.repro = valor();
+    else if (a == "--no-incubator")
+      o.incubadora = false;
     else {
       Uso();
       return 2;

@@ -286,10 +286,13 @@ bool ValorClaveNuevo(bd::tVarTypeQuz tipo, bd::tVariantQuz& v) {
   }
 }
 
+// The cells of the first `maximo` rows, 100,000 cells at most: a damaged header can give a
+// row tens of thousands of fields, and this check is not what is being timed.
 void LeeCeldas(const bd::tTablaRAM& t, int maximo) {
   const int n = std::min(t.NumRegistros(), maximo);
-  for (int fila = 0; fila < n; ++fila)
-    for (int campo = 0; campo < static_cast<int>(t.Campos.size()); ++campo) {
+  long leidas = 0;
+  for (int fila = 0; fila < n && leidas < 100000; ++fila)
+    for (int campo = 0; campo < static_cast<int>(t.Campos.size()) && leidas < 100000; ++campo, ++leidas) {
       t.ValorStrDefIdx(fila, campo, "");
       t.ValorRealDefIdx(fila, campo, 0);
       t.ValorIntDefIdx(fila, campo, 0);
@@ -353,11 +356,15 @@ void LeeTablaTexto(const std::string& fichero, const std::string&) {
   if (nueva < 0) return;
   // A text column outside the key whose name no other column has: a change by name of a
   // repeated name may land on another column of that name.
+  // The fields are sorted by that comparison, so a repeated name has a neighbour of its name:
+  // looking at the two neighbours keeps this linear on a header of thousands of equal names.
   auto nombreUnico = [&](int campo) {
-    return std::count_if(u->Campos.begin(), u->Campos.end(), [&](const bd::tDefCampoBD& c) {
-             return tk::TextosIguales(c.NombreCampo, u->Campos[campo].NombreCampo,
-                                      tk::kOpcSinCaso | tk::kOpcSinAcentos);
-           }) == 1;
+    auto iguales = [&](int otro) {
+      return otro >= 0 && otro < static_cast<int>(u->Campos.size()) &&
+             tk::TextosIguales(u->Campos[otro].NombreCampo, u->Campos[campo].NombreCampo,
+                               tk::kOpcSinCaso | tk::kOpcSinAcentos);
+    };
+    return !iguales(campo - 1) && !iguales(campo + 1);
   };
   int texto = -1;
   for (int campo = 0; campo < static_cast<int>(u->Campos.size()) && texto < 0; ++campo)

@@ -1,9 +1,11 @@
 #include "tests/reliability/supervisor.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/time.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 
 // Present only in sanitizer builds.
 extern "C" void __lsan_do_leak_check() __attribute__((weak));
+extern "C" void __sanitizer_purge_allocator() __attribute__((weak));
 
 namespace fiabilidad {
 
@@ -152,9 +155,14 @@ Hijo::Hijo(const std::function<int()>& cuerpo, const std::string& ficheroSalida,
   std::fflush(nullptr);
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-  if (pid_ > 0) return;
+  if (pid_ == 0) EjecutaHijo(cuerpo, ficheroSalida, limites);
+}
 
-  // The child. Nothing of the parent's atexit work may run here, hence _exit.
+Hijo::Hijo(pid_t pid, const std::string& ficheroSalida, const Limites& limites)
+    : pid_(pid), fichero_(ficheroSalida), limites_(limites), inicio_(std::chrono::steady_clock::now()) {}
+
+void EjecutaHijo(const std::function<int()>& cuerpo, const std::string& ficheroSalida, const Limites& limites) {
+  // Nothing of the parent's atexit work may run here, hence _exit.
   const int nulo = ::open("/dev/null", O_RDONLY);
   const int salida = ::open(ficheroSalida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (nulo < 0 || salida < 0) ::_exit(99);
@@ -189,6 +197,104 @@ Hijo::Hijo(const std::function<int()>& cuerpo, const std::string& ficheroSalida,
   ArmaTemporizador(0);
   if (limites.fugas && __lsan_do_leak_check) __lsan_do_leak_check();
   ::_exit(codigo);
+}
+
+namespace {
+
+struct Peticion {
+  long numero;
+  Limites limites;
+};
+
+bool EscribeTodo(int fd, const void* datos, std::size_t n) {
+  const char* p = static_cast<const char*>(datos);
+  while (n > 0) {
+    const ssize_t k = ::write(fd, p, n);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    p += k;
+    n -= static_cast<std::size_t>(k);
+  }
+  return true;
+}
+
+bool LeeTodo(int fd, void* datos, std::size_t n) {
+  char* p = static_cast<char*>(datos);
+  while (n > 0) {
+    const ssize_t k = ::read(fd, p, n);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    p += k;
+    n -= static_cast<std::size_t>(k);
+  }
+  return true;
+}
+
+}  // namespace
+
+Incubadora::Incubadora(std::function<int(long)> cuerpo, std::function<std::string(long)> salida)
+    : salida_(std::move(salida)) {
+  int peticiones[2], respuestas[2];
+  if (::pipe2(peticiones, O_CLOEXEC) != 0) return;
+  if (::pipe2(respuestas, O_CLOEXEC) != 0) {
+    ::close(peticiones[0]);
+    ::close(peticiones[1]);
+    return;
+  }
+  // The sanitizer keeps freed memory in its quarantine, touched: drained first, so the
+  // incubator is as small as its owner's live state.
+  if (__sanitizer_purge_allocator) __sanitizer_purge_allocator();
+  std::fflush(nullptr);
+  pid_ = ::fork();
+  if (pid_ < 0) {
+    for (const int fd : {peticiones[0], peticiones[1], respuestas[0], respuestas[1]}) ::close(fd);
+    return;
+  }
+  if (pid_ > 0) {
+    ::close(peticiones[0]);
+    ::close(respuestas[1]);
+    peticiones_ = peticiones[1];
+    respuestas_ = respuestas[0];
+    return;
+  }
+  // The incubator: one child per request until its owner closes the pipe. A plain clone, one
+  // thread and no locks held, so none of fork's care for other threads is needed; the child's
+  // parent is the owner.
+  ::close(peticiones[1]);
+  ::close(respuestas[0]);
+  ::signal(SIGPIPE, SIG_IGN);
+  Peticion p{};
+  while (LeeTodo(peticiones[0], &p, sizeof p)) {
+    const std::string fichero = salida_(p.numero);
+    std::fflush(nullptr);
+    const pid_t hijo = static_cast<pid_t>(::syscall(SYS_clone, CLONE_PARENT | SIGCHLD, nullptr, nullptr, nullptr, 0));
+    if (hijo == 0) {
+      ::close(peticiones[0]);
+      ::close(respuestas[1]);
+      EjecutaHijo([&] { return cuerpo(p.numero); }, fichero, p.limites);
+    }
+    if (!EscribeTodo(respuestas[1], &hijo, sizeof hijo)) break;
+  }
+  ::_exit(0);
+}
+
+Incubadora::~Incubadora() {
+  if (peticiones_ >= 0) ::close(peticiones_);
+  if (respuestas_ >= 0) ::close(respuestas_);
+  if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+}
+
+std::unique_ptr<Hijo> Incubadora::Lanza(long numero, const Limites& limites) {
+  if (peticiones_ < 0) return nullptr;
+  const Peticion p{numero, limites};
+  pid_t hijo = -1;
+  if (!EscribeTodo(peticiones_, &p, sizeof p) || !LeeTodo(respuestas_, &hijo, sizeof hijo) || hijo <= 0) {
+    ::close(peticiones_);
+    ::close(respuestas_);
+    peticiones_ = respuestas_ = -1;
+    return nullptr;
+  }
+  return std::make_unique<Hijo>(hijo, salida_(numero), limites);
 }
 
 Hijo::~Hijo() {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,8 @@ ResultadoHijo Clasifica(int estado, std::string salida, bool porPared);
 class Hijo {
  public:
   Hijo(const std::function<int()>& cuerpo, const std::string& ficheroSalida, const Limites& limites);
+  // A child of this process started elsewhere (by an Incubadora) with EjecutaHijo.
+  Hijo(pid_t pid, const std::string& ficheroSalida, const Limites& limites);
   Hijo(const Hijo&) = delete;
   Hijo& operator=(const Hijo&) = delete;
   ~Hijo();
@@ -69,6 +72,36 @@ class Hijo {
   Limites limites_;
   std::chrono::steady_clock::time_point inicio_;
   bool terminado_ = false;
+};
+
+// The child's side of Hijo, in a process just forked: output into the file, the limits,
+// `cuerpo`, the leak check when asked, _exit.
+[[noreturn]] void EjecutaHijo(const std::function<int()>& cuerpo, const std::string& ficheroSalida,
+                              const Limites& limites);
+
+// A small process forked early that starts each child for its owner, so a child is a copy of
+// the incubator's few megabytes and the state loaded before it, not of the owner's heap,
+// which grows with every input made and every output read (under the sanitizer, freed memory
+// stays touched in its quarantine): the fork copies fewer page tables and the child meets
+// fewer copy-on-write faults. The children are the owner's own (clone with CLONE_PARENT), so
+// Hijo waits for them as for any other.
+class Incubadora {
+ public:
+  // `cuerpo(n)` is what child n runs, in the incubator's copy of the state; `salida(n)` its
+  // output file.
+  Incubadora(std::function<int(long)> cuerpo, std::function<std::string(long)> salida);
+  Incubadora(const Incubadora&) = delete;
+  Incubadora& operator=(const Incubadora&) = delete;
+  ~Incubadora();
+
+  // Starts child n; nullptr when the incubator is gone (the caller forks itself then).
+  std::unique_ptr<Hijo> Lanza(long numero, const Limites& limites);
+
+ private:
+  pid_t pid_ = -1;
+  int peticiones_ = -1;  // owner -> incubator
+  int respuestas_ = -1;  // incubator -> owner
+  std::function<std::string(long)> salida_;
 };
 
 // In a child: starts the step's CPU count again (SIGPROF when it runs out).

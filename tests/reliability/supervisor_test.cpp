@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <stdexcept>
 
 #include "data/core/errors.h"
@@ -46,7 +48,8 @@ int ComoLector(const std::function<void()>& paso) {
   return 0;
 }
 
-// Each way a child can end, made on purpose, and the outcome the supervisor must report.
+// Each way a child can end, made on purpose, and the outcome the supervisor must report, for
+// a child forked here and for one started by an incubator.
 TEST(Supervisor, NamesHowEachChildEnded) {
   struct Caso {
     const char* nombre;
@@ -54,8 +57,12 @@ TEST(Supervisor, NamesHowEachChildEnded) {
     Desenlace esperado;
     bool soloConSanitizers;
   };
+  const pid_t supervisor = ::getpid();
   const Caso casos[] = {
       {"returns 0", [] { return 0; }, Desenlace::Bien, false},
+      // Waited for by the supervisor, so its parent is the supervisor.
+      {"is the supervisor's child", [supervisor] { return ::getppid() == supervisor ? 0 : 5; }, Desenlace::Bien,
+       false},
       {"returns 3", [] { return 3; }, Desenlace::Salida, false},
       {"writes to an unmapped address",
        [] {
@@ -120,23 +127,33 @@ TEST(Supervisor, NamesHowEachChildEnded) {
   limites.segundosCPU = 1;
   // Wide enough for a sanitizer's report from a child on a loaded machine.
   limites.segundosPared = 10;
-  int n = 0;
-  for (const Caso& c : casos) {
+  auto cuerpo = [&](long i) {
+    tk::RegistraManejadorMensajes(&fiabilidad::Sonda());
+    return casos[i].cuerpo();
+  };
+  auto salida = [&](long i) { return carpeta + "/" + std::to_string(i) + ".out"; };
+  auto salidaIncubada = [&](long i) { return carpeta + "/" + std::to_string(i) + "-incubated.out"; };
+  fiabilidad::Incubadora incubadora(cuerpo, salidaIncubada);
+  for (long i = 0; i < static_cast<long>(std::size(casos)); ++i) {
+    const Caso& c = casos[i];
     if (c.soloConSanitizers && !conSanitizers) continue;
-    fiabilidad::Hijo hijo(
-        [&] {
-          tk::RegistraManejadorMensajes(&fiabilidad::Sonda());
-          return c.cuerpo();
-        },
-        carpeta + "/" + std::to_string(++n) + ".out", limites);
-    const fiabilidad::ResultadoHijo r = hijo.Espera();
-    EXPECT_EQ(fiabilidad::NombreDesenlace(r.desenlace), std::string(fiabilidad::NombreDesenlace(c.esperado)))
-        << c.nombre << ": " << r.motivo << "\n"
-        << r.salida;
-    // Cut at the limits (1 s of CPU, 10 s of wall clock), not when the child would have ended.
-    if (r.desenlace == Desenlace::Colgado) {
-      EXPECT_LT(r.cpu, 3) << c.nombre;
-      EXPECT_LT(r.segundos, 30) << c.nombre;
+    // Both at once: the wall-clock case waits out its limit only once.
+    std::unique_ptr<fiabilidad::Hijo> hijos[2] = {
+        std::make_unique<fiabilidad::Hijo>([&] { return cuerpo(i); }, salida(i), limites),
+        incubadora.Lanza(i, limites)};
+    for (const bool incubado : {false, true}) {
+      const std::string como = std::string(c.nombre) + (incubado ? " (incubated)" : "");
+      std::unique_ptr<fiabilidad::Hijo>& hijo = hijos[incubado];
+      ASSERT_NE(hijo, nullptr) << como;
+      const fiabilidad::ResultadoHijo r = hijo->Espera();
+      EXPECT_EQ(fiabilidad::NombreDesenlace(r.desenlace), std::string(fiabilidad::NombreDesenlace(c.esperado)))
+          << como << ": " << r.motivo << "\n"
+          << r.salida;
+      // Cut at the limits (1 s of CPU, 10 s of wall clock), not when the child would have ended.
+      if (r.desenlace == Desenlace::Colgado) {
+        EXPECT_LT(r.cpu, 3) << como;
+        EXPECT_LT(r.segundos, 30) << como;
+      }
     }
   }
 }

@@ -620,10 +620,21 @@ std::string TextoSegun(bool valor, std::string_view siCierto, std::string_view s
 }
 
 bool TextoABool(std::string_view texto, bool defecto) {
-  static const std::vector<std::string> kCierto = {"1", "-1",  "S", "SI",   "CIERTO", "CERT", "C",
-                                                   "Y", "YES", "T", "TRUE", "OUI",    "VRAI", "V"};
-  static const std::vector<std::string> kFalso = {"", "0", "N", "NO", "FALSO", "F", "FALSE", "FALS", "NON", "FAUX"};
-  return TextoEnListas(texto, kCierto, kFalso, defecto);
+  // Written folded already, so only the text is folded: this runs on every boolean cell of a
+  // table as it loads.
+  static constexpr std::string_view kCierto[] = {"1", "-1",   "S",   "SI",   "CIERTO", "CERT", "C",
+                                                 "Y", "YES", "T",   "TRUE", "OUI",    "VRAI", "V"};
+  static constexpr std::string_view kFalso[] = {"", "0", "N", "NO", "FALSO", "F", "FALSE", "FALS", "NON", "FAUX"};
+  // The common cells need no folding at all.
+  if (texto == "0" || texto.empty()) return false;
+  if (texto == "1") return true;
+  const std::string clave = MayusculasSinAcentos(texto);
+  const auto esta = [&](const auto& lista) {
+    return std::find(std::begin(lista), std::end(lista), std::string_view(clave)) != std::end(lista);
+  };
+  if (esta(kCierto)) return true;
+  if (esta(kFalso)) return false;
+  return defecto;
 }
 
 bool TextoEnListas(std::string_view texto, const std::vector<std::string>& listaCierto,
