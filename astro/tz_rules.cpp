@@ -327,8 +327,8 @@ void Indexa(TDatosTz& d) {
     z.HastaMaximoUTCSeg.reserve(z.Entradas.size());
     for (TEntradaZonaTz& e : z.Entradas) {
       e.HastaUTCSeg = HastaEnUTC(d, e, memoria);
-      z.HastaMaximoUTCSeg.push_back(
-          z.HastaMaximoUTCSeg.empty() ? e.HastaUTCSeg : std::max(z.HastaMaximoUTCSeg.back(), e.HastaUTCSeg));
+      z.HastaMaximoUTCSeg.push_back(z.HastaMaximoUTCSeg.empty() ? e.HastaUTCSeg
+                                                                : std::max(z.HastaMaximoUTCSeg.back(), e.HastaUTCSeg));
     }
   }
 }

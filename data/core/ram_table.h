@@ -87,8 +87,7 @@ class tTablaRAM {
   // Inicializa of a text table (no password, no blobs) from its file's header line as
   // AnalizaCabeceraTexto read it, so a caller that has looked at the header already does not
   // make the file's line 1 be read and parsed again.
-  void InicializaTexto(const std::string& nombre, const std::string& fichero, tCabeceraTexto&& cabecera,
-                       bool cargarYa);
+  void InicializaTexto(const std::string& nombre, const std::string& fichero, tCabeceraTexto&& cabecera, bool cargarYa);
 
   // Field definitions through the storage of TipoConexion, then the key, formats, name
   // field and column order. Always true; raises "Tipo de base de datos desconocido" and

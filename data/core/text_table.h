@@ -44,8 +44,7 @@ std::uint64_t CabecerasTextoAnalizadas();
 // Line 1 of a text-table file as LeeCabeceraTexto reads it (a CR ends it too), parsed; empty
 // when the file cannot be opened or read. A line of more than `celdasMaximas` cells holding
 // more than blanks is not parsed: it gives a header without fields.
-std::optional<tCabeceraTexto> LeeCabeceraFicheroTexto(const std::string& fichero,
-                                                      std::size_t celdasMaximas = SIZE_MAX);
+std::optional<tCabeceraTexto> LeeCabeceraFicheroTexto(const std::string& fichero, std::size_t celdasMaximas = SIZE_MAX);
 
 // The rows of the text after its header line: one cell per field, in field order, each
 // from the line's cell at the field's Ordinal. A missing cell is the empty value of the

@@ -61,8 +61,7 @@ TEST(Supervisor, NamesHowEachChildEnded) {
   const Caso casos[] = {
       {"returns 0", [] { return 0; }, Desenlace::Bien, false},
       // Waited for by the supervisor, so its parent is the supervisor.
-      {"is the supervisor's child", [supervisor] { return ::getppid() == supervisor ? 0 : 5; }, Desenlace::Bien,
-       false},
+      {"is the supervisor's child", [supervisor] { return ::getppid() == supervisor ? 0 : 5; }, Desenlace::Bien, false},
       {"returns 3", [] { return 3; }, Desenlace::Salida, false},
       {"writes to an unmapped address",
        [] {

@@ -622,8 +622,8 @@ std::string TextoSegun(bool valor, std::string_view siCierto, std::string_view s
 bool TextoABool(std::string_view texto, bool defecto) {
   // Written folded already, so only the text is folded: this runs on every boolean cell of a
   // table as it loads.
-  static constexpr std::string_view kCierto[] = {"1", "-1",   "S",   "SI",   "CIERTO", "CERT", "C",
-                                                 "Y", "YES", "T",   "TRUE", "OUI",    "VRAI", "V"};
+  static constexpr std::string_view kCierto[] = {"1", "-1",  "S", "SI",   "CIERTO", "CERT", "C",
+                                                 "Y", "YES", "T", "TRUE", "OUI",    "VRAI", "V"};
   static constexpr std::string_view kFalso[] = {"", "0", "N", "NO", "FALSO", "F", "FALSE", "FALS", "NON", "FAUX"};
   // The common cells need no folding at all.
   if (texto == "0" || texto.empty()) return false;
