@@ -3,6 +3,8 @@
 // argument gives a one-line message and exit 2; a failure while writing gives exit 1.
 //
 //   reportdemo glyphs --out sheet.png   every glyph picture with its names (contact sheet)
+//   reportdemo natal --utc … --lat … --lon … [--return YEAR] --out report.pdf|report.txt
+//                                       the natal (or solar-return) report
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -20,6 +22,7 @@
 #include "toolkit/core/program.h"
 #include "tools/reportdemo/arguments.h"
 #include "tools/reportdemo/glyph_sheet.h"
+#include "tools/reportdemo/natal_mode.h"
 
 namespace {
 
@@ -63,9 +66,13 @@ int main(int argc, char** argv) {
       const std::string error = reportdemo::EscribeHojaSimbolos(a.salida, a.tamano.value_or(48));
       return error.empty() ? 0 : Falla(1, error);
     }
+    case reportdemo::Modo::Natal: {
+      if (const std::string zona = reportdemo::CompruebaZona(a); !zona.empty()) return Falla(2, zona);
+      const std::string error = reportdemo::EscribeInformeNatal(a);
+      return error.empty() ? 0 : Falla(1, error);
+    }
     case reportdemo::Modo::Rueda:
     case reportdemo::Modo::Fuerzas:
-    case reportdemo::Modo::Natal:
     case reportdemo::Modo::Tabla: break;
   }
   return Falla(2, "mode " + a.nombreModo + " is not built yet");
