@@ -81,6 +81,17 @@ void InformeAPdf(benchmark::State& state, bool revolucion) {
 void BM_InformeNatalPdf(benchmark::State& state) { InformeAPdf(state, false); }
 BENCHMARK(BM_InformeNatalPdf)->Unit(benchmark::kMillisecond);
 
+// The document alone, without the PDF, to tell the two costs apart.
+void BM_InformeNatalSinPdf(benchmark::State& state) {
+  AseguraAplicacion();
+  const astro::TCartaAstral carta = CartaMadrid(false);
+  for (auto _ : state) {
+    const std::unique_ptr<doc::tDoc> d = informes::ConstruyeInformeCartaNatal(carta);
+    benchmark::DoNotOptimize(d->PageCount());
+  }
+}
+BENCHMARK(BM_InformeNatalSinPdf)->Unit(benchmark::kMillisecond);
+
 void BM_InformeRevolucionSolarPdf(benchmark::State& state) { InformeAPdf(state, true); }
 BENCHMARK(BM_InformeRevolucionSolarPdf)->Unit(benchmark::kMillisecond);
 
