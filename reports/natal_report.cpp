@@ -336,7 +336,14 @@ std::unique_ptr<doc::tDoc> ConstruyeInformeCartaNatal(astro::TCartaAstral carta,
   d.WriteLn();
   d.SetRightIndent(0);
 
-  EscribeBalance(d, carta);
+  // The balance weighs all twelve points whether the chart shows them or not: a point not
+  // asked for is not computed and would count in Aries.
+  astro::TCartaAstral balance = carta;
+  for (const int code : kAstrosBalance) balance.Requisitos.Astros.set(static_cast<std::size_t>(code));
+  balance.Requisitos.RevolucionSolar = false;
+  balance.Requisitos.Aspectos.clear();
+  astro::CalculaCalculos(balance, astro::CNatal, ef);
+  EscribeBalance(d, balance);
 
   d.PrintSettings.LineSpacing = kInterlineadoTablas;
   const int puntos = astro::CuentaAstrosRequisitos(carta.Requisitos);

@@ -63,7 +63,8 @@ int UltimaFilaTablas(doc::tDoc& d, float arriba, int primera);
 int EscribeTablasCarta(doc::tDoc& d, const astro::TCartaAstral& carta, float fondoImagen, int pagina, int primera);
 
 // The report of a copy of the chart, computed (wheel picture included) through `ef`, built
-// without showing it. Errors of the chart computation or of the document engine propagate.
+// without showing it. The balance counts the twelve weighted points computed whether or not
+// the chart asks for them. Errors of the chart computation or of the document engine propagate.
 std::unique_ptr<doc::tDoc> ConstruyeInformeCartaNatal(astro::TCartaAstral carta,
                                                       const astro::Efemeride& ef = astro::EfemerideReal());
 

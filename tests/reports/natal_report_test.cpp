@@ -199,6 +199,24 @@ TEST_F(InformeNatal, TheReportShowsTheBalanceOfTheFixture) {
     EXPECT_NE(t.find(linea), std::string::npos) << linea << "\n" << t;
 }
 
+TEST_F(InformeNatal, TheBalanceCountsPointsTheChartDoesNotShow) {
+  // Only the Sun asked for: the balance still weighs all twelve points where they are, not a
+  // hidden point in Aries.
+  carta_.Requisitos.Astros.reset();
+  carta_.Requisitos.Astros.set(astro::ptSol);
+  const auto d = Construye();
+  const std::string t = d->GetText();
+  for (const char* linea : {"Fuego\t36.36%", "Tierra\t36.36%", "Aire\t13.64%", "Agua\t13.64%", "Cardinal\t54.55%",
+                            "Fija\t22.73%", "Mutable\t22.73%"})
+    EXPECT_NE(t.find(linea), std::string::npos) << linea << "\n" << t;
+  // The bodies table keeps to the chart's own point.
+  int reglas = 0;
+  const float x1 = 1.01f + 5.0f + 0.75f;
+  for (const doc::tItem* l : Items(*d, 0, doc::itLine))
+    if (std::fabs(l->Left - x1) < 1e-4f && std::fabs(l->Height) < 1e-6f) ++reglas;
+  EXPECT_EQ(reglas, 2);
+}
+
 TEST_F(InformeNatal, AZeroShareDrawsNoBar) {
   // Every body in Leo (fire, fixed), the Ascendant in Aries and the Midheaven in Capricorn:
   // fire 20, earth 2, air 0, water 0; cardinal 5, fixed 17, mutable 0.

@@ -97,6 +97,8 @@ astro::TCartaAstral CartaNatalDeArgumentos(const Argumentos& a) {
 }
 
 std::string EscribeInformeNatal(const Argumentos& a) {
+  // A --config folder's own settings: the first-run ones only fill the cache when written.
+  if (!astro::CargaConfig()) return "cannot read the settings";
   try {
     const std::unique_ptr<doc::tDoc> d = informes::ConstruyeInformeCartaNatal(CartaNatalDeArgumentos(a));
     std::string ext = a.salida.size() >= 4 ? a.salida.substr(a.salida.size() - 4) : std::string();
