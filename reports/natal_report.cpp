@@ -91,6 +91,35 @@ void MarcoTabla(doc::tDoc& d, float x, float arriba, float rejilla, int filas, c
   d.MoveDown(kBajadaFilas);
 }
 
+// The document keeps its pictures in a ring of kImgCacheSlots slots, each placement taking the
+// next one: past that many glyphs a long report would overwrite the wheel, the logo and its
+// first glyphs. When the last placement filled one slot with a picture another slot already
+// holds, its items take that slot and the slot is handed back, so the tables use one slot per
+// distinct glyph however many rows they have.
+void ComparteUltimaImagen(doc::tDoc& d, int siguienteAntes) {
+  doc::tImgCache& cache = d.ImgCache;
+  const int nueva = siguienteAntes;
+  if ((nueva + 1) % doc::kImgCacheSlots != cache.Next) return;
+  const QImage& imagen = cache.Items[static_cast<std::size_t>(nueva)].Bitmap;
+  if (imagen.isNull()) return;
+  for (int j = 0; j < doc::kImgCacheSlots; ++j) {
+    const QImage& otra = cache.Items[static_cast<std::size_t>(j)].Bitmap;
+    if (j == nueva || otra.size() != imagen.size() || otra != imagen) continue;
+    for (auto& item : d.Page().Items)
+      if (item->ItemType == doc::itImage && item->ImgCacheNdx == nueva) item->ImgCacheNdx = j;
+    cache.Items[static_cast<std::size_t>(nueva)] = doc::tImgCacheItem{};
+    cache.Next = nueva;
+    return;
+  }
+}
+
+// A cell of runs written centred, its glyph sharing the slot of an equal one.
+void CeldaRunsCentrada(doc::tDoc& d, doc::tTextMultiFormat& runs, float margen) {
+  const int antes = d.ImgCache.Next;
+  d.WriteRunsCellCentre(runs, margen, false);
+  ComparteUltimaImagen(d, antes);
+}
+
 // The houses column: "C1 (AC)", "C2", ... "C10 (MC)".
 std::string TextoCeldaCasa(int casa) {
   std::string t = astro::TextoAbrevCasa(casa);
@@ -243,7 +272,7 @@ int EscribeTablasCarta(doc::tDoc& d, const astro::TCartaAstral& carta, float fon
       if (h > primera) d.NewLine();
       d.WriteCellLeft(TextoCeldaCasa(h), kMargenCelda, false);
       doc::tTextMultiFormat runs = RunsPosicionSigno(astro::Cuspide(c, h), formato);
-      d.WriteRunsCellCentre(runs, kMargenCelda, false);
+      CeldaRunsCentrada(d, runs, kMargenCelda);
     }
   }
 
@@ -257,7 +286,7 @@ int EscribeTablasCarta(doc::tDoc& d, const astro::TCartaAstral& carta, float fon
       const int code = astros[static_cast<std::size_t>(fila - 1)];
       const astro::TDatosAstro& a = c.Astros[static_cast<std::size_t>(code)];
       doc::tTextMultiFormat simbolo = RunsAstro(code, formato);
-      d.WriteRunsCellCentre(simbolo, 0, false);
+      CeldaRunsCentrada(d, simbolo, 0);
       doc::tTextMultiFormat posicion;
       // A point without a position (a tabulated body outside its years) gets empty cells
       // rather than a made-up 0º Aries.
@@ -269,7 +298,7 @@ int EscribeTablasCarta(doc::tDoc& d, const astro::TCartaAstral& carta, float fon
           r.FontFormat = formato;
         }
       }
-      d.WriteRunsCellCentre(posicion, 0, false);
+      CeldaRunsCentrada(d, posicion, 0);
       d.WriteCellCentre(a.Calculado ? a.TextoCasa : std::string(), 0, false);
     }
   }
@@ -282,10 +311,10 @@ int EscribeTablasCarta(doc::tDoc& d, const astro::TCartaAstral& carta, float fon
       if (fila > primera) d.NewLine();
       const astro::TDatosAspecto& a = c.Aspectos[static_cast<std::size_t>(fila - 1)];
       doc::tTextMultiFormat uno = RunsAstro(a.Astro1, formato);
-      d.WriteRunsCellCentre(uno, 0, false);
+      CeldaRunsCentrada(d, uno, 0);
       d.WriteCellCentre(std::to_string(astro::AnguloAspecto(a.Tipo)) + "º", 0, false);
       doc::tTextMultiFormat dos = RunsAstro(a.Astro2, formato);
-      d.WriteRunsCellCentre(dos, 0, false);
+      CeldaRunsCentrada(d, dos, 0);
       d.WriteCellCentre(TextoOrbeAspecto(a), 0, false);
     }
   }

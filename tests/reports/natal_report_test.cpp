@@ -407,6 +407,39 @@ TEST_F(InformeNatal, SeveralPagesLoseNoRow) {
   EXPECT_EQ(filasAstros, n);
 }
 
+TEST_F(InformeNatal, HundredsOfGlyphsLeaveEveryPictureInPlace) {
+  // 26 bodies in one conjunction: 325 aspect rows with two glyphs each, well past the 200
+  // slots of the document's picture ring.
+  std::vector<int> cuerpos;
+  for (int code = 1; code <= astro::kUltimoAstro; ++code)
+    if (code != astro::ptTierra && (code < 16 || code > 19) && code != astro::ptFortuna) cuerpos.push_back(code);
+  TodosConjuntos(cuerpos);
+  const auto d = Construye();
+  int imagenes = 0;
+  for (int p = 0; p < d->PageCount(); ++p) {
+    for (const doc::tItem* i : Items(*d, p, doc::itImage)) {
+      ++imagenes;
+      ASSERT_GE(i->ImgCacheNdx, 0);
+      const QImage& b = d->ImgCache.Items[static_cast<std::size_t>(i->ImgCacheNdx)].Bitmap;
+      ASSERT_FALSE(b.isNull()) << "page " << p;
+      // The picture a slot holds has the shape the item was placed with.
+      EXPECT_NEAR(static_cast<double>(b.width()) / b.height(), i->Width / i->Height, 0.02)
+          << "page " << p << " at " << i->Left << ", " << i->Top;
+    }
+  }
+  EXPECT_GT(imagenes, doc::kImgCacheSlots);
+  const doc::tItem* rueda = nullptr;
+  const doc::tItem* logo = nullptr;
+  for (const doc::tItem* i : Items(*d, 0, doc::itImage)) {
+    if (std::fabs(i->Width - 14.25f) < 1e-4) rueda = i;
+    if (std::fabs(i->Width - 3.0f) < 1e-4) logo = i;
+  }
+  ASSERT_NE(rueda, nullptr);
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(d->ImgCache.Items[static_cast<std::size_t>(rueda->ImgCacheNdx)].Bitmap.size(), QSize(2200, 2200));
+  EXPECT_EQ(d->ImgCache.Items[static_cast<std::size_t>(logo->ImgCacheNdx)].Bitmap.size(), QSize(321, 80));
+}
+
 TEST_F(InformeNatal, GeneraHandsTheDocumentToTheShowFunction) {
   int llamadas = 0;
   std::string titulo;
