@@ -83,7 +83,7 @@ void DibujaRuedaSignos(TDibujo& t, double ascendente) {
     const doc::tPointF centro = PuntoRueda(g, S + 15, (g.RE + g.RA) / 2);
     const QImage simbolo = SimboloSigno(i, astro::ColorSigno(i), tk::clNone);
     TamanoSimbolo tam = EscalaSimbolo(simbolo, kTamanoSimbolo * z);
-    if (!simbolo.isNull() && tam.ancho > 0) {
+    if (!simbolo.isNull() && tam.ancho > 0 && tam.alto > 0) {
       const double alto = kTamanoSimbolo * z * simbolo.height() / simbolo.width();
       d.MoveTo(static_cast<float>(centro.X - 0.25 * z), static_cast<float>(centro.Y - alto / 2));
       d.AddImage(simbolo, static_cast<float>(tam.ancho), 0);
@@ -338,8 +338,9 @@ void PosicionaSimboloAstro(TPosicionesSimbolos& pos, const TGeometriaRueda& g, i
   const double a = A * kRadianesPorGrado;
   p.X = g.CX + f * radio * std::cos(a);
   p.Y = g.CY - f * radio * std::sin(a);
-  const TamanoSimbolo tam =
-      EscalaSimbolo(SimboloAstro(code, astro::ColorAstro(code), tk::clNone), kTamanoSimbolo * g.Zoom);
+  TamanoSimbolo tam = EscalaSimbolo(SimboloAstro(code, astro::ColorAstro(code), tk::clNone), kTamanoSimbolo * g.Zoom);
+  // Without any picture the body keeps a square of the nominal size for its box and label.
+  if (!(tam.ancho > 0 && tam.alto > 0)) tam = {kTamanoSimbolo * g.Zoom, kTamanoSimbolo * g.Zoom};
   p.Ancho = tam.ancho;
   p.Alto = tam.alto;
   p.Colocado = true;
@@ -386,7 +387,7 @@ TPosicionesRueda PosicionesSimbolos(const astro::TCartaAstral& calculada, double
   PosicionaSimbolos(r.Natal, g, calculada, calculada.Calculos[astro::CNatal], g.RA, false);
   SeparaTodosSimbolos(r.Natal, g, calculada.Calculos[astro::CNatal]);
   if (g.Revolucion) {
-    PosicionaSimbolos(r.Revolucion, g, calculada, calculada.Calculos[astro::CRevol], g.RA, true);
+    PosicionaSimbolos(r.Revolucion, g, calculada, calculada.Calculos[astro::CRevol], g.RX, true);
     SeparaTodosSimbolos(r.Revolucion, g, calculada.Calculos[astro::CRevol]);
   }
   return r;
@@ -429,7 +430,9 @@ void DibujaRuedaEnDoc(doc::tDoc& d, const astro::TCartaAstral& carta, double zoo
     const double anguloMCRevol = DibujaCasas(t, revol, g.RX, g.RE, 180.0 + g.D, /*numerosPorDentro=*/false);
     DibujaEjes(t, g.RX, g.RE, 180.0 + g.D, anguloMCRevol, revol.Ascendente, astro::Cuspide(revol, 10));
     TPosicionesSimbolos posRevol{};
-    PosicionaSimbolos(posRevol, g, carta, revol, g.RA, true);
+    // In the outer band with its houses: at RA they would lie on the natal glyphs, the
+    // return Sun always exactly on the natal Sun.
+    PosicionaSimbolos(posRevol, g, carta, revol, g.RX, true);
     SeparaTodosSimbolos(posRevol, g, revol);
     DibujaSimbolosAstros(t, posRevol, revol);
   }
@@ -446,7 +449,11 @@ QImage DibujaCartaBitmap(int ancho, int alto, int colorFondo, astro::TCartaAstra
   if (ancho < 1 || alto < 1) return {};
   doc::tDoc d;
   DibujaRuedaEnDoc(d, carta, zoom, EscalaDocAPixeles(ancho, alto), cajas);
-  QImage bitmap = tk::NuevaImagenARGB32(ancho, alto);
+  // Premultiplied: the raster engine fills it directly, several times faster than plain ARGB32.
+  QImage bitmap(ancho, alto, QImage::Format_ARGB32_Premultiplied);
+  if (bitmap.isNull()) return bitmap;
+  bitmap.setDotsPerMeterX(tk::kPuntosPorMetro96);
+  bitmap.setDotsPerMeterY(tk::kPuntosPorMetro96);
   bitmap.fill(tk::toQColor(colorFondo));
   d.DrawPage(bitmap, 0, 1.0f, 0, 0, false);
   return bitmap;

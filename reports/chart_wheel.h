@@ -50,10 +50,11 @@ struct TCajaInfo {
 using TInfosImagen = std::vector<TCajaInfo>;
 
 // Draws the wheel of a copy of `carta` (computed here with CalculaCarta through `ef`) on a new
-// ancho x alto ARGB32 bitmap filled with colorFondo (0xBBGGRR; clNone leaves it transparent),
-// the page fitted and centred; `cajas` is emptied and receives the hover boxes. `zoom` scales
-// every length of the wheel (1.0 for every caller). Errors of the chart computation or of
-// the document engine propagate. A null image for a width or height below 1.
+// ancho x alto bitmap (QImage::Format_ARGB32_Premultiplied, 96 dpi) filled with colorFondo
+// (0xBBGGRR; clNone leaves it transparent), the page fitted and centred; `cajas` is emptied
+// and receives the hover boxes. `zoom` scales every length of the wheel (1.0 for every
+// caller). Errors of the chart computation or of the document engine propagate. A null image
+// for a width or height below 1.
 QImage DibujaCartaBitmap(int ancho, int alto, int colorFondo, astro::TCartaAstral carta, double zoom,
                          TInfosImagen& cajas, const astro::Efemeride& ef = astro::EfemerideReal());
 // The picture alone, tamano x tamano at zoom 1.

@@ -171,9 +171,9 @@ TEST(ReportdemoHerramienta, BadArgumentsAndUnbuiltModesExitWithTwoAndOneLine) {
       {{"glyphs", "--size", "8", "--out", "x.png"}, "reportdemo: --size: not a size in pixels from 16 to 4096: 8\n"},
       {{"glyphs", "--config", QString::fromStdString(carpeta + "/nada"), "--out", "x.png"},
        "reportdemo: --config: no such folder: " + carpeta + "/nada\n"},
-      {{"wheel", "--utc", "2000-01-01T12:00", "--lat", "40.4", "--lon", "-3.7", "--out",
+      {{"table", "--utc", "2000-01-01T12:00", "--lat", "40.4", "--lon", "-3.7", "--out",
         QString::fromStdString(carpeta + "/w.png")},
-       "reportdemo: mode wheel is not built yet\n"},
+       "reportdemo: mode table is not built yet\n"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -184,11 +184,44 @@ TEST(ReportdemoHerramienta, BadArgumentsAndUnbuiltModesExitWithTwoAndOneLine) {
   EXPECT_FALSE(std::filesystem::exists(carpeta + "/w.png"));
 }
 
+// The wheel at --size pixels (1000 by default), natal and with a solar-return ring, written
+// silently; the return ring puts ink in the outer band the natal wheel leaves to the signs.
+TEST(ReportdemoHerramienta, WheelWritesTheChartPicture) {
+  const std::filesystem::path carpeta = prueba::CarpetaNueva("rueda");
+  const QStringList carta = {"--utc", "1990-06-15T10:30", "--lat", "40.4", "--lon", "-3.7"};
+  const QString natal = QString::fromStdString((carpeta / "natal.png").string());
+  const QString revolucion = QString::fromStdString((carpeta / "revolucion.png").string());
+  const QString pequena = QString::fromStdString((carpeta / "pequena.png").string());
+  for (const QStringList& args : {QStringList{"wheel"} + carta + QStringList{"--out", natal},
+                                  QStringList{"wheel"} + carta + QStringList{"--return", "2024", "--out", revolucion},
+                                  QStringList{"wheel"} + carta + QStringList{"--size", "300", "--out", pequena}}) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    const Resultado r = Ejecuta(args);
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(r.errores, "");
+  }
+  const QImage n(natal), rv(revolucion), p(pequena);
+  ASSERT_FALSE(n.isNull());
+  ASSERT_FALSE(rv.isNull());
+  EXPECT_EQ(n.size(), QSize(1000, 1000));
+  EXPECT_EQ(rv.size(), QSize(1000, 1000));
+  EXPECT_EQ(p.size(), QSize(300, 300));
+  // Centre white (the aspect disc), corner white (the background).
+  EXPECT_EQ(n.pixel(500, 500), qRgb(255, 255, 255));
+  EXPECT_EQ(n.pixel(3, 3), qRgb(255, 255, 255));
+  EXPECT_NE(n, rv);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(carpeta), std::filesystem::directory_iterator()), 3);
+}
+
 TEST(ReportdemoHerramienta, AnUnwritableOutputFailsWithOne) {
   const std::string carpeta = prueba::CarpetaNueva("nodir").string();
   const Resultado r = Ejecuta({"glyphs", "--out", QString::fromStdString(carpeta + "/missing/sheet.png")});
   EXPECT_EQ(r.codigo, 1);
   EXPECT_EQ(r.errores.rfind("reportdemo: cannot write " + carpeta + "/missing/sheet.png", 0), 0u) << r.errores;
+  const Resultado w = Ejecuta({"wheel", "--utc", "2000-01-01T12:00", "--lat", "40.4", "--lon", "-3.7", "--out",
+                               QString::fromStdString(carpeta + "/missing/wheel.png")});
+  EXPECT_EQ(w.codigo, 1);
+  EXPECT_EQ(w.errores.rfind("reportdemo: cannot write " + carpeta + "/missing/wheel.png", 0), 0u) << w.errores;
 }
 
 TEST(ReportdemoHerramienta, AGivenConfigFolderGetsTheFirstRunSettings) {

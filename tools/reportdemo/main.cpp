@@ -3,8 +3,8 @@
 // argument gives a one-line message and exit 2; a failure while writing gives exit 1.
 //
 //   reportdemo glyphs --out sheet.png   every glyph picture with its names (contact sheet)
-//   reportdemo natal --utc … --lat … --lon … [--return YEAR] --out report.pdf|report.txt
-//                                       the natal (or solar-return) report
+//   reportdemo wheel --utc ... --lat ... --lon ... [--return YEAR] [--size PX] --out wheel.png
+//   reportdemo natal --utc ... --lat ... --lon ... [--zone NAME] [--return YEAR] --out natal.pdf|natal.txt
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -22,6 +22,7 @@
 #include "toolkit/core/program.h"
 #include "tools/reportdemo/arguments.h"
 #include "tools/reportdemo/glyph_sheet.h"
+#include "tools/reportdemo/wheel_demo.h"
 #include "tools/reportdemo/natal_mode.h"
 
 namespace {
@@ -66,12 +67,15 @@ int main(int argc, char** argv) {
       const std::string error = reportdemo::EscribeHojaSimbolos(a.salida, a.tamano.value_or(48));
       return error.empty() ? 0 : Falla(1, error);
     }
+    case reportdemo::Modo::Rueda: {
+      const std::string error = reportdemo::EscribeRueda(a, a.tamano.value_or(1000));
+      return error.empty() ? 0 : Falla(1, error);
+    }
     case reportdemo::Modo::Natal: {
       if (const std::string zona = reportdemo::CompruebaZona(a); !zona.empty()) return Falla(2, zona);
       const std::string error = reportdemo::EscribeInformeNatal(a);
       return error.empty() ? 0 : Falla(1, error);
     }
-    case reportdemo::Modo::Rueda:
     case reportdemo::Modo::Fuerzas:
     case reportdemo::Modo::Tabla: break;
   }

@@ -9,11 +9,10 @@
 
 namespace reportdemo {
 
-// The chart of the arguments as the main window's natal report asks for it: a manual place at
-// --lat/--lon named after the zone's last part (offsets from --zone at the moment, else 0), the
-// wheel's requirements from the settings' "Mostrar" keys (aspects with Sun to Pluto, the
-// Ascendant and the Midheaven, orb 5), no corner texts; with --return the solar return of
-// that year at the same place.
+// The chart of the arguments as the main window's natal report asks for it: the wheel's chart
+// (CartaDeArgumentos) without corner texts, at a manual place named after the zone's last part
+// whose offsets are the zone's at the moment (0 without --zone); with --return the solar
+// return of that year at the same place.
 astro::TCartaAstral CartaNatalDeArgumentos(const Argumentos& a);
 
 // Empty when there is no --zone or the zone answers at the moment, else a one-line message.

@@ -1,0 +1,76 @@
+// The screen wheel: DibujaCartaBitmap at 800 x 800 with its hover boxes, the chart computation
+// included (the main window redraws it so on every repaint); target 16 ms a wheel. The chart
+// computation alone is timed beside it to show how the time divides.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <memory>
+
+#include "astro/chart.h"
+#include "astro/chart_points.h"
+#include "reports/chart_wheel.h"
+#include "reports/symbol_glyphs.h"
+#include "toolkit/core/colors.h"
+#include "toolkit/core/dates.h"
+#include "toolkit/core/program.h"
+
+namespace {
+
+// Fonts need an application; offscreen, made once. The glyph pictures are read once, from
+// "simbolos" beside the benchmark, before any timing.
+void Prepara() {
+  static std::unique_ptr<QGuiApplication> app;
+  if (app) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char nombre[] = "wheel_bench";
+  static char* argv[] = {nombre, nullptr};
+  app = std::make_unique<QGuiApplication>(argc, argv);
+  tk::FijaIdentidadPrograma("Merivant", tk::CarpetaPrograma());
+  informes::CreaCacheSimbolos();
+}
+
+// The screen requirements of the first-run settings at Madrid, 1990-06-15 10:30 UTC.
+astro::TCartaAstral CartaPantalla() {
+  astro::TCartaAstral carta;
+  for (const int code : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 20, 22}) carta.Requisitos.Astros.set(code);
+  astro::TAspectosMostrar a;
+  for (const int tipo : {1, 3, 4, 5, 7}) a.Aspectos.set(tipo);
+  for (int code = 1; code <= 11; ++code)
+    if (carta.Requisitos.Astros.test(code)) a.AstrosA.set(code);
+  a.AstrosB = carta.Requisitos.Astros;
+  a.AstrosB.set(astro::ptAscendente);
+  a.AstrosB.set(astro::ptMedioCielo);
+  a.Orbe = 5;
+  carta.Requisitos.Aspectos.push_back(a);
+  carta.Requisitos.InfoEsquinas = true;
+  astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
+  H.FechaHoraUTC = tk::CreaFecha(15, 6, 1990, 0) + 10.5 / 24;
+  H.Latitud = 40.4168;
+  H.Longitud = -3.7038;
+  return carta;
+}
+
+void BM_DibujaCartaBitmap800(benchmark::State& state) {
+  Prepara();
+  const astro::TCartaAstral carta = CartaPantalla();
+  informes::TInfosImagen cajas;
+  for (auto _ : state) {
+    QImage img = informes::DibujaCartaBitmap(800, 800, tk::clWhite, carta, 1.0, cajas);
+    benchmark::DoNotOptimize(img.constBits());
+  }
+  state.counters["boxes"] = static_cast<double>(cajas.size());
+}
+BENCHMARK(BM_DibujaCartaBitmap800)->Unit(benchmark::kMillisecond);
+
+void BM_CalculaCartaPantalla(benchmark::State& state) {
+  const astro::TCartaAstral original = CartaPantalla();
+  for (auto _ : state) {
+    astro::TCartaAstral carta = original;
+    astro::CalculaCarta(carta);
+    benchmark::DoNotOptimize(carta.Calculos[0].Ascendente);
+  }
+}
+BENCHMARK(BM_CalculaCartaPantalla)->Unit(benchmark::kMillisecond);
+
+}  // namespace
