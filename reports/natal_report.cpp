@@ -23,6 +23,25 @@ namespace informes {
 
 namespace {
 
+// Page of the report (cm): A4, header 0.
+constexpr float kMargenSuperiorNatal = 1.2f;
+constexpr float kMargenInferiorNatal = 1.6f;
+constexpr float kMargenLateralNatal = 1.0f;
+// The wheel picture: its side in pixels, its width as a share of the usable width, and its
+// left edge that share of the usable width in from the left margin.
+constexpr int kLadoRuedaNatal = 2200;
+constexpr float kAnchoRuedaNatal = 0.75f;
+constexpr float kSangriaRuedaNatal = 0.25f;
+constexpr float kAnchoLogoNatal = 3.0f;
+// Line spacing of the tables; gap between two tables (cm).
+constexpr float kInterlineadoTablas = 1.3f;
+constexpr float kSeparacionTablas = 0.75f;
+// A share's bar: 2 cm stand for 100 %; its top lies this far below the line top. A bar
+// narrower than kAnchoMinimoBarra is not drawn, so a 0 % share leaves the space empty.
+constexpr float kLargoBarra100 = 2.0f;
+constexpr float kBajadaBarra = 0.07f;
+constexpr float kAnchoMinimoBarra = 0.001f;
+
 constexpr int kAstrosBalance[] = {astro::ptSol,      astro::ptLuna,    astro::ptMercurio,  astro::ptVenus,
                                   astro::ptMarte,    astro::ptJupiter, astro::ptSaturno,   astro::ptUrano,
                                   astro::ptNeptuno,  astro::ptPluton,  astro::ptAscendente, astro::ptMedioCielo};
@@ -391,7 +410,8 @@ std::unique_ptr<doc::tDoc> ConstruyeInformeCartaNatal(astro::TCartaAstral carta,
   return documento;
 }
 
-void GeneraInformeCartaNatal(astro::TCartaAstral carta, const TMuestraInforme& muestra) {
+void GeneraInformeCartaNatal(astro::TCartaAstral carta,
+                             const std::function<void(doc::tDoc&, const std::string&)>& muestra) {
   const std::unique_ptr<doc::tDoc> d = ConstruyeInformeCartaNatal(std::move(carta));
   if (muestra) muestra(*d, d->Title);
 }

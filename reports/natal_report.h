@@ -15,25 +15,6 @@
 
 namespace informes {
 
-// Page of the report (cm): A4, header 0.
-inline constexpr float kMargenSuperiorNatal = 1.2f;
-inline constexpr float kMargenInferiorNatal = 1.6f;
-inline constexpr float kMargenLateralNatal = 1.0f;
-// The wheel picture: its side in pixels, its width as a share of the usable width, and its
-// left edge that share of the usable width in from the left margin.
-inline constexpr int kLadoRuedaNatal = 2200;
-inline constexpr float kAnchoRuedaNatal = 0.75f;
-inline constexpr float kSangriaRuedaNatal = 0.25f;
-inline constexpr float kAnchoLogoNatal = 3.0f;
-// Line spacing of the tables; gap between two tables (cm).
-inline constexpr float kInterlineadoTablas = 1.3f;
-inline constexpr float kSeparacionTablas = 0.75f;
-// A share's bar: 2 cm stand for 100 %; its top lies this far below the line top. A bar
-// narrower than kAnchoMinimoBarra is not drawn, so a 0 % share leaves the space empty.
-inline constexpr float kLargoBarra100 = 2.0f;
-inline constexpr float kBajadaBarra = 0.07f;
-inline constexpr float kAnchoMinimoBarra = 0.001f;
-
 // Counts of the four elements (fire, earth, air, water) and the three modalities (cardinal,
 // fixed, mutable).
 using TCuentaElementos = std::array<int, 4>;
@@ -68,11 +49,9 @@ int EscribeTablasCarta(doc::tDoc& d, const astro::TCartaAstral& carta, float fon
 std::unique_ptr<doc::tDoc> ConstruyeInformeCartaNatal(astro::TCartaAstral carta,
                                                       const astro::Efemeride& ef = astro::EfemerideReal());
 
-// How a report is shown: the document and its caption (the window layer passes
-// doc::ShowPreview, the modal preview).
-using TMuestraInforme = std::function<void(doc::tDoc&, const std::string&)>;
-// Builds the report, hands it to `muestra` with the document's title and releases it when
-// `muestra` returns.
-void GeneraInformeCartaNatal(astro::TCartaAstral carta, const TMuestraInforme& muestra);
+// Builds the report, hands it to `muestra` with the document's title as caption and releases
+// it when `muestra` returns. The window layer passes doc::ShowPreview, the modal preview.
+void GeneraInformeCartaNatal(astro::TCartaAstral carta,
+                             const std::function<void(doc::tDoc&, const std::string&)>& muestra);
 
 }  // namespace informes
