@@ -22,8 +22,8 @@
 #include "toolkit/core/program.h"
 #include "tools/reportdemo/arguments.h"
 #include "tools/reportdemo/glyph_sheet.h"
-#include "tools/reportdemo/wheel_demo.h"
 #include "tools/reportdemo/natal_mode.h"
+#include "tools/reportdemo/wheel_demo.h"
 
 namespace {
 
