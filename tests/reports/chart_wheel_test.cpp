@@ -320,7 +320,8 @@ TEST_F(RuedaTest, TheCrossingOfTwoAspectLinesHitsBoth) {
   std::vector<std::string> tocadas;
   for (const TCajaInfo& c : cajas)
     if (PuntoEnCajaInfo(c, cruce)) tocadas.push_back(c.TextoCaja);
-  EXPECT_EQ(tocadas, (std::vector<std::string>{"Cuadratura Sol-Luna: 87º 0'", "Oposición Mercurio-Saturno: 176º 0'"}));
+  EXPECT_EQ(tocadas,
+            (std::vector<std::string>{"Cuadratura Sol-Luna: 87º 0'", "Oposición Mercurio-Saturno: 176º 0'"}));
 }
 
 // The separation rule worked by hand for two glyphs of 0.5 x 0.5 cm (gw = gh = g = 0.5).
@@ -494,6 +495,18 @@ TEST_F(RuedaTest, AWideBitmapCentresTheWheelAndItsBoxes) {
   }
 }
 
+// When the spare width is odd the page lands where the renderer's integer halving puts it
+// (503 - 400 = 103: 51 pixels on the left), and the boxes with it.
+TEST_F(RuedaTest, BoxesFollowThePictureWhenTheSpareWidthIsOdd) {
+  TInfosImagen cuadradas, anchas;
+  const QImage cuadrada = Dibuja(prueba::CartaRueda(), cuadradas, 400, 400);
+  const QImage ancha = Dibuja(prueba::CartaRueda(), anchas, 503, 400);
+  EXPECT_EQ(EscalaDocAPixeles(503, 400).OX, 51);
+  EXPECT_EQ(ancha.copy(51, 0, 400, 400), cuadrada);
+  ASSERT_EQ(anchas.size(), cuadradas.size());
+  EXPECT_EQ(anchas[0].RectCaja.Left, cuadradas[0].RectCaja.Left + 51);
+}
+
 // House 1's outline keeps the pen colour of the step before: navy over the sign ring's inner
 // edge, where the later houses, drawn after a black house number, leave black.
 TEST_F(RuedaTest, HouseOneKeepsThePenColourOfTheStepBefore) {
@@ -605,6 +618,28 @@ TEST_F(RuedaTest, DocumentItemsOfTheWheel) {
   const Cm centro = EnRueda(86.5, 3.6);
   EXPECT_NEAR(punto->Left + punto->Width / 2, centro.x, 1e-4);
   EXPECT_NEAR(punto->Top + punto->Width / 2, centro.y, 1e-4);
+}
+
+// The zoom scales the radii, glyphs and fonts; the pen is 0.015 (z + 1) cm.
+TEST_F(RuedaTest, ZoomScalesTheWheel) {
+  TInfosImagen cajas;
+  auto d = std::make_unique<doc::tDoc>();
+  informes::DibujaRuedaEnDoc(*d, Calculada(prueba::CartaRueda()), 0.5, EscalaDocAPixeles(1900, 1900), cajas);
+  EXPECT_FLOAT_EQ(d->PrintSettings.PenWidth, 0.0225f);
+  for (const auto& it : d->Page().Items) {
+    if (it->ItemType != doc::itText) continue;
+    if (it->Caption == "12") EXPECT_FLOAT_EQ(it->FontSize, 4.5f) << "house number";
+    if (it->Caption == "15º") EXPECT_FLOAT_EQ(it->FontSize, 2.5f) << "degree label";
+  }
+  // Saturn at A 396, f 0.9 of RA = 3.3: (9.5 + 2.97 cos 36°, 9.5 - 2.97 sin 36°), box 0.25 cm.
+  const TCajaInfo* saturno = CajaConTexto(cajas, "Saturno - 6º 0'");
+  ASSERT_NE(saturno, nullptr);
+  EXPECT_NEAR(CentroRect(*saturno).x, (9.5 + 2.97 * 0.809017) * 100, 1.0);
+  EXPECT_NEAR(CentroRect(*saturno).y, (9.5 - 2.97 * 0.587785) * 100, 1.0);
+  // The sign ring between 3.3 and 4.3.
+  const QImage img = DibujaCartaBitmap(1900, 1900, tk::clWhite, prueba::CartaRueda(), 0.5, cajas, ef_);
+  EXPECT_EQ(PixelEn(img, EnRueda(185, 3.8)), Qrgb(tk::AclaraColor(astro::ColorSimboloSigno(0), 90)));
+  EXPECT_EQ(PixelEn(img, EnRueda(185, 4.6)), qRgb(255, 255, 255));
 }
 
 // The thinnest aspect line is 0.01 cm however wide the orb.

@@ -33,7 +33,8 @@ astro::TCartaAstral CartaDeArgumentos(const Argumentos& a) {
   }
   astro::TAspectosMostrar mostrar;
   for (int tipo = 1; tipo <= 7; ++tipo)
-    if (astro::LeeConfigBool("Mostrar" + astro::NomConfigAspecto(tipo))) mostrar.Aspectos.set(static_cast<std::size_t>(tipo));
+    if (astro::LeeConfigBool("Mostrar" + astro::NomConfigAspecto(tipo)))
+      mostrar.Aspectos.set(static_cast<std::size_t>(tipo));
   for (int code = 1; code <= 11; ++code)
     if (R.Astros.test(static_cast<std::size_t>(code))) mostrar.AstrosA.set(static_cast<std::size_t>(code));
   mostrar.AstrosB = R.Astros;
