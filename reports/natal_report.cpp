@@ -188,9 +188,7 @@ void EscribeLineaBalance(doc::tDoc& d, const std::string& nombre, int cuenta, in
   const float largo = PorcentajeCuenta(cuenta, suma) * kLargoBarra100 / 100.0f;
   if (largo >= kAnchoMinimoBarra) {
     const float alto = static_cast<float>(d.FontHeight("", -1, /*CapHeight=*/true));
-    const int pluma = d.PrintSettings.Color;
     d.AddRectangle(d.PosX(), d.PosY() + kBajadaBarra, largo, alto, color);
-    d.PrintSettings.Color = pluma;
   }
   d.NewLine();
 }
