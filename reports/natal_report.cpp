@@ -42,9 +42,9 @@ constexpr float kLargoBarra100 = 2.0f;
 constexpr float kBajadaBarra = 0.07f;
 constexpr float kAnchoMinimoBarra = 0.001f;
 
-constexpr int kAstrosBalance[] = {astro::ptSol,      astro::ptLuna,    astro::ptMercurio,  astro::ptVenus,
-                                  astro::ptMarte,    astro::ptJupiter, astro::ptSaturno,   astro::ptUrano,
-                                  astro::ptNeptuno,  astro::ptPluton,  astro::ptAscendente, astro::ptMedioCielo};
+constexpr int kAstrosBalance[] = {astro::ptSol,     astro::ptLuna,    astro::ptMercurio,   astro::ptVenus,
+                                  astro::ptMarte,   astro::ptJupiter, astro::ptSaturno,    astro::ptUrano,
+                                  astro::ptNeptuno, astro::ptPluton,  astro::ptAscendente, astro::ptMedioCielo};
 
 // Columns of the three tables (cm), side by side from the left margin.
 const std::vector<float> kColumnasCasas = {2.0f, 3.0f};
@@ -296,8 +296,7 @@ int EscribeTablasCarta(doc::tDoc& d, const astro::TCartaAstral& carta, float fon
   const std::vector<int> astros = AstrosPedidos(carta);
   const int finAstros = std::min(static_cast<int>(astros.size()), ultima);
   if (finAstros >= primera) {
-    MarcoTabla(d, x1, arriba, rejilla, finAstros - primera + 1, kColumnasAstros,
-               tk::Traduce("splanetas", "Planetas"));
+    MarcoTabla(d, x1, arriba, rejilla, finAstros - primera + 1, kColumnasAstros, tk::Traduce("splanetas", "Planetas"));
     for (int fila = primera; fila <= finAstros; ++fila) {
       if (fila > primera) d.NewLine();
       const int code = astros[static_cast<std::size_t>(fila - 1)];

@@ -288,8 +288,8 @@ TEST(ReportdemoHerramienta, AGivenConfigFolderGetsTheFirstRunSettings) {
 
 TEST(ReportdemoHerramienta, NatalWritesTheReportAsTextOrPdf) {
   const std::filesystem::path carpeta = prueba::CarpetaNueva("natal");
-  const QStringList carta = {"--utc", "1984-07-09T23:05", "--lat", "41.3879", "--lon", "2.16992",
-                             "--zone", "Europe/Madrid", "--name", "Anna Puig"};
+  const QStringList carta = {"--utc",   "1984-07-09T23:05", "--lat",         "41.3879", "--lon",
+                             "2.16992", "--zone",           "Europe/Madrid", "--name",  "Anna Puig"};
   const auto Ruta = [&](const char* nombre) { return QString::fromStdString((carpeta / nombre).string()); };
 
   Resultado r = Ejecuta(QStringList{"natal", "--lang", "ca"} + carta + QStringList{"--out", Ruta("natal.txt")});
@@ -297,9 +297,9 @@ TEST(ReportdemoHerramienta, NatalWritesTheReportAsTextOrPdf) {
   EXPECT_EQ(r.errores, "");
   const std::string natal = prueba::LeeFichero(carpeta / "natal.txt");
   // 23:05 UTC is 01:05 of the next day in Madrid's summer time.
-  for (const char* linea : {"Anna Puig\n", "Madrid\n", "10/07/1984 01:05:00 (UTC+2)\n", "09/07/1984 23:05:00 UTC\n",
-                            "Tropical/geocèntric\n", "Elements:\n", "Modalitats:\n", "Cases (Placidus)\tPlanetes\tAspectes\n",
-                            "C1 (AC)\t"})
+  for (const char* linea :
+       {"Anna Puig\n", "Madrid\n", "10/07/1984 01:05:00 (UTC+2)\n", "09/07/1984 23:05:00 UTC\n",
+        "Tropical/geocèntric\n", "Elements:\n", "Modalitats:\n", "Cases (Placidus)\tPlanetes\tAspectes\n", "C1 (AC)\t"})
     EXPECT_NE(natal.find(linea), std::string::npos) << linea << "\n" << natal;
 
   // The solar return changes only the wheel: the same text.

@@ -52,9 +52,8 @@ class InformeNatal : public ::testing::Test {
     ef_.t0 = tk::CreaFecha(1, 1, 2000, 0) + 0.5;
     // Signs: Aries, Taurus, Gemini (retrograde), Cancer, Virgo, Leo, Libra, Scorpio,
     // Sagittarius, Capricorn; with the Ascendant at Aries 15º the Midheaven is Capricorn 15º.
-    ef_.puntos = {{1, {10.0, 1.0}},   {2, {40.0, 13.0}},  {3, {72.5, -1.0}}, {4, {100.0, 1.2}},
-                  {6, {160.0, 0.5}},  {7, {132.15, 0.0}}, {8, {190.0, 0.0}}, {9, {220.0, 0.0}},
-                  {10, {250.0, 0.0}}, {11, {280.0, 0.0}}};
+    ef_.puntos = {{1, {10.0, 1.0}},   {2, {40.0, 13.0}}, {3, {72.5, -1.0}}, {4, {100.0, 1.2}},  {6, {160.0, 0.5}},
+                  {7, {132.15, 0.0}}, {8, {190.0, 0.0}}, {9, {220.0, 0.0}}, {10, {250.0, 0.0}}, {11, {280.0, 0.0}}};
     astro::THoraYLugar& H = carta_.Datos.HoraYLugar[astro::CNatal];
     carta_.Datos.Nombre = "Prueba Natal";
     H.MarcaLugarManual = H.MarcaOffsetManual = astro::kMarcaManual;
@@ -129,8 +128,8 @@ double AltoLineaTablas() {
 
 TEST(PesoAstroElementos, WeightsOfEveryCode) {
   // 3 for Sun, Moon, Ascendant; 2 for Mercury, Venus, Mars, Midheaven; 1 for Jupiter..Pluto.
-  const std::map<int, int> pesos = {{1, 3}, {2, 3}, {16, 3}, {3, 2}, {4, 2}, {6, 2}, {17, 2},
-                                    {7, 1}, {8, 1}, {9, 1},  {10, 1}, {11, 1}};
+  const std::map<int, int> pesos = {{1, 3},  {2, 3}, {16, 3}, {3, 2}, {4, 2},  {6, 2},
+                                    {17, 2}, {7, 1}, {8, 1},  {9, 1}, {10, 1}, {11, 1}};
   int suma = 0;
   for (int code = -1; code <= astro::kUltimoAstro + 1; ++code) {
     const auto it = pesos.find(code);
@@ -281,8 +280,8 @@ TEST_F(InformeNatal, PageLayoutPicturesAndLeftTexts) {
   EXPECT_NEAR(logo->Height, 3.0 * 80 / 321, 1e-4);
 
   EXPECT_TRUE(HayTexto(*d, 0, "Prueba Natal"));
-  for (const char* t : {"Madrid", "Tropical/geocéntrico", "Carta eclíptica", "Casas Placidus", "Elementos:",
-                        "Modalidades:", "01/01/2000 12:00:00 UTC"})
+  for (const char* t : {"Madrid", "Tropical/geocéntrico", "Carta eclíptica", "Casas Placidus",
+                        "Elementos:", "Modalidades:", "01/01/2000 12:00:00 UTC"})
     EXPECT_TRUE(HayTexto(*d, 0, t)) << t;
   // The name in 14 pt, the other texts in 10 pt, all left of the wheel.
   for (const doc::tItem* t : Items(*d, 0, doc::itText)) {
@@ -304,8 +303,8 @@ TEST_F(InformeNatal, LongLeftTextsWrapBeforeTheWheel) {
 TEST_F(InformeNatal, TableCells) {
   const auto d = Construye();
   const std::string t = d->GetText();
-  for (const char* celda : {"Casas (Placidus)", "Planetas", "Aspectos", "C1 (AC)", "C2", "C4 (IC)", "C7 (DC)",
-                            "C10 (MC)", "C12"})
+  for (const char* celda :
+       {"Casas (Placidus)", "Planetas", "Aspectos", "C1 (AC)", "C2", "C4 (IC)", "C7 (DC)", "C10 (MC)", "C12"})
     EXPECT_TRUE(HayTexto(*d, 0, celda)) << celda;
   // Mercury, going back, at Gemini 12º 30'; the Moon at Taurus 10º 0' goes forward.
   EXPECT_NE(t.find(" 12º 30' R"), std::string::npos) << t;

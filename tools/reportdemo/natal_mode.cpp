@@ -48,7 +48,8 @@ astro::TCartaAstral CartaNatalDeArgumentos(const Argumentos& a) {
   H.NomPoblacion = H.NomCortoPoblacion = NombreLugar(a.zona);
   double estandar = 0, verano = 0;
   std::string mensaje;
-  if (!a.zona.empty()) astro::BuscaOffsetsZonaUTC(a.zona, H.FechaHoraUTC, H.Latitud, H.Longitud, estandar, verano, mensaje);
+  if (!a.zona.empty())
+    astro::BuscaOffsetsZonaUTC(a.zona, H.FechaHoraUTC, H.Latitud, H.Longitud, estandar, verano, mensaje);
   H.OffsetEstandar = estandar;
   H.OffsetVerano = verano;
   astro::RecalculaFechaHoraOficial(H);
