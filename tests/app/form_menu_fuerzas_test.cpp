@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ void Espera(int ms) {
   t.start();
   while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
+
+// Timers only promise a lower bound: on a loaded machine they fire late, so the tests wait
+// for what they expect (up to 10 s) instead of for a fixed time.
+bool EsperaHasta(const std::function<bool()>& hecho) { return QTest::qWaitFor(hecho, 10000); }
 
 // Date-time number (days since 1899-12-30, the fraction counting forward from midnight).
 double Momento(int anyo, int mes, int dia, int hora, int minuto) {
@@ -115,8 +120,17 @@ class MenuFuerzas : public ::testing::Test {
     TFormMenuFuerzas& f = Ventana();
     f.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+    // Settled: the picture drawn at the box's size and no redraw pending.
+    EXPECT_TRUE(EsperaHasta(
+        [&f] { return !f.TimerRepintar->isActive() && f.ImagenDoc->Imagen().size() == f.ImagenDoc->size(); }));
     Espera(250);
     return f;
+  }
+  // The redraw count once it reaches `n` and a repaint delay more has passed.
+  static int RepintadasAlLlegarA(TFormMenuFuerzas& f, int n) {
+    EsperaHasta([&f, n] { return f.VecesRepintada() >= n; });
+    Espera(250);
+    return f.VecesRepintada();
   }
   THoraYLugar& Natal() { return Ventana().CartaActual.Datos.HoraYLugar[astro::CNatal]; }
   static QCheckBox* ItemAstro(TFormMenuFuerzas& f, int code) {
@@ -641,8 +655,7 @@ TEST_F(MenuFuerzas, LanguageButtonsSwitchTheLanguageAndRedraw) {
   EXPECT_EQ(Texto(f.OpcVerbosidad->Boton(1)->text()), "Medium");
   EXPECT_EQ(Texto(f.TxtPais->text()), "Spain") << "the place names follow";
   EXPECT_TRUE(f.TimerRepintar->isActive()) << "the wheel's texts change too";
-  Espera(250);
-  EXPECT_EQ(f.VecesRepintada(), antes + 1);
+  EXPECT_EQ(RepintadasAlLlegarA(f, antes + 1), antes + 1);
   QTest::mouseClick(f.BotonFR, Qt::LeftButton);
   EXPECT_EQ(Texto(f.TxtPais->text()), "Espagne");
   QTest::mouseClick(f.BotonES, Qt::LeftButton);
@@ -654,7 +667,6 @@ TEST_F(MenuFuerzas, LanguageButtonsSwitchTheLanguageAndRedraw) {
 // 100 ms after the last, and painting the fresh picture asks for nothing more.
 TEST_F(MenuFuerzas, BurstOfResizesGivesOneRedrawAndNoLoop) {
   TFormMenuFuerzas& f = VentanaVisible();
-  Espera(300);
   ASSERT_FALSE(f.TimerRepintar->isActive()) << "settled";
   const int antes = f.VecesRepintada();
   Espera(500);
@@ -666,11 +678,13 @@ TEST_F(MenuFuerzas, BurstOfResizesGivesOneRedrawAndNoLoop) {
     f.resize(869 + 3 * i, 618 + 2 * i);
     QCoreApplication::sendPostedEvents();
   }
+  QElapsedTimer trasRafaga;
+  trasRafaga.start();
   EXPECT_TRUE(f.TimerRepintar->isActive());
   EXPECT_EQ(f.VecesRepintada(), antes) << "nothing drawn during the burst";
-  Espera(60);
-  EXPECT_EQ(f.VecesRepintada(), antes) << "not before 100 ms after the last";
-  Espera(140);
+  ASSERT_TRUE(EsperaHasta([&] { return f.VecesRepintada() > antes; }));
+  // Coarse timers may fire up to 5 % early.
+  EXPECT_GE(trasRafaga.elapsed(), 95) << "not before 100 ms after the last";
   EXPECT_EQ(f.VecesRepintada(), antes + 1);
   EXPECT_EQ(f.ImagenDoc->Imagen().size(), f.ImagenDoc->size());
   Espera(500);
@@ -682,31 +696,27 @@ TEST_F(MenuFuerzas, BurstOfResizesGivesOneRedrawAndNoLoop) {
   }
   EXPECT_TRUE(f.TimerRepintar->isActive());
   EXPECT_TRUE(f.ImagenDoc->Imagen().isNull());
-  Espera(250);
-  EXPECT_EQ(f.VecesRepintada(), antes + 2);
+  EXPECT_EQ(RepintadasAlLlegarA(f, antes + 2), antes + 2);
   Espera(500);
   EXPECT_EQ(f.VecesRepintada(), antes + 2);
 }
 
 TEST_F(MenuFuerzas, ClosingAModalWindowRedrawsOnce) {
   TFormMenuFuerzas& f = VentanaVisible();
-  Espera(300);
   const int antes = f.VecesRepintada();
   QDialog modal(&f);
   modal.setModal(true);
   QTimer::singleShot(20, &modal, [&modal] { modal.accept(); });
   modal.exec();
   EXPECT_TRUE(f.TimerRepintar->isActive());
-  Espera(250);
-  EXPECT_EQ(f.VecesRepintada(), antes + 1);
+  EXPECT_EQ(RepintadasAlLlegarA(f, antes + 1), antes + 1);
 
   // The settings menu, shown modally as its button will show it.
   TFormConfig config(&f);
   QTimer::singleShot(20, &config, [&config] { config.close(); });
   config.exec();
   EXPECT_TRUE(f.TimerRepintar->isActive()) << "after the settings menu";
-  Espera(250);
-  EXPECT_EQ(f.VecesRepintada(), antes + 2);
+  EXPECT_EQ(RepintadasAlLlegarA(f, antes + 2), antes + 2);
 
   // A window that is not modal changes nothing when it goes.
   QDialog libre(&f);
@@ -826,13 +836,16 @@ TEST_F(MenuFuerzas, CopyPutsTheWheelWithoutCornerTextsOnTheClipboard) {
 TEST_F(MenuFuerzas, RightButtonOpensTheCopyMenu) {
   TFormMenuFuerzas& f = VentanaVisible();
   EXPECT_EQ(Texto(f.MenuCopiar->text()), "&Copiar");
-  QTimer::singleShot(100, &f, [&f] {
-    EXPECT_TRUE(f.PopupImagen->isVisible());
+  bool abierto = false, cerrado = false;
+  QTimer::singleShot(100, &f, [&] {
+    abierto = f.PopupImagen->isVisible();
     f.PopupImagen->close();
+    cerrado = true;
   });
   QTest::mousePress(f.ImagenDoc, Qt::RightButton, {}, QPoint(50, 50));
-  Espera(200);
-  EXPECT_FALSE(f.PopupImagen->isVisible());
+  ASSERT_TRUE(EsperaHasta([&] { return cerrado; }));
+  EXPECT_TRUE(abierto);
+  EXPECT_TRUE(EsperaHasta([&f] { return !f.PopupImagen->isVisible(); }));
 }
 
 TEST_F(MenuFuerzas, TickingABodyStoresItAndRedraws) {
@@ -851,8 +864,7 @@ TEST_F(MenuFuerzas, TickingABodyStoresItAndRedraws) {
   EXPECT_EQ(tk::LeeIni("OpcUsuario", "MostrarSemiSextil", ""), "0") << "unchanged by a body click";
   EXPECT_TRUE(f.CartaActual.Requisitos.Astros.test(astro::ptCeres));
   EXPECT_TRUE(f.ImagenDoc->Imagen().isNull()) << "the picture is dropped";
-  Espera(250);
-  EXPECT_EQ(f.VecesRepintada(), antes + 1);
+  EXPECT_EQ(RepintadasAlLlegarA(f, antes + 1), antes + 1);
   EXPECT_EQ(f.ImagenDoc->Imagen().size(), f.ImagenDoc->size());
 
   QTest::mouseClick(f.BotonExpandirAspectosMostrar, Qt::LeftButton);
@@ -862,8 +874,7 @@ TEST_F(MenuFuerzas, TickingABodyStoresItAndRedraws) {
   QTest::mouseClick(quincuncio, Qt::LeftButton, {}, QPoint(6, quincuncio->height() / 2));
   EXPECT_EQ(tk::LeeIni("OpcUsuario", "MostrarQuincuncio", ""), "1");
   EXPECT_TRUE(f.CartaActual.Requisitos.Aspectos[0].Aspectos.test(6));
-  Espera(250);
-  EXPECT_EQ(f.VecesRepintada(), antes + 2);
+  EXPECT_EQ(RepintadasAlLlegarA(f, antes + 2), antes + 2);
 
   QTest::mouseClick(f.BotonExpandirAspectosMostrar, Qt::LeftButton);
   EXPECT_FALSE(f.GrupoAspectosMostrar->isVisible()) << "the button toggles";
@@ -872,15 +883,15 @@ TEST_F(MenuFuerzas, TickingABodyStoresItAndRedraws) {
 TEST_F(MenuFuerzas, ChoiceListsCloseByThemselvesAndOnAClick) {
   TFormMenuFuerzas& f = VentanaVisible();
   EXPECT_EQ(kCierreGruposMs, 10000);
-  f.FijaRetardoCierreGrupos(80);
+  f.FijaRetardoCierreGrupos(300);
   f.BotonExpandirAstrosMostrarClick();
   ASSERT_TRUE(f.GrupoAstrosMostrar->isVisible());
-  Espera(50);
+  Espera(150);
   f.ItemsAstros[3]->click();  // a change restarts the delay
-  Espera(50);
-  EXPECT_TRUE(f.GrupoAstrosMostrar->isVisible());
-  Espera(80);
-  EXPECT_FALSE(f.GrupoAstrosMostrar->isVisible());
+  QElapsedTimer trasCambio;
+  trasCambio.start();
+  ASSERT_TRUE(EsperaHasta([&f] { return !f.GrupoAstrosMostrar->isVisible(); })) << "closes by itself";
+  EXPECT_GE(trasCambio.elapsed(), 285) << "the whole delay again after the change";
 
   f.FijaRetardoCierreGrupos(10000);
   f.BotonExpandirAspectosMostrarClick();
