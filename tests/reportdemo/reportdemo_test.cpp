@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <variant>
@@ -160,7 +161,7 @@ TEST(ReportdemoHerramienta, GlyphsWritesTheContactSheetSilently) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(carpeta), std::filesystem::directory_iterator()), 1);
 }
 
-TEST(ReportdemoHerramienta, BadArgumentsAndUnbuiltModesExitWithTwoAndOneLine) {
+TEST(ReportdemoHerramienta, BadArgumentsExitWithTwoAndOneLine) {
   const std::string carpeta = prueba::CarpetaNueva("args").string();
   struct Caso {
     QStringList args;
@@ -170,9 +171,6 @@ TEST(ReportdemoHerramienta, BadArgumentsAndUnbuiltModesExitWithTwoAndOneLine) {
       {{"glyphs", "--size", "8", "--out", "x.png"}, "reportdemo: --size: not a size in pixels from 16 to 4096: 8\n"},
       {{"glyphs", "--config", QString::fromStdString(carpeta + "/nada"), "--out", "x.png"},
        "reportdemo: --config: no such folder: " + carpeta + "/nada\n"},
-      {{"natal", "--utc", "2000-01-01T12:00", "--lat", "40.4", "--lon", "-3.7", "--out",
-        QString::fromStdString(carpeta + "/w.pdf")},
-       "reportdemo: mode natal is not built yet\n"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -180,7 +178,6 @@ TEST(ReportdemoHerramienta, BadArgumentsAndUnbuiltModesExitWithTwoAndOneLine) {
     EXPECT_EQ(r.codigo, 2);
     EXPECT_EQ(r.errores, c.error);
   }
-  EXPECT_FALSE(std::filesystem::exists(carpeta + "/w.pdf"));
 }
 
 // The wheel at --size pixels (1000 by default), natal and with a solar-return ring, written
@@ -287,6 +284,44 @@ TEST(ReportdemoHerramienta, AGivenConfigFolderGetsTheFirstRunSettings) {
   const std::string ini = prueba::LeeFichero(carpeta / "Merivant.ini");
   EXPECT_NE(ini.find("[OpcUsuario]"), std::string::npos);
   EXPECT_NE(ini.find("Programa=Merivant"), std::string::npos);
+}
+
+TEST(ReportdemoHerramienta, NatalWritesTheReportAsTextOrPdf) {
+  const std::filesystem::path carpeta = prueba::CarpetaNueva("natal");
+  const QStringList carta = {"--utc", "1984-07-09T23:05", "--lat", "41.3879", "--lon", "2.16992",
+                             "--zone", "Europe/Madrid", "--name", "Anna Puig"};
+  const auto Ruta = [&](const char* nombre) { return QString::fromStdString((carpeta / nombre).string()); };
+
+  Resultado r = Ejecuta(QStringList{"natal", "--lang", "ca"} + carta + QStringList{"--out", Ruta("natal.txt")});
+  EXPECT_EQ(r.codigo, 0);
+  EXPECT_EQ(r.errores, "");
+  const std::string natal = prueba::LeeFichero(carpeta / "natal.txt");
+  // 23:05 UTC is 01:05 of the next day in Madrid's summer time.
+  for (const char* linea : {"Anna Puig\n", "Madrid\n", "10/07/1984 01:05:00 (UTC+2)\n", "09/07/1984 23:05:00 UTC\n",
+                            "Tropical/geocèntric\n", "Elements:\n", "Modalitats:\n", "Cases (Placidus)\tPlanetes\tAspectes\n",
+                            "C1 (AC)\t"})
+    EXPECT_NE(natal.find(linea), std::string::npos) << linea << "\n" << natal;
+
+  // The solar return changes only the wheel: the same text.
+  r = Ejecuta(QStringList{"natal", "--lang", "ca"} + carta + QStringList{"--return", "2025", "--out", Ruta("rs.txt")});
+  EXPECT_EQ(r.codigo, 0);
+  EXPECT_EQ(r.errores, "");
+  EXPECT_EQ(prueba::LeeFichero(carpeta / "rs.txt"), natal);
+
+  r = Ejecuta(QStringList{"natal"} + carta + QStringList{"--return", "2025", "--out", Ruta("rs.PDF")});
+  EXPECT_EQ(r.codigo, 0);
+  EXPECT_EQ(r.errores, "");
+  EXPECT_EQ(prueba::LeeFichero(carpeta / "rs.PDF").rfind("%PDF-", 0), 0u);
+}
+
+TEST(ReportdemoHerramienta, NatalRefusesAnUnknownZone) {
+  const std::string carpeta = prueba::CarpetaNueva("zona").string();
+  const Resultado r = Ejecuta({"natal", "--utc", "2000-01-01T12:00", "--lat", "40.4", "--lon", "-3.7", "--zone",
+                               "Europe/Atlantis", "--out", QString::fromStdString(carpeta + "/n.pdf")});
+  EXPECT_EQ(r.codigo, 2);
+  EXPECT_EQ(r.errores.rfind("reportdemo: --zone: ", 0), 0u) << r.errores;
+  EXPECT_EQ(std::count(r.errores.begin(), r.errores.end(), '\n'), 1) << r.errores;
+  EXPECT_FALSE(std::filesystem::exists(carpeta + "/n.pdf"));
 }
 
 }  // namespace

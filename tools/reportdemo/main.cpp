@@ -6,6 +6,7 @@
 //   reportdemo wheel --utc ... --lat ... --lon ... [--return YEAR] [--size PX] --out wheel.png
 //   reportdemo forces ... --out f.pdf   the forces report as PDF (or .txt: its text)
 //   reportdemo table ... --out t.png    the forces-table picture
+//   reportdemo natal --utc ... --lat ... --lon ... [--zone NAME] [--return YEAR] --out natal.pdf|natal.txt
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@
 #include "tools/reportdemo/arguments.h"
 #include "tools/reportdemo/forces_demo.h"
 #include "tools/reportdemo/glyph_sheet.h"
+#include "tools/reportdemo/natal_mode.h"
 #include "tools/reportdemo/wheel_demo.h"
 
 namespace {
@@ -82,7 +84,11 @@ int main(int argc, char** argv) {
       const std::string error = reportdemo::EscribeTablaFuerzasDemo(a);
       return error.empty() ? 0 : Falla(1, error);
     }
-    case reportdemo::Modo::Natal: break;
+    case reportdemo::Modo::Natal: {
+      if (const std::string zona = reportdemo::CompruebaZona(a); !zona.empty()) return Falla(2, zona);
+      const std::string error = reportdemo::EscribeInformeNatal(a);
+      return error.empty() ? 0 : Falla(1, error);
+    }
   }
-  return Falla(2, "mode " + a.nombreModo + " is not built yet");
+  return Falla(2, "unknown mode " + a.nombreModo);
 }

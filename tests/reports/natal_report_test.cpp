@@ -1,0 +1,500 @@
+#include "reports/natal_report.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "astro/angles.h"
+#include "astro/chart.h"
+#include "astro/chart_points.h"
+#include "document/doc.h"
+#include "document/items.h"
+#include "toolkit/core/dates.h"
+#include "toolkit/core/process_format.h"
+
+namespace {
+
+using astro::TCartaAstral;
+using informes::ConstruyeInformeCartaNatal;
+
+// Positions that move at a fixed speed from a start moment, and equal houses from a given
+// Ascendant: every value of a report is then known by hand.
+struct TEfemerideFija final : astro::Efemeride {
+  double t0 = 0;
+  double ascendente = 15;
+  std::map<int, std::pair<double, double>> puntos;  // code -> (longitude at t0, degrees a day)
+
+  bool Posicion(const astro::TFechaJuliana& F, int astro, double& lon) const override {
+    const auto it = puntos.find(astro);
+    if (it == puntos.end()) return false;
+    lon = astro::ReduceGrados(it->second.first + it->second.second * (F.FechaHora - t0));
+    return true;
+  }
+  bool Casas(const astro::TFechaJuliana&, double, double, std::array<double, 12>& c) const override {
+    for (int k = 0; k < 12; ++k) c[static_cast<std::size_t>(k)] = astro::ReduceGrados(ascendente + 30.0 * k);
+    return true;
+  }
+};
+
+constexpr int kDiezCuerpos[] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11};
+
+class InformeNatal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    formatoAntes_ = tk::FormatoProceso();
+    tk::FijaFormatoProceso({'.', ',', '/', ':'});
+    ef_.t0 = tk::CreaFecha(1, 1, 2000, 0) + 0.5;
+    // Signs: Aries, Taurus, Gemini (retrograde), Cancer, Virgo, Leo, Libra, Scorpio,
+    // Sagittarius, Capricorn; with the Ascendant at Aries 15º the Midheaven is Capricorn 15º.
+    ef_.puntos = {{1, {10.0, 1.0}},   {2, {40.0, 13.0}},  {3, {72.5, -1.0}}, {4, {100.0, 1.2}},
+                  {6, {160.0, 0.5}},  {7, {132.15, 0.0}}, {8, {190.0, 0.0}}, {9, {220.0, 0.0}},
+                  {10, {250.0, 0.0}}, {11, {280.0, 0.0}}};
+    astro::THoraYLugar& H = carta_.Datos.HoraYLugar[astro::CNatal];
+    carta_.Datos.Nombre = "Prueba Natal";
+    H.MarcaLugarManual = H.MarcaOffsetManual = astro::kMarcaManual;
+    H.NomPoblacion = H.NomCortoPoblacion = "Madrid";
+    H.Latitud = 40.4168;
+    H.Longitud = -3.7038;
+    H.FechaHoraUTC = H.FechaHoraOficial = ef_.t0;
+    for (const int code : kDiezCuerpos) carta_.Requisitos.Astros.set(static_cast<std::size_t>(code));
+    // Only the Sun-Jupiter trine: 132.15 - 10 = 122.15, orb 2.15, the Sun closing in.
+    astro::TAspectosMostrar trigono;
+    trigono.Aspectos.set(5);
+    trigono.AstrosA.set(1);
+    trigono.AstrosB.set(7);
+    trigono.Orbe = 5;
+    carta_.Requisitos.Aspectos = {trigono};
+  }
+  void TearDown() override { tk::FijaFormatoProceso(formatoAntes_); }
+
+  // Every body within a degree of Cancer 10º and every aspect type between any two of them:
+  // each pair of the n bodies makes one conjunction.
+  void TodosConjuntos(const std::vector<int>& cuerpos) {
+    ef_.puntos.clear();
+    carta_.Requisitos.Astros.reset();
+    astro::TAspectosMostrar todos;
+    for (int tipo = 1; tipo <= 7; ++tipo) todos.Aspectos.set(static_cast<std::size_t>(tipo));
+    double lon = 100;
+    for (const int code : cuerpos) {
+      ef_.puntos[code] = {lon, 0.0};
+      lon += 0.05;
+      carta_.Requisitos.Astros.set(static_cast<std::size_t>(code));
+      todos.AstrosA.set(static_cast<std::size_t>(code));
+    }
+    todos.AstrosB = todos.AstrosA;
+    todos.Orbe = 5;
+    carta_.Requisitos.Aspectos = {todos};
+  }
+
+  std::unique_ptr<doc::tDoc> Construye() { return ConstruyeInformeCartaNatal(carta_, ef_); }
+
+  tk::TFormatoProceso formatoAntes_;
+  TEfemerideFija ef_;
+  TCartaAstral carta_;
+};
+
+std::vector<const doc::tItem*> Items(doc::tDoc& d, int pagina, doc::tItemType tipo) {
+  std::vector<const doc::tItem*> r;
+  for (const auto& item : d.Pages[static_cast<std::size_t>(pagina)]->Items)
+    if (item->ItemType == tipo) r.push_back(item.get());
+  return r;
+}
+
+int CuentaTexto(doc::tDoc& d, int pagina, const std::string& parte) {
+  int n = 0;
+  for (const doc::tItem* t : Items(d, pagina, doc::itText))
+    if (t->Caption.find(parte) != std::string::npos) ++n;
+  return n;
+}
+
+bool HayTexto(doc::tDoc& d, int pagina, const std::string& caption) {
+  for (const doc::tItem* t : Items(d, pagina, doc::itText))
+    if (t->Caption == caption) return true;
+  return false;
+}
+
+// The line height of the tables: Arial 10 pt at line spacing 1.3.
+double AltoLineaTablas() {
+  doc::tDoc m;
+  m.SetFont("Arial", 10, 0);
+  m.PrintSettings.LineSpacing = 1.3f;
+  return m.LineHeight();
+}
+
+TEST(PesoAstroElementos, WeightsOfEveryCode) {
+  // 3 for Sun, Moon, Ascendant; 2 for Mercury, Venus, Mars, Midheaven; 1 for Jupiter..Pluto.
+  const std::map<int, int> pesos = {{1, 3}, {2, 3}, {16, 3}, {3, 2}, {4, 2}, {6, 2}, {17, 2},
+                                    {7, 1}, {8, 1}, {9, 1},  {10, 1}, {11, 1}};
+  int suma = 0;
+  for (int code = -1; code <= astro::kUltimoAstro + 1; ++code) {
+    const auto it = pesos.find(code);
+    const int esperado = it == pesos.end() ? 0 : it->second;
+    EXPECT_EQ(informes::PesoAstroElementos(code), esperado) << "code " << code;
+    suma += informes::PesoAstroElementos(code);
+  }
+  EXPECT_EQ(suma, 22);
+}
+
+TEST_F(InformeNatal, ElementAndModalityCountsOfFixtures) {
+  struct Caso {
+    const char* nombre;
+    std::map<int, int> signos;  // code -> sign, the rest left in Aries
+    informes::TCuentaElementos elementos;
+    informes::TCuentaModalidades modalidades;
+  };
+  // Counted by hand from the weights and the signs' elements and modalities.
+  const std::vector<Caso> casos = {
+      {"todo en Aries", {}, {22, 0, 0, 0}, {22, 0, 0}},
+      {"mezcla",
+       {{1, 4}, {2, 3}, {3, 5}, {4, 2}, {6, 0}, {7, 8}, {8, 9}, {9, 10}, {10, 11}, {11, 7}, {16, 1}, {17, 10}},
+       {6, 6, 5, 5},
+       {6, 10, 6}},
+      // A point outside the twelve (Chiron in Leo) does not count, asked for or not.
+      {"quiron no cuenta", {{12, 4}}, {22, 0, 0, 0}, {22, 0, 0}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TCartaAstral carta;
+    carta.Requisitos.Astros.set(12);
+    for (const auto& [code, signo] : c.signos)
+      carta.Calculos[astro::CNatal].Astros[static_cast<std::size_t>(code)].Signo = signo;
+    informes::TCuentaElementos e{9, 9, 9, 9};
+    informes::TCuentaModalidades m{9, 9, 9};
+    informes::CuentaElementosModalidades(carta, e, m);
+    EXPECT_EQ(e, c.elementos);
+    EXPECT_EQ(m, c.modalidades);
+    EXPECT_EQ(e[0] + e[1] + e[2] + e[3], 22);
+    EXPECT_EQ(m[0] + m[1] + m[2], 22);
+  }
+}
+
+TEST_F(InformeNatal, ShareTextsFollowTheProcessSeparator) {
+  const informes::TCuentaElementos e{6, 6, 5, 5};
+  const informes::TCuentaModalidades m{6, 10, 6};
+  // 6 / 22 = 27.2727..%, 5 / 22 = 22.7272..%, 10 / 22 = 45.4545..%.
+  EXPECT_EQ(informes::TextoPorcentajeElemento(e, 0), "27.27%");
+  EXPECT_EQ(informes::TextoPorcentajeElemento(e, 3), "22.73%");
+  EXPECT_EQ(informes::TextoPorcentajeModalidad(m, 1), "45.45%");
+  EXPECT_EQ(informes::TextoPorcentajeElemento({3, 0, 19, 0}, 0), "13.64%");
+  EXPECT_EQ(informes::TextoPorcentajeElemento({3, 0, 19, 0}, 1), "0.00%");
+  EXPECT_EQ(informes::TextoPorcentajeModalidad({22, 0, 0}, 0), "100.00%");
+  tk::FijaFormatoProceso({',', '.', '/', ':'});
+  EXPECT_EQ(informes::TextoPorcentajeElemento(e, 0), "27,27%");
+  // No counts at all: no division by zero.
+  EXPECT_EQ(informes::TextoPorcentajeModalidad({0, 0, 0}, 2), "0,00%");
+}
+
+TEST_F(InformeNatal, TheReportShowsTheBalanceOfTheFixture) {
+  const auto d = Construye();
+  const std::string t = d->GetText();
+  // Fire 8, earth 8, air 3, water 3; cardinal 12, fixed 5, mutable 5 (of 22).
+  for (const char* linea : {"Elementos:", "Fuego\t36.36%", "Tierra\t36.36%", "Aire\t13.64%", "Agua\t13.64%",
+                            "Modalidades:", "Cardinal\t54.55%", "Fija\t22.73%", "Mutable\t22.73%"})
+    EXPECT_NE(t.find(linea), std::string::npos) << linea << "\n" << t;
+}
+
+TEST_F(InformeNatal, TheBalanceCountsPointsTheChartDoesNotShow) {
+  // Only the Sun asked for: the balance still weighs all twelve points where they are, not a
+  // hidden point in Aries.
+  carta_.Requisitos.Astros.reset();
+  carta_.Requisitos.Astros.set(astro::ptSol);
+  const auto d = Construye();
+  const std::string t = d->GetText();
+  for (const char* linea : {"Fuego\t36.36%", "Tierra\t36.36%", "Aire\t13.64%", "Agua\t13.64%", "Cardinal\t54.55%",
+                            "Fija\t22.73%", "Mutable\t22.73%"})
+    EXPECT_NE(t.find(linea), std::string::npos) << linea << "\n" << t;
+  // The bodies table keeps to the chart's own point.
+  int reglas = 0;
+  const float x1 = 1.01f + 5.0f + 0.75f;
+  for (const doc::tItem* l : Items(*d, 0, doc::itLine))
+    if (std::fabs(l->Left - x1) < 1e-4f && std::fabs(l->Height) < 1e-6f) ++reglas;
+  EXPECT_EQ(reglas, 2);
+}
+
+TEST_F(InformeNatal, AZeroShareDrawsNoBar) {
+  // Every body in Leo (fire, fixed), the Ascendant in Aries and the Midheaven in Capricorn:
+  // fire 20, earth 2, air 0, water 0; cardinal 5, fixed 17, mutable 0.
+  for (auto& [code, p] : ef_.puntos) p = {125.0, 0.0};
+  const auto d = Construye();
+  EXPECT_EQ(CuentaTexto(*d, 0, "0.00%"), 3);
+  std::vector<float> anchos;
+  for (const doc::tItem* r : Items(*d, 0, doc::itRectangle)) anchos.push_back(r->Width);
+  // 2 cm stand for 100 %.
+  const std::vector<float> esperados = {2.0f * 20 / 22, 2.0f * 2 / 22, 2.0f * 5 / 22, 2.0f * 17 / 22};
+  ASSERT_EQ(anchos.size(), esperados.size());
+  for (std::size_t i = 0; i < anchos.size(); ++i) EXPECT_NEAR(anchos[i], esperados[i], 1e-4) << i;
+}
+
+TEST_F(InformeNatal, BarsSitInTheirColumnBesideTheShare) {
+  const auto d = Construye();
+  const double alto = d->FontHeight("Arial", 10, /*CapHeight=*/true);
+  const auto barras = Items(*d, 0, doc::itRectangle);
+  ASSERT_EQ(barras.size(), 7u);
+  for (std::size_t i = 0; i < barras.size(); ++i) {
+    SCOPED_TRACE(i);
+    // Third stop of the share line plus 0.1: elements 1.0 + 0.1 + 1.1 + 1.4, modalities + 1.4 + 1.4.
+    EXPECT_NEAR(barras[i]->Left, i < 4 ? 3.7 : 4.0, 1e-4);
+    EXPECT_NEAR(barras[i]->Height, alto, 1e-4);
+  }
+  EXPECT_EQ(barras[0]->FillColor, astro::ColorElemento(0, true));
+  EXPECT_EQ(barras[4]->FillColor, astro::ColorModalidad(0));
+}
+
+TEST_F(InformeNatal, PageLayoutPicturesAndLeftTexts) {
+  const auto d = Construye();
+  EXPECT_EQ(d->Title, "Carta natal");
+  ASSERT_EQ(d->PageCount(), 1);
+  const doc::tPage& p = *d->Pages[0];
+  EXPECT_FLOAT_EQ(p.Width, 21.0f);
+  EXPECT_FLOAT_EQ(p.Height, 29.7f);
+  EXPECT_FLOAT_EQ(p.TopMargin, 1.2f);
+  EXPECT_FLOAT_EQ(p.BottomMargin, 1.6f);
+  EXPECT_FLOAT_EQ(p.LeftMargin, 1.0f);
+  EXPECT_FLOAT_EQ(p.RightMargin, 1.0f);
+  EXPECT_FLOAT_EQ(p.Header, 0.0f);
+
+  const auto imagenes = Items(*d, 0, doc::itImage);
+  const doc::tItem* rueda = nullptr;
+  const doc::tItem* logo = nullptr;
+  for (const doc::tItem* i : imagenes) {
+    if (std::fabs(i->Width - 14.25f) < 1e-4) rueda = i;
+    if (std::fabs(i->Width - 3.0f) < 1e-4) logo = i;
+  }
+  ASSERT_NE(rueda, nullptr);
+  ASSERT_NE(logo, nullptr);
+  // The wheel: a quarter of the 19 cm in from the left margin, 0.75 of it wide, square.
+  EXPECT_NEAR(rueda->Left, 5.75, 1e-4);
+  EXPECT_NEAR(rueda->Top, 1.2, 1e-4);
+  EXPECT_NEAR(rueda->Height, 14.25, 1e-4);
+  const QImage& pixeles = d->ImgCache.Items[static_cast<std::size_t>(rueda->ImgCacheNdx)].Bitmap;
+  EXPECT_EQ(pixeles.width(), 2200);
+  EXPECT_EQ(pixeles.height(), 2200);
+  // The logo: 3 cm wide on the right margin at the top; 321 x 80 pixels keep their shape.
+  EXPECT_NEAR(logo->Left, 17.0, 1e-4);
+  EXPECT_NEAR(logo->Top, 1.2, 1e-4);
+  EXPECT_NEAR(logo->Height, 3.0 * 80 / 321, 1e-4);
+
+  EXPECT_TRUE(HayTexto(*d, 0, "Prueba Natal"));
+  for (const char* t : {"Madrid", "Tropical/geocéntrico", "Carta eclíptica", "Casas Placidus", "Elementos:",
+                        "Modalidades:", "01/01/2000 12:00:00 UTC"})
+    EXPECT_TRUE(HayTexto(*d, 0, t)) << t;
+  // The name in 14 pt, the other texts in 10 pt, all left of the wheel.
+  for (const doc::tItem* t : Items(*d, 0, doc::itText)) {
+    if (t->Caption == "Prueba Natal") EXPECT_FLOAT_EQ(t->FontSize, 14.0f);
+    if (t->Caption == "Casas Placidus") EXPECT_FLOAT_EQ(t->FontSize, 10.0f);
+    if (t->Top < 15.45f) EXPECT_LT(t->Left + t->Width, 5.75f + 1e-3f) << t->Caption;
+  }
+}
+
+TEST_F(InformeNatal, LongLeftTextsWrapBeforeTheWheel) {
+  carta_.Datos.Nombre = "María del Carmen Fernández de la Peña Villalobos";
+  const auto d = Construye();
+  for (const doc::tItem* t : Items(*d, 0, doc::itText))
+    if (t->Top < 15.45f) EXPECT_LT(t->Left + t->Width, 5.75f + 1e-3f) << t->Caption;
+  EXPECT_EQ(d->GetText().find("María del Carmen Fernández de la Peña Villalobos"), std::string::npos);
+  EXPECT_NE(d->GetText().find("Villalobos"), std::string::npos);
+}
+
+TEST_F(InformeNatal, TableCells) {
+  const auto d = Construye();
+  const std::string t = d->GetText();
+  for (const char* celda : {"Casas (Placidus)", "Planetas", "Aspectos", "C1 (AC)", "C2", "C4 (IC)", "C7 (DC)",
+                            "C10 (MC)", "C12"})
+    EXPECT_TRUE(HayTexto(*d, 0, celda)) << celda;
+  // Mercury, going back, at Gemini 12º 30'; the Moon at Taurus 10º 0' goes forward.
+  EXPECT_NE(t.find(" 12º 30' R"), std::string::npos) << t;
+  EXPECT_NE(t.find(" 10º 0'\t"), std::string::npos) << t;
+  EXPECT_EQ(t.find(" 10º 0' R"), std::string::npos) << t;
+  // The cusps: house 1 at Aries 15º, house 10 at Capricorn 15º.
+  EXPECT_EQ(CuentaTexto(*d, 0, " 15º 0'"), 12);
+  // The one aspect row: the trine, its orb applying.
+  EXPECT_TRUE(HayTexto(*d, 0, "120º"));
+  EXPECT_TRUE(HayTexto(*d, 0, "2.15º (A)"));
+  EXPECT_EQ(CuentaTexto(*d, 0, "º ("), 1);
+  // The house of each body, as the chart computes it (equal houses from Aries 15º).
+  EXPECT_NE(t.find("\t12\t"), std::string::npos) << t;  // the Sun at Aries 10º lies in house 12
+}
+
+TEST_F(InformeNatal, APointWithoutPositionKeepsItsRowWithEmptyCells) {
+  carta_.Requisitos.Astros.set(astro::ptQuiron);  // the fake ephemeris has no Chiron
+  const auto d = Construye();
+  EXPECT_EQ(d->GetText().find(" 0º 0'"), std::string::npos) << d->GetText();
+  // Ten bodies and Chiron: eleven rows, eleven rules under the heading plus the top one.
+  int reglas = 0;
+  const float x1 = 1.01f + 5.0f + 0.75f;
+  for (const doc::tItem* l : Items(*d, 0, doc::itLine))
+    if (std::fabs(l->Left - x1) < 1e-4f && std::fabs(l->Height) < 1e-6f) ++reglas;
+  EXPECT_EQ(reglas, 12);
+}
+
+TEST_F(InformeNatal, ASmallChartFitsOnOnePage) {
+  const auto d = Construye();
+  EXPECT_EQ(d->PageCount(), 1);
+}
+
+TEST_F(InformeNatal, ManyAspectsContinueOnLaterPages) {
+  // Fourteen bodies in one conjunction: 14 x 13 / 2 = 91 aspects.
+  TodosConjuntos({1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+  const auto d = Construye();
+  const double lh = AltoLineaTablas();
+  // Rows on page 1 below the wheel (1.2 + 14.25 cm), then on full pages from the top margin.
+  const int primera = static_cast<int>(std::trunc((29.7 - 1.6 - 15.45 - 0.02) / lh)) - 1;
+  const int completa = static_cast<int>(std::trunc((29.7 - 1.6 - 1.2 - 0.02) / lh)) - 1;
+  ASSERT_LT(primera + completa, 91);
+  ASSERT_EQ(d->PageCount(), 3);
+  EXPECT_EQ(CuentaTexto(*d, 0, "º ("), primera);
+  EXPECT_EQ(CuentaTexto(*d, 1, "º ("), completa);
+  EXPECT_EQ(CuentaTexto(*d, 2, "º ("), 91 - primera - completa);
+  // Houses and bodies end on page 1; only the aspects go on, with their heading.
+  EXPECT_TRUE(HayTexto(*d, 0, "Casas (Placidus)"));
+  EXPECT_TRUE(HayTexto(*d, 0, "C12"));
+  EXPECT_TRUE(HayTexto(*d, 0, "Planetas"));
+  for (int p = 1; p < 3; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_FALSE(HayTexto(*d, p, "Casas (Placidus)"));
+    EXPECT_FALSE(HayTexto(*d, p, "Planetas"));
+    EXPECT_TRUE(HayTexto(*d, p, "Aspectos"));
+  }
+  // Nothing passes the body bottom.
+  for (int p = 0; p < 3; ++p)
+    for (const doc::tItem* l : Items(*d, p, doc::itLine)) EXPECT_LE(l->Top, 29.7f - 1.6f) << "page " << p;
+}
+
+TEST_F(InformeNatal, RowsThatFitFollowTheFreeHeight) {
+  doc::tDoc d;
+  d.SetTopMargin(1.2f);
+  d.SetBottomMargin(1.6f);
+  d.SetFont("Arial", 10, 0);
+  d.PrintSettings.LineSpacing = 1.3f;
+  const double lh = AltoLineaTablas();
+  struct Caso {
+    float arriba;
+    int primera;
+  };
+  for (const Caso c : {Caso{15.45f, 1}, Caso{1.2f, 24}, Caso{27.0f, 1}}) {
+    SCOPED_TRACE(c.arriba);
+    const int filas = static_cast<int>(std::floor((29.7 - 1.6 - c.arriba - 0.02) / lh));
+    EXPECT_EQ(informes::UltimaFilaTablas(d, c.arriba, c.primera), c.primera + filas - 2);
+  }
+}
+
+TEST_F(InformeNatal, SeveralPagesLoseNoRow) {
+  // More bodies than rows on page 1: the bodies table goes on as well.
+  std::vector<int> cuerpos;
+  for (int code = 1; code <= astro::kUltimoAstro; ++code)
+    if (code != astro::ptTierra && (code < 16 || code > 19) && code != astro::ptFortuna) cuerpos.push_back(code);
+  TodosConjuntos(cuerpos);
+  const auto d = Construye();
+  const int n = static_cast<int>(cuerpos.size());
+  int aspectos = 0;
+  for (int p = 0; p < d->PageCount(); ++p) aspectos += CuentaTexto(*d, p, "º (");
+  EXPECT_EQ(aspectos, n * (n - 1) / 2);
+  // One row per body over the pages: every body glyph row leaves a house cell "12"/numeral.
+  int filasAstros = 0;
+  for (int p = 0; p < d->PageCount(); ++p) {
+    const float x1 = 1.01f + 5.0f + 0.75f;
+    int reglas = 0;
+    for (const doc::tItem* l : Items(*d, p, doc::itLine))
+      if (std::fabs(l->Left - x1) < 1e-4f && std::fabs(l->Height) < 1e-6f) ++reglas;
+    if (reglas > 0) filasAstros += reglas - 1;
+  }
+  EXPECT_EQ(filasAstros, n);
+}
+
+TEST_F(InformeNatal, HundredsOfGlyphsLeaveEveryPictureInPlace) {
+  // 26 bodies in one conjunction: 325 aspect rows with two glyphs each, well past the 200
+  // slots of the document's picture ring.
+  std::vector<int> cuerpos;
+  for (int code = 1; code <= astro::kUltimoAstro; ++code)
+    if (code != astro::ptTierra && (code < 16 || code > 19) && code != astro::ptFortuna) cuerpos.push_back(code);
+  TodosConjuntos(cuerpos);
+  const auto d = Construye();
+  int imagenes = 0;
+  for (int p = 0; p < d->PageCount(); ++p) {
+    for (const doc::tItem* i : Items(*d, p, doc::itImage)) {
+      ++imagenes;
+      ASSERT_GE(i->ImgCacheNdx, 0);
+      const QImage& b = d->ImgCache.Items[static_cast<std::size_t>(i->ImgCacheNdx)].Bitmap;
+      ASSERT_FALSE(b.isNull()) << "page " << p;
+      // The picture a slot holds has the shape the item was placed with.
+      EXPECT_NEAR(static_cast<double>(b.width()) / b.height(), i->Width / i->Height, 0.02)
+          << "page " << p << " at " << i->Left << ", " << i->Top;
+    }
+  }
+  EXPECT_GT(imagenes, doc::kImgCacheSlots);
+  const doc::tItem* rueda = nullptr;
+  const doc::tItem* logo = nullptr;
+  for (const doc::tItem* i : Items(*d, 0, doc::itImage)) {
+    if (std::fabs(i->Width - 14.25f) < 1e-4) rueda = i;
+    if (std::fabs(i->Width - 3.0f) < 1e-4) logo = i;
+  }
+  ASSERT_NE(rueda, nullptr);
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(d->ImgCache.Items[static_cast<std::size_t>(rueda->ImgCacheNdx)].Bitmap.size(), QSize(2200, 2200));
+  EXPECT_EQ(d->ImgCache.Items[static_cast<std::size_t>(logo->ImgCacheNdx)].Bitmap.size(), QSize(321, 80));
+}
+
+TEST_F(InformeNatal, GeneraHandsTheDocumentToTheShowFunction) {
+  int llamadas = 0;
+  std::string titulo;
+  int paginas = 0;
+  // The real ephemeris: a chart of 1 Jan 2000 at Madrid.
+  informes::GeneraInformeCartaNatal(carta_, [&](doc::tDoc& d, const std::string& t) {
+    ++llamadas;
+    titulo = t;
+    paginas = d.PageCount();
+  });
+  EXPECT_EQ(llamadas, 1);
+  EXPECT_EQ(titulo, "Carta natal");
+  EXPECT_EQ(paginas, 1);
+}
+
+// Share of the pixels on the circle of radius r cm (of the 19 cm wheel page) that are not white.
+double TintaEnCirculo(const QImage& img, double r) {
+  const double s = img.width() / 19.0;
+  int tinta = 0, total = 0;
+  for (int k = 0; k < 720; ++k) {
+    const double a = k * M_PI / 360.0;
+    const int x = static_cast<int>(img.width() / 2.0 + r * s * std::cos(a));
+    const int y = static_cast<int>(img.height() / 2.0 - r * s * std::sin(a));
+    ++total;
+    if ((img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++tinta;
+  }
+  return static_cast<double>(tinta) / total;
+}
+
+TEST_F(InformeNatal, SolarReturnChangesOnlyTheWheel) {
+  carta_.Requisitos.Aspectos[0].AstrosA = carta_.Requisitos.Astros;
+  carta_.Requisitos.Aspectos[0].AstrosB = carta_.Requisitos.Astros;
+  for (int tipo = 1; tipo <= 7; ++tipo) carta_.Requisitos.Aspectos[0].Aspectos.set(static_cast<std::size_t>(tipo));
+  const auto natal = ConstruyeInformeCartaNatal(carta_);
+  TCartaAstral revolucion = carta_;
+  revolucion.Requisitos.RevolucionSolar = true;
+  revolucion.Requisitos.AnyoRevolucion = 2024;
+  revolucion.Datos.HoraYLugar[astro::CRevol] = carta_.Datos.HoraYLugar[astro::CNatal];
+  const auto rs = ConstruyeInformeCartaNatal(revolucion);
+  EXPECT_EQ(natal->GetText(), rs->GetText());
+  EXPECT_EQ(natal->PageCount(), rs->PageCount());
+
+  const auto Rueda = [](doc::tDoc& d) {
+    for (const doc::tItem* i : Items(d, 0, doc::itImage))
+      if (std::fabs(i->Width - 14.25f) < 1e-4) return d.ImgCache.Items[static_cast<std::size_t>(i->ImgCacheNdx)].Bitmap;
+    return QImage();
+  };
+  const QImage a = Rueda(*natal), b = Rueda(*rs);
+  ASSERT_FALSE(a.isNull());
+  ASSERT_FALSE(b.isNull());
+  // At 7.6 cm from the centre the natal wheel has its tinted sign ring; the return wheel has
+  // the return houses there, on white (its sign ring has moved in to 5.08..6.62 cm).
+  EXPECT_GT(TintaEnCirculo(a, 7.6), 0.8);
+  EXPECT_LT(TintaEnCirculo(b, 7.6), 0.3);
+  EXPECT_GT(TintaEnCirculo(b, 5.85), 0.8);
+}
+
+}  // namespace
