@@ -20,13 +20,20 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QList>
 #include <cmath>
+#include <stdexcept>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/chart_paint_box.h"
 #include "app/form_config.h"
+#include "app/form_poblacion.h"
+#include "app/nueva_version.h"
+#include "astro/saved_charts.h"
+#include "document/doc.h"
+#include "document/gui/preview_window.h"
 #include "astro/places.h"
 #include "astro/settings_store.h"
 #include "astro/tz_rules.h"
@@ -88,10 +95,23 @@ class MenuFuerzas : public ::testing::Test {
     astro::ReiniciaConfig();
     astro::ReiniciaTablasLugares();
     astro::TzReinicia();
+    astro::ReiniciaTablaCartas();
     prueba::Mensajes().Limpia();
+    // The modal windows are recorded and left closed; the version check asks nobody.
+    dialogos_.clear();
+    TFormMenuFuerzas::EjecutaDialogo = [this](QDialog& d) {
+      dialogos_.push_back(Texto(d.objectName()));
+      return static_cast<int>(QDialog::Rejected);
+    };
+    FijaConsultaFechaWeb([](const std::string&, double&) { return false; });
   }
   void TearDown() override {
+    EsperaComprobacion();
     ventana_.reset();
+    TFormMenuFuerzas::EjecutaDialogo = nullptr;
+    FijaConsultaFechaWeb({});
+    FijaEstadoNuevaVersion(false, false);
+    astro::ReiniciaTablaCartas();
     tk::QuitaTraductor();
     tk::ReiniciaIdioma();
     astro::ReiniciaTablasLugares();
@@ -142,8 +162,17 @@ class MenuFuerzas : public ::testing::Test {
     return r;
   }
 
+  // Until the check the window started has finished.
+  static void EsperaComprobacion() {
+    QElapsedTimer t;
+    t.start();
+    while ((HiloNuevaVersion() || !LeeEstadoNuevaVersion().Terminada) && t.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+
   fs::path programa_;
   std::unique_ptr<TFormMenuFuerzas> ventana_;
+  std::vector<std::string> dialogos_;
 };
 
 TEST_F(MenuFuerzas, OpensWithItsControlsAndDesignSizes) {
@@ -896,6 +925,213 @@ TEST_F(MenuFuerzas, ChartNameEditing) {
   QTest::keyClicks(f.TxtNomCarta, "Ana");
   QTest::keyClick(f.TxtNomCarta, Qt::Key_Return);
   EXPECT_EQ(f.CartaActual.Datos.Nombre, "Ana");
+}
+
+// Every preview that opens is closed 100 ms later; counts them.
+class CierraPreviews {
+ public:
+  CierraPreviews() {
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = dynamic_cast<doc::TFormDocQuzPreview*>(w); p && p->isVisible() && !vistos_.contains(p)) {
+          vistos_.push_back(p);
+          QTimer::singleShot(100, p, [p] { p->close(); });
+        }
+    });
+    timer_.start(20);
+  }
+  int Vistas() const { return static_cast<int>(vistos_.size()); }
+
+ private:
+  QTimer timer_;
+  QList<QWidget*> vistos_;
+};
+
+TEST_F(MenuFuerzas, LoadWithNoSavedChartOnlyTellsSo) {
+  TFormMenuFuerzas& f = Ventana();
+  ASSERT_EQ(astro::TablaCartas().NumRegistros(), 0);
+  dialogos_.clear();
+  prueba::Mensajes().Limpia();
+  f.BotonCargaCarta->click();
+  ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].tipo, "info");
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "Todavía no hay ninguna carta guardada");
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Info");
+  EXPECT_TRUE(dialogos_.empty());
+  EXPECT_EQ(f.FormListaCartas(), nullptr);
+}
+
+TEST_F(MenuFuerzas, ReportsInThePreviewPutTheScreenRequirementsBack) {
+  Opciones({});
+  TFormMenuFuerzas& f = VentanaVisible();
+  MarcaSolo(f, {astro::ptSol, astro::ptLuna, astro::ptMarte}, {1, 4});
+  f.FijaRequisitosPantalla();
+  const astro::TConjuntoAstros pantalla = Conjunto({astro::ptSol, astro::ptLuna, astro::ptMarte});
+  struct Caso {
+    const char* nombre;
+    tk::TBotonQuz* boton;
+  };
+  for (const Caso& c : {Caso{"forces", f.BotonInformeFuerzasPlanetarias}, Caso{"natal", f.BotonInformeCartaNatal}}) {
+    SCOPED_TRACE(c.nombre);
+    CierraPreviews cierre;
+    prueba::Mensajes().Limpia();
+    c.boton->click();
+    EXPECT_EQ(cierre.Vistas(), 1);
+    const astro::TRequisitosCarta& R = f.CartaActual.Requisitos;
+    EXPECT_TRUE(R.InfoEsquinas);
+    EXPECT_FALSE(R.RevolucionSolar);
+    EXPECT_EQ(Codigos(R.Astros), Codigos(pantalla));
+    ASSERT_EQ(R.Aspectos.size(), 1u);
+    EXPECT_EQ(R.Aspectos[0].Orbe, 5.0);
+    EXPECT_EQ(prueba::Mensajes().cursoresEspera, 0) << "the wait cursor is put back";
+  }
+}
+
+TEST_F(MenuFuerzas, ForcesPictureShowsTheScoredPointsAndTheWheelKeepsTheChoice) {
+  Opciones({});
+  TFormMenuFuerzas& f = Ventana();
+  MarcaSolo(f, {astro::ptLuna, astro::ptCeres}, {1});
+  f.FijaRequisitosPantalla();
+  astro::TConjuntoAstros dibujados;
+  bool esquinas = true;
+  int lado = 0, fondo = -1;
+  f.DibujaImagenInforme = [&](const astro::TCartaAstral& carta, int l, int c) {
+    dibujados = carta.Requisitos.Astros;
+    esquinas = carta.Requisitos.InfoEsquinas;
+    lado = l;
+    fondo = c;
+    return QImage(8, 8, QImage::Format_RGB32);
+  };
+  int llamadas = 0;
+  bool esquinasInforme = true;
+  QSize imagenInforme;
+  f.GeneraFuerzas = [&](const astro::TCartaAstral& carta, int, const QImage& imagen) {
+    ++llamadas;
+    esquinasInforme = carta.Requisitos.InfoEsquinas;
+    imagenInforme = imagen.size();
+  };
+  f.BotonInformeFuerzasPlanetarias->click();
+  // The screen's two bodies plus Sun to Pluto (no Earth) and Spica, Regulus, Algol.
+  EXPECT_EQ(Codigos(dibujados), "1 2 3 4 6 7 8 9 10 11 25 30 31 32 ");
+  EXPECT_FALSE(esquinas);
+  EXPECT_EQ(lado, 2000);
+  EXPECT_EQ(fondo, 0xFFFFFF);
+  EXPECT_EQ(llamadas, 1);
+  EXPECT_FALSE(esquinasInforme) << "the report is built on the forces requirements";
+  EXPECT_EQ(imagenInforme, QSize(8, 8));
+  EXPECT_EQ(Codigos(f.CartaActual.Requisitos.Astros), Codigos(Conjunto({astro::ptLuna, astro::ptCeres})));
+  EXPECT_TRUE(f.CartaActual.Requisitos.InfoEsquinas);
+  EXPECT_TRUE(f.ItemsAstros[1]->isChecked());
+  EXPECT_FALSE(f.ItemsAstros[0]->isChecked()) << "the Sun stays off the screen wheel";
+}
+
+TEST_F(MenuFuerzas, ForcesReportLengthIsTheChosenItemOrTheShortest) {
+  Opciones({});
+  TFormMenuFuerzas& f = Ventana();
+  int visto = -99;
+  f.GeneraFuerzas = [&](const astro::TCartaAstral&, int verbosidad, const QImage&) { visto = verbosidad; };
+  struct Caso {
+    int item;
+    int esperado;
+  };
+  for (const Caso& c : {Caso{-1, 0}, Caso{0, 0}, Caso{1, 1}, Caso{2, 2}}) {
+    SCOPED_TRACE(c.item);
+    f.OpcVerbosidad->FijaItemIndex(c.item);
+    f.MuestraInformeFuerzas(QImage());
+    EXPECT_EQ(visto, c.esperado);
+  }
+}
+
+TEST_F(MenuFuerzas, AFailingReportStillPutsTheCursorAndTheWheelBack) {
+  Opciones({});
+  TFormMenuFuerzas& f = Ventana();
+  f.DibujaImagenInforme = [](const astro::TCartaAstral&, int, int) -> QImage { throw std::runtime_error("dibujo"); };
+  f.MuestraDocumento = [](doc::tDoc&, const std::string&) { throw std::runtime_error("vista"); };
+  struct Caso {
+    const char* nombre;
+    void (TFormMenuFuerzas::*accion)();
+  };
+  for (const Caso& c : {Caso{"forces", &TFormMenuFuerzas::BotonInformeFuerzasPlanetariasClick},
+                        Caso{"natal", &TFormMenuFuerzas::BotonInformeCartaNatalClick},
+                        Caso{"solar return", &TFormMenuFuerzas::BotonInformeRevolucionSolarClick}}) {
+    SCOPED_TRACE(c.nombre);
+    prueba::Mensajes().Limpia();
+    EXPECT_THROW((f.*c.accion)(), std::runtime_error);
+    EXPECT_EQ(prueba::Mensajes().cursoresEspera, 0);
+    EXPECT_TRUE(f.CartaActual.Requisitos.InfoEsquinas);
+    EXPECT_FALSE(f.CartaActual.Requisitos.RevolucionSolar);
+  }
+}
+
+TEST_F(MenuFuerzas, SolarReturnPanelStaysHiddenWithItsFixedPlace) {
+  Opciones({});
+  tk::FijaReloj([] { return Momento(2031, 3, 4, 12, 0); }, [] { return Momento(2031, 3, 4, 11, 0); });
+  TFormMenuFuerzas& f = VentanaVisible();
+  EXPECT_TRUE(f.PanelCartaNatal1->isHidden());
+  EXPECT_FALSE(f.BotonInformeRevolucionSolar->isVisible());
+  EXPECT_TRUE(f.PanelCartaNatal->isVisible());
+  astro::TRequisitosCarta visto;
+  THoraYLugar lugar;
+  int vistas = 0;
+  f.MuestraDocumento = [&](doc::tDoc& d, const std::string&) {
+    ++vistas;
+    EXPECT_GT(d.PageCount(), 0);
+    visto = f.CartaActual.Requisitos;
+    lugar = f.CartaActual.Datos.HoraYLugar[astro::CRevol];
+  };
+  f.BotonInformeRevolucionSolarClick();
+  tk::FijaReloj({});
+  EXPECT_EQ(vistas, 1);
+  EXPECT_TRUE(visto.RevolucionSolar);
+  EXPECT_FALSE(visto.InfoEsquinas);
+  EXPECT_EQ(visto.AnyoRevolucion, 2031);
+  EXPECT_EQ(lugar.IDPais, "ES");
+  EXPECT_EQ(lugar.IDPoblacion, 3120514);
+  EXPECT_FALSE(f.CartaActual.Requisitos.RevolucionSolar);
+  EXPECT_TRUE(f.CartaActual.Requisitos.InfoEsquinas);
+}
+
+TEST_F(MenuFuerzas, FirstRunShowsTheAboutWindowOnceAndPreparesThePicker) {
+  TFormMenuFuerzas& f = Ventana();
+  EXPECT_TRUE(f.PrimeraEjecucion());
+  EXPECT_EQ(dialogos_, std::vector<std::string>{"FormCreditsDonar"});
+  ASSERT_NE(f.FormPoblacion(), nullptr);
+  EXPECT_EQ(f.FormPoblacion()->PaisSeleccionado(), Natal().IDPais);
+  EsperaComprobacion();
+  ventana_.reset();
+  astro::ReiniciaConfig();
+  dialogos_.clear();
+  TFormMenuFuerzas& g = Ventana();
+  EXPECT_FALSE(g.PrimeraEjecucion());
+  EXPECT_TRUE(dialogos_.empty());
+  g.BotonInfoProg->click();
+  EXPECT_EQ(dialogos_, std::vector<std::string>{"FormCreditsDonar"});
+}
+
+TEST_F(MenuFuerzas, NewVersionPollRunsFromTheShowUntilTheCheckHasFinished) {
+  TFormMenuFuerzas& f = Ventana();
+  EsperaComprobacion();
+  dialogos_.clear();
+  EXPECT_FALSE(f.TimerNuevaVersion->isActive()) << "not before the window shows";
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  EXPECT_TRUE(f.TimerNuevaVersion->isActive());
+  EXPECT_EQ(f.TimerNuevaVersion->interval(), 1000);
+  FijaEstadoNuevaVersion(true, false);
+  f.AtiendeNuevaVersion();
+  EXPECT_TRUE(f.TimerNuevaVersion->isActive()) << "still running";
+  EXPECT_TRUE(dialogos_.empty());
+  FijaEstadoNuevaVersion(false, true);
+  f.AtiendeNuevaVersion();
+  EXPECT_FALSE(f.TimerNuevaVersion->isActive());
+  EXPECT_TRUE(dialogos_.empty());
+  // A newer version: the window once, from the timer's tick.
+  f.TimerNuevaVersion->start(1000);
+  FijaEstadoNuevaVersion(true, true);
+  Espera(1200);
+  EXPECT_FALSE(f.TimerNuevaVersion->isActive());
+  EXPECT_EQ(dialogos_, std::vector<std::string>{"FormNuevaVersion"});
+  ASSERT_NE(f.FormNuevaVersion(), nullptr);
 }
 
 }  // namespace

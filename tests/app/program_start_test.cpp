@@ -20,6 +20,10 @@
 #include <optional>
 #include <string>
 
+#include <QDialog>
+
+#include "app/form_menu_fuerzas.h"
+#include "app/nueva_version.h"
 #include "app/program_start.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/ini_file.h"
@@ -56,12 +60,17 @@ TEST(Arranque, StartAndCloseSavesEveryWindow) {
 
   QRect vista;
   QString titulo;
+  // The first run's about window is left closed; the version check asks nobody.
+  TFormMenuFuerzas::EjecutaDialogo = [](QDialog&) { return 0; };
+  FijaConsultaFechaWeb([](const std::string&, double&) { return false; });
   const int codigo = EjecutaVentanaPrincipal([&](QWidget* principal) {
     vista = QRect(principal->pos(), principal->size());
     titulo = principal->windowTitle();
     // Another window still open does not keep the program running.
     QTimer::singleShot(0, principal, [principal] { principal->close(); });
   });
+  TFormMenuFuerzas::EjecutaDialogo = nullptr;
+  FijaConsultaFechaWeb({});
   EXPECT_EQ(codigo, 0);
   const QRect m = QGuiApplication::primaryScreen()->geometry();
   EXPECT_EQ(vista, QRect(m.left() + 10, m.top() + 20, 750, 630));
