@@ -37,15 +37,15 @@
 #include "app/form_tabla_fuerzas.h"
 #include "app/informe_fuerzas.h"
 #include "app/nueva_version.h"
+#include "astro/places.h"
 #include "astro/saved_charts.h"
+#include "astro/settings_store.h"
 #include "data/core/ram_table.h"
+#include "data/gui/edit_bd.h"
+#include "data/gui/radio_group.h"
 #include "document/doc.h"
 #include "document/gui/preview_window.h"
 #include "reports/natal_report.h"
-#include "astro/places.h"
-#include "astro/settings_store.h"
-#include "data/gui/edit_bd.h"
-#include "data/gui/radio_group.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/dates.h"
@@ -121,7 +121,11 @@ class TEsperaInforme {
  public:
   explicit TEsperaInforme(TFormMenuFuerzas& ventana) : FVentana(ventana) { tk::CursorEspera(); }
   ~TEsperaInforme() {
-    FVentana.FijaRequisitosPantalla();
+    // Nothing may leave a destructor that may run while an exception is on its way.
+    try {
+      FVentana.FijaRequisitosPantalla();
+    } catch (...) {
+    }
     tk::CursorNormal();
   }
   TEsperaInforme(const TEsperaInforme&) = delete;

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QList>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <filesystem>
 #include <string>
@@ -29,7 +30,12 @@
 
 #include "app/chart_paint_box.h"
 #include "app/form_config.h"
+#include "app/form_credits_donar.h"
+#include "app/form_editar_carta.h"
+#include "app/form_lista_cartas.h"
 #include "app/form_poblacion.h"
+#include "app/form_tabla_fuerzas.h"
+#include "data/gui/list_box_bd.h"
 #include "app/nueva_version.h"
 #include "astro/saved_charts.h"
 #include "document/doc.h"
@@ -1132,6 +1138,90 @@ TEST_F(MenuFuerzas, NewVersionPollRunsFromTheShowUntilTheCheckHasFinished) {
   EXPECT_FALSE(f.TimerNuevaVersion->isActive());
   EXPECT_EQ(dialogos_, std::vector<std::string>{"FormNuevaVersion"});
   ASSERT_NE(f.FormNuevaVersion(), nullptr);
+}
+
+TEST_F(MenuFuerzas, EveryCommandButtonOpensItsKeptWindowModally) {
+  Opciones({});
+  TFormMenuFuerzas& f = Ventana();
+  f.FijaRequisitosPantalla();
+  const astro::TConjuntoAstros pantalla = f.CartaActual.Requisitos.Astros;
+  struct Caso {
+    tk::TBotonQuz* boton;
+    const char* ventana;
+    std::function<QWidget*()> hecha;
+  };
+  const Caso casos[] = {
+      {f.BotonPoblacion, "FormPoblacion", [&] { return static_cast<QWidget*>(f.FormPoblacion()); }},
+      {f.BotonGuardaCarta, "FormEditarCarta", [&] { return static_cast<QWidget*>(f.FormEditarCarta()); }},
+      {f.BotonConfigUsu, "FormConfig", [&] { return static_cast<QWidget*>(f.FormConfig()); }},
+      {f.BotonTablaFuerzas, "FormTablaFuerzas", [&] { return static_cast<QWidget*>(f.FormTablaFuerzas()); }},
+      {f.BotonInfoProg, "FormCreditsDonar", [&] { return static_cast<QWidget*>(f.FormCreditsDonar()); }},
+  };
+  const std::string nombre = f.CartaActual.Datos.Nombre;
+  const std::string pais = Natal().IDPais;
+  const int poblacion = Natal().IDPoblacion;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.ventana);
+    dialogos_.clear();
+    c.boton->click();
+    QWidget* primera = c.hecha();
+    ASSERT_NE(primera, nullptr);
+    c.boton->click();
+    EXPECT_EQ(dialogos_, (std::vector<std::string>{c.ventana, c.ventana}));
+    EXPECT_EQ(c.hecha(), primera) << "made once and kept";
+    // Closed without accepting: the chart stays as it was, with the screen requirements.
+    EXPECT_EQ(f.CartaActual.Datos.Nombre, nombre);
+    EXPECT_EQ(Natal().IDPais, pais);
+    EXPECT_EQ(Natal().IDPoblacion, poblacion);
+    EXPECT_TRUE(f.CartaActual.Requisitos.InfoEsquinas);
+    EXPECT_EQ(Codigos(f.CartaActual.Requisitos.Astros), Codigos(pantalla));
+  }
+  EXPECT_EQ(Texto(f.FormEditarCarta()->windowTitle()), "Guardar carta");
+  EXPECT_EQ(f.FormPoblacion()->PaisSeleccionado(), pais) << "the picker opens on the chart's country";
+}
+
+TEST_F(MenuFuerzas, AcceptedPlaceAndLoadedChartReplaceTheChartOnScreen) {
+  Opciones({});
+  TFormMenuFuerzas& f = Ventana();
+  // The picker accepts Gandia in Spain.
+  TFormMenuFuerzas::EjecutaDialogo = [this](QDialog& d) {
+    dialogos_.push_back(Texto(d.objectName()));
+    if (auto* p = dynamic_cast<TFormPoblacion*>(&d)) {
+      p->PreparaPoblacion("ES", kGandia);
+      p->CargaPoblaciones();
+      p->Acepta();
+    }
+    return static_cast<int>(QDialog::Accepted);
+  };
+  const int antes = f.VecesRepintada();
+  f.BotonPoblacionClick();
+  EXPECT_EQ(Natal().IDPais, "ES");
+  EXPECT_EQ(Natal().IDPoblacion, kGandia);
+  EXPECT_EQ(Texto(f.TxtPais->text()), astro::NombrePais("ES"));
+  EXPECT_EQ(Texto(f.TxtPoblacion->text()), astro::NombreCortoPoblacion("ES", kGandia));
+  EXPECT_GT(f.VecesRepintada(), antes);
+
+  // A saved chart chosen in the list becomes the chart on screen.
+  astro::TDatosCarta guardada;
+  guardada.Nombre = "Anna Puig";
+  astro::AsignaIDPais(guardada.HoraYLugar[astro::CNatal], "ES");
+  astro::AsignaIDPoblacion(guardada.HoraYLugar[astro::CNatal], kMadrid);
+  astro::AsignaFechaHoraOficial(guardada.HoraYLugar[astro::CNatal], Momento(1984, 7, 10, 1, 5));
+  ASSERT_TRUE(astro::GrabaCarta(-1, guardada));
+  TFormMenuFuerzas::EjecutaDialogo = [this](QDialog& d) {
+    dialogos_.push_back(Texto(d.objectName()));
+    if (auto* l = dynamic_cast<TFormListaCartas*>(&d)) {
+      l->ListaCartas->FijaItemIndex(0);
+      l->EligeCarta();
+    }
+    return static_cast<int>(QDialog::Accepted);
+  };
+  f.BotonCargaCartaClick();
+  EXPECT_EQ(f.CartaActual.Datos.Nombre, "Anna Puig");
+  EXPECT_EQ(Texto(f.TxtNomCarta->text()), "Anna Puig");
+  EXPECT_EQ(Natal().IDPoblacion, kMadrid);
+  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "01:05:00");
+  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "23:05:00") << "Madrid's summer time is UTC+2";
 }
 
 }  // namespace
