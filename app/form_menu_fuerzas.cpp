@@ -24,13 +24,28 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "app/button_glyphs.h"
 #include "app/chart_paint_box.h"
+#include "app/form_config.h"
+#include "app/form_credits_donar.h"
+#include "app/form_editar_carta.h"
+#include "app/form_lista_cartas.h"
+#include "app/form_nueva_version.h"
+#include "app/form_poblacion.h"
+#include "app/form_tabla_fuerzas.h"
+#include "app/informe_fuerzas.h"
+#include "app/nueva_version.h"
 #include "astro/places.h"
+#include "astro/saved_charts.h"
 #include "astro/settings_store.h"
+#include "data/core/ram_table.h"
 #include "data/gui/edit_bd.h"
 #include "data/gui/radio_group.h"
+#include "document/doc.h"
+#include "document/gui/preview_window.h"
+#include "reports/natal_report.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/dates.h"
@@ -100,6 +115,26 @@ bd::TEditBD* EditFijo(const char* nombre, bd::tVarTypeQuz tipo, QWidget* padre, 
   return e;
 }
 
+// The wait cursor while a report is built, put back however the building ends; so are the
+// screen wheel's requirements, which the report changed.
+class TEsperaInforme {
+ public:
+  explicit TEsperaInforme(TFormMenuFuerzas& ventana) : FVentana(ventana) { tk::CursorEspera(); }
+  ~TEsperaInforme() {
+    // Nothing may leave a destructor that may run while an exception is on its way.
+    try {
+      FVentana.FijaRequisitosPantalla();
+    } catch (...) {
+    }
+    tk::CursorNormal();
+  }
+  TEsperaInforme(const TEsperaInforme&) = delete;
+  TEsperaInforme& operator=(const TEsperaInforme&) = delete;
+
+ private:
+  TFormMenuFuerzas& FVentana;
+};
+
 QFrame* Marco(const char* nombre, QWidget* padre) {
   auto* f = new QFrame(padre);
   f->setObjectName(nombre);
@@ -146,7 +181,7 @@ TFormMenuFuerzas::TFormMenuFuerzas(QWidget* padre) : TFormTraducible<QMainWindow
 
   // The window's creation, in this order. Nothing is read ahead of it: the settings file,
   // the catalogue and the place tables are opened here when first needed.
-  astro::CreaConfigInicial();
+  FPrimeraEjecucion = astro::CreaConfigInicial();
   CargaOpcionesMenu();
   InicializaBarrasPeriodo();
   const int fondoFijo = tk::AclaraColor(tk::clBtnFace, 7);
@@ -163,6 +198,13 @@ TFormMenuFuerzas::TFormMenuFuerzas(QWidget* padre) : TFormTraducible<QMainWindow
   if (!VaAPoblacionInicio()) VaAPaisUsuario();
   FijaRequisitosPantalla();
   FCreada = true;
+  // The place picker is ready on the chart's place before it is first asked for.
+  const THoraYLugar& H = CartaActual.Datos.HoraYLugar[astro::CNatal];
+  FFormPoblacion = new TFormPoblacion(this);
+  FFormPoblacion->PreparaPoblacion(H.IDPais, H.IDPoblacion);
+  FFormCreditsDonar = new TFormCreditsDonar(this);
+  if (FPrimeraEjecucion) Ejecuta(*FFormCreditsDonar);
+  CompruebaNuevaVersion();
 }
 
 TFormMenuFuerzas::~TFormMenuFuerzas() {
@@ -385,12 +427,26 @@ void TFormMenuFuerzas::CreaControles() {
   TimerCierreAstrosEtc = new QTimer(this);
   TimerCierreAstrosEtc->setObjectName("TimerCierreAstrosEtc");
   TimerCierreAstrosEtc->setSingleShot(true);
+  TimerNuevaVersion = new QTimer(this);
+  TimerNuevaVersion->setObjectName("TimerNuevaVersion");
+  TimerNuevaVersion->setInterval(kIntervaloNuevaVersionMs);
 }
 
 void TFormMenuFuerzas::Conecta() {
   connect(TimerRepintar, &QTimer::timeout, this, [this] { TimerRepintarTimer(); });
   connect(TimerPlay, &QTimer::timeout, this, [this] { TimerPlayTimer(); });
   connect(TimerCierreAstrosEtc, &QTimer::timeout, this, [this] { TimerCierreAstrosEtcTimer(); });
+  connect(TimerNuevaVersion, &QTimer::timeout, this, [this] { TimerNuevaVersionTimer(); });
+  connect(BotonPoblacion, &QPushButton::clicked, this, [this] { BotonPoblacionClick(); });
+  connect(BotonCargaCarta, &QPushButton::clicked, this, [this] { BotonCargaCartaClick(); });
+  connect(BotonGuardaCarta, &QPushButton::clicked, this, [this] { BotonGuardaCartaClick(); });
+  connect(BotonConfigUsu, &QPushButton::clicked, this, [this] { BotonConfigUsuClick(); });
+  connect(BotonTablaFuerzas, &QPushButton::clicked, this, [this] { BotonTablaFuerzasClick(); });
+  connect(BotonInformeFuerzasPlanetarias, &QPushButton::clicked, this,
+          [this] { BotonInformeFuerzasPlanetariasClick(); });
+  connect(BotonInformeCartaNatal, &QPushButton::clicked, this, [this] { BotonInformeCartaNatalClick(); });
+  connect(BotonInformeRevolucionSolar, &QPushButton::clicked, this, [this] { BotonInformeRevolucionSolarClick(); });
+  connect(BotonInfoProg, &QPushButton::clicked, this, [this] { BotonInfoProgClick(); });
   connect(MenuCopiar, &QAction::triggered, this, [this] { MenuCopiarClick(); });
   // Clicks and arrow keys alike; the settings' own choice at creation is not written back.
   connect(OpcVerbosidad->Grupo(), &QButtonGroup::idToggled, this, [this](int, bool marcado) {
@@ -912,6 +968,139 @@ void TFormMenuFuerzas::BotonIdiomaClick(const QObject* boton) {
   MuestraNombresLugar();
 }
 
+int TFormMenuFuerzas::Ejecuta(QDialog& dialogo) { return EjecutaDialogo ? EjecutaDialogo(dialogo) : dialogo.exec(); }
+
+void TFormMenuFuerzas::Muestra(doc::tDoc& d, const std::string& titulo) {
+  if (MuestraDocumento) {
+    MuestraDocumento(d, titulo);
+  } else {
+    doc::ShowPreview(d, titulo);
+  }
+}
+
+void TFormMenuFuerzas::BotonPoblacionClick() {
+  THoraYLugar& H = CartaActual.Datos.HoraYLugar[astro::CNatal];
+  if (!FFormPoblacion) FFormPoblacion = new TFormPoblacion(this);
+  FFormPoblacion->PreparaPoblacion(H.IDPais, H.IDPoblacion);
+  Ejecuta(*FFormPoblacion);
+  if (!FFormPoblacion->Aceptado()) return;
+  astro::AsignaIDPais(H, FFormPoblacion->PaisResultado());
+  astro::AsignaIDPoblacion(H, FFormPoblacion->IDPoblacionResultado());
+  MuestraDatosCarta();
+  RepintaCarta();
+}
+
+void TFormMenuFuerzas::BotonCargaCartaClick() {
+  if (astro::TablaCartas().NumRegistros() == 0) {
+    tk::MsgInfo(this, QCoreApplication::translate("TFormMenuFuerzas", "Todavía no hay ninguna carta guardada").toStdString(),
+                QCoreApplication::translate("TFormMenuFuerzas", "Info").toStdString());
+    return;
+  }
+  if (!FFormListaCartas) FFormListaCartas = new TFormListaCartas(this);
+  FFormListaCartas->RecargaLista();
+  Ejecuta(*FFormListaCartas);
+  if (!FFormListaCartas->Aceptada || FFormListaCartas->CartaElegida < 0) return;
+  astro::LeeCarta(FFormListaCartas->CartaElegida, CartaActual.Datos);
+  MuestraDatosCarta();
+  RepintaCarta();
+}
+
+void TFormMenuFuerzas::BotonGuardaCartaClick() {
+  // The name being typed counts.
+  TxtNomCartaEditingDone();
+  if (!FFormEditarCarta) FFormEditarCarta = new TFormEditarCarta(this);
+  // Loading in save mode captions the editor "Guardar carta".
+  FFormEditarCarta->CargaDatosCarta(CartaActual.Datos, TFormEditarCarta::kModoGuardar);
+  Ejecuta(*FFormEditarCarta);
+  FFormEditarCarta->LeeDatosCarta(CartaActual.Datos);
+  MuestraDatosCarta();
+  RepintaCarta();
+}
+
+void TFormMenuFuerzas::BotonConfigUsuClick() {
+  if (!FFormConfig) FFormConfig = new TFormConfig(this);
+  Ejecuta(*FFormConfig);
+  FijaRequisitosPantalla();
+}
+
+void TFormMenuFuerzas::BotonTablaFuerzasClick() {
+  FijaRequisitosFuerzas();
+  try {
+    if (!FFormTablaFuerzas) FFormTablaFuerzas = new TFormTablaFuerzas(this);
+    FFormTablaFuerzas->AsignaCarta(CartaActual);
+    Ejecuta(*FFormTablaFuerzas);
+  } catch (...) {
+    FijaRequisitosPantalla();
+    throw;
+  }
+  FijaRequisitosPantalla();
+}
+
+void TFormMenuFuerzas::BotonInformeFuerzasPlanetariasClick() {
+  const TEsperaInforme espera(*this);
+  FijaRequisitosPantalla();
+  astro::TRequisitosCarta& R = CartaActual.Requisitos;
+  R.InfoEsquinas = false;
+  for (int code : kAstrosImagenFuerzas) R.Astros.set(code);
+  QImage imagen = DibujaImagenInforme ? DibujaImagenInforme(CartaActual, kLadoImagenInformeFuerzas, 0xFFFFFF)
+                                      : informes::CartaABitmap(CartaActual, kLadoImagenInformeFuerzas, 0xFFFFFF);
+  FijaRequisitosFuerzas();
+  MuestraInformeFuerzas(imagen);
+  imagen = QImage();
+}
+
+void TFormMenuFuerzas::MuestraInformeFuerzas(const QImage& imagen) {
+  const int verbosidad = std::clamp(OpcVerbosidad->ItemIndex(), 0, 2);
+  if (GeneraFuerzas) {
+    GeneraFuerzas(CartaActual, verbosidad, imagen);
+    return;
+  }
+  GeneraInformeFuerzas(CartaActual, verbosidad, imagen,
+                       [this](doc::tDoc& d, const std::string& titulo) { Muestra(d, titulo); });
+}
+
+void TFormMenuFuerzas::GeneraInformeNatal() {
+  informes::GeneraInformeCartaNatal(CartaActual,
+                                    [this](doc::tDoc& d, const std::string& titulo) { Muestra(d, titulo); });
+}
+
+void TFormMenuFuerzas::BotonInformeCartaNatalClick() {
+  const TEsperaInforme espera(*this);
+  FijaRequisitosPantalla();
+  CartaActual.Requisitos.InfoEsquinas = false;
+  GeneraInformeNatal();
+}
+
+void TFormMenuFuerzas::BotonInformeRevolucionSolarClick() {
+  const TEsperaInforme espera(*this);
+  FijaRequisitosPantalla();
+  astro::TRequisitosCarta& R = CartaActual.Requisitos;
+  R.InfoEsquinas = false;
+  R.RevolucionSolar = true;
+  R.AnyoRevolucion = std::stoi(tk::FechaATextoAMD(tk::AhoraLocal(), "-").substr(0, 4));
+  THoraYLugar& RS = CartaActual.Datos.HoraYLugar[astro::CRevol];
+  astro::AsignaIDPais(RS, kPaisRevolucionSolar);
+  astro::AsignaIDPoblacion(RS, kPoblacionRevolucionSolar);
+  GeneraInformeNatal();
+}
+
+void TFormMenuFuerzas::BotonInfoProgClick() {
+  if (!FFormCreditsDonar) FFormCreditsDonar = new TFormCreditsDonar(this);
+  Ejecuta(*FFormCreditsDonar);
+}
+
+void TFormMenuFuerzas::TimerNuevaVersionTimer() { AtiendeNuevaVersion(); }
+
+void TFormMenuFuerzas::AtiendeNuevaVersion() {
+  const tEstadoNuevaVersion estado = LeeEstadoNuevaVersion();
+  if (!estado.Terminada) return;
+  // Stopped before the window opens: its modal loop would let the timer tick again.
+  TimerNuevaVersion->stop();
+  if (!estado.Disponible) return;
+  if (!FFormNuevaVersion) FFormNuevaVersion = new TFormNuevaVersion(this);
+  Ejecuta(*FFormNuevaVersion);
+}
+
 void TFormMenuFuerzas::PintadoImagenDoc() {
   // Only a picture of another size than the box (or none) needs drawing again; restarting on
   // every paint would draw, paint and draw again every 100 ms.
@@ -954,10 +1143,15 @@ void TFormMenuFuerzas::showEvent(QShowEvent* evento) {
   // Before the window is mapped, so it appears where it was left.
   if (!evento->spontaneous()) tk::RestauraPosForm(this);
   TFormTraducible<QMainWindow>::showEvent(evento);
+  if (!evento->spontaneous() && !FMostrada) {
+    FMostrada = true;
+    TimerNuevaVersion->start(kIntervaloNuevaVersionMs);
+  }
 }
 
 void TFormMenuFuerzas::closeEvent(QCloseEvent* evento) {
   TimerPlay->stop();
+  TimerNuevaVersion->stop();
   TFormTraducible<QMainWindow>::closeEvent(evento);
   // Other open windows do not keep the program running. exit(), not quit(): quit() would
   // close them first, and their placement is saved as they are.

@@ -2,16 +2,19 @@
 // TFormMenuFuerzas: the main window. It holds the run's one chart and shows its wheel with
 // hover texts; the moment can be typed, set to now, stepped or played in time, the place
 // sent back to the start place, the bodies and aspects of the wheel chosen, and the
-// interface language switched. The buttons of the other windows and the reports are laid
-// out here; their commands are wired elsewhere.
+// interface language switched. Its buttons open the place picker, the saved charts, the
+// chart editor, the settings, the forces table, both reports and the about window; each of
+// those windows is made on first use, kept for the run and shown modally.
 //
 // The wheel is drawn into the paint box's cached picture, never inside a paint event: a
 // paint only shows the cache, and restarts the repaint timer when the box's size no longer
 // matches it. Closing a modal window, a language switch and a changed wheel setting restart
 // the timer too, so the next wheel reflects them.
 
+#include <QImage>
 #include <QMainWindow>
 #include <array>
+#include <memory>
 #include <functional>
 #include <string>
 
@@ -20,6 +23,7 @@
 #include "toolkit/gui/translator.h"
 
 class QCheckBox;
+class QDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -27,6 +31,17 @@ class QMenu;
 class QSlider;
 class QTimer;
 class TPaintBoxCarta;
+class TFormConfig;
+class TFormCreditsDonar;
+class TFormEditarCarta;
+class TFormListaCartas;
+class TFormNuevaVersion;
+class TFormPoblacion;
+class TFormTablaFuerzas;
+
+namespace doc {
+class tDoc;
+}
 
 namespace bd {
 class TEditBD;
@@ -65,6 +80,14 @@ inline constexpr int kCierreGruposMs = 10000;
 // The hover box's background (0xBBGGRR: light yellow) and the copied picture's side.
 inline constexpr int kColorMemoHint = 13565951;
 inline constexpr int kLadoImagenCopiada = 1200;
+// The forces report's wheel picture, and the points it always shows besides the screen's.
+inline constexpr int kLadoImagenInformeFuerzas = 2000;
+inline constexpr std::array<int, 13> kAstrosImagenFuerzas = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 30, 31, 32};
+// The new-version poll.
+inline constexpr int kIntervaloNuevaVersionMs = 1000;
+// The fixed place of the (hidden) solar-return report.
+inline constexpr const char* kPaisRevolucionSolar = "ES";
+inline constexpr int kPoblacionRevolucionSolar = 3120514;
 
 // "Paso: <n> <unit>" with the unit lower-cased, singular for n = 1.
 std::string TextoEtiquetaPaso(int unidad, int n);
@@ -133,6 +156,45 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   void GrupoAspectosMostrarClick();
   void BotonIrACasaClick();
   void BotonIdiomaClick(const QObject* boton);
+
+  // The commands.
+  void BotonPoblacionClick();
+  void BotonCargaCartaClick();
+  void BotonGuardaCartaClick();
+  void BotonConfigUsuClick();
+  void BotonTablaFuerzasClick();
+  void BotonInformeFuerzasPlanetariasClick();
+  void BotonInformeCartaNatalClick();
+  void BotonInformeRevolucionSolarClick();
+  void BotonInfoProgClick();
+  void TimerNuevaVersionTimer();
+  // The forces report of the chart at the chosen length (no choice: the shortest).
+  void MuestraInformeFuerzas(const QImage& imagen);
+  // Once the new-version check has finished: the poll stops, and a newer version is told.
+  void AtiendeNuevaVersion();
+  // Whether the window's creation found no settings (the about window was shown).
+  bool PrimeraEjecucion() const { return FPrimeraEjecucion; }
+
+  // The windows made so far; null before their first use.
+  TFormPoblacion* FormPoblacion() const { return FFormPoblacion; }
+  TFormListaCartas* FormListaCartas() const { return FFormListaCartas; }
+  TFormEditarCarta* FormEditarCarta() const { return FFormEditarCarta; }
+  TFormConfig* FormConfig() const { return FFormConfig; }
+  TFormTablaFuerzas* FormTablaFuerzas() const { return FFormTablaFuerzas; }
+  TFormCreditsDonar* FormCreditsDonar() const { return FFormCreditsDonar; }
+  TFormNuevaVersion* FormNuevaVersion() const { return FFormNuevaVersion; }
+
+  // How the modal windows run, for every main window (the about window runs inside the
+  // constructor); empty: exec(). Tests and the program's test options replace it.
+  inline static std::function<int(QDialog&)> EjecutaDialogo;
+  // How a built report is shown; empty: the modal preview.
+  std::function<void(doc::tDoc&, const std::string&)> MuestraDocumento;
+  // How the forces report's wheel picture is drawn (chart, side, background); empty:
+  // informes::CartaABitmap.
+  std::function<QImage(const astro::TCartaAstral&, int, int)> DibujaImagenInforme;
+  // How the forces report is built and shown (chart, length, picture); empty:
+  // GeneraInformeFuerzas through MuestraDocumento.
+  std::function<void(const astro::TCartaAstral&, int, const QImage&)> GeneraFuerzas;
 
   // The text of the hover box as joined (CR LF between the boxes' texts).
   const std::string& TextoMemoHint() const { return FTextoHint; }
@@ -203,6 +265,7 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   QTimer* TimerRepintar;
   QTimer* TimerPlay;
   QTimer* TimerCierreAstrosEtc;
+  QTimer* TimerNuevaVersion;
 
  protected:
   void showEvent(QShowEvent* evento) override;
@@ -216,6 +279,9 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   void ColocaPanelControles();
   void AlternaGrupo(QGroupBox* abrir, QGroupBox* cerrar);
   void PintadoImagenDoc();
+  int Ejecuta(QDialog& dialogo);
+  void Muestra(doc::tDoc& d, const std::string& titulo);
+  void GeneraInformeNatal();
 
   QWidget* FCentral = nullptr;
   QWidget* FColumna = nullptr;
@@ -223,4 +289,13 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   int FVecesRepintada = 0;
   int FRetardoCierreGrupos = kCierreGruposMs;
   bool FCreada = false;
+  bool FPrimeraEjecucion = false;
+  bool FMostrada = false;
+  TFormPoblacion* FFormPoblacion = nullptr;
+  TFormListaCartas* FFormListaCartas = nullptr;
+  TFormEditarCarta* FFormEditarCarta = nullptr;
+  TFormConfig* FFormConfig = nullptr;
+  TFormTablaFuerzas* FFormTablaFuerzas = nullptr;
+  TFormCreditsDonar* FFormCreditsDonar = nullptr;
+  TFormNuevaVersion* FFormNuevaVersion = nullptr;
 };

@@ -8,6 +8,11 @@
 #include "reports/forces_report.h"
 
 void GeneraInformeFuerzas(astro::TCartaAstral carta, int verbosidad, const QImage& imagen) {
+  GeneraInformeFuerzas(std::move(carta), verbosidad, imagen, doc::ShowPreview);
+}
+
+void GeneraInformeFuerzas(astro::TCartaAstral carta, int verbosidad, const QImage& imagen,
+                          const std::function<void(doc::tDoc&, const std::string&)>& muestra) {
   const std::unique_ptr<doc::tDoc> d = informes::BuildInformeFuerzas(std::move(carta), verbosidad, imagen);
-  doc::ShowPreview(*d, d->Title);
+  muestra(*d, d->Title);
 }

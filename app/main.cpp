@@ -1,7 +1,11 @@
 #include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTimeZone>
 #include <QScreen>
 #include <QTimer>
 #include <chrono>
@@ -15,9 +19,13 @@
 #include "app/form_menu_fuerzas.h"
 #include "app/program_start.h"
 #include "app/start_failure.h"
+#include "document/doc.h"
+#include "toolkit/core/clock.h"
+#include "toolkit/core/int_list.h"
 #include "toolkit/core/huge_pages.h"
 #include "toolkit/core/program.h"
 #include "toolkit/core/version_info.h"
+#include "toolkit/gui/own_button.h"
 #include "toolkit/gui/application.h"
 #include "toolkit/gui/message_box.h"
 
@@ -31,11 +39,19 @@ bool TieneOpcion(int argc, char** argv, const char* opcion) {
 
 // Options for timing and looking at the program: --quit-after-first-paint prints the
 // milliseconds from the start to the first wheel on screen and ends; --screenshot FILE saves
-// the window (with --show-bodies, the body list opened) once the wheel is shown and ends.
+// the window (with --show-bodies, the body list opened) once the wheel is shown and ends;
+// --export-reports DIR presses the forces and natal report buttons once the wheel is shown,
+// writes the reports as DIR/fuerzas.pdf and DIR/natal.pdf instead of previewing them, and
+// ends (after the screenshot, when one is asked for). --at YYYY-MM-DDTHH:MM fixes the clock
+// at that UTC moment. With any of them the modal windows are not waited for: each one that
+// would open is named on stdout ("window: FormCreditsDonar") and left closed.
 struct TOpcionesPrueba {
   bool salirTrasPintar = false;
   const char* foto = nullptr;
   bool mostrarAstros = false;
+  const char* informes = nullptr;
+  const char* momento = nullptr;
+  bool Alguna() const { return salirTrasPintar || foto || informes; }
 };
 
 TOpcionesPrueba LeeOpcionesPrueba(int argc, char** argv) {
@@ -44,8 +60,44 @@ TOpcionesPrueba LeeOpcionesPrueba(int argc, char** argv) {
     if (std::strcmp(argv[i], "--quit-after-first-paint") == 0) o.salirTrasPintar = true;
     if (std::strcmp(argv[i], "--show-bodies") == 0) o.mostrarAstros = true;
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) o.foto = argv[++i];
+    if (std::strcmp(argv[i], "--export-reports") == 0 && i + 1 < argc) o.informes = argv[++i];
+    if (std::strcmp(argv[i], "--at") == 0 && i + 1 < argc) o.momento = argv[++i];
   }
   return o;
+}
+
+// The clock fixed at a UTC moment ("1984-07-09T21:05"); false when the text is not one.
+bool FijaMomento(const char* texto) {
+  QDateTime utc = QDateTime::fromString(QString::fromUtf8(texto), Qt::ISODate);
+  if (!utc.isValid()) return false;
+  utc.setTimeZone(QTimeZone::utc());
+  constexpr double kDia = 86400000.0;
+  constexpr double kEpocaUnix = 25569.0;  // 1970-01-01 in days since 1899-12-30
+  const double dias = utc.toMSecsSinceEpoch() / kDia + kEpocaUnix;
+  const double local = dias + utc.toLocalTime().offsetFromUtc() / 86400.0;
+  tk::FijaReloj([local] { return local; }, [dias] { return dias; });
+  return true;
+}
+
+// The report as a PDF file of the folder; its name and page count on stdout.
+void EscribeInformePdf(doc::tDoc& d, const std::string& carpeta, const char* nombre) {
+  tk::tListaEnteros paginas;
+  for (int i = 0; i < d.PageCount(); ++i) paginas.Add(i);
+  const std::string fichero = carpeta + "/" + nombre;
+  const bool escrito = d.GenPDF(fichero, false, paginas, false, false);
+  std::printf("%s: %s, %d pages\n", escrito ? "report" : "cannot write report", fichero.c_str(), d.PageCount());
+  std::fflush(stdout);
+}
+
+void ExportaInformes(TFormMenuFuerzas* principal, const std::string& carpeta) {
+  const char* nombre = "fuerzas.pdf";
+  principal->MuestraDocumento = [&nombre, carpeta](doc::tDoc& d, const std::string&) {
+    EscribeInformePdf(d, carpeta, nombre);
+  };
+  principal->BotonInformeFuerzasPlanetarias->click();
+  nombre = "natal.pdf";
+  principal->BotonInformeCartaNatal->click();
+  principal->MuestraDocumento = nullptr;
 }
 
 void Fotografia(QWidget* w, const char* png) {
@@ -60,7 +112,7 @@ void Fotografia(QWidget* w, const char* png) {
 
 void PreparaPrueba(const TOpcionesPrueba& o, std::chrono::steady_clock::time_point inicio, QWidget* ventana) {
   auto* principal = dynamic_cast<TFormMenuFuerzas*>(ventana);
-  if (!principal || (!o.salirTrasPintar && !o.foto)) return;
+  if (!principal || !o.Alguna()) return;
   if (o.mostrarAstros) principal->BotonExpandirAstrosMostrarClick();
   principal->AlPintarCarta = [o, inicio, principal] {
     const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
@@ -72,7 +124,8 @@ void PreparaPrueba(const TOpcionesPrueba& o, std::chrono::steady_clock::time_poi
     }
     // The button glyphs are rescaled 500 ms after showing.
     QTimer::singleShot(800, principal, [o, principal] {
-      Fotografia(principal, o.foto);
+      if (o.foto) Fotografia(principal, o.foto);
+      if (o.informes) ExportaInformes(principal, o.informes);
       principal->close();
     });
   };
@@ -85,6 +138,16 @@ int main(int argc, char** argv) {
   tk::ArrancaConPaginasGrandes(argv);
   const auto inicio = std::chrono::steady_clock::now();
   const TOpcionesPrueba prueba = LeeOpcionesPrueba(argc, argv);
+  if (prueba.momento && !FijaMomento(prueba.momento)) {
+    std::fprintf(stderr, "--at: not a moment YYYY-MM-DDTHH:MM: %s\n", prueba.momento);
+    return 2;
+  }
+  if (prueba.Alguna() || TieneOpcion(argc, argv, "--quit-after-show"))
+    TFormMenuFuerzas::EjecutaDialogo = [](QDialog& d) {
+      std::printf("window: %s\n", d.objectName().toUtf8().constData());
+      std::fflush(stdout);
+      return static_cast<int>(QDialog::Rejected);
+    };
   if (TieneOpcion(argc, argv, "--version")) {
     // All four parts, untrimmed: "Merivant 1.0.0.0".
     std::printf("%s %s\n", tk::NombrePrograma().c_str(), tk::AppVersionString(true, true, true, true, false).c_str());

@@ -4,12 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <string>
 
 #include "app/form_menu_fuerzas.h"
+#include "app/nueva_version.h"
 #include "astro/settings_store.h"
 #include "toolkit/core/ini_file.h"
 #include "toolkit/core/program.h"
@@ -32,6 +34,9 @@ TFormMenuFuerzas& Ventana() {
     if (!tk::RegistraProgramaIni(ini)) std::abort();
     tk::EscribeIni("OpcUsuario", "PaisAlInicio", "ES");
     tk::EscribeIni("OpcUsuario", "PoblacionAlInicio", "Madrid");
+    // A first run: the about window is left closed, and the version check asks nobody.
+    TFormMenuFuerzas::EjecutaDialogo = [](QDialog&) { return 0; };
+    FijaConsultaFechaWeb([](const std::string&, double&) { return false; });
     ventana = new TFormMenuFuerzas();
     ventana->show();
     QCoreApplication::processEvents();

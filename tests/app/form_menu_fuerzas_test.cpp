@@ -20,7 +20,10 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QList>
 #include <cmath>
+#include <functional>
+#include <stdexcept>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -28,6 +31,16 @@
 
 #include "app/chart_paint_box.h"
 #include "app/form_config.h"
+#include "app/form_credits_donar.h"
+#include "app/form_editar_carta.h"
+#include "app/form_lista_cartas.h"
+#include "app/form_poblacion.h"
+#include "app/form_tabla_fuerzas.h"
+#include "data/gui/list_box_bd.h"
+#include "app/nueva_version.h"
+#include "astro/saved_charts.h"
+#include "document/doc.h"
+#include "document/gui/preview_window.h"
 #include "astro/places.h"
 #include "astro/settings_store.h"
 #include "astro/tz_rules.h"
@@ -93,10 +106,23 @@ class MenuFuerzas : public ::testing::Test {
     astro::ReiniciaConfig();
     astro::ReiniciaTablasLugares();
     astro::TzReinicia();
+    astro::ReiniciaTablaCartas();
     prueba::Mensajes().Limpia();
+    // The modal windows are recorded and left closed; the version check asks nobody.
+    dialogos_.clear();
+    TFormMenuFuerzas::EjecutaDialogo = [this](QDialog& d) {
+      dialogos_.push_back(Texto(d.objectName()));
+      return static_cast<int>(QDialog::Rejected);
+    };
+    FijaConsultaFechaWeb([](const std::string&, double&) { return false; });
   }
   void TearDown() override {
+    EsperaComprobacion();
     ventana_.reset();
+    TFormMenuFuerzas::EjecutaDialogo = nullptr;
+    FijaConsultaFechaWeb({});
+    FijaEstadoNuevaVersion(false, false);
+    astro::ReiniciaTablaCartas();
     tk::QuitaTraductor();
     tk::ReiniciaIdioma();
     astro::ReiniciaTablasLugares();
@@ -156,8 +182,17 @@ class MenuFuerzas : public ::testing::Test {
     return r;
   }
 
+  // Until the check the window started has finished.
+  static void EsperaComprobacion() {
+    QElapsedTimer t;
+    t.start();
+    while ((HiloNuevaVersion() || !LeeEstadoNuevaVersion().Terminada) && t.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+
   fs::path programa_;
   std::unique_ptr<TFormMenuFuerzas> ventana_;
+  std::vector<std::string> dialogos_;
 };
 
 TEST_F(MenuFuerzas, OpensWithItsControlsAndDesignSizes) {
@@ -907,6 +942,297 @@ TEST_F(MenuFuerzas, ChartNameEditing) {
   QTest::keyClicks(f.TxtNomCarta, "Ana");
   QTest::keyClick(f.TxtNomCarta, Qt::Key_Return);
   EXPECT_EQ(f.CartaActual.Datos.Nombre, "Ana");
+}
+
+// Every preview that opens is closed 100 ms later; counts them.
+class CierraPreviews {
+ public:
+  CierraPreviews() {
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = dynamic_cast<doc::TFormDocQuzPreview*>(w); p && p->isVisible() && !vistos_.contains(p)) {
+          vistos_.push_back(p);
+          QTimer::singleShot(100, p, [p] { p->close(); });
+        }
+    });
+    timer_.start(20);
+  }
+  int Vistas() const { return static_cast<int>(vistos_.size()); }
+
+ private:
+  QTimer timer_;
+  QList<QWidget*> vistos_;
+};
+
+TEST_F(MenuFuerzas, LoadWithNoSavedChartOnlyTellsSo) {
+  TFormMenuFuerzas& f = Ventana();
+  ASSERT_EQ(astro::TablaCartas().NumRegistros(), 0);
+  dialogos_.clear();
+  prueba::Mensajes().Limpia();
+  f.BotonCargaCarta->click();
+  ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].tipo, "info");
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "Todavía no hay ninguna carta guardada");
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Info");
+  EXPECT_TRUE(dialogos_.empty());
+  EXPECT_EQ(f.FormListaCartas(), nullptr);
+}
+
+TEST_F(MenuFuerzas, ReportsInThePreviewPutTheScreenRequirementsBack) {
+  Opciones({});
+  TFormMenuFuerzas& f = VentanaVisible();
+  MarcaSolo(f, {astro::ptSol, astro::ptLuna, astro::ptMarte}, {1, 4});
+  f.FijaRequisitosPantalla();
+  const astro::TConjuntoAstros pantalla = Conjunto({astro::ptSol, astro::ptLuna, astro::ptMarte});
+  struct Caso {
+    const char* nombre;
+    tk::TBotonQuz* boton;
+  };
+  for (const Caso& c : {Caso{"forces", f.BotonInformeFuerzasPlanetarias}, Caso{"natal", f.BotonInformeCartaNatal}}) {
+    SCOPED_TRACE(c.nombre);
+    CierraPreviews cierre;
+    prueba::Mensajes().Limpia();
+    c.boton->click();
+    EXPECT_EQ(cierre.Vistas(), 1);
+    const astro::TRequisitosCarta& R = f.CartaActual.Requisitos;
+    EXPECT_TRUE(R.InfoEsquinas);
+    EXPECT_FALSE(R.RevolucionSolar);
+    EXPECT_EQ(Codigos(R.Astros), Codigos(pantalla));
+    ASSERT_EQ(R.Aspectos.size(), 1u);
+    EXPECT_EQ(R.Aspectos[0].Orbe, 5.0);
+    EXPECT_EQ(prueba::Mensajes().cursoresEspera, 0) << "the wait cursor is put back";
+  }
+}
+
+TEST_F(MenuFuerzas, ForcesPictureShowsTheScoredPointsAndTheWheelKeepsTheChoice) {
+  Opciones({});
+  TFormMenuFuerzas& f = Ventana();
+  MarcaSolo(f, {astro::ptLuna, astro::ptCeres}, {1});
+  f.FijaRequisitosPantalla();
+  astro::TConjuntoAstros dibujados;
+  bool esquinas = true;
+  int lado = 0, fondo = -1;
+  f.DibujaImagenInforme = [&](const astro::TCartaAstral& carta, int l, int c) {
+    dibujados = carta.Requisitos.Astros;
+    esquinas = carta.Requisitos.InfoEsquinas;
+    lado = l;
+    fondo = c;
+    return QImage(8, 8, QImage::Format_RGB32);
+  };
+  int llamadas = 0;
+  bool esquinasInforme = true;
+  QSize imagenInforme;
+  f.GeneraFuerzas = [&](const astro::TCartaAstral& carta, int, const QImage& imagen) {
+    ++llamadas;
+    esquinasInforme = carta.Requisitos.InfoEsquinas;
+    imagenInforme = imagen.size();
+  };
+  f.BotonInformeFuerzasPlanetarias->click();
+  // The screen's two bodies plus Sun to Pluto (no Earth) and Spica, Regulus, Algol.
+  EXPECT_EQ(Codigos(dibujados), "1 2 3 4 6 7 8 9 10 11 25 30 31 32 ");
+  EXPECT_FALSE(esquinas);
+  EXPECT_EQ(lado, 2000);
+  EXPECT_EQ(fondo, 0xFFFFFF);
+  EXPECT_EQ(llamadas, 1);
+  EXPECT_FALSE(esquinasInforme) << "the report is built on the forces requirements";
+  EXPECT_EQ(imagenInforme, QSize(8, 8));
+  EXPECT_EQ(Codigos(f.CartaActual.Requisitos.Astros), Codigos(Conjunto({astro::ptLuna, astro::ptCeres})));
+  EXPECT_TRUE(f.CartaActual.Requisitos.InfoEsquinas);
+  EXPECT_TRUE(f.ItemsAstros[1]->isChecked());
+  EXPECT_FALSE(f.ItemsAstros[0]->isChecked()) << "the Sun stays off the screen wheel";
+}
+
+TEST_F(MenuFuerzas, ForcesReportLengthIsTheChosenItemOrTheShortest) {
+  Opciones({});
+  TFormMenuFuerzas& f = Ventana();
+  int visto = -99;
+  f.GeneraFuerzas = [&](const astro::TCartaAstral&, int verbosidad, const QImage&) { visto = verbosidad; };
+  struct Caso {
+    int item;
+    int esperado;
+  };
+  for (const Caso& c : {Caso{-1, 0}, Caso{0, 0}, Caso{1, 1}, Caso{2, 2}}) {
+    SCOPED_TRACE(c.item);
+    f.OpcVerbosidad->FijaItemIndex(c.item);
+    f.MuestraInformeFuerzas(QImage());
+    EXPECT_EQ(visto, c.esperado);
+  }
+}
+
+TEST_F(MenuFuerzas, AFailingReportStillPutsTheCursorAndTheWheelBack) {
+  Opciones({});
+  TFormMenuFuerzas& f = Ventana();
+  f.DibujaImagenInforme = [](const astro::TCartaAstral&, int, int) -> QImage { throw std::runtime_error("dibujo"); };
+  f.MuestraDocumento = [](doc::tDoc&, const std::string&) { throw std::runtime_error("vista"); };
+  struct Caso {
+    const char* nombre;
+    void (TFormMenuFuerzas::*accion)();
+  };
+  for (const Caso& c : {Caso{"forces", &TFormMenuFuerzas::BotonInformeFuerzasPlanetariasClick},
+                        Caso{"natal", &TFormMenuFuerzas::BotonInformeCartaNatalClick},
+                        Caso{"solar return", &TFormMenuFuerzas::BotonInformeRevolucionSolarClick}}) {
+    SCOPED_TRACE(c.nombre);
+    prueba::Mensajes().Limpia();
+    EXPECT_THROW((f.*c.accion)(), std::runtime_error);
+    EXPECT_EQ(prueba::Mensajes().cursoresEspera, 0);
+    EXPECT_TRUE(f.CartaActual.Requisitos.InfoEsquinas);
+    EXPECT_FALSE(f.CartaActual.Requisitos.RevolucionSolar);
+  }
+}
+
+TEST_F(MenuFuerzas, SolarReturnPanelStaysHiddenWithItsFixedPlace) {
+  Opciones({});
+  tk::FijaReloj([] { return Momento(2031, 3, 4, 12, 0); }, [] { return Momento(2031, 3, 4, 11, 0); });
+  TFormMenuFuerzas& f = VentanaVisible();
+  EXPECT_TRUE(f.PanelCartaNatal1->isHidden());
+  EXPECT_FALSE(f.BotonInformeRevolucionSolar->isVisible());
+  EXPECT_TRUE(f.PanelCartaNatal->isVisible());
+  astro::TRequisitosCarta visto;
+  THoraYLugar lugar;
+  int vistas = 0;
+  f.MuestraDocumento = [&](doc::tDoc& d, const std::string&) {
+    ++vistas;
+    EXPECT_GT(d.PageCount(), 0);
+    visto = f.CartaActual.Requisitos;
+    lugar = f.CartaActual.Datos.HoraYLugar[astro::CRevol];
+  };
+  f.BotonInformeRevolucionSolarClick();
+  tk::FijaReloj({});
+  EXPECT_EQ(vistas, 1);
+  EXPECT_TRUE(visto.RevolucionSolar);
+  EXPECT_FALSE(visto.InfoEsquinas);
+  EXPECT_EQ(visto.AnyoRevolucion, 2031);
+  EXPECT_EQ(lugar.IDPais, "ES");
+  EXPECT_EQ(lugar.IDPoblacion, 3120514);
+  EXPECT_FALSE(f.CartaActual.Requisitos.RevolucionSolar);
+  EXPECT_TRUE(f.CartaActual.Requisitos.InfoEsquinas);
+}
+
+TEST_F(MenuFuerzas, FirstRunShowsTheAboutWindowOnceAndPreparesThePicker) {
+  TFormMenuFuerzas& f = Ventana();
+  EXPECT_TRUE(f.PrimeraEjecucion());
+  EXPECT_EQ(dialogos_, std::vector<std::string>{"FormCreditsDonar"});
+  ASSERT_NE(f.FormPoblacion(), nullptr);
+  EXPECT_EQ(f.FormPoblacion()->PaisSeleccionado(), Natal().IDPais);
+  EsperaComprobacion();
+  ventana_.reset();
+  astro::ReiniciaConfig();
+  dialogos_.clear();
+  TFormMenuFuerzas& g = Ventana();
+  EXPECT_FALSE(g.PrimeraEjecucion());
+  EXPECT_TRUE(dialogos_.empty());
+  g.BotonInfoProg->click();
+  EXPECT_EQ(dialogos_, std::vector<std::string>{"FormCreditsDonar"});
+}
+
+TEST_F(MenuFuerzas, NewVersionPollRunsFromTheShowUntilTheCheckHasFinished) {
+  TFormMenuFuerzas& f = Ventana();
+  EsperaComprobacion();
+  dialogos_.clear();
+  EXPECT_FALSE(f.TimerNuevaVersion->isActive()) << "not before the window shows";
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  EXPECT_TRUE(f.TimerNuevaVersion->isActive());
+  EXPECT_EQ(f.TimerNuevaVersion->interval(), 1000);
+  FijaEstadoNuevaVersion(true, false);
+  f.AtiendeNuevaVersion();
+  EXPECT_TRUE(f.TimerNuevaVersion->isActive()) << "still running";
+  EXPECT_TRUE(dialogos_.empty());
+  FijaEstadoNuevaVersion(false, true);
+  f.AtiendeNuevaVersion();
+  EXPECT_FALSE(f.TimerNuevaVersion->isActive());
+  EXPECT_TRUE(dialogos_.empty());
+  // A newer version: the window once, from the timer's tick.
+  f.TimerNuevaVersion->start(1000);
+  FijaEstadoNuevaVersion(true, true);
+  Espera(1200);
+  EXPECT_FALSE(f.TimerNuevaVersion->isActive());
+  EXPECT_EQ(dialogos_, std::vector<std::string>{"FormNuevaVersion"});
+  ASSERT_NE(f.FormNuevaVersion(), nullptr);
+}
+
+TEST_F(MenuFuerzas, EveryCommandButtonOpensItsKeptWindowModally) {
+  Opciones({});
+  TFormMenuFuerzas& f = Ventana();
+  f.FijaRequisitosPantalla();
+  const astro::TConjuntoAstros pantalla = f.CartaActual.Requisitos.Astros;
+  struct Caso {
+    tk::TBotonQuz* boton;
+    const char* ventana;
+    std::function<QWidget*()> hecha;
+  };
+  const Caso casos[] = {
+      {f.BotonPoblacion, "FormPoblacion", [&] { return static_cast<QWidget*>(f.FormPoblacion()); }},
+      {f.BotonGuardaCarta, "FormEditarCarta", [&] { return static_cast<QWidget*>(f.FormEditarCarta()); }},
+      {f.BotonConfigUsu, "FormConfig", [&] { return static_cast<QWidget*>(f.FormConfig()); }},
+      {f.BotonTablaFuerzas, "FormTablaFuerzas", [&] { return static_cast<QWidget*>(f.FormTablaFuerzas()); }},
+      {f.BotonInfoProg, "FormCreditsDonar", [&] { return static_cast<QWidget*>(f.FormCreditsDonar()); }},
+  };
+  const std::string nombre = f.CartaActual.Datos.Nombre;
+  const std::string pais = Natal().IDPais;
+  const int poblacion = Natal().IDPoblacion;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.ventana);
+    dialogos_.clear();
+    c.boton->click();
+    QWidget* primera = c.hecha();
+    ASSERT_NE(primera, nullptr);
+    c.boton->click();
+    EXPECT_EQ(dialogos_, (std::vector<std::string>{c.ventana, c.ventana}));
+    EXPECT_EQ(c.hecha(), primera) << "made once and kept";
+    // Closed without accepting: the chart stays as it was, with the screen requirements.
+    EXPECT_EQ(f.CartaActual.Datos.Nombre, nombre);
+    EXPECT_EQ(Natal().IDPais, pais);
+    EXPECT_EQ(Natal().IDPoblacion, poblacion);
+    EXPECT_TRUE(f.CartaActual.Requisitos.InfoEsquinas);
+    EXPECT_EQ(Codigos(f.CartaActual.Requisitos.Astros), Codigos(pantalla));
+  }
+  EXPECT_EQ(Texto(f.FormEditarCarta()->windowTitle()), "Guardar carta");
+  EXPECT_EQ(f.FormPoblacion()->PaisSeleccionado(), pais) << "the picker opens on the chart's country";
+}
+
+TEST_F(MenuFuerzas, AcceptedPlaceAndLoadedChartReplaceTheChartOnScreen) {
+  Opciones({});
+  TFormMenuFuerzas& f = Ventana();
+  // The picker accepts Gandia in Spain.
+  TFormMenuFuerzas::EjecutaDialogo = [this](QDialog& d) {
+    dialogos_.push_back(Texto(d.objectName()));
+    if (auto* p = dynamic_cast<TFormPoblacion*>(&d)) {
+      p->PreparaPoblacion("ES", kGandia);
+      p->CargaPoblaciones();
+      p->Acepta();
+    }
+    return static_cast<int>(QDialog::Accepted);
+  };
+  const int antes = f.VecesRepintada();
+  f.BotonPoblacionClick();
+  EXPECT_EQ(Natal().IDPais, "ES");
+  EXPECT_EQ(Natal().IDPoblacion, kGandia);
+  EXPECT_EQ(Texto(f.TxtPais->text()), astro::NombrePais("ES"));
+  EXPECT_EQ(Texto(f.TxtPoblacion->text()), astro::NombreCortoPoblacion("ES", kGandia));
+  EXPECT_GT(f.VecesRepintada(), antes);
+
+  // A saved chart chosen in the list becomes the chart on screen.
+  astro::TDatosCarta guardada;
+  guardada.Nombre = "Anna Puig";
+  astro::AsignaIDPais(guardada.HoraYLugar[astro::CNatal], "ES");
+  astro::AsignaIDPoblacion(guardada.HoraYLugar[astro::CNatal], kMadrid);
+  astro::AsignaFechaHoraOficial(guardada.HoraYLugar[astro::CNatal], Momento(1984, 7, 10, 1, 5));
+  ASSERT_TRUE(astro::GrabaCarta(-1, guardada));
+  TFormMenuFuerzas::EjecutaDialogo = [this](QDialog& d) {
+    dialogos_.push_back(Texto(d.objectName()));
+    if (auto* l = dynamic_cast<TFormListaCartas*>(&d)) {
+      l->ListaCartas->FijaItemIndex(0);
+      l->EligeCarta();
+    }
+    return static_cast<int>(QDialog::Accepted);
+  };
+  f.BotonCargaCartaClick();
+  EXPECT_EQ(f.CartaActual.Datos.Nombre, "Anna Puig");
+  EXPECT_EQ(Texto(f.TxtNomCarta->text()), "Anna Puig");
+  EXPECT_EQ(Natal().IDPoblacion, kMadrid);
+  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "01:05:00");
+  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "23:05:00") << "Madrid's summer time is UTC+2";
 }
 
 }  // namespace

@@ -20,6 +20,10 @@
 #include <optional>
 #include <string>
 
+#include <QDialog>
+
+#include "app/form_menu_fuerzas.h"
+#include "app/nueva_version.h"
 #include "app/program_start.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/ini_file.h"
@@ -56,12 +60,17 @@ TEST(Arranque, StartAndCloseSavesEveryWindow) {
 
   QRect vista;
   QString titulo;
+  // The first run's about window is left closed; the version check asks nobody.
+  TFormMenuFuerzas::EjecutaDialogo = [](QDialog&) { return 0; };
+  FijaConsultaFechaWeb([](const std::string&, double&) { return false; });
   const int codigo = EjecutaVentanaPrincipal([&](QWidget* principal) {
     vista = QRect(principal->pos(), principal->size());
     titulo = principal->windowTitle();
     // Another window still open does not keep the program running.
     QTimer::singleShot(0, principal, [principal] { principal->close(); });
   });
+  TFormMenuFuerzas::EjecutaDialogo = nullptr;
+  FijaConsultaFechaWeb({});
   EXPECT_EQ(codigo, 0);
   const QRect m = QGuiApplication::primaryScreen()->geometry();
   EXPECT_EQ(vista, QRect(m.left() + 10, m.top() + 20, 750, 630));
@@ -140,8 +149,9 @@ TEST(Programa, FirstPaintAndScreenshotOptionsEndAfterTheWheelIsShown) {
   Salida s = Ejecuta({"--quit-after-first-paint"});
   ASSERT_TRUE(s.terminado);
   EXPECT_EQ(s.codigo, 0) << s.errores;
+  // A first run: the about window it would show is named, not waited for.
   const QRegularExpressionMatch m =
-      QRegularExpression("^first paint: (\\d+\\.\\d) ms\\n$").match(QString::fromStdString(s.salida));
+      QRegularExpression("^window: FormCreditsDonar\\nfirst paint: (\\d+\\.\\d) ms\\n$").match(QString::fromStdString(s.salida));
   ASSERT_TRUE(m.hasMatch()) << s.salida;
   EXPECT_GT(m.captured(1).toDouble(), 0.0);
   const std::filesystem::path ajustes =

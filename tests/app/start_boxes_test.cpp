@@ -6,6 +6,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <QDialog>
+
+#include "app/form_menu_fuerzas.h"
+#include "app/nueva_version.h"
 #include "app/program_start.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/messages.h"
@@ -22,6 +26,9 @@ TEST(ArranqueCajas, HandlersFollowTheMainWindow) {
   bool progresoReal = false;
   QWidget* principalVista = nullptr;
   QWidget* duenoVisto = nullptr;
+  // The first run's about window is left closed; the version check asks nobody.
+  TFormMenuFuerzas::EjecutaDialogo = [](QDialog&) { return 0; };
+  FijaConsultaFechaWeb([](const std::string&, double&) { return false; });
   const int codigo = EjecutaVentanaPrincipal([&](QWidget* principal) {
     mensajesReales = dynamic_cast<tk::TManejadorMensajesVentanas*>(&tk::ManejadorMensajesActual()) != nullptr;
     progresoReal = dynamic_cast<tk::TManejadorProgresoVentanas*>(&tk::ManejadorProgresoActual()) != nullptr;
@@ -47,6 +54,8 @@ TEST(ArranqueCajas, HandlersFollowTheMainWindow) {
       principal->close();
     });
   });
+  TFormMenuFuerzas::EjecutaDialogo = nullptr;
+  FijaConsultaFechaWeb({});
   EXPECT_EQ(codigo, 0);
   EXPECT_TRUE(mensajesReales);
   EXPECT_TRUE(progresoReal);
