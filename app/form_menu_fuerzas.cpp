@@ -992,7 +992,8 @@ void TFormMenuFuerzas::BotonPoblacionClick() {
 
 void TFormMenuFuerzas::BotonCargaCartaClick() {
   if (astro::TablaCartas().NumRegistros() == 0) {
-    tk::MsgInfo(this, QCoreApplication::translate("TFormMenuFuerzas", "Todavía no hay ninguna carta guardada").toStdString(),
+    tk::MsgInfo(this,
+                QCoreApplication::translate("TFormMenuFuerzas", "Todavía no hay ninguna carta guardada").toStdString(),
                 QCoreApplication::translate("TFormMenuFuerzas", "Info").toStdString());
     return;
   }

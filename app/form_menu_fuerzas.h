@@ -14,8 +14,8 @@
 #include <QImage>
 #include <QMainWindow>
 #include <array>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "astro/chart_records.h"

@@ -5,8 +5,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QTimeZone>
 #include <QScreen>
+#include <QTimeZone>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -21,13 +21,13 @@
 #include "app/start_failure.h"
 #include "document/doc.h"
 #include "toolkit/core/clock.h"
-#include "toolkit/core/int_list.h"
 #include "toolkit/core/huge_pages.h"
+#include "toolkit/core/int_list.h"
 #include "toolkit/core/program.h"
 #include "toolkit/core/version_info.h"
-#include "toolkit/gui/own_button.h"
 #include "toolkit/gui/application.h"
 #include "toolkit/gui/message_box.h"
+#include "toolkit/gui/own_button.h"
 
 namespace {
 

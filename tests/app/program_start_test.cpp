@@ -150,8 +150,8 @@ TEST(Programa, FirstPaintAndScreenshotOptionsEndAfterTheWheelIsShown) {
   ASSERT_TRUE(s.terminado);
   EXPECT_EQ(s.codigo, 0) << s.errores;
   // A first run: the about window it would show is named, not waited for.
-  const QRegularExpressionMatch m =
-      QRegularExpression("^window: FormCreditsDonar\\nfirst paint: (\\d+\\.\\d) ms\\n$").match(QString::fromStdString(s.salida));
+  const QRegularExpressionMatch m = QRegularExpression("^window: FormCreditsDonar\\nfirst paint: (\\d+\\.\\d) ms\\n$")
+                                        .match(QString::fromStdString(s.salida));
   ASSERT_TRUE(m.hasMatch()) << s.salida;
   EXPECT_GT(m.captured(1).toDouble(), 0.0);
   const std::filesystem::path ajustes =
