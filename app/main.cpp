@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/form_menu_fuerzas.h"
+#include "app/nueva_version.h"
 #include "app/program_start.h"
 #include "app/start_failure.h"
 #include "document/doc.h"
@@ -44,7 +45,8 @@ bool TieneOpcion(int argc, char** argv, const char* opcion) {
 // writes the reports as DIR/fuerzas.pdf and DIR/natal.pdf instead of previewing them, and
 // ends (after the screenshot, when one is asked for). --at YYYY-MM-DDTHH:MM fixes the clock
 // at that UTC moment. With any of them the modal windows are not waited for: each one that
-// would open is named on stdout ("window: FormCreditsDonar") and left closed.
+// would open is named on stdout ("window: FormCreditsDonar") and left closed, and the
+// new-version check asks no server.
 struct TOpcionesPrueba {
   bool salirTrasPintar = false;
   const char* foto = nullptr;
@@ -142,12 +144,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "--at: not a moment YYYY-MM-DDTHH:MM: %s\n", prueba.momento);
     return 2;
   }
-  if (prueba.Alguna() || TieneOpcion(argc, argv, "--quit-after-show"))
+  if (prueba.Alguna() || TieneOpcion(argc, argv, "--quit-after-show")) {
     TFormMenuFuerzas::EjecutaDialogo = [](QDialog& d) {
       std::printf("window: %s\n", d.objectName().toUtf8().constData());
       std::fflush(stdout);
       return static_cast<int>(QDialog::Rejected);
     };
+    // Test runs stay off the network: the new-version check gets no answer, as when offline.
+    FijaConsultaFechaWeb([](const std::string&, double&) { return false; });
+  }
   if (TieneOpcion(argc, argv, "--version")) {
     // All four parts, untrimmed: "Merivant 1.0.0.0".
     std::printf("%s %s\n", tk::NombrePrograma().c_str(), tk::AppVersionString(true, true, true, true, false).c_str());
