@@ -28,6 +28,7 @@
 #include "toolkit/gui/message_box.h"
 #include "toolkit/gui/translator.h"
 #include "toolkit/img/qt_colors.h"
+#include "tools/demo_common/private_home.h"
 #include "tools/demo_common/window_photo.h"
 
 namespace {
@@ -96,29 +97,9 @@ int main(int argc, char** argv) {
 
   // The saved-charts table is kept in the user's data folder: point it at a private one.
   QTemporaryDir carpeta;
-  if (!carpeta.isValid()) {
-    std::fprintf(stderr, "listdemo: cannot make a private folder\n");
-    return 1;
-  }
-  const std::string privada = carpeta.path().toStdString();
-  for (const char* variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-    setenv(variable, privada.c_str(), 1);
-
+  if (!demo::ApuntaCasaPrivada("listdemo", carpeta)) return 1;
   QApplication app(argc, argv);
-  tk::FijaIdentidadPrograma("Merivant", tk::CarpetaPrograma());
-  InicializaModulos();
-  if (!tk::RegistraProgramaIni(carpeta.filePath("Merivant.ini").toStdString())) {
-    std::fprintf(stderr, "listdemo: cannot make a private settings file\n");
-    return 1;
-  }
-  tk::IniciaFormatoProceso();
-  tk::RegistraResolvedorPaleta();
-  tk::InstalaTraductor();
-  tk::RegistraVentanasMensajes();
-  if (!tk::AplicaIdioma(idioma)) {
-    std::fprintf(stderr, "listdemo: no catalogue for %s in %s\n", idioma.c_str(), tk::CarpetaIdiomas().c_str());
-    return 1;
-  }
+  if (!demo::IniciaProgramaPrivado("listdemo", carpeta, idioma)) return 1;
   if (!GuardaMuestras()) {
     std::fprintf(stderr, "listdemo: cannot save the sample charts\n");
     return 1;
