@@ -68,11 +68,7 @@ TDatosCarta Carta(const std::string& nombre, const std::string& notas = "") {
 class EditorCartas : public ::testing::Test {
  protected:
   void SetUp() override {
-    programa_ = prueba::CarpetaNueva("programa");
-    fs::copy(prueba::RutaFixture("places/tablas"), programa_ / "tablas", fs::copy_options::recursive);
-    const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
-    ASSERT_NE(fuente, nullptr);
-    fs::copy_file(fs::path(fuente) / "resources" / "tablas" / "tzdata.zi.txt", programa_ / "tablas" / "tzdata.zi.txt");
+    programa_ = prueba::CarpetaProgramaConLugares();
     tk::FijaIdentidadPrograma("Merivant", programa_.string() + "/");
     tk::ReiniciaRutaIni();
     tk::FijaFormatoProceso({',', '.', '/', ':'});

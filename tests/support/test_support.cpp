@@ -77,6 +77,17 @@ std::filesystem::path RutaFixture(const std::string& nombre) {
   return std::filesystem::path(fuente ? fuente : ".") / "tests" / "fixtures" / nombre;
 }
 
+std::filesystem::path CarpetaProgramaConLugares() {
+  namespace fs = std::filesystem;
+  const fs::path programa = CarpetaNueva("programa");
+  fs::copy(RutaFixture("places/tablas"), programa / "tablas", fs::copy_options::recursive);
+  const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
+  EXPECT_NE(fuente, nullptr) << "MERIVANT_SOURCE_DIR names the source tree";
+  fs::copy_file(fs::path(fuente ? fuente : ".") / "resources" / "tablas" / "tzdata.zi.txt",
+                programa / "tablas" / "tzdata.zi.txt");
+  return programa;
+}
+
 void GrabadorMensajes::MsgConIcono(QObject*, const std::string& texto, const std::string& titulo, int,
                                    tk::TipoIcono icono, bool, bool) {
   static const char* nombres[] = {"info", "error", "aviso", "pregunta"};

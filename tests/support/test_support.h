@@ -25,6 +25,8 @@ void EscribeFichero(const std::filesystem::path& ruta, const std::string& conten
 std::string LeeFichero(const std::filesystem::path& ruta);
 // tests/fixtures/<nombre> in the source tree.
 std::filesystem::path RutaFixture(const std::string& nombre);
+// A fresh program folder whose tablas/ holds the place fixture and the shipped zone rules.
+std::filesystem::path CarpetaProgramaConLugares();
 
 // Sets environment variables for one test and puts the old values back when it goes.
 class EntornoTemporal {
