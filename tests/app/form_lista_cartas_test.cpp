@@ -227,12 +227,14 @@ TEST_F(ListaCartas, NameFilterAppliesTwoHundredMillisecondsAfterTheLastKeystroke
   if (reloj.elapsed() < 190) {
     EXPECT_EQ(Nombres(f), kTodas) << "100 ms after the last keystroke";
   }
-  QTest::qWait(150);
+  // Timers only promise a lower bound: on a loaded machine the filter may come late.
+  ASSERT_TRUE(QTest::qWaitFor([&f] { return !f.TimerBuscar->isActive(); }, 10000));
+  EXPECT_GE(reloj.elapsed(), 190) << "not before the delay after the last keystroke";
   EXPECT_EQ(Nombres(f), (std::vector<std::string>{"ana"}));
-  EXPECT_FALSE(f.TimerBuscar->isActive());
   // The filter ignores accents and case: "A" finds every name with an a.
   f.TxtFiltroNombre->setText("A");
-  QTest::qWait(260);
+  ASSERT_TRUE(f.TimerBuscar->isActive());
+  ASSERT_TRUE(QTest::qWaitFor([&f] { return !f.TimerBuscar->isActive(); }, 10000));
   EXPECT_EQ(Nombres(f), (std::vector<std::string>{"Álvaro", "ana", "Ángel", "Bea", "carlos"}));
 }
 
@@ -260,11 +262,15 @@ TEST_F(ListaCartas, FilterTimerTicksOnceASecondAfterCreationAndFirstShowReloads)
     const QSignalBlocker bloqueo(f.TxtFiltroNombre);
     f.TxtFiltroNombre->setText("bea");
   }
+  QElapsedTimer desdeCreacion;
+  desdeCreacion.start();
   QTest::qWait(500);
-  EXPECT_EQ(Nombres(f), kTodas);
-  QTest::qWait(700);
+  // Only checked when the wait did not itself overrun the delay.
+  if (desdeCreacion.elapsed() < 900) {
+    EXPECT_EQ(Nombres(f), kTodas);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&f] { return !f.TimerBuscar->isActive(); }, 10000));
   EXPECT_EQ(Nombres(f), (std::vector<std::string>{"Bea"}));
-  EXPECT_FALSE(f.TimerBuscar->isActive());
 
   // The first show reloads the list from the table (and clears the choice); later ones do not.
   f.TxtFiltroNombre->clear();
