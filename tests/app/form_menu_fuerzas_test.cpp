@@ -1144,8 +1144,7 @@ TEST_F(MenuFuerzas, NewVersionPollRunsFromTheShowUntilTheCheckHasFinished) {
   // A newer version: the window once, from the timer's tick.
   f.TimerNuevaVersion->start(1000);
   FijaEstadoNuevaVersion(true, true);
-  Espera(1200);
-  EXPECT_FALSE(f.TimerNuevaVersion->isActive());
+  EXPECT_TRUE(EsperaHasta([&f] { return !f.TimerNuevaVersion->isActive(); }));
   EXPECT_EQ(dialogos_, std::vector<std::string>{"FormNuevaVersion"});
   ASSERT_NE(f.FormNuevaVersion(), nullptr);
 }
