@@ -131,6 +131,22 @@ void BM_MemoriaNueva(benchmark::State& state) {
 }
 BENCHMARK(BM_MemoriaNueva)->Unit(benchmark::kMillisecond);
 
+// The distinct texts of a column over 100,000 rows, as a list of choices asks for them: a
+// column of mostly different names, and one of ten texts repeated (a damaged file can hold
+// one line thousands of times).
+void BM_ListaValoresCampo(benchmark::State& state) {
+  const bool repetidos = state.range(0) != 0;
+  std::string t = "ID(*int)\tNom\r\n";
+  for (std::int64_t i = 0; i < 100000; ++i) {
+    const std::int64_t k = (i * 7919) % 100000;
+    t += std::to_string(k) + "\tNombre " + std::to_string(repetidos ? k % 10 : k) + "\r\n";
+  }
+  const FicheroTemporal fichero(t);
+  const bd::tTablaRAM tabla("t", fichero.Ruta(), "", bd::bdTexto, true, false);
+  for (auto _ : state) benchmark::DoNotOptimize(tabla.ListaValoresCampo("Nom"));
+}
+BENCHMARK(BM_ListaValoresCampo)->ArgName("repetidos")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // A one-line table of n header cells (a key column first) and no rows: the structure step.
 void BM_CabeceraLarga(benchmark::State& state) {
   std::string cabecera = "ID(*int)";

@@ -1,6 +1,8 @@
 // tTablaRAM reads: fields by name, index checks, row searches, cell values and display
 // texts, value lists and keys.
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "data/core/db_formats.h"
 #include "data/core/errors.h"
@@ -332,15 +334,20 @@ tBlobQuz tTablaRAM::ValorStream(std::int32_t fila, std::int32_t campo) const {
 
 std::optional<std::vector<std::string>> tTablaRAM::ListaValoresCampoIdx(std::int32_t campo) const {
   if (!CampoValido(campo) || Campos[campo].TipoCampo != vtqStr) return std::nullopt;
-  std::vector<std::string> lista;
+  // Identical texts are one value, so only the first of each reaches the collator.
+  std::unordered_set<std::string_view> vistos;
+  std::vector<std::string_view> textos;
   for (const tRegistroBD& registro : Registros) {
     const std::string& texto = registro.Celdas[campo].Texto;
-    auto pos = std::lower_bound(lista.begin(), lista.end(), texto, [](const std::string& a, const std::string& b) {
-      return tk::ComparaCadenasSinCaso(a, b) < 0;
-    });
-    if (pos != lista.end() && tk::ComparaCadenasSinCaso(*pos, texto) == 0) continue;
-    lista.insert(pos, texto);
+    if (vistos.insert(texto).second) textos.push_back(texto);
   }
+  // Of the texts equal ignoring case, the first in row order stays.
+  std::stable_sort(textos.begin(), textos.end(),
+                   [](std::string_view a, std::string_view b) { return tk::ComparaCadenasSinCaso(a, b) < 0; });
+  std::vector<std::string> lista;
+  lista.reserve(textos.size());
+  for (const std::string_view texto : textos)
+    if (lista.empty() || tk::ComparaCadenasSinCaso(lista.back(), texto) != 0) lista.emplace_back(texto);
   return lista;
 }
 

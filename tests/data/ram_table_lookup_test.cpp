@@ -313,7 +313,7 @@ TEST(TablaRAMConsulta, FieldFormatOverTheGlobalFormats) {
 TEST(TablaRAMConsulta, DistinctFieldTexts) {
   const auto t = Tabla("v.txt",
                        "ID(*int)\tNom\tN(int)\r\n1\tMadrid\t1\r\n2\tbilbao\t2\r\n3\tMADRID\t3\r\n4\tAvila\t4\r\n"
-                       "5\t\t5\r\n6\tBilbao\t6\r\n");
+                       "5\t\t5\r\n6\tBilbao\t6\r\n7\tMADRID\t7\r\n8\tAvila\t8\r\n9\tavila\t9\r\n");
   const std::optional<std::vector<std::string>> lista = t->ListaValoresCampo("Nom");
   ASSERT_TRUE(lista.has_value());
   // The first of the texts equal ignoring case stays.

@@ -148,6 +148,35 @@ Cifras Fuzz(const Opciones& o, const Lector& l) {
         [&](long numero) { return EjecutaLector(l, entradaDe(numero).datos, carpetaDe(numero)); },
         [&](long numero) { return carpetaDe(numero) + ".out"; });
   Cifras cif;
+  auto cuenta = [&](EnCurso& c, const ResultadoHijo& r) {
+    ++cif.hechas;
+    ++cif.por[r.desenlace];
+    cif.cpuTotal += r.cpu;
+    if (r.cpu > cif.cpuMax) {
+      cif.cpuMax = r.cpu;
+      cif.cpuMaxNumero = c.numero;
+    }
+    if (r.desenlace != Desenlace::Bien) {
+      if (!c.hecha) {
+        c.entrada = entradaDe(c.numero);
+        c.hecha = true;
+      }
+      const std::string clase = Clase(r);
+      if (!cif.distintos.count(clase)) cif.distintos[clase] = c.numero;
+      const long vistas = ++cif.porClase[clase];
+      std::printf("FAIL %s #%ld [%s] %s\n     mutations: %s\n", l.nombre.c_str(), c.numero,
+                  NombreDesenlace(r.desenlace), r.motivo.c_str(), Historial(c.entrada).c_str());
+      std::fflush(stdout);
+      // The first ten inputs of each kind of failure, a hundred at most, are kept.
+      if (vistas <= 10 && ++cif.guardados <= 100) GuardaFallo(o, l, c, r);
+    }
+    std::error_code ec;
+    fs::remove_all(c.carpeta, ec);
+    fs::remove(c.carpeta + ".out", ec);
+  };
+  // Inputs that ran out of CPU time while the other jobs ran; they are run again alone once
+  // the rest is done, since a busy machine slows every child (shared cores, page faults).
+  std::vector<long> dudosas;
   std::vector<EnCurso> enCurso;
   long siguiente = 0;
   const auto inicio = std::chrono::steady_clock::now();
@@ -181,51 +210,35 @@ Cifras Fuzz(const Opciones& o, const Lector& l) {
       }
       alguno = true;
       EnCurso& c = enCurso[i];
-      if (r->desenlace != Desenlace::Bien && !c.hecha) {
-        c.entrada = entradaDe(c.numero);
-        c.hecha = true;
-      }
       if (r->desenlace == Desenlace::Colgado) {
-        // A step near the limit on a busy machine can pass it once: a hang counts when the input
-        // runs out of CPU time again on its own.
-        const std::string datos = c.entrada.datos;
-        const std::string carpeta = c.carpeta + "-otra";
-        Hijo otra([&l, &datos, carpeta] { return EjecutaLector(l, datos, carpeta); }, carpeta + ".out",
-                  LimitesFuzz(false));
-        const ResultadoHijo r2 = otra.Espera();
+        dudosas.push_back(c.numero);
         std::error_code ec;
-        fs::remove_all(carpeta, ec);
-        fs::remove(carpeta + ".out", ec);
-        if (r2.desenlace != Desenlace::Colgado) {
-          ++cif.sinConfirmar;
-          std::printf("note %s #%ld ran out of CPU time once, not again (%s, %.2f s of CPU)\n", l.nombre.c_str(),
-                      c.numero, NombreDesenlace(r2.desenlace), r2.cpu);
-          r = r2;
-        }
+        fs::remove_all(c.carpeta, ec);
+        fs::remove(c.carpeta + ".out", ec);
+      } else {
+        cuenta(c, *r);
       }
-      ++cif.hechas;
-      ++cif.por[r->desenlace];
-      cif.cpuTotal += r->cpu;
-      if (r->cpu > cif.cpuMax) {
-        cif.cpuMax = r->cpu;
-        cif.cpuMaxNumero = c.numero;
-      }
-      if (r->desenlace != Desenlace::Bien) {
-        const std::string clase = Clase(*r);
-        if (!cif.distintos.count(clase)) cif.distintos[clase] = c.numero;
-        const long vistas = ++cif.porClase[clase];
-        std::printf("FAIL %s #%ld [%s] %s\n     mutations: %s\n", l.nombre.c_str(), c.numero,
-                    NombreDesenlace(r->desenlace), r->motivo.c_str(), Historial(c.entrada).c_str());
-        std::fflush(stdout);
-        // The first ten inputs of each kind of failure, a hundred at most, are kept.
-        if (vistas <= 10 && ++cif.guardados <= 100) GuardaFallo(o, l, c, *r);
-      }
-      std::error_code ec;
-      fs::remove_all(c.carpeta, ec);
-      fs::remove(c.carpeta + ".out", ec);
       enCurso.erase(enCurso.begin() + static_cast<std::ptrdiff_t>(i));
     }
     if (!alguno) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  // A hang counts when the input runs out of CPU time again on its own.
+  for (const long numero : dudosas) {
+    EnCurso c;
+    c.numero = numero;
+    c.carpeta = carpetaDe(numero);
+    c.entrada = entradaDe(numero);
+    c.hecha = true;
+    const std::string& datos = c.entrada.datos;
+    const std::string carpeta = c.carpeta;
+    Hijo sola([&l, &datos, carpeta] { return EjecutaLector(l, datos, carpeta); }, carpeta + ".out", LimitesFuzz(false));
+    const ResultadoHijo r = sola.Espera();
+    if (r.desenlace != Desenlace::Colgado) {
+      ++cif.sinConfirmar;
+      std::printf("note %s #%ld ran out of CPU time among the other jobs, not alone (%s, %.2f s of CPU)\n",
+                  l.nombre.c_str(), numero, NombreDesenlace(r.desenlace), r.cpu);
+    }
+    cuenta(c, r);
   }
   return cif;
 }
@@ -310,7 +323,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "unknown reader: %s (see --list)\n", nombre.c_str());
       return 2;
     }
-    if (!o.repro.empty()) return Repro(o, *l);
+    if (!o.repro.empty()) {
+      const int rc = Repro(o, *l);
+      if (trabajoPropio) fs::remove_all(o.trabajo);
+      return rc;
+    }
     const auto inicio = std::chrono::steady_clock::now();
     const Cifras c = Fuzz(o, *l);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
