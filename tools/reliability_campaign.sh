@@ -4,10 +4,14 @@
 # with their output in the output folder; each names the command that repeats it.
 #
 #   tools/reliability_campaign.sh [--build DIR] [--inputs N] [--kills N] [--jobs J] [--seed S]
-#                                 [--budget SECONDS] [--readers a,b,...] [--out DIR]
+#                                 [--budget SECONDS] [--readers a,b,...] [--first N] [--out DIR]
 #
 # --budget stops starting new inputs of a reader after that many seconds (0: no limit), so a
-# run can be bounded; the figures then say how many inputs were done.
+# run can be bounded; the figures then say how many inputs were done. --first N starts each
+# reader at input N (inputs are numbered, the same for a seed; --inputs counts from there), to
+# go on with a stopped run.
+# An input that runs out of CPU time among the other jobs is run again alone at the end of its
+# reader, and counts as a hang only if it runs out again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +22,7 @@ jobs=$(( $(nproc) > 2 ? $(nproc) - 1 : 1 ))
 seed=7
 budget=0
 readers=all
+first=0
 out=""
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -28,8 +33,9 @@ while [ $# -gt 0 ]; do
     --seed) seed=$2; shift 2 ;;
     --budget) budget=$2; shift 2 ;;
     --readers) readers=$2; shift 2 ;;
+    --first) first=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
-    *) sed -n '2,11p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,14p' "$0" >&2; exit 2 ;;
   esac
 done
 out=${out:-$build/reliability-campaign}
@@ -43,11 +49,11 @@ mkdir -p "$out"
 log="$out/campaign-$(date +%Y%m%d-%H%M%S).log"
 echo "reliability campaign: $inputs inputs per reader, $kills kills per path, seed $seed, $jobs jobs" | tee "$log"
 status=0
-"$build/bin/reliability_fuzz" --reader "$readers" --count "$inputs" --seed "$seed" --jobs "$jobs" \
+"$build/bin/reliability_fuzz" --reader "$readers" --count "$inputs" --first "$first" --seed "$seed" --jobs "$jobs" \
   --budget "$budget" --out "$out" | tee -a "$log" || status=1
 "$build/bin/reliability_kill" --path all --kills "$kills" --seed "$seed" --out "$out" | tee -a "$log" || status=1
 
 echo
 echo "figures (failing inputs and their output in $out):"
-grep -E '^(reader|kill) |^     distinct:' "$log" || true
+grep -E '^(reader|kill) |^     (distinct:|inputs #)' "$log" || true
 exit $status

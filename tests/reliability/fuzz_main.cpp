@@ -3,8 +3,9 @@
 // the reader using 2 s of CPU), uncaught exceptions, fatal errors and broken properties are
 // reported and the input saved.
 //
-//   reliability_fuzz --reader NAME[,NAME...]|all --count N [--seed S] [--jobs J] [--budget SECONDS]
-//                    [--leaks-every N] [--out DIR] [--work DIR] [--source DIR] [--no-incubator]
+//   reliability_fuzz --reader NAME[,NAME...]|all --count N [--first N] [--seed S] [--jobs J]
+//                    [--budget SECONDS] [--leaks-every N] [--out DIR] [--work DIR] [--source DIR]
+//                    [--no-incubator]
 //   reliability_fuzz --reader NAME --repro FILE     run one saved input and show its output
 //   reliability_fuzz --list
 
@@ -42,6 +43,7 @@ namespace {
 struct Opciones {
   std::vector<std::string> lectores;
   long cuenta = 100;
+  long primera = 0;  // number of the first input: a campaign resumed, or one input again
   std::uint64_t semilla = 1;
   int trabajos = 1;
   double presupuesto = 0;  // seconds per reader; 0 = none
@@ -178,14 +180,15 @@ Cifras Fuzz(const Opciones& o, const Lector& l) {
   // the rest is done, since a busy machine slows every child (shared cores, page faults).
   std::vector<long> dudosas;
   std::vector<EnCurso> enCurso;
-  long siguiente = 0;
+  long siguiente = o.primera;
+  const long fin = o.primera + o.cuenta;
   const auto inicio = std::chrono::steady_clock::now();
   auto quedaTiempo = [&] {
     return o.presupuesto <= 0 ||
            std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count() < o.presupuesto;
   };
-  while (!enCurso.empty() || (siguiente < o.cuenta && quedaTiempo())) {
-    while (static_cast<int>(enCurso.size()) < o.trabajos && siguiente < o.cuenta && quedaTiempo()) {
+  while (!enCurso.empty() || (siguiente < fin && quedaTiempo())) {
+    while (static_cast<int>(enCurso.size()) < o.trabajos && siguiente < fin && quedaTiempo()) {
       EnCurso c;
       c.numero = siguiente++;
       c.carpeta = carpetaDe(c.numero);
@@ -245,7 +248,7 @@ Cifras Fuzz(const Opciones& o, const Lector& l) {
 
 void Uso() {
   std::fprintf(stderr,
-               "usage: reliability_fuzz --reader NAME[,NAME...]|all --count N [--seed S] [--jobs J]\n"
+               "usage: reliability_fuzz --reader NAME[,NAME...]|all --count N [--first N] [--seed S] [--jobs J]\n"
                "                        [--budget SECONDS] [--leaks-every N] [--out DIR] [--work DIR]\n"
                "                        [--source DIR] [--no-incubator]\n"
                "       reliability_fuzz --reader NAME --repro FILE\n"
@@ -275,6 +278,8 @@ int main(int argc, char** argv) {
       for (std::string n; std::getline(s, n, ',');) o.lectores.push_back(n);
     } else if (a == "--count")
       o.cuenta = std::stol(valor());
+    else if (a == "--first")
+      o.primera = std::max(0L, std::stol(valor()));
     else if (a == "--seed")
       o.semilla = std::stoull(valor());
     else if (a == "--jobs")
@@ -335,11 +340,12 @@ int main(int argc, char** argv) {
     auto n = [&](Desenlace d) { return c.por.count(d) ? c.por.at(d) : 0L; };
     std::printf(
         "reader %-17s %6ld inputs, %4ld failing (crash %ld, sanitizer %ld, hang %ld, exception %ld, fatal %ld, "
-        "property %ld, exit %ld), %zu distinct; %ld hangs not repeated; CPU per input mean %.3f s, max %.2f s (#%ld); "
+        "property %ld, exit %ld), %zu distinct; %ld hangs not repeated alone; CPU per input mean %.3f s, max %.2f s (#%ld); "
         "%.0f s\n",
         l->nombre.c_str(), c.hechas, malas, n(Desenlace::Caida), n(Desenlace::Sanitizer), n(Desenlace::Colgado),
         n(Desenlace::Excepcion), n(Desenlace::Fatal), n(Desenlace::Propiedad), n(Desenlace::Salida), c.distintos.size(),
         c.sinConfirmar, c.hechas ? c.cpuTotal / c.hechas : 0.0, c.cpuMax, c.cpuMaxNumero, s);
+    if (o.primera > 0) std::printf("     inputs #%ld to #%ld\n", o.primera, o.primera + c.hechas - 1);
     for (const auto& [clase, primero] : c.distintos)
       std::printf("     distinct: %s (%ld inputs, first #%ld)\n", clase.c_str(), c.porClase.at(clase), primero);
     std::fflush(stdout);
