@@ -497,7 +497,10 @@ int32_t TzParseSeconds(std::string_view texto) {
   for (std::size_t i = 0; i < partes.size() && i < 3; ++i) {
     total += static_cast<int64_t>(tk::DigitosAEntero(partes[i], false)) * factores[i];
   }
-  total = std::clamp<int64_t>(total, 0, INT32_MAX);
+  // No offset, saving or rule time of real data comes near a week; the bound keeps their sums
+  // in range whatever a damaged file holds.
+  constexpr int64_t kSemanaSeg = 7 * 86400;
+  total = std::clamp<int64_t>(total, 0, kSemanaSeg);
   return static_cast<int32_t>(negativo ? -total : total);
 }
 

@@ -240,6 +240,30 @@ TEST_F(TzFichero, OffsetsAtUtcInstants) {
   }
 }
 
+// A damaged file's huge amounts are bounded to a week, so offsets plus savings stay in range.
+TEST_F(TzFichero, HugeAmountsAreBoundedToAWeek) {
+  EXPECT_EQ(astro::TzParseSeconds("2147483647"), 7 * 86400);
+  EXPECT_EQ(astro::TzParseSeconds("-99999999:59"), -7 * 86400);
+  Instala(
+      "# version prueba\n"
+      "R H 2000 ma - Mar lastSu 2147483647u 2147483647 S\n"
+      "Z Enorme 2147483647 H X%sT\n"
+      "Z Fija -2147483647 -2147483647 X\n");
+  for (const char* zona : {"Enorme", "Fija"}) {
+    double estandar = 0, ahorro = 0;
+    std::string mensaje;
+    for (const double utc : {Momento(1999, 6, 1), Momento(2024, 3, 31), Momento(2024, 7, 1)}) {
+      EXPECT_TRUE(astro::BuscaOffsetsZonaUTC(zona, utc, 0, 0, estandar, ahorro, mensaje, false)) << zona;
+      EXPECT_LE(std::abs(estandar), 7 * 24) << zona;
+      EXPECT_LE(std::abs(ahorro), 7 * 24) << zona;
+    }
+    astro::LocalAUTC(zona, Momento(2024, 3, 31, 2, 30), 0, 0, false);
+    std::vector<astro::TTransicionZona> cambios;
+    astro::TFuenteZona fuente{};
+    astro::TransicionesZona(zona, 2020, 2025, 0, 0, false, cambios, mensaje, fuente);
+  }
+}
+
 TEST_F(TzFichero, RuleTransitionAndSaveOnTheLocalClock) {
   Instala(kFicheroPrueba);
   ASSERT_TRUE(astro::TzEnsureLoaded());
