@@ -448,7 +448,7 @@ int BuscaCarta(std::string_view nombre) {
   const int campo = t.IndiceCampo(kColumnas[cNom], true);
   const std::string buscado = tk::Mayusculas(LimpiaNombreCarta(nombre));
   for (int fila = 0; fila < t.NumRegistros(); ++fila)
-    if (tk::Mayusculas(Texto(t, fila, campo)) == buscado) return fila;
+    if (tk::EsMayusculasDe(Texto(t, fila, campo), buscado)) return fila;
   return -1;
 }
 

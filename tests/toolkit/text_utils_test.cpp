@@ -128,6 +128,37 @@ TEST(TextoCaso, SimpleCaseMappingKeepsCharactersAndInvalidBytes) {
   // clang-format on
 }
 
+// EsMayusculasDe answers what comparing with Mayusculas would, without mapping all the text.
+TEST(TextoCaso, UpperCaseComparisonAgreesWithMayusculas) {
+  struct Caso {
+    const char* texto;
+    const char* mayusculas;
+    bool iguales;
+  };
+  const Caso casos[] = {
+      {"josé", "JOSÉ", true},
+      {"José", "JOSE", false},
+      {"ab", "AB", true},
+      {"abc", "AB", false},
+      {"ab", "ABC", false},
+      {"", "", true},
+      {"", "A", false},
+      {"a\xFF"
+       "b",
+       "A\xFF"
+       "B",
+       true},
+      {"x\xE2\x82", "X\xE2\x82", true},
+      {"straße", "STRAßE", true},
+      {"αβγ", "ΑΒΓ", true},
+      {"ab", "Ab", false},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(tk::EsMayusculasDe(c.texto, c.mayusculas), c.iguales) << c.texto << " / " << c.mayusculas;
+    EXPECT_EQ(tk::EsMayusculasDe(c.texto, c.mayusculas), tk::Mayusculas(c.texto) == c.mayusculas) << c.texto;
+  }
+}
+
 TEST(TextoFiltros, FoldingAndFilters) {
   CompruebaTextos({
       {"QuitaAcentosTodo('½ €')", [] { return tk::QuitaAcentosTodo("½ €"); }, "1/2 ?"},

@@ -214,6 +214,18 @@ std::string Recorta(std::string_view texto) {
 // Case.
 
 std::string Mayusculas(std::string_view texto) { return MapeaCodigos(texto, AMayuscula); }
+bool EsMayusculasDe(std::string_view texto, std::string_view mayusculas) {
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < texto.size();) {
+    const std::string_view c = texto.substr(i, utf8::LongitudCaracter(texto, i));
+    i += c.size();
+    const long codigo = utf8::CodigoDe(c);
+    const std::string mapeado = codigo < 0 ? std::string(c) : utf8::Codifica(AMayuscula(static_cast<char32_t>(codigo)));
+    if (mayusculas.compare(j, mapeado.size(), mapeado) != 0) return false;
+    j += mapeado.size();
+  }
+  return j == mayusculas.size();
+}
 std::string MayusculasUTF8(std::string_view texto) { return Mayusculas(texto); }
 std::string Minusculas(std::string_view texto) { return MapeaCodigos(texto, AMinuscula); }
 std::string MinusculasUTF8(std::string_view texto) { return Minusculas(texto); }
