@@ -149,6 +149,20 @@ Cifras Fuzz(const Opciones& o, const Lector& l) {
     incubadora = std::make_unique<Incubadora>(
         [&](long numero) { return EjecutaLector(l, entradaDe(numero).datos, carpetaDe(numero)); },
         [&](long numero) { return carpetaDe(numero) + ".out"; });
+  // A child forked from this process, for the input made here.
+  auto lanzaAqui = [&](EnCurso& c, const Limites& limites) {
+    c.entrada = entradaDe(c.numero);
+    c.hecha = true;
+    const std::string& datos = c.entrada.datos;
+    const std::string carpeta = c.carpeta;
+    c.hijo = std::make_unique<Hijo>([&l, &datos, carpeta] { return EjecutaLector(l, datos, carpeta); },
+                                    c.carpeta + ".out", limites);
+  };
+  auto borra = [](const EnCurso& c) {
+    std::error_code ec;
+    fs::remove_all(c.carpeta, ec);
+    fs::remove(c.carpeta + ".out", ec);
+  };
   Cifras cif;
   auto cuenta = [&](EnCurso& c, const ResultadoHijo& r) {
     ++cif.hechas;
@@ -172,9 +186,7 @@ Cifras Fuzz(const Opciones& o, const Lector& l) {
       // The first ten inputs of each kind of failure, a hundred at most, are kept.
       if (vistas <= 10 && ++cif.guardados <= 100) GuardaFallo(o, l, c, r);
     }
-    std::error_code ec;
-    fs::remove_all(c.carpeta, ec);
-    fs::remove(c.carpeta + ".out", ec);
+    borra(c);
   };
   // Inputs that ran out of CPU time while the other jobs ran; they are run again alone once
   // the rest is done, since a busy machine slows every child (shared cores, page faults).
@@ -194,14 +206,7 @@ Cifras Fuzz(const Opciones& o, const Lector& l) {
       c.carpeta = carpetaDe(c.numero);
       const Limites limites = LimitesFuzz(c.numero % o.fugasCada == 0);
       if (incubadora) c.hijo = incubadora->Lanza(c.numero, limites);
-      if (!c.hijo) {
-        c.entrada = entradaDe(c.numero);
-        c.hecha = true;
-        const std::string& datos = c.entrada.datos;
-        const std::string carpeta = c.carpeta;
-        c.hijo = std::make_unique<Hijo>([&l, &datos, carpeta] { return EjecutaLector(l, datos, carpeta); },
-                                        c.carpeta + ".out", limites);
-      }
+      if (!c.hijo) lanzaAqui(c, limites);
       enCurso.push_back(std::move(c));
     }
     bool alguno = false;
@@ -215,9 +220,7 @@ Cifras Fuzz(const Opciones& o, const Lector& l) {
       EnCurso& c = enCurso[i];
       if (r->desenlace == Desenlace::Colgado) {
         dudosas.push_back(c.numero);
-        std::error_code ec;
-        fs::remove_all(c.carpeta, ec);
-        fs::remove(c.carpeta + ".out", ec);
+        borra(c);
       } else {
         cuenta(c, *r);
       }
@@ -230,12 +233,8 @@ Cifras Fuzz(const Opciones& o, const Lector& l) {
     EnCurso c;
     c.numero = numero;
     c.carpeta = carpetaDe(numero);
-    c.entrada = entradaDe(numero);
-    c.hecha = true;
-    const std::string& datos = c.entrada.datos;
-    const std::string carpeta = c.carpeta;
-    Hijo sola([&l, &datos, carpeta] { return EjecutaLector(l, datos, carpeta); }, carpeta + ".out", LimitesFuzz(false));
-    const ResultadoHijo r = sola.Espera();
+    lanzaAqui(c, LimitesFuzz(false));
+    const ResultadoHijo r = c.hijo->Espera();
     if (r.desenlace != Desenlace::Colgado) {
       ++cif.sinConfirmar;
       std::printf("note %s #%ld ran out of CPU time among the other jobs, not alone (%s, %.2f s of CPU)\n",

@@ -40,18 +40,18 @@ std::string_view CaracterEn(std::string_view s, int posicion) {
 
 unsigned char Byte(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
 
+// One character mapped; an invalid byte is kept as it is.
+template <class Mapeo>
+std::string MapeaCaracter(std::string_view c, Mapeo mapeo) {
+  const long codigo = utf8::CodigoDe(c);
+  return codigo < 0 ? std::string(c) : utf8::Codifica(mapeo(static_cast<char32_t>(codigo)));
+}
+
 template <class Mapeo>
 std::string MapeaCodigos(std::string_view texto, Mapeo mapeo) {
   std::string r;
   r.reserve(texto.size());
-  utf8::ParaCadaCaracter(texto, [&](std::string_view c) {
-    const long codigo = utf8::CodigoDe(c);
-    if (codigo < 0) {
-      r.append(c);
-    } else {
-      r += utf8::Codifica(mapeo(static_cast<char32_t>(codigo)));
-    }
-  });
+  utf8::ParaCadaCaracter(texto, [&](std::string_view c) { r += MapeaCaracter(c, mapeo); });
   return r;
 }
 
@@ -214,21 +214,21 @@ std::string Recorta(std::string_view texto) {
 // Case.
 
 std::string Mayusculas(std::string_view texto) { return MapeaCodigos(texto, AMayuscula); }
+std::string MayusculasUTF8(std::string_view texto) { return Mayusculas(texto); }
+std::string Minusculas(std::string_view texto) { return MapeaCodigos(texto, AMinuscula); }
+std::string MinusculasUTF8(std::string_view texto) { return Minusculas(texto); }
+
 bool EsMayusculasDe(std::string_view texto, std::string_view mayusculas) {
   std::size_t j = 0;
   for (std::size_t i = 0; i < texto.size();) {
-    const std::string_view c = texto.substr(i, utf8::LongitudCaracter(texto, i));
-    i += c.size();
-    const long codigo = utf8::CodigoDe(c);
-    const std::string mapeado = codigo < 0 ? std::string(c) : utf8::Codifica(AMayuscula(static_cast<char32_t>(codigo)));
+    const std::size_t n = utf8::LongitudCaracter(texto, i);
+    const std::string mapeado = MapeaCaracter(texto.substr(i, n), AMayuscula);
     if (mayusculas.compare(j, mapeado.size(), mapeado) != 0) return false;
+    i += n;
     j += mapeado.size();
   }
   return j == mayusculas.size();
 }
-std::string MayusculasUTF8(std::string_view texto) { return Mayusculas(texto); }
-std::string Minusculas(std::string_view texto) { return MapeaCodigos(texto, AMinuscula); }
-std::string MinusculasUTF8(std::string_view texto) { return Minusculas(texto); }
 
 std::string Capitaliza(std::string_view texto, bool minusculasResto) {
   const std::size_t n = utf8::LongitudCaracter(texto, 0);

@@ -46,11 +46,11 @@ std::string Recorta(std::string_view texto);
 // Simple per-code-point case mapping: the character count never changes, "ß" stays "ß",
 // invalid bytes are copied.
 std::string Mayusculas(std::string_view texto);
-// Mayusculas(texto) == mayusculas, stopping at the first character that differs.
-bool EsMayusculasDe(std::string_view texto, std::string_view mayusculas);
 std::string MayusculasUTF8(std::string_view texto);
 std::string Minusculas(std::string_view texto);
 std::string MinusculasUTF8(std::string_view texto);
+// Mayusculas(texto) == mayusculas, stopping at the first character that differs.
+bool EsMayusculasDe(std::string_view texto, std::string_view mayusculas);
 // First character upper-cased; the rest lower-cased when minusculasResto, else unchanged.
 std::string Capitaliza(std::string_view texto, bool minusculasResto = false);
 std::string CapitalizaMinusculas(std::string_view texto);
