@@ -1,12 +1,11 @@
 #include "app/nueva_version.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
-#include <QTimer>
 #include <atomic>
 #include <utility>
 
-#include "app/form_nueva_version.h"
 #include "astro/settings_store.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/dates.h"
@@ -106,33 +105,3 @@ void FijaEstadoNuevaVersion(bool disp, bool term) {
 }
 
 QThread* HiloNuevaVersion() { return hilo.data(); }
-
-TVigiaNuevaVersion::TVigiaNuevaVersion(QWidget* padre, std::function<void()> alHaberNueva)
-    : FPadre(padre), FAlHaberNueva(std::move(alHaberNueva)), FTemporizador(new QTimer) {
-  FTemporizador->setInterval(1000);
-  QObject::connect(FTemporizador, &QTimer::timeout, FTemporizador, [this] { Comprueba(); });
-}
-
-TVigiaNuevaVersion::~TVigiaNuevaVersion() {
-  delete FTemporizador;
-  if (FVentana && !FVentana->parent()) delete FVentana.data();
-}
-
-void TVigiaNuevaVersion::Inicia() { FTemporizador->start(); }
-
-void TVigiaNuevaVersion::Comprueba() {
-  const tEstadoNuevaVersion e = LeeEstadoNuevaVersion();
-  if (!e.Terminada) return;
-  FTemporizador->stop();
-  if (!e.Disponible) return;
-  if (FAlHaberNueva) {
-    FAlHaberNueva();
-  } else {
-    MuestraVentana();
-  }
-}
-
-void TVigiaNuevaVersion::MuestraVentana() {
-  if (!FVentana) FVentana = new TFormNuevaVersion(FPadre);
-  FVentana->exec();
-}

@@ -8,14 +8,10 @@
 // thread only compares the dates and stores the two flags (available first, finished second,
 // with release order; the reader loads finished with acquire before it looks at available).
 
-#include <QPointer>
 #include <functional>
 #include <string>
 
 class QThread;
-class QTimer;
-class QWidget;
-class TFormNuevaVersion;
 
 // Settings holding the setup file's address (asked with HEAD) and the download page's, with
 // their values when unset.
@@ -62,27 +58,3 @@ tEstadoNuevaVersion LeeEstadoNuevaVersion();
 void FijaEstadoNuevaVersion(bool disponible, bool terminada);
 // The running check thread; null when none (tests).
 QThread* HiloNuevaVersion();
-
-// The main window's one-second poll: when the check has finished it stops, and when a new
-// version is available it calls `alHaberNueva` once (by default it shows TFormNuevaVersion
-// modally, made on first need and kept).
-class TVigiaNuevaVersion {
- public:
-  explicit TVigiaNuevaVersion(QWidget* padre = nullptr, std::function<void()> alHaberNueva = {});
-  ~TVigiaNuevaVersion();
-  TVigiaNuevaVersion(const TVigiaNuevaVersion&) = delete;
-  TVigiaNuevaVersion& operator=(const TVigiaNuevaVersion&) = delete;
-
-  void Inicia();
-  // One tick of the timer.
-  void Comprueba();
-  QTimer* Temporizador() const { return FTemporizador; }
-
- private:
-  void MuestraVentana();
-
-  QWidget* FPadre = nullptr;
-  std::function<void()> FAlHaberNueva;
-  QTimer* FTemporizador = nullptr;
-  QPointer<TFormNuevaVersion> FVentana;
-};

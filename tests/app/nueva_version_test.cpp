@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 #include <atomic>
 #include <filesystem>
 #include <mutex>
@@ -187,21 +186,13 @@ TEST_F(NuevaVersion, LoopbackHeadServerWithAFutureDateRaisesBothFlags) {
   ASSERT_TRUE(servidor.Escuchando());
   astro::GuardaConfig(kClaveDireccionSetup, servidor.Direccion("/MerivantSetup.exe"));
   CompruebaNuevaVersion();
-  int ventanas = 0;
-  TVigiaNuevaVersion vigia(nullptr, [&] { ++ventanas; });
-  vigia.Inicia();
-  EXPECT_TRUE(vigia.Temporizador()->isActive());
-  EXPECT_EQ(vigia.Temporizador()->interval(), 1000);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !vigia.Temporizador()->isActive(); }, 10000)) << "the poll stops";
+  EsperaHilo();
   const tEstadoNuevaVersion e = LeeEstadoNuevaVersion();
   EXPECT_TRUE(e.Terminada);
   EXPECT_TRUE(e.Disponible);
-  EXPECT_EQ(ventanas, 1);
   ASSERT_EQ(servidor.peticiones.size(), 1u);
   EXPECT_EQ(servidor.peticiones[0].metodo, "HEAD");
   EXPECT_EQ(servidor.peticiones[0].ruta, "/MerivantSetup.exe");
-  QTest::qWait(1200);
-  EXPECT_EQ(ventanas, 1) << "opened once";
 }
 
 TEST_F(NuevaVersion, LoopbackServerErrorEndsWithoutNews) {
@@ -214,29 +205,16 @@ TEST_F(NuevaVersion, LoopbackServerErrorEndsWithoutNews) {
   EXPECT_FALSE(e.Disponible);
 }
 
-TEST_F(NuevaVersion, PollerLooksAtAvailableOnlyAfterFinished) {
-  int ventanas = 0;
-  TVigiaNuevaVersion vigia(nullptr, [&] { ++ventanas; });
-  vigia.Inicia();
-  // Available stored, finished not yet: the reader sees nothing and keeps polling.
+TEST_F(NuevaVersion, AvailableIsSeenOnlyOnceFinished) {
+  // Available stored, finished not yet: the reader sees neither.
   FijaEstadoNuevaVersion(true, false);
   tEstadoNuevaVersion e = LeeEstadoNuevaVersion();
   EXPECT_FALSE(e.Terminada);
   EXPECT_FALSE(e.Disponible);
-  vigia.Comprueba();
-  EXPECT_EQ(ventanas, 0);
-  EXPECT_TRUE(vigia.Temporizador()->isActive());
-  // Finished without news: stops, no window.
-  FijaEstadoNuevaVersion(false, true);
-  vigia.Comprueba();
-  EXPECT_EQ(ventanas, 0);
-  EXPECT_FALSE(vigia.Temporizador()->isActive());
-  // Finished with news.
-  vigia.Inicia();
   FijaEstadoNuevaVersion(true, true);
-  vigia.Comprueba();
-  EXPECT_EQ(ventanas, 1);
-  EXPECT_FALSE(vigia.Temporizador()->isActive());
+  e = LeeEstadoNuevaVersion();
+  EXPECT_TRUE(e.Terminada);
+  EXPECT_TRUE(e.Disponible);
 }
 
 TEST_F(NuevaVersion, FlagsWrittenByAnotherThreadAreSeenInOrder) {
