@@ -384,7 +384,9 @@ TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int astro, const astro:
                          : caso.Caso == 14 ? "sinfospicap"
                          : caso.Caso == 51 ? "sinfonodosurp"
                                            : "sinfoalgolp";
-      r = {G(astro, caso.Puntos >= 0 ? "sfuerteconjuncion" : "sdebilconjuncion") + " " + NombreConArticulo(otro) + ".",
+      // A true node is named as the node: "el Nodo Norte", not "el Nodo Norte Verdadero".
+      r = {G(astro, caso.Puntos >= 0 ? "sfuerteconjuncion" : "sdebilconjuncion") + " " +
+               astro::NombreAstro(otro, /*conArticulo=*/true, /*sinAcentos=*/false, /*sinVerdadero=*/true) + ".",
            TextoAspecto(f, astro, otro, 0), T(info)};
       break;
     }

@@ -181,6 +181,35 @@ TEST(TextosCasoTest, ComposicionPorVerbosidad) {
   }
 }
 
+// A node conjunction names the node as "el Nodo Norte" / "el Nodo Sur" whichever node was
+// scored, and measures its distance to that node.
+TEST(TextosCasoTest, ConjuncionConElNodoPuntuado) {
+  TFuerzasPlanetas f = Fuerzas();
+  Coloca(f, astro::ptNodoNorteVerdadero, 131.5, 10, 10);
+  Coloca(f, astro::ptNodoSurVerdadero, 311.5, 4, 4);
+  Coloca(f, astro::ptNodoNorte, 128.25, 10, 10);
+  Coloca(f, astro::ptNodoSur, 308.25, 4, 4);
+  Coloca(f, astro::ptJupiter, 310.6, 4, 4);
+  struct Fila {
+    const char* nombre;
+    int astro;
+    TCasoDignidad caso;
+    const char* linea;
+  };
+  const Fila filas[] = {
+      {"true north node", astro::ptSol, Caso(12, 5, 0, astro::ptNodoNorteVerdadero),
+       "Fuerte por conjunción con el Nodo Norte. A 1º 30' del aspecto exacto."},
+      {"mean north node", astro::ptSol, Caso(12, 5, 0, astro::ptNodoNorte),
+       "Fuerte por conjunción con el Nodo Norte. A 1º 45' del aspecto exacto."},
+      {"true south node", astro::ptJupiter, Caso(51, -4, 0, astro::ptNodoSurVerdadero),
+       "Débil por conjunción con el Nodo Sur. A 0º 54' del aspecto exacto."},
+      {"mean south node", astro::ptJupiter, Caso(51, -4, 0, astro::ptNodoSur),
+       "Débil por conjunción con el Nodo Sur. A 2º 21' del aspecto exacto."},
+  };
+  for (const Fila& fila : filas)
+    EXPECT_EQ(TextoLineaCaso(TextosCaso(f, fila.astro, fila.caso, 1), 1), fila.linea) << fila.nombre;
+}
+
 TEST(TextosCasoTest, ConjuncionConPuntoPorSignoDeLosPuntos) {
   TFuerzasPlanetas f = Fuerzas();
   Coloca(f, astro::ptNodoNorte, 131.0, 10, 10);
