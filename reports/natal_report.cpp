@@ -372,14 +372,13 @@ std::unique_ptr<doc::tDoc> ConstruyeInformeCartaNatal(astro::TCartaAstral carta,
   }
   d.GoToTop(doc::tAlignment::Left);
 
-  // The left column wraps before the wheel.
-  d.SetRightIndent(d.Width() - d.RightMargin() - xRueda);
+  // The left column's lines run over the wheel picture's blank corner rather than wrap at its
+  // edge, so a date with its offset stays on one line.
   EscribeDatosCarta(d, carta);
   d.WriteLn(tk::Traduce("stropicalgeocentrico", "Tropical/geocéntrico"));
   d.WriteLn(tk::Traduce("scartaecliptica", "Carta eclíptica"));
   d.WriteLn(tk::Traduce("scasastipoplacidus", "Casas Placidus"));
   d.WriteLn();
-  d.SetRightIndent(0);
 
   // The balance weighs all twelve points whether the chart shows them or not: a point not
   // asked for is not computed and would count in Aries.
