@@ -18,6 +18,7 @@
 #include "tests/document/poppler_tools.h"
 #include "tests/reports/forces_fixture.h"
 #include "toolkit/core/int_list.h"
+#include "toolkit/core/process_format.h"
 #include "toolkit/core/text_utils.h"
 
 namespace {
@@ -431,6 +432,22 @@ TEST_F(FuerzasTest, LaDistanciaDeCadaAspectoEstaDentroDeSuOrbe) {
   texto = TextoCorrido(*informes::BuildInformeFuerzas(CartaConNodosEnMadrid(kCartasConNodos[0], false), 1, Cuadrado()));
   EXPECT_NE(texto.find("Fuerte por conjunción con el Nodo Norte. A 1º 22' del aspecto exacto."), std::string::npos)
       << texto;
+}
+
+// The speeds take the system's decimal separator (0.985647º a day for the Sun, which is slow
+// on 1984-07-09, so its speed line is written).
+TEST_F(FuerzasTest, VelocidadesConElSeparadorDelSistema) {
+  const tk::TFormatoProceso antes = tk::FormatoProceso();
+  for (const char decimal : {',', '.'}) {
+    SCOPED_TRACE(std::string("decimal ") + decimal);
+    tk::FijaFormatoProceso({decimal, decimal == ',' ? '.' : ',', '/', ':'});
+    const std::string texto = TextoCorrido(*informes::BuildInformeFuerzas(CartaMadrid(), 1, Cuadrado()));
+    const std::string propia = std::string("Velocidad media: 0") + decimal + "9856º/día; velocidad real: 0" + decimal;
+    const std::string otra = std::string("0") + (decimal == ',' ? '.' : ',') + "9856º/día";
+    EXPECT_NE(texto.find(propia), std::string::npos) << texto;
+    EXPECT_EQ(texto.find(otra), std::string::npos) << texto;
+  }
+  tk::FijaFormatoProceso(antes);
 }
 
 TEST_F(FuerzasTest, PdfDeExtremoAExtremo) {

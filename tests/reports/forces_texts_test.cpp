@@ -13,6 +13,7 @@
 #include "astro/chart_points.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/po_catalog.h"
+#include "toolkit/core/process_format.h"
 
 namespace {
 
@@ -84,7 +85,20 @@ struct FilaComposicion {
   const char* verbosidad2;
 };
 
+// Sets the process separators for one test and puts the previous ones back.
+class SeparadoresDelProceso {
+ public:
+  explicit SeparadoresDelProceso(char decimal) : antes_(tk::FormatoProceso()) {
+    tk::FijaFormatoProceso({decimal, decimal == ',' ? '.' : ',', '/', ':'});
+  }
+  ~SeparadoresDelProceso() { tk::FijaFormatoProceso(antes_); }
+
+ private:
+  tk::TFormatoProceso antes_;
+};
+
 TEST(TextosCasoTest, ComposicionPorVerbosidad) {
+  const SeparadoresDelProceso punto('.');
   const TFuerzasPlanetas f = Fuerzas();
   const EfemerideFija ef(f);
   const std::vector<FilaComposicion> filas = {
@@ -178,6 +192,31 @@ TEST(TextosCasoTest, ComposicionPorVerbosidad) {
     EXPECT_EQ(TextoLineaCaso(t0, 0), fila.verbosidad0) << fila.nombre;
     EXPECT_EQ(TextoLineaCaso(t, 1), fila.verbosidad1) << fila.nombre;
     EXPECT_EQ(TextoLineaCaso(t, 2), fila.verbosidad2) << fila.nombre;
+  }
+}
+
+// The speed texts take the decimal separator of the system's format settings, as the offset
+// "(UTC+5,5)" does. The Sun's mean motion is 0.985647º a day, the Moon's 13.176396º; the
+// fixed ephemeris moves every body 0.3º in half an hour, 14.4º a day.
+TEST(TextosCasoTest, VelocidadConElSeparadorDelSistema) {
+  const TFuerzasPlanetas f = Fuerzas();
+  const EfemerideFija ef(f);
+  struct Fila {
+    char decimal;
+    int astro;
+    int caso;
+    const char* explicacion;
+  };
+  const Fila filas[] = {
+      {',', astro::ptSol, 8, "Velocidad media: 0,9856º/día; velocidad real: 14,4º/día."},
+      {'.', astro::ptSol, 8, "Velocidad media: 0.9856º/día; velocidad real: 14.4º/día."},
+      {',', astro::ptLuna, 41, "Velocidad media: 13,1764º/día; velocidad real: 14,4º/día."},
+      {'.', astro::ptLuna, 41, "Velocidad media: 13.1764º/día; velocidad real: 14.4º/día."},
+  };
+  for (const Fila& fila : filas) {
+    const SeparadoresDelProceso separadores(fila.decimal);
+    EXPECT_EQ(TextosCaso(f, fila.astro, Caso(fila.caso, 2), 1, ef).Explicacion, fila.explicacion)
+        << "decimal '" << fila.decimal << "', body " << fila.astro << ", case " << fila.caso;
   }
 }
 
@@ -349,8 +388,10 @@ std::shared_ptr<tk::CatalogoPo> CatalogoEnviado(const std::string& idioma) {
   return cat;
 }
 
-// Sentences put together from pieces must read as one sentence in each shipped language.
+// Sentences put together from pieces must read as one sentence in each shipped language. The
+// decimal separator is the system's, not the language's: here a point.
 TEST(TextosInformeTest, FrasesCompuestasEnLosCatalogosEnviados) {
+  const SeparadoresDelProceso punto('.');
   struct Fila {
     const char* idioma;
     const char* domicilio;
