@@ -243,12 +243,13 @@ void PuntuaAstro(TFuerzasPlanetas& f, int u, const Efemeride& ef) {
   if (!exterior || o.TransOKaspectosPlanetas) PuntuaAspectos(f, u);
 
   if (!exterior || o.TransOKconjNodos) {
+    // The case names the node it was scored against, so its distance is measured to that one.
     const int norte = o.NodosVerdaderos ? ptNodoNorteVerdadero : ptNodoNorte;
     const int sur = o.NodosVerdaderos ? ptNodoSurVerdadero : ptNodoSur;
     if (ConjuncionPuntoEnOrbe(f, u, norte, o.OrbeConjNodoNorte, o.PartilConjNodoNorte))
-      Anyade(f, u, cfConjNodoNorte, 0, ptNodoNorte);
+      Anyade(f, u, cfConjNodoNorte, 0, norte);
     else if (ConjuncionPuntoEnOrbe(f, u, sur, o.OrbeConjNodoSur, o.PartilConjNodoSur))
-      Anyade(f, u, cfConjNodoSur, 0, ptNodoSur);
+      Anyade(f, u, cfConjNodoSur, 0, sur);
   }
 
   if (!exterior || o.TransOKconjEstrellas) {

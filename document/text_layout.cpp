@@ -31,6 +31,17 @@ bool ContinuaPalabra(std::string_view c) {
 
 bool AbrePieza(std::string_view c) { return c == "(" || c == "[" || c == "{" || c == "¿" || c == "¡"; }
 
+bool EsDigito(std::string_view c) { return c.size() == 1 && c[0] >= '0' && c[0] <= '9'; }
+
+// A separator that holds a number together: a decimal, thousands, time or date separator
+// between two digits ("5,5", "14:00", "15/07/2000"), or a sign before a digit ("UTC+5",
+// "UTC-0,02"). A line never breaks after it.
+bool UneNumero(std::string_view antes, std::string_view c, std::string_view despues) {
+  if (!EsDigito(despues)) return false;
+  if (c == "+" || c == "-") return true;
+  return (c == "." || c == "," || c == ":" || c == "/") && EsDigito(antes);
+}
+
 std::string SinEspaciosIniciales(std::string t) {
   t.erase(0, t.find_first_not_of(' ') == std::string::npos ? t.size() : t.find_first_not_of(' '));
   return t;
@@ -206,10 +217,15 @@ Encaje EncajaImagen(tDoc& d, tTextMultiFormat& runs, int i, LineaEnCurso& linea)
 }  // namespace
 
 std::vector<std::string> DivideEnPalabras(std::string_view texto) {
+  std::vector<std::string_view> caracteres;
+  tk::utf8::ParaCadaCaracter(texto, [&](std::string_view c) { caracteres.push_back(c); });
   std::vector<std::string> piezas;
   std::string actual;
-  tk::utf8::ParaCadaCaracter(texto, [&](std::string_view c) {
-    if (actual.empty() || ContinuaPalabra(c)) {
+  for (std::size_t i = 0; i < caracteres.size(); ++i) {
+    const std::string_view c = caracteres[i];
+    const std::string_view antes = i > 0 ? caracteres[i - 1] : std::string_view();
+    const std::string_view despues = i + 1 < caracteres.size() ? caracteres[i + 1] : std::string_view();
+    if (actual.empty() || ContinuaPalabra(c) || UneNumero(antes, c, despues)) {
       actual += c;
     } else if (AbrePieza(c)) {
       piezas.push_back(std::move(actual));
@@ -219,7 +235,7 @@ std::vector<std::string> DivideEnPalabras(std::string_view texto) {
       piezas.push_back(std::move(actual));
       actual.clear();
     }
-  });
+  }
   if (!actual.empty() || piezas.empty()) piezas.push_back(std::move(actual));
   return piezas;
 }

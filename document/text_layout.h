@@ -16,7 +16,8 @@ namespace doc {
 // back. The first character always belongs to its piece; after it, letters (folded: Ç, Ñ and
 // accents to plain upper case), digits, apostrophes, "’" and "_" continue the piece, "(",
 // "[", "{", "¿" and "¡" start the next one, and any other character ends the piece after
-// itself. An empty text gives one empty piece.
+// itself, except one that holds a number together: ".", ",", ":" or "/" between two digits,
+// "+" or "-" before a digit. An empty text gives one empty piece.
 std::vector<std::string> DivideEnPalabras(std::string_view texto);
 
 // Sets an alignment for one write and puts the previous one back when it ends.

@@ -7,8 +7,8 @@
 
 #include "astro/chart_points.h"
 #include "astro/forces_scoring.h"
+#include "toolkit/core/format_patterns.h"
 #include "toolkit/core/language.h"
-#include "toolkit/core/numbers.h"
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/text_utils.h"
 
@@ -258,9 +258,9 @@ std::string TextoDistanciaSol(const astro::TFuerzasPlanetas& f, int astro) {
 
 std::string TextoVelocidad(const astro::TFuerzasPlanetas& f, int astro, const astro::Efemeride& ef) {
   const std::string dia = tk::MinusculasUTF8(T("sdia"));
-  return T("svelmedia") + ": " + tk::FormateaReal(astro::VelocidadMedia(astro), "0.####", true) + "º/" + dia + "; " +
-         tk::MinusculasUTF8(T("svelreal")) + ": " +
-         tk::FormateaReal(astro::VelocidadReal(f, astro, ef), "0.####", true) + "º/" + dia + ".";
+  return T("svelmedia") + ": " + tk::FormateaNumero(astro::VelocidadMedia(astro), "0.####") + "º/" + dia + "; " +
+         tk::MinusculasUTF8(T("svelreal")) + ": " + tk::FormateaNumero(astro::VelocidadReal(f, astro, ef), "0.####") +
+         "º/" + dia + ".";
 }
 
 std::string TextoInfluencia(int astro) {
@@ -384,7 +384,9 @@ TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int astro, const astro:
                          : caso.Caso == 14 ? "sinfospicap"
                          : caso.Caso == 51 ? "sinfonodosurp"
                                            : "sinfoalgolp";
-      r = {G(astro, caso.Puntos >= 0 ? "sfuerteconjuncion" : "sdebilconjuncion") + " " + NombreConArticulo(otro) + ".",
+      // A true node is named as the node: "el Nodo Norte", not "el Nodo Norte Verdadero".
+      r = {G(astro, caso.Puntos >= 0 ? "sfuerteconjuncion" : "sdebilconjuncion") + " " +
+               astro::NombreAstro(otro, /*conArticulo=*/true, /*sinAcentos=*/false, /*sinVerdadero=*/true) + ".",
            TextoAspecto(f, astro, otro, 0), T(info)};
       break;
     }

@@ -16,7 +16,6 @@
 #include "toolkit/core/colors.h"
 #include "toolkit/core/format_patterns.h"
 #include "toolkit/core/po_catalog.h"
-#include "toolkit/core/process_format.h"
 #include "toolkit/core/text_utils.h"
 
 namespace informes {
@@ -77,8 +76,7 @@ int SumaCuentas(const std::array<int, N>& c) {
 }
 
 std::string TextoPorcentaje(int cuenta, int suma) {
-  const tk::TFormatoProceso& f = tk::FormatoProceso();
-  return tk::FormateaNumero(PorcentajeCuenta(cuenta, suma), "0.00", f.separadorDecimal, f.separadorMiles) + "%";
+  return tk::FormateaNumero(PorcentajeCuenta(cuenta, suma), "0.00") + "%";
 }
 
 // The requested points in code order.
@@ -154,8 +152,7 @@ std::string TextoCeldaCasa(int casa) {
 
 std::string TextoOrbeAspecto(const astro::TDatosAspecto& a) {
   const double orbe = std::fabs(astro::DistanciaAngular(a.Longitud1, a.Longitud2) - astro::AnguloAspecto(a.Tipo));
-  const tk::TFormatoProceso& f = tk::FormatoProceso();
-  return tk::FormateaNumero(orbe, "0.00", f.separadorDecimal, f.separadorMiles) + "º (" +
+  return tk::FormateaNumero(orbe, "0.00") + "º (" +
          (a.Aplicativo ? tk::Traduce("sinicialaplicativo", "A") : tk::Traduce("sinicialseparativo", "S")) + ")";
 }
 
@@ -372,14 +369,13 @@ std::unique_ptr<doc::tDoc> ConstruyeInformeCartaNatal(astro::TCartaAstral carta,
   }
   d.GoToTop(doc::tAlignment::Left);
 
-  // The left column wraps before the wheel.
-  d.SetRightIndent(d.Width() - d.RightMargin() - xRueda);
+  // The left column's lines run over the wheel picture's blank corner rather than wrap at its
+  // edge, so a date with its offset stays on one line.
   EscribeDatosCarta(d, carta);
   d.WriteLn(tk::Traduce("stropicalgeocentrico", "Tropical/geocéntrico"));
   d.WriteLn(tk::Traduce("scartaecliptica", "Carta eclíptica"));
   d.WriteLn(tk::Traduce("scasastipoplacidus", "Casas Placidus"));
   d.WriteLn();
-  d.SetRightIndent(0);
 
   // The balance weighs all twelve points whether the chart shows them or not: a point not
   // asked for is not computed and would count in Aries.

@@ -326,12 +326,14 @@ TEST_F(Puntuacion, NodesAndStars) {
   Comprueba(
       {
           {"north node at exactly the orb", {{6, 100}, {21, 102}}, "", 6, ""},
-          {"north node inside the orb", {{6, 100}, {21, 101.9}}, "", 6, "12[0 20 0 0 2]"},
-          {"south node", {{6, 100}, {23, 101}}, "", 6, "51[0 22 0 0 2]"},
-          {"north node first, south node not tested", {{6, 100}, {21, 101}, {23, 99}}, "", 6, "12[0 20 0 0 2]"},
+          // The case names the node it was scored against: the true one (21, 23) by default.
+          {"north node inside the orb", {{6, 100}, {21, 101.9}}, "", 6, "12[0 21 0 0 2]"},
+          {"south node", {{6, 100}, {23, 101}}, "", 6, "51[0 23 0 0 2]"},
+          {"north node first, south node not tested", {{6, 100}, {21, 101}, {23, 99}}, "", 6, "12[0 21 0 0 2]"},
           {"the mean node", {{6, 100}, {20, 101}}, "NodosVerdaderos=0", 6, "12[0 20 0 0 2]"},
+          {"the mean south node", {{6, 100}, {22, 99}}, "NodosVerdaderos=0", 6, "51[0 22 0 0 2]"},
           {"the mean node unused with the true nodes", {{6, 100}, {20, 101}}, "", 6, ""},
-          {"partile north node", {{6, 100.9}, {21, 100.1}}, "PartilConjNodoNorte=1", 6, "12[0 20 0 0 2]"},
+          {"partile north node", {{6, 100.9}, {21, 100.1}}, "PartilConjNodoNorte=1", 6, "12[0 21 0 0 2]"},
           {"partile north node, other degree", {{6, 100.9}, {21, 101.5}}, "PartilConjNodoNorte=1", 6, ""},
           {"Uranus without node cases", {{9, 100}, {21, 101}}, "TransOKconjNodos=0", 9, ""},
       },

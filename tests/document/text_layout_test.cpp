@@ -120,6 +120,13 @@ TEST(WordPieces, SplitAfterSeparators) {
       {"12º", {"12º"}},
       {"x_1 [y]{z}", {"x_1 ", "[y]", "{z}"}},
       {"a--b", {"a-", "-b"}},
+      // a number, a time, a date and a bracketed offset stay whole; a separator not between
+      // digits still ends its piece
+      {"11:58:45 (UTC-0,02)", {"11:58:45 ", "(UTC-0,02)"}},
+      {"01/01/1700 (UTC+5.5)", {"01/01/1700 ", "(UTC+5.5)"}},
+      {"40,91% 1.234,5º", {"40,91%", " 1.234,5º"}},
+      {"uno,2 3, 4.", {"uno,", "2 ", "3,", " 4."}},
+      {"1-2 x+", {"1-2 ", "x+"}},
   };
   for (const Caso& c : casos) {
     const std::vector<std::string> got = doc::DivideEnPalabras(c.texto);

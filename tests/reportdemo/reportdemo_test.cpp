@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <algorithm>
 #include <filesystem>
@@ -139,8 +140,14 @@ struct Resultado {
   std::string salida, errores;
 };
 
-Resultado Ejecuta(const QStringList& args) {
+// `locale`, when given, is the tool's LC_ALL: the system locale it reads its separators from.
+Resultado Ejecuta(const QStringList& args, const QString& locale = {}) {
   QProcess p;
+  if (!locale.isEmpty()) {
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert("LC_ALL", locale);
+    p.setProcessEnvironment(entorno);
+  }
   p.start(QString::fromStdString(tk::CarpetaPrograma() + "reportdemo"), args);
   EXPECT_TRUE(p.waitForFinished(60000));
   return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
@@ -312,6 +319,52 @@ TEST(ReportdemoHerramienta, NatalWritesTheReportAsTextOrPdf) {
   EXPECT_EQ(r.codigo, 0);
   EXPECT_EQ(r.errores, "");
   EXPECT_EQ(prueba::LeeFichero(carpeta / "rs.PDF").rfind("%PDF-", 0), 0u);
+}
+
+// The left column of the natal report and the speeds of the forces report, as the tool writes
+// them under a Spanish and a British system locale. London kept local mean time, -0:01:15, in
+// 1700; Kolkata is at +5:30.
+TEST(ReportdemoHerramienta, ReportsWriteOffsetsAndSpeedsWithTheSystemSeparator) {
+  const std::filesystem::path carpeta = prueba::CarpetaNueva("separadores");
+  const QString txt = QString::fromStdString((carpeta / "informe.txt").string());
+  struct Caso {
+    const char* locale;
+    const char* londres;
+    const char* kolkata;
+    const char* velocidad;
+  };
+  const Caso casos[] = {
+      {"es_ES.UTF-8", "\n01/01/1700 11:58:45 (UTC-0,02)\n", "\n15/06/1990 12:00:00 (UTC+5,5)\n",
+       "Velocidad media: 0,9856º/día"},
+      {"en_GB.UTF-8", "\n01/01/1700 11:58:45 (UTC-0.02)\n", "\n15/06/1990 12:00:00 (UTC+5.5)\n",
+       "Velocidad media: 0.9856º/día"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.locale);
+    Resultado r = Ejecuta({"natal", "--utc", "1700-01-01T12:00", "--lat", "51.5074", "--lon", "-0.1278", "--zone",
+                           "Europe/London", "--out", txt},
+                          c.locale);
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(r.errores, "");
+    std::string texto = prueba::LeeFichero(txt.toStdString());
+    EXPECT_NE(texto.find(c.londres), std::string::npos) << texto;
+    EXPECT_NE(texto.find("\n01/01/1700 12:00:00 UTC\n"), std::string::npos) << texto;
+
+    r = Ejecuta({"natal", "--utc", "1990-06-15T06:30", "--lat", "22.5726", "--lon", "88.3639", "--zone", "Asia/Kolkata",
+                 "--out", txt},
+                c.locale);
+    EXPECT_EQ(r.codigo, 0);
+    texto = prueba::LeeFichero(txt.toStdString());
+    EXPECT_NE(texto.find(c.kolkata), std::string::npos) << texto;
+
+    // The Sun is slow on 1984-07-09 (its mean motion is 0.985647º a day): its speed line shows.
+    r = Ejecuta({"forces", "--utc", "1984-07-09T21:05", "--lat", "40.4168", "--lon", "-3.7038", "--zone",
+                 "Europe/Madrid", "--out", txt},
+                c.locale);
+    EXPECT_EQ(r.codigo, 0);
+    texto = prueba::LeeFichero(txt.toStdString());
+    EXPECT_NE(texto.find(c.velocidad), std::string::npos) << texto;
+  }
 }
 
 TEST(ReportdemoHerramienta, NatalRefusesAnUnknownZone) {

@@ -18,6 +18,7 @@
 #include "tests/document/poppler_tools.h"
 #include "tests/reports/forces_fixture.h"
 #include "toolkit/core/int_list.h"
+#include "toolkit/core/process_format.h"
 #include "toolkit/core/text_utils.h"
 
 namespace {
@@ -359,6 +360,94 @@ TEST_F(FuerzasTest, SoloLaCabeceraConSuTextoSiSeMantieneJunta) {
   }
   EXPECT_GE(titulo, 1);
   EXPECT_EQ(titulo, texto);
+}
+
+// Charts with conjunctions of the nodes at 12:00 UTC in Madrid (40.42 N, 3.70 W); the cases
+// and longitudes come from `astro-diag forces` with the first-run settings, with and without
+// "NodosVerdaderos=0". The same bodies meet the same node either way.
+struct CartaConNodos {
+  const char* nombre;
+  int dia, mes, anyo;
+  int casosNodo;  // node conjunction lines of the report
+};
+const CartaConNodos kCartasConNodos[] = {
+    {"Sun on the north node", 15, 7, 2000, 1},
+    {"Sun and Saturn on the north node, Pluto on the south node", 10, 6, 2002, 3},
+    {"Mercury and Neptune on the south node", 20, 1, 2000, 2},
+    {"Sun on the south node", 20, 12, 2001, 1},
+};
+
+astro::TCartaAstral CartaConNodosEnMadrid(const CartaConNodos& c, bool verdaderos) {
+  astro::TCartaAstral carta;
+  carta.Datos.Nombre = c.nombre;
+  astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
+  astro::AsignaLugarManual(H, true);
+  H.FechaHoraUTC = tk::CombinaFechaHora(tk::CreaFecha(c.dia, c.mes, c.anyo, 0), 0.5);
+  H.NomPoblacion = H.NomCortoPoblacion = "Madrid";
+  H.Latitud = 40.42;
+  H.Longitud = -3.70;
+  astro::RecalculaFechaHoraOficial(H);
+  // The main window asks for the planets, the stars and the nodes the setting names.
+  for (const int code : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 30, 31, 32}) carta.Requisitos.Astros.set(code);
+  for (const int code : verdaderos ? std::vector<int>{21, 23} : std::vector<int>{20, 22})
+    carta.Requisitos.Astros.set(static_cast<std::size_t>(code));
+  carta.Requisitos.NodosVerdaderos = verdaderos;
+  return carta;
+}
+
+// Every distance "A dº m' del aspecto exacto." of a report lies within its case's orb: the
+// first-run orbs are 2º for the nodes and 5º for the benefics, the malefics and the stars.
+TEST_F(FuerzasTest, LaDistanciaDeCadaAspectoEstaDentroDeSuOrbe) {
+  const QRegularExpression distancia(QStringLiteral("con ([^.]+)\\. A (\\d+)º (\\d+)' del aspecto exacto\\."));
+  for (const bool verdaderos : {true, false}) {
+    astro::PonConfig("NodosVerdaderos", verdaderos ? "1" : "0");
+    for (const CartaConNodos& c : kCartasConNodos) {
+      SCOPED_TRACE(std::string(c.nombre) + (verdaderos ? ", true nodes" : ", mean nodes"));
+      const auto d = informes::BuildInformeFuerzas(CartaConNodosEnMadrid(c, verdaderos), 1, Cuadrado());
+      const std::string texto = TextoCorrido(*d);
+      int nodos = 0, distancias = 0;
+      auto it = distancia.globalMatch(QString::fromStdString(texto));
+      while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const std::string otro = m.captured(1).toStdString();
+        const bool nodo = otro == "el Nodo Norte" || otro == "el Nodo Sur";
+        const double grados = m.captured(2).toDouble() + m.captured(3).toDouble() / 60.0;
+        EXPECT_LE(grados, nodo ? 2.0 : 5.0) << m.captured(0).toStdString();
+        nodos += nodo ? 1 : 0;
+        ++distancias;
+      }
+      EXPECT_EQ(nodos, c.casosNodo) << texto;
+      EXPECT_GT(distancias, nodos);
+      // The title names the node, never "Nodo Norte Verdadero".
+      EXPECT_EQ(texto.find("Verdadero"), std::string::npos);
+    }
+  }
+  // 2000-07-15: the Sun at 113.2937º, the true node at 114.6190º and the mean one at 114.6656º.
+  astro::PonConfig("NodosVerdaderos", "1");
+  std::string texto =
+      TextoCorrido(*informes::BuildInformeFuerzas(CartaConNodosEnMadrid(kCartasConNodos[0], true), 1, Cuadrado()));
+  EXPECT_NE(texto.find("Fuerte por conjunción con el Nodo Norte. A 1º 20' del aspecto exacto."), std::string::npos)
+      << texto;
+  astro::PonConfig("NodosVerdaderos", "0");
+  texto = TextoCorrido(*informes::BuildInformeFuerzas(CartaConNodosEnMadrid(kCartasConNodos[0], false), 1, Cuadrado()));
+  EXPECT_NE(texto.find("Fuerte por conjunción con el Nodo Norte. A 1º 22' del aspecto exacto."), std::string::npos)
+      << texto;
+}
+
+// The speeds take the system's decimal separator (0.985647º a day for the Sun, which is slow
+// on 1984-07-09, so its speed line is written).
+TEST_F(FuerzasTest, VelocidadesConElSeparadorDelSistema) {
+  const tk::TFormatoProceso antes = tk::FormatoProceso();
+  for (const char decimal : {',', '.'}) {
+    SCOPED_TRACE(std::string("decimal ") + decimal);
+    tk::FijaFormatoProceso({decimal, decimal == ',' ? '.' : ',', '/', ':'});
+    const std::string texto = TextoCorrido(*informes::BuildInformeFuerzas(CartaMadrid(), 1, Cuadrado()));
+    const std::string propia = std::string("Velocidad media: 0") + decimal + "9856º/día; velocidad real: 0" + decimal;
+    const std::string otra = std::string("0") + (decimal == ',' ? '.' : ',') + "9856º/día";
+    EXPECT_NE(texto.find(propia), std::string::npos) << texto;
+    EXPECT_EQ(texto.find(otra), std::string::npos) << texto;
+  }
+  tk::FijaFormatoProceso(antes);
 }
 
 TEST_F(FuerzasTest, PdfDeExtremoAExtremo) {

@@ -13,6 +13,7 @@
 #include "astro/chart_points.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/po_catalog.h"
+#include "toolkit/core/process_format.h"
 
 namespace {
 
@@ -84,7 +85,20 @@ struct FilaComposicion {
   const char* verbosidad2;
 };
 
+// Sets the process separators for one test and puts the previous ones back.
+class SeparadoresDelProceso {
+ public:
+  explicit SeparadoresDelProceso(char decimal) : antes_(tk::FormatoProceso()) {
+    tk::FijaFormatoProceso({decimal, decimal == ',' ? '.' : ',', '/', ':'});
+  }
+  ~SeparadoresDelProceso() { tk::FijaFormatoProceso(antes_); }
+
+ private:
+  tk::TFormatoProceso antes_;
+};
+
 TEST(TextosCasoTest, ComposicionPorVerbosidad) {
+  const SeparadoresDelProceso punto('.');
   const TFuerzasPlanetas f = Fuerzas();
   const EfemerideFija ef(f);
   const std::vector<FilaComposicion> filas = {
@@ -179,6 +193,60 @@ TEST(TextosCasoTest, ComposicionPorVerbosidad) {
     EXPECT_EQ(TextoLineaCaso(t, 1), fila.verbosidad1) << fila.nombre;
     EXPECT_EQ(TextoLineaCaso(t, 2), fila.verbosidad2) << fila.nombre;
   }
+}
+
+// The speed texts take the decimal separator of the system's format settings, as the offset
+// "(UTC+5,5)" does. The Sun's mean motion is 0.985647º a day, the Moon's 13.176396º; the
+// fixed ephemeris moves every body 0.3º in half an hour, 14.4º a day.
+TEST(TextosCasoTest, VelocidadConElSeparadorDelSistema) {
+  const TFuerzasPlanetas f = Fuerzas();
+  const EfemerideFija ef(f);
+  struct Fila {
+    char decimal;
+    int astro;
+    int caso;
+    const char* explicacion;
+  };
+  const Fila filas[] = {
+      {',', astro::ptSol, 8, "Velocidad media: 0,9856º/día; velocidad real: 14,4º/día."},
+      {'.', astro::ptSol, 8, "Velocidad media: 0.9856º/día; velocidad real: 14.4º/día."},
+      {',', astro::ptLuna, 41, "Velocidad media: 13,1764º/día; velocidad real: 14,4º/día."},
+      {'.', astro::ptLuna, 41, "Velocidad media: 13.1764º/día; velocidad real: 14.4º/día."},
+  };
+  for (const Fila& fila : filas) {
+    const SeparadoresDelProceso separadores(fila.decimal);
+    EXPECT_EQ(TextosCaso(f, fila.astro, Caso(fila.caso, 2), 1, ef).Explicacion, fila.explicacion)
+        << "decimal '" << fila.decimal << "', body " << fila.astro << ", case " << fila.caso;
+  }
+}
+
+// A node conjunction names the node as "el Nodo Norte" / "el Nodo Sur" whichever node was
+// scored, and measures its distance to that node.
+TEST(TextosCasoTest, ConjuncionConElNodoPuntuado) {
+  TFuerzasPlanetas f = Fuerzas();
+  Coloca(f, astro::ptNodoNorteVerdadero, 131.5, 10, 10);
+  Coloca(f, astro::ptNodoSurVerdadero, 311.5, 4, 4);
+  Coloca(f, astro::ptNodoNorte, 128.25, 10, 10);
+  Coloca(f, astro::ptNodoSur, 308.25, 4, 4);
+  Coloca(f, astro::ptJupiter, 310.6, 4, 4);
+  struct Fila {
+    const char* nombre;
+    int astro;
+    TCasoDignidad caso;
+    const char* linea;
+  };
+  const Fila filas[] = {
+      {"true north node", astro::ptSol, Caso(12, 5, 0, astro::ptNodoNorteVerdadero),
+       "Fuerte por conjunción con el Nodo Norte. A 1º 30' del aspecto exacto."},
+      {"mean north node", astro::ptSol, Caso(12, 5, 0, astro::ptNodoNorte),
+       "Fuerte por conjunción con el Nodo Norte. A 1º 45' del aspecto exacto."},
+      {"true south node", astro::ptJupiter, Caso(51, -4, 0, astro::ptNodoSurVerdadero),
+       "Débil por conjunción con el Nodo Sur. A 0º 54' del aspecto exacto."},
+      {"mean south node", astro::ptJupiter, Caso(51, -4, 0, astro::ptNodoSur),
+       "Débil por conjunción con el Nodo Sur. A 2º 21' del aspecto exacto."},
+  };
+  for (const Fila& fila : filas)
+    EXPECT_EQ(TextoLineaCaso(TextosCaso(f, fila.astro, fila.caso, 1), 1), fila.linea) << fila.nombre;
 }
 
 TEST(TextosCasoTest, ConjuncionConPuntoPorSignoDeLosPuntos) {
@@ -320,8 +388,10 @@ std::shared_ptr<tk::CatalogoPo> CatalogoEnviado(const std::string& idioma) {
   return cat;
 }
 
-// Sentences put together from pieces must read as one sentence in each shipped language.
+// Sentences put together from pieces must read as one sentence in each shipped language. The
+// decimal separator is the system's, not the language's: here a point.
 TEST(TextosInformeTest, FrasesCompuestasEnLosCatalogosEnviados) {
+  const SeparadoresDelProceso punto('.');
   struct Fila {
     const char* idioma;
     const char* domicilio;

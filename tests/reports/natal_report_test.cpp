@@ -13,6 +13,7 @@
 #include "astro/angles.h"
 #include "astro/chart.h"
 #include "astro/chart_points.h"
+#include "astro/moment_place.h"
 #include "document/doc.h"
 #include "document/items.h"
 #include "toolkit/core/dates.h"
@@ -283,7 +284,7 @@ TEST_F(InformeNatal, PageLayoutPicturesAndLeftTexts) {
   for (const char* t : {"Madrid", "Tropical/geocéntrico", "Carta eclíptica", "Casas Placidus",
                         "Elementos:", "Modalidades:", "01/01/2000 12:00:00 UTC"})
     EXPECT_TRUE(HayTexto(*d, 0, t)) << t;
-  // The name in 14 pt, the other texts in 10 pt, all left of the wheel.
+  // The name in 14 pt, the other texts in 10 pt; these short ones end left of the wheel.
   for (const doc::tItem* t : Items(*d, 0, doc::itText)) {
     if (t->Caption == "Prueba Natal") EXPECT_FLOAT_EQ(t->FontSize, 14.0f);
     if (t->Caption == "Casas Placidus") EXPECT_FLOAT_EQ(t->FontSize, 10.0f);
@@ -291,13 +292,34 @@ TEST_F(InformeNatal, PageLayoutPicturesAndLeftTexts) {
   }
 }
 
-TEST_F(InformeNatal, LongLeftTextsWrapBeforeTheWheel) {
-  carta_.Datos.Nombre = "María del Carmen Fernández de la Peña Villalobos";
-  const auto d = Construye();
-  for (const doc::tItem* t : Items(*d, 0, doc::itText))
-    if (t->Top < 15.45f) EXPECT_LT(t->Left + t->Width, 5.75f + 1e-3f) << t->Caption;
-  EXPECT_EQ(d->GetText().find("María del Carmen Fernández de la Peña Villalobos"), std::string::npos);
-  EXPECT_NE(d->GetText().find("Villalobos"), std::string::npos);
+// The left column is not cut at the wheel picture's edge: a date with its offset and a long
+// name stay whole, each on one line, over the picture's blank corner.
+TEST_F(InformeNatal, LeftTextsStayWholeOnTheirLines) {
+  struct Caso {
+    const char* nombre;
+    double offset;  // hours
+    char decimal;
+    const char* oficial;
+  };
+  const Caso casos[] = {
+      // London's local mean time, -0:01:15.
+      {"Londres 1700", -75.0 / 3600.0, ',', "01/01/2000 11:58:45 (UTC-0,02)"},
+      {"Kolkata", 5.5, ',', "01/01/2000 17:30:00 (UTC+5,5)"},
+      {"Kolkata", 5.5, '.', "01/01/2000 17:30:00 (UTC+5.5)"},
+      {"María del Carmen Fernández de la Peña", 1, ',', "01/01/2000 13:00:00 (UTC+1)"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.oficial) + " " + c.nombre);
+    tk::FijaFormatoProceso({c.decimal, c.decimal == ',' ? '.' : ',', '/', ':'});
+    carta_.Datos.Nombre = c.nombre;
+    astro::THoraYLugar& H = carta_.Datos.HoraYLugar[astro::CNatal];
+    H.OffsetEstandar = c.offset;
+    H.OffsetVerano = 0;
+    astro::RecalculaFechaHoraOficial(H);
+    const auto d = Construye();
+    EXPECT_TRUE(HayTexto(*d, 0, c.oficial)) << d->GetText();
+    EXPECT_TRUE(HayTexto(*d, 0, c.nombre)) << d->GetText();
+  }
 }
 
 TEST_F(InformeNatal, TableCells) {

@@ -269,6 +269,11 @@ std::string FormateaFechaHora(double fechaHora, std::string_view patron, char se
   return out;
 }
 
+std::string FormateaNumero(double x, std::string_view patron) {
+  const TFormatoProceso& formato = FormatoProceso();
+  return FormateaNumero(x, patron, formato.separadorDecimal, formato.separadorMiles);
+}
+
 std::string FormateaFechaHora(double fechaHora, std::string_view patron) {
   const TFormatoProceso& formato = FormatoProceso();
   return FormateaFechaHora(fechaHora, patron, formato.separadorFecha, formato.separadorHora);

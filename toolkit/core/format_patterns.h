@@ -18,6 +18,8 @@ namespace tk {
 // Rounding: the decimal form cut to 15 significant digits, then half away from zero at the
 // last placeholder (2.675 with "0.00" gives 2.68). Infinities and NaN give "INF", "-INF", "NAN".
 std::string FormateaNumero(double x, std::string_view patron, char decimal, char miles);
+// The same with the process separators (FormatoProceso).
+std::string FormateaNumero(double x, std::string_view patron);
 
 // A date-time by pattern. Tokens (any case): yyyy (four digits), yy (two), mm/m month,
 // dd/d day, hh/h hour 0-23, nn/n minute, ss/s second, zzz/z milliseconds; "mm" or "m"

@@ -12,8 +12,10 @@ astro::TCartaAstral CartaDeArgumentos(const Argumentos& a) {
   astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
   if (a.utc) {
     const MomentoUTC& m = *a.utc;
-    H.FechaHoraUTC =
-        tk::CreaFecha(m.dia, m.mes, m.anio, tk::kSinFecha) + (m.hora * 3600.0 + m.minuto * 60.0 + m.segundo) / 86400.0;
+    // Combined, not added: before 1899-12-30 the day count is negative and the time of day
+    // is its absolute fraction, so adding would move the moment to the next day.
+    H.FechaHoraUTC = tk::CombinaFechaHora(tk::CreaFecha(m.dia, m.mes, m.anio, tk::kSinFecha),
+                                          (m.hora * 3600.0 + m.minuto * 60.0 + m.segundo) / 86400.0);
     H.FechaHoraOficial = H.FechaHoraUTC;
   }
   H.Latitud = a.latitud.value_or(0);
