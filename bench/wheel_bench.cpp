@@ -1,6 +1,6 @@
 // The screen wheel: DibujaCartaBitmap at 800 x 800 with its hover boxes, the chart computation
-// included (the main window redraws it so on every repaint); target 16 ms a wheel. The chart
-// computation alone is timed beside it to show how the time divides.
+// included (the main window redraws it so on every repaint); target 16 ms a wheel, crowded or
+// not. The chart computation alone is timed beside it to show how the time divides.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -30,8 +30,10 @@ void Prepara() {
   informes::CreaCacheSimbolos();
 }
 
-// The screen requirements of the first-run settings at Madrid, 1990-06-15 10:30 UTC.
-astro::TCartaAstral CartaPantalla() {
+// The screen requirements of the first-run settings at Madrid, 1990-06-15 10:30 UTC; the
+// crowded chart is the February 1962 stellium (eight glyphs within 16° of Aquarius), whose
+// glyphs are laid out again over three tracks.
+astro::TCartaAstral CartaPantalla(double fecha = tk::CreaFecha(15, 6, 1990, 0) + 10.5 / 24) {
   astro::TCartaAstral carta;
   for (const int code : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 20, 22}) carta.Requisitos.Astros.set(code);
   astro::TAspectosMostrar a;
@@ -45,7 +47,7 @@ astro::TCartaAstral CartaPantalla() {
   carta.Requisitos.Aspectos.push_back(a);
   carta.Requisitos.InfoEsquinas = true;
   astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
-  H.FechaHoraUTC = tk::CreaFecha(15, 6, 1990, 0) + 10.5 / 24;
+  H.FechaHoraUTC = fecha;
   H.Latitud = 40.4168;
   H.Longitud = -3.7038;
   return carta;
@@ -62,6 +64,17 @@ void BM_DibujaCartaBitmap800(benchmark::State& state) {
   state.counters["boxes"] = static_cast<double>(cajas.size());
 }
 BENCHMARK(BM_DibujaCartaBitmap800)->Unit(benchmark::kMillisecond);
+
+void BM_DibujaCartaBitmap800Estelio(benchmark::State& state) {
+  Prepara();
+  const astro::TCartaAstral carta = CartaPantalla(tk::CreaFecha(5, 2, 1962, 0));
+  informes::TInfosImagen cajas;
+  for (auto _ : state) {
+    QImage img = informes::DibujaCartaBitmap(800, 800, tk::clWhite, carta, 1.0, cajas);
+    benchmark::DoNotOptimize(img.constBits());
+  }
+}
+BENCHMARK(BM_DibujaCartaBitmap800Estelio)->Unit(benchmark::kMillisecond);
 
 void BM_CalculaCartaPantalla(benchmark::State& state) {
   const astro::TCartaAstral original = CartaPantalla();

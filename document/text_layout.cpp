@@ -471,8 +471,12 @@ void tDoc::ColocaRun(const tTextElement& Run, double Ancho, double AltoLinea, do
   img.Left = left;
   img.Top = top;
   if (Run.Centred) {
-    const double altoFuente = Run.HasOwnFont() ? Run.FontFormat.FontHeight(false) : FontHeight();
-    img.Top += static_cast<float>((altoFuente - Run.Image.Height) / 2);
+    // Centred on the box a text run of its font takes on this line; from the picture's own
+    // start (its foot a fifth of its height below the baseline) it would sit low.
+    const tFontFormat f = Run.HasOwnFont() ? Run.FontFormat : GetFontFormat();
+    const MetricasFuente m = MetricasDeFuente(f.FontName, f.FontSize);
+    img.Top = static_cast<float>(Page().PosY + alto - m.alturaLinea + m.descenso - descenso +
+                                 (m.alturaLinea - Run.Image.Height) / 2);
   }
   img.Top += Run.VOffset;
 }

@@ -8,6 +8,7 @@
 #include "astro/chart_points.h"
 #include "document/renderer.h"
 #include "reports/symbol_glyphs.h"
+#include "reports/wheel_glyph_layout.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/text_utils.h"
@@ -95,9 +96,10 @@ void DibujaRuedaSignos(TDibujo& t, double ascendente) {
 }
 
 // The house ring of one chart between two radii, house 1 starting at `inicio`; returns the
-// drawing angle of the Midheaven (the start of house 10).
+// drawing angle of the Midheaven (the start of house 10). `numeros` receives the boxes of
+// the house numbers.
 double DibujaCasas(TDibujo& t, const TCalculosCarta& calculos, double radioExterior, double radioInterior,
-                   double inicio, bool numerosPorDentro) {
+                   double inicio, bool numerosPorDentro, std::vector<doc::tCajaCm>& numeros) {
   doc::tDoc& d = t.Doc;
   const TGeometriaRueda& g = t.G;
   d.SetFont(d.PrintSettings.FontName, static_cast<float>(9 * g.Zoom), 0);
@@ -113,6 +115,7 @@ double DibujaCasas(TDibujo& t, const TCalculosCarta& calculos, double radioExter
     const doc::tPointF p = PuntoRueda(g, medio, radioNumero);
     d.PrintSettings.Color = tk::clBlack;
     d.WriteCentredAt(std::to_string(k), p.X, p.Y);
+    numeros.push_back(d.Page().Items.back()->BoundingBox());
     angulo = fin;
   }
   return anguloMC;
@@ -159,9 +162,60 @@ void PosicionaSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const
   PosicionaSimboloAstro(pos, g, astro::ptMedioCielo, calculos, radio);
 }
 
-void DibujaSimbolosAstros(TDibujo& t, const TPosicionesSimbolos& pos, const TCalculosCarta& calculos) {
+// The box of each placed glyph with its degree label, as DibujaSimbolosAstros writes it.
+void MideSimbolos(doc::tDoc& d, TPosicionesSimbolos& pos, const TCalculosCarta& calculos, double zoom) {
+  d.PushSettings();
+  d.SetFont("", static_cast<float>(5 * zoom), 0);
+  const double linea = d.LineHeight(), alto = d.FontHeight();
+  const double anchoR = d.TextWidth("R", "", -1, /*UseStyle=*/true, doc::fsBold);
+  for (TPosSimbolo& p : pos) {
+    if (!p.Colocado) continue;
+    const astro::TDatosAstro& datos = calculos.Astros[static_cast<std::size_t>(p.Astro)];
+    const double ancho = d.TextWidth(std::to_string(static_cast<int>(GradosEnSigno(datos.Longitud))) + "º");
+    double arriba = -p.Alto / 2 + p.Alto / 3, abajo = arriba + alto, derecha = ancho;
+    if (datos.Retrogrado) {
+      arriba -= linea / 2;
+      abajo = arriba + linea + alto;
+      derecha = std::max(derecha, anchoR);
+    }
+    p.CajaIzq = -p.Ancho / 2;
+    p.CajaDer = p.Ancho / 2 + derecha;
+    p.CajaArriba = std::min(-p.Alto / 2, arriba);
+    p.CajaAbajo = std::max(p.Alto / 2, abajo);
+  }
+  d.PopSettings();
+}
+
+// The glyph positions of one chart in its band: the single separating pass where it leaves
+// every glyph clear of the others, of the circles and of the house numbers; else spread out.
+void ColocaSimbolos(doc::tDoc& d, TPosicionesSimbolos& pos, const TGeometriaRueda& g, const TCartaAstral& carta,
+                    const TCalculosCarta& calculos, double radio, bool todos, const TBandaSimbolos& banda) {
+  PosicionaSimbolos(pos, g, carta, calculos, radio, todos);
+  MideSimbolos(d, pos, calculos, g.Zoom);
+  SeparaTodosSimbolos(pos, g, calculos);
+  if (!SimbolosSinSolapes(pos, g, banda)) DistribuyeSimbolos(pos, g, calculos, banda, radio);
+  MarcaDesplazados(pos, g, calculos);
+}
+
+// A glyph laid away from its body's angle is joined to its exact degree on `radioGrado` by a
+// thin line in its colour, drawn under the glyphs and stopping short of its box.
+void DibujaLineasDesplazados(TDibujo& t, const TPosicionesSimbolos& pos, const TCalculosCarta& calculos,
+                             double radioGrado) {
+  doc::tDoc& d = t.Doc;
+  for (const TPosSimbolo& p : pos) {
+    if (!p.Colocado || !p.Desplazado) continue;
+    const TLineaGrado l =
+        LineaAlGrado(p, t.G, calculos.Astros[static_cast<std::size_t>(p.Astro)].AnguloRueda, radioGrado);
+    d.PrintSettings.Color = astro::ColorAstro(p.Astro);
+    d.Line(l.Desde.X, l.Desde.Y, l.Hasta.X, l.Hasta.Y, static_cast<float>(GrosorPagina(t.G.Zoom) / 2));
+  }
+}
+
+void DibujaSimbolosAstros(TDibujo& t, const TPosicionesSimbolos& pos, const TCalculosCarta& calculos,
+                          double radioGrado) {
   doc::tDoc& d = t.Doc;
   const double z = t.G.Zoom;
+  DibujaLineasDesplazados(t, pos, calculos, radioGrado);
   for (const TPosSimbolo& p : pos) {
     if (!p.Colocado || p.Astro == astro::ptAscendente || p.Astro == astro::ptMedioCielo) continue;
     const astro::TDatosAstro& datos = calculos.Astros[static_cast<std::size_t>(p.Astro)];
@@ -329,11 +383,13 @@ TGeometriaRueda GeometriaRueda(double zoom, bool revolucion) {
   return g;
 }
 
+double FactorRadioSimbolo(double A) { return (A < 35 || A > 325) ? 0.9 : (A < 55 || A > 305) ? 0.915 : 0.93; }
+
 void PosicionaSimboloAstro(TPosicionesSimbolos& pos, const TGeometriaRueda& g, int code,
                            const astro::TCalculosCarta& calculos, double radio) {
   if (code < 0 || code > astro::kUltimoAstro) return;
   const double A = calculos.Astros[static_cast<std::size_t>(code)].AnguloRueda;
-  const double f = (A < 35 || A > 325) ? 0.9 : (A < 55 || A > 305) ? 0.915 : 0.93;
+  const double f = FactorRadioSimbolo(A);
   TPosSimbolo& p = pos[static_cast<std::size_t>(code)];
   const double a = A * kRadianesPorGrado;
   p.X = g.CX + f * radio * std::cos(a);
@@ -381,20 +437,15 @@ void SeparaTodosSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, con
 }
 
 TPosicionesRueda PosicionesSimbolos(const astro::TCartaAstral& calculada, double zoom) {
-  CreaCacheSimbolos();
-  const TGeometriaRueda g = GeometriaRueda(zoom, calculada.Requisitos.RevolucionSolar);
+  doc::tDoc d;
+  TInfosImagen cajas;
   TPosicionesRueda r;
-  PosicionaSimbolos(r.Natal, g, calculada, calculada.Calculos[astro::CNatal], g.RA, false);
-  SeparaTodosSimbolos(r.Natal, g, calculada.Calculos[astro::CNatal]);
-  if (g.Revolucion) {
-    PosicionaSimbolos(r.Revolucion, g, calculada, calculada.Calculos[astro::CRevol], g.RX, true);
-    SeparaTodosSimbolos(r.Revolucion, g, calculada.Calculos[astro::CRevol]);
-  }
+  DibujaRuedaEnDoc(d, calculada, zoom, EscalaDocAPixeles(1, 1), cajas, &r);
   return r;
 }
 
 void DibujaRuedaEnDoc(doc::tDoc& d, const astro::TCartaAstral& carta, double zoom, const TEscalaPixeles& e,
-                      TInfosImagen& cajas) {
+                      TInfosImagen& cajas, TPosicionesRueda* posiciones) {
   CreaCacheSimbolos();
   d.SetTitle(tk::Traduce("scartaastral", "Carta Astral"));
   d.NewPageMode = doc::tnpForbidden;  // everything belongs on the one page
@@ -417,24 +468,27 @@ void DibujaRuedaEnDoc(doc::tDoc& d, const astro::TCartaAstral& carta, double zoo
   TDibujo t{d, g, e, cajas};
 
   DibujaRuedaSignos(t, natal.Ascendente);
-  const double anguloMC = DibujaCasas(t, natal, g.RA, g.RC, 180.0, /*numerosPorDentro=*/true);
+  TBandaSimbolos bandaNatal{g.RC, g.RA, g.RA, {}};
+  const double anguloMC = DibujaCasas(t, natal, g.RA, g.RC, 180.0, /*numerosPorDentro=*/true, bandaNatal.Obstaculos);
   d.AddCircleCentred(static_cast<float>(g.CX), static_cast<float>(g.CY), static_cast<float>(2 * g.RC), tk::clWhite);
   DibujaEjes(t, g.RA, g.RC, 180.0, anguloMC, natal.Ascendente, astro::Cuspide(natal, 10));
 
   TPosicionesSimbolos pos{};
-  PosicionaSimbolos(pos, g, carta, natal, g.RA, false);
-  SeparaTodosSimbolos(pos, g, natal);
-  DibujaSimbolosAstros(t, pos, natal);
+  ColocaSimbolos(d, pos, g, carta, natal, g.RA, false, bandaNatal);
+  DibujaSimbolosAstros(t, pos, natal, g.RA);
+  if (posiciones) posiciones->Natal = pos;
 
   if (g.Revolucion) {
-    const double anguloMCRevol = DibujaCasas(t, revol, g.RX, g.RE, 180.0 + g.D, /*numerosPorDentro=*/false);
+    TBandaSimbolos bandaRevol{g.RE, g.RX, g.RE, {}};
+    const double anguloMCRevol =
+        DibujaCasas(t, revol, g.RX, g.RE, 180.0 + g.D, /*numerosPorDentro=*/false, bandaRevol.Obstaculos);
     DibujaEjes(t, g.RX, g.RE, 180.0 + g.D, anguloMCRevol, revol.Ascendente, astro::Cuspide(revol, 10));
     TPosicionesSimbolos posRevol{};
     // In the outer band with its houses: at RA they would lie on the natal glyphs, the
     // return Sun always exactly on the natal Sun.
-    PosicionaSimbolos(posRevol, g, carta, revol, g.RX, true);
-    SeparaTodosSimbolos(posRevol, g, revol);
-    DibujaSimbolosAstros(t, posRevol, revol);
+    ColocaSimbolos(d, posRevol, g, carta, revol, g.RX, true, bandaRevol);
+    DibujaSimbolosAstros(t, posRevol, revol, g.RE);
+    if (posiciones) posiciones->Revolucion = posRevol;
   }
 
   DibujaAspectos(t, carta);

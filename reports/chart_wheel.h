@@ -99,6 +99,10 @@ struct TPosSimbolo {
   int32_t Astro = 0;
   double X = 0, Y = 0;
   double Ancho = 0, Alto = 0;
+  // The glyph with its degree label, cm from (X, Y): left and top negative.
+  double CajaIzq = 0, CajaArriba = 0, CajaDer = 0, CajaAbajo = 0;
+  // Laid away from its body's angle: a line joins it to its exact degree.
+  bool Desplazado = false;
 };
 using TPosicionesSimbolos = std::array<TPosSimbolo, astro::kUltimoAstro + 1>;
 
@@ -114,9 +118,11 @@ struct TGeometriaRueda {
 // a solar return.
 TGeometriaRueda GeometriaRueda(double zoom, bool revolucion);
 
-// The glyph of `code` placed at radius factor f of `radio` along its stored AnguloRueda A
-// (0.9 when A < 35 or A > 325, 0.915 when A < 55 or A > 305, else 0.93), sized from the
-// cached glyph at 0.5 z cm.
+// The radius factor of a glyph at stored AnguloRueda A: 0.9 when A < 35 or A > 325, 0.915
+// when A < 55 or A > 305, else 0.93.
+double FactorRadioSimbolo(double anguloRueda);
+// The glyph of `code` placed at radius factor f of `radio` along its stored AnguloRueda A,
+// sized from the cached glyph at 0.5 z cm.
 void PosicionaSimboloAstro(TPosicionesSimbolos& pos, const TGeometriaRueda& g, int code,
                            const astro::TCalculosCarta& calculos, double radio);
 // Moves glyphs a and b apart (or b towards the centre) when they crowd each other; nothing
@@ -126,16 +132,17 @@ void SeparaSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const as
 // The single pass over every ordered pair of placed glyphs.
 void SeparaTodosSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos);
 
-// The glyph positions of a computed chart after separation: natal, then solar return (empty
-// when the chart is not a solar return). For the window's and the tests' use.
+// The glyph positions of a computed chart as drawn: natal, then solar return (empty when
+// the chart is not a solar return). For the window's and the tests' use.
 struct TPosicionesRueda {
   TPosicionesSimbolos Natal{}, Revolucion{};
 };
 TPosicionesRueda PosicionesSimbolos(const astro::TCartaAstral& calculada, double zoom);
 
 // Builds the wheel page of a computed chart into `d` (a new document), recording the hover
-// boxes with `e`. DibujaCartaBitmap is this plus the chart computation and the render.
+// boxes with `e` and, when asked, the glyph positions. DibujaCartaBitmap is this plus the
+// chart computation and the render.
 void DibujaRuedaEnDoc(doc::tDoc& d, const astro::TCartaAstral& calculada, double zoom, const TEscalaPixeles& e,
-                      TInfosImagen& cajas);
+                      TInfosImagen& cajas, TPosicionesRueda* posiciones = nullptr);
 
 }  // namespace informes

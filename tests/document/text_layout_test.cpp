@@ -388,10 +388,11 @@ TEST(Layout, InlinePictures) {
     const double cap = 0.78 * Em(1705, 10);
     EXPECT_NEAR(img[0]->Height, cap, cap * kRel);
     EXPECT_NEAR(img[0]->Width, 2 * cap, cap * kRel);
+    // Centred on the box of that font's text on the line ("aa"), then moved down by VOffset.
     const auto t = Items(*d, 0, doc::itText);
-    const double base = t[0]->Top + t[0]->Height - Em(434, 20);
-    const double topSinCentrar = base - 0.8 * img[0]->Height;
-    EXPECT_NEAR(img[0]->Top, topSinCentrar + (Em(2288, 20) - img[0]->Height) / 2 + 0.05, 1e-4);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_NEAR(t[0]->Height, Em(2288, 20), 1e-4);
+    EXPECT_NEAR(img[0]->Top + img[0]->Height / 2, t[0]->Top + t[0]->Height / 2 + 0.05, 1e-4);
   }
 }
 

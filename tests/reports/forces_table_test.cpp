@@ -4,7 +4,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "tests/reports/forces_fixture.h"
 
@@ -65,6 +68,54 @@ TEST_F(FuerzasTest, BitmapDeLaTablaAjustadoAlAlto) {
   EXPECT_GE(ultima, 632 - 6);
   EXPECT_TRUE(Blanco(imagen.pixel(0, 0)));
   EXPECT_TRUE(informes::BitmapTablaFuerzas(CartaMadrid(), 0, 305).isNull());
+}
+
+// Every glyph of the table (the body in the first column, the sign before the position) stands
+// in the middle of its row: the row's text line is centred between its two rules, so the
+// picture is too, and it touches neither rule. Read from the page's items, then from the
+// pixels: no coloured glyph pixel on a rule's row.
+TEST_F(FuerzasTest, GlyphsStandInTheMiddleOfTheirRows) {
+  astro::PonConfig("TransOKpuntuar", "1");
+  const auto d = informes::DocTablaFuerzas(CartaMadrid());
+  std::vector<float> reglas;
+  for (const auto& it : d->Pages[0]->Items)
+    if (it->ItemType == doc::itLine && std::fabs(it->Height) < 1e-4f) reglas.push_back(it->Top);
+  std::sort(reglas.begin(), reglas.end());
+  reglas.erase(std::unique(reglas.begin(), reglas.end(), [](float a, float b) { return std::fabs(a - b) < 1e-4f; }),
+               reglas.end());
+  ASSERT_EQ(reglas.size(), 12u) << "the rules of the heading and of ten rows";
+  int glifos = 0;
+  for (const auto& it : d->Pages[0]->Items) {
+    if (it->ItemType != doc::itImage) continue;
+    ++glifos;
+    const float centro = it->Top + it->Height / 2;
+    const auto abajo = std::upper_bound(reglas.begin(), reglas.end(), centro);
+    ASSERT_NE(abajo, reglas.begin());
+    ASSERT_NE(abajo, reglas.end());
+    const float arriba = *(abajo - 1), debajo = *abajo;
+    SCOPED_TRACE("glyph at x " + std::to_string(it->Left) + " in the row " + std::to_string(arriba) + ".." +
+                 std::to_string(debajo));
+    EXPECT_NEAR(centro, (arriba + debajo) / 2, 0.005);
+    EXPECT_GT(it->Top, arriba);
+    EXPECT_LT(it->Top + it->Height, debajo);
+  }
+  EXPECT_EQ(glifos, 2 * 15) << "a body and a sign glyph in each of fifteen rows";
+
+  // 2150 x 1000 pixels: the 14.2 x 7.1 cm page fitted to the height, 1000 / 7.1 pixels per cm.
+  const QImage imagen = informes::BitmapTablaFuerzas(CartaMadrid(), 2150, 1000);
+  const double s = 1000 / 7.1, x0 = (2150 - 14.2 * s) / 2;
+  const auto coloreado = [](QRgb p) {
+    const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+    return std::max({r, g, b}) - std::min({r, g, b}) > 60;  // not white, grey or black
+  };
+  for (std::size_t k = 1; k < reglas.size(); ++k) {
+    const int y = static_cast<int>(reglas[k] * s);
+    // The first column of each half, where only the body glyphs are coloured.
+    for (const double desde : {0.1, 7.6})
+      for (int x = static_cast<int>(x0 + (desde + 0.05) * s); x < static_cast<int>(x0 + (desde + 1.15) * s); ++x)
+        for (int dy = -1; dy <= 1; ++dy)
+          EXPECT_FALSE(coloreado(imagen.pixel(x, y + dy))) << "glyph on the rule at " << reglas[k] << " cm, x " << x;
+  }
 }
 
 }  // namespace

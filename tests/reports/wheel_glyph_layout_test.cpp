@@ -1,0 +1,317 @@
+// Crowded wheels: every body glyph, with its degree label, clear of the other glyphs, of the
+// house numbers and of the circles of its band, its exact degree still marked, and its hover
+// box where it is drawn. Read from the items of the wheel page and its hover boxes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "astro/chart.h"
+#include "astro/chart_points.h"
+#include "astro/ephemeris.h"
+#include "astro/settings_store.h"
+#include "document/doc.h"
+#include "reports/chart_wheel.h"
+#include "reports/symbol_glyphs.h"
+#include "tests/astro/support/fake_ephemeris.h"
+#include "tests/reports/support/wheel_fixture.h"
+#include "toolkit/core/dates.h"
+
+namespace {
+
+using informes::TCajaInfo;
+using informes::TInfosImagen;
+
+constexpr double kRad = std::numbers::pi / 180.0;
+constexpr double kCentro = 9.5;  // the wheel's centre on its 19 x 19 cm page
+
+// The rings glyphs are drawn in (cm from the centre): natal 3.6..6.6; with a solar return the
+// natal ring is 3.6 / 1.3..6.6 / 1.3 and the return ring 8.6 / 1.3..8.6. A body's exact degree
+// lies on the ring's circle next to the sign ring, where the degree ticks start.
+struct Anillo {
+  double interior, exterior, grado;
+};
+constexpr Anillo kNatal{3.6, 6.6, 6.6};
+constexpr Anillo kNatalConRevolucion{3.6 / 1.3, 6.6 / 1.3, 6.6 / 1.3};
+constexpr Anillo kRevolucion{8.6 / 1.3, 8.6, 8.6 / 1.3};
+
+struct Caja {
+  double l = 0, t = 0, r = 0, b = 0;
+};
+
+bool Cortan(const Caja& a, const Caja& b) { return a.l < b.r && b.l < a.r && a.t < b.b && b.t < a.b; }
+
+Caja DeItem(const doc::tItem& it) { return {it.Left, it.Top, it.Left + it.Width, it.Top + it.Height}; }
+
+Caja Une(const Caja& a, const Caja& b) {
+  return {std::min(a.l, b.l), std::min(a.t, b.t), std::max(a.r, b.r), std::max(a.b, b.b)};
+}
+
+double DistanciaMinima(const Caja& c) {
+  const double dx = std::max({c.l - kCentro, 0.0, kCentro - c.r}), dy = std::max({c.t - kCentro, 0.0, kCentro - c.b});
+  return std::hypot(dx, dy);
+}
+
+double DistanciaMaxima(const Caja& c) {
+  return std::hypot(std::max(std::fabs(c.l - kCentro), std::fabs(c.r - kCentro)),
+                    std::max(std::fabs(c.t - kCentro), std::fabs(c.b - kCentro)));
+}
+
+double DistanciaACaja(double x, double y, const Caja& c) {
+  return std::hypot(std::max({c.l - x, 0.0, x - c.r}), std::max({c.t - y, 0.0, y - c.b}));
+}
+
+// a - b in degrees, in -180..180.
+double Diferencia(double a, double b) {
+  double d = std::fmod(a - b, 360.0);
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return d;
+}
+
+std::string Texto(const Caja& c) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "[%.3f, %.3f, %.3f, %.3f]", c.l, c.t, c.r, c.b);
+  return buf;
+}
+
+// One body glyph as drawn: its picture, the picture with the texts written after it (the
+// degree label, the "R"), the hover box of the same rank and the angle its body stands at.
+struct Glifo {
+  std::string nombre;
+  const TCajaInfo* caja = nullptr;
+  Caja imagen, entera;
+  double angulo = 0;
+  Anillo anillo{};
+};
+
+// The body glyphs of a wheel page: the pictures after the twelve signs, each with the small
+// texts that follow it, paired in order with the rectangle hover boxes after the signs (the
+// natal bodies, then the return bodies after the return's two axis boxes). `angulos` gives
+// each body's drawing angle by the name its hover box starts with, natal then return.
+std::vector<Glifo> LeeGlifos(const doc::tDoc& d, const TInfosImagen& cajas,
+                             const std::map<std::string, double>& angulosNatal,
+                             const std::map<std::string, double>& angulosRevolucion, bool revolucion) {
+  std::vector<Glifo> glifos;
+  int imagenes = 0;
+  for (const auto& it : d.Pages[0]->Items) {
+    if (it->ItemType == doc::itImage && ++imagenes > 12) {
+      Glifo g;
+      g.imagen = g.entera = DeItem(*it);
+      glifos.push_back(g);
+    } else if (it->ItemType == doc::itText && it->FontSize == 5.0f && !glifos.empty()) {
+      glifos.back().entera = Une(glifos.back().entera, DeItem(*it));
+    }
+  }
+  std::size_t n = 0;
+  int ejes = 0;
+  for (std::size_t i = 12; i < cajas.size(); ++i) {
+    if (cajas[i].TipoCaja == informes::TTipoCaja::Poligono && cajas[i].TextoCaja.rfind("ASC - ", 0) == 0) ++ejes;
+    if (cajas[i].TipoCaja != informes::TTipoCaja::Rectangulo || n >= glifos.size()) continue;
+    Glifo& g = glifos[n++];
+    g.caja = &cajas[i];
+    g.nombre = cajas[i].TextoCaja.substr(0, cajas[i].TextoCaja.find(" - "));
+    const bool deRevolucion = ejes > 1;
+    const auto& angulos = deRevolucion ? angulosRevolucion : angulosNatal;
+    const auto a = angulos.find(g.nombre);
+    g.angulo = a == angulos.end() ? std::nan("") : a->second;
+    g.anillo = deRevolucion ? kRevolucion : revolucion ? kNatalConRevolucion : kNatal;
+  }
+  return glifos;
+}
+
+std::vector<Caja> NumerosDeCasa(const doc::tDoc& d) {
+  std::vector<Caja> r;
+  for (const auto& it : d.Pages[0]->Items) {
+    if (it->ItemType != doc::itText || it->FontSize != 9.0f) continue;
+    const int k = std::atoi(it->Caption.c_str());
+    if (k >= 1 && k <= 12 && it->Caption == std::to_string(k)) r.push_back(DeItem(*it));
+  }
+  return r;
+}
+
+// Whether a line of the page joins the point at `angulo` on circle `radio` to the glyph.
+bool UnidoASuGrado(const doc::tDoc& d, const Glifo& g) {
+  const double gx = kCentro + g.anillo.grado * std::cos(g.angulo * kRad);
+  const double gy = kCentro - g.anillo.grado * std::sin(g.angulo * kRad);
+  for (const auto& it : d.Pages[0]->Items) {
+    if (it->ItemType != doc::itLine) continue;
+    const double x1 = it->Left, y1 = it->Top, x2 = it->Left + it->Width, y2 = it->Top + it->Height;
+    if (std::hypot(x1 - gx, y1 - gy) < 0.02 && DistanciaACaja(x2, y2, g.entera) < 0.1) return true;
+    if (std::hypot(x2 - gx, y2 - gy) < 0.02 && DistanciaACaja(x1, y1, g.entera) < 0.1) return true;
+  }
+  return false;
+}
+
+double AnguloDibujado(const Caja& c) { return std::atan2(kCentro - (c.t + c.b) / 2, (c.l + c.r) / 2 - kCentro) / kRad; }
+
+// Everything a reader needs of the glyphs of one wheel (at least `cuantos` of them); `maximo`
+// bounds how far (degrees) a glyph may stand from its body.
+//
+// That bound is how far the group would spread laid side by side on one track: n glyphs of
+// at most 0.85 cm with their labels push the outermost (n - 1) / 2 x 0.85 cm from the middle,
+// at radius 0.9 x 6.6 = 5.94 cm natal, 0.9 x 6.6 / 1.3 = 4.57 cm inside a return.
+constexpr double Tendido(int n, double radio) { return (n - 1) / 2.0 * 0.85 / radio / kRad; }
+void CompruebaGlifos(const doc::tDoc& d, const std::vector<Glifo>& glifos, std::size_t cuantos, double maximo) {
+  ASSERT_GE(glifos.size(), cuantos);
+  const std::vector<Caja> numeros = NumerosDeCasa(d);
+  ASSERT_EQ(numeros.size() % 12, 0u);
+  ASSERT_FALSE(numeros.empty());
+  for (std::size_t i = 0; i < glifos.size(); ++i) {
+    const Glifo& g = glifos[i];
+    SCOPED_TRACE(g.nombre + " " + Texto(g.entera));
+    ASSERT_FALSE(std::isnan(g.angulo));
+    for (std::size_t j = i + 1; j < glifos.size(); ++j)
+      EXPECT_FALSE(Cortan(g.entera, glifos[j].entera)) << "over " << glifos[j].nombre << " " << Texto(glifos[j].entera);
+    for (const Caja& n : numeros) EXPECT_FALSE(Cortan(g.entera, n)) << "over the house number at " << Texto(n);
+    EXPECT_GE(DistanciaMinima(g.entera), g.anillo.interior) << "crosses the inner circle";
+    EXPECT_LE(DistanciaMaxima(g.entera), g.anillo.exterior) << "crosses the outer circle";
+
+    const double desvio = std::fabs(Diferencia(AnguloDibujado(g.imagen), g.angulo));
+    EXPECT_LE(desvio, maximo) << "drawn at " << AnguloDibujado(g.imagen) << "°, its body at " << g.angulo << "°";
+    if (desvio > 1.0) {
+      EXPECT_TRUE(UnidoASuGrado(d, g)) << desvio << "° from its degree, and no line to it";
+    }
+    // Glyphs keep the zodiac order of their bodies along the ring.
+    for (std::size_t j = 0; j < glifos.size(); ++j) {
+      const Glifo& h = glifos[j];
+      const double entreCuerpos = Diferencia(h.angulo, g.angulo);
+      if (j == i || h.anillo.grado != g.anillo.grado || std::fabs(entreCuerpos) < 1e-6 || std::fabs(entreCuerpos) > 40)
+        continue;
+      EXPECT_GT(Diferencia(AnguloDibujado(h.imagen), AnguloDibujado(g.imagen)) * entreCuerpos, -1e-3)
+          << h.nombre << " at " << h.angulo << "° drawn on the wrong side";
+    }
+    // The hover box is the picture, at 100 pixels per cm.
+    ASSERT_NE(g.caja, nullptr);
+    EXPECT_NEAR(g.caja->RectCaja.Left, g.imagen.l * 100, 1.0);
+    EXPECT_NEAR(g.caja->RectCaja.Top, g.imagen.t * 100, 1.0);
+    EXPECT_NEAR(g.caja->RectCaja.Right, g.imagen.r * 100, 1.0);
+    EXPECT_NEAR(g.caja->RectCaja.Bottom, g.imagen.b * 100, 1.0);
+  }
+}
+
+class DisposicionGlifos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    astro::ReiniciaConfig();
+    informes::ReiniciaCacheSimbolos();
+  }
+  void TearDown() override {
+    informes::ReiniciaCacheSimbolos();
+    astro::ReiniciaConfig();
+  }
+
+  // Computes the chart, builds its wheel page for 1900 x 1900 pixels and reads its glyphs
+  // against the drawing angle 180 - natal Ascendant + longitude of each body.
+  std::vector<Glifo> Dibuja(astro::TCartaAstral carta, const astro::Efemeride& ef) {
+    astro::CalculaCarta(carta, ef);
+    d_ = std::make_unique<doc::tDoc>();
+    cajas_.clear();
+    informes::DibujaRuedaEnDoc(*d_, carta, 1.0, informes::EscalaDocAPixeles(1900, 1900), cajas_);
+    const double asc = carta.Calculos[astro::CNatal].Ascendente;
+    std::map<std::string, double> natal, revolucion;
+    for (int code = 1; code <= astro::kUltimoAstro; ++code) {
+      const std::string nombre = astro::NombreAstro(code);
+      natal[nombre] = 180 - asc + carta.Calculos[astro::CNatal].Astros[static_cast<std::size_t>(code)].Longitud;
+      revolucion[nombre] = 180 - asc + carta.Calculos[astro::CRevol].Astros[static_cast<std::size_t>(code)].Longitud;
+    }
+    return LeeGlifos(*d_, cajas_, natal, revolucion, carta.Requisitos.RevolucionSolar);
+  }
+
+  std::unique_ptr<doc::tDoc> d_;
+  TInfosImagen cajas_;
+};
+
+// The bodies the first-run settings show on the wheel, with the mean nodes.
+constexpr std::initializer_list<int> kCuerposPantalla = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 20, 22};
+
+astro::TCartaAstral CartaReal(int anyo, int mes, int dia, int hora, double latitud, double longitud,
+                              int revolucion = 0) {
+  astro::TCartaAstral carta = prueba::CartaRueda(kCuerposPantalla);
+  astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
+  H.FechaHoraUTC = tk::CreaFecha(dia, mes, anyo, 0) + hora / 24.0;
+  H.FechaHoraOficial = H.FechaHoraUTC;
+  H.Latitud = latitud;
+  H.Longitud = longitud;
+  if (revolucion) {
+    carta.Requisitos.RevolucionSolar = true;
+    carta.Requisitos.AnyoRevolucion = revolucion;
+    carta.Datos.HoraYLugar[astro::CRevol] = H;
+  }
+  return carta;
+}
+
+// The charts the crowding was seen on: the February 1962 stellium (Sun, Moon, Mercury, Venus,
+// Mars, Jupiter, Saturn and the South Node within 16° of Aquarius) at Madrid, alone and with
+// the 2024 return around it, and Tokyo 2150 (Jupiter and Mars both at 26° Sagittarius).
+TEST_F(DisposicionGlifos, CrowdedChartsOfTheRealSky) {
+  struct Caso {
+    const char* que;
+    astro::TCartaAstral carta;
+    std::size_t glifos;
+    double maximo;
+  };
+  const Caso casos[] = {
+      {"stellium 1962-02-05 00:00 UTC Madrid", CartaReal(1962, 2, 5, 0, 40.42, -3.70), 12, Tendido(8, 5.94)},
+      {"Tokyo 2150-01-01 12:00 UTC", CartaReal(2150, 1, 1, 12, 35.68, 139.69), 12, Tendido(6, 5.94)},
+      {"stellium with its 2024 return", CartaReal(1962, 2, 5, 0, 40.42, -3.70, 2024), 12 + 12, Tendido(8, 4.57)},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    const std::vector<Glifo> glifos = Dibuja(c.carta, astro::EfemerideReal());
+    CompruebaGlifos(*d_, glifos, c.glifos, c.maximo);
+  }
+}
+
+// Ten bodies within 10°, four of them retrograde (their labels carry an "R"), at several
+// places of the wheel: on the Ascendant, on a house number (equal houses from 0° Aries put
+// the numbers at 15° of each sign), at the top, the right and the diagonals; and the same in
+// a solar-return wheel, where the natal ring is narrower and the return ring has its own
+// house numbers.
+TEST_F(DisposicionGlifos, TenBodiesWithinTenDegrees) {
+  const int cuerpos[] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11};
+  struct Caso {
+    const char* que;
+    double desde;  // longitude of the first body, degrees
+    bool revolucion;
+    double maximo;
+  };
+  const Caso casos[] = {
+      {"on the Ascendant (drawing angle 175..184)", 355, false, Tendido(10, 5.94)},
+      {"over house 4's number (280..289)", 100, false, Tendido(10, 5.94)},
+      {"at the bottom (265..274)", 85, false, Tendido(10, 5.94)},
+      {"at the top (85..94)", 265, false, Tendido(10, 5.94)},
+      {"at the right (355..4)", 175, false, Tendido(10, 5.94)},
+      {"upper right diagonal (40..49)", 220, false, Tendido(10, 5.94)},
+      {"lower left diagonal (220..229)", 40, false, Tendido(10, 5.94)},
+      {"return wheel, at the bottom", 85, true, Tendido(10, 4.57)},
+      {"return wheel, on the Ascendant", 355, true, Tendido(10, 4.57)},
+      {"return wheel, upper right diagonal", 220, true, Tendido(10, 4.57)},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    astro_test::TEfemerideFalsa ef;
+    for (int j = 0; j < 10; ++j) {
+      const int code = cuerpos[j];
+      // The Sun moves to give the return its moment; Mercury, Mars, Saturn and Neptune go back.
+      const double velocidad = code == astro::ptSol ? 360.0 / 365.25 : (j % 3 == 2 ? -0.002 : 0.0);
+      ef.Pon(code, c.desde + j, velocidad);
+    }
+    astro::TCartaAstral carta = prueba::CartaRueda({1, 2, 3, 4, 6, 7, 8, 9, 10, 11});
+    if (c.revolucion) {
+      carta.Requisitos.RevolucionSolar = true;
+      carta.Requisitos.AnyoRevolucion = 2001;
+      carta.Datos.HoraYLugar[astro::CRevol] = carta.Datos.HoraYLugar[astro::CNatal];
+    }
+    const std::vector<Glifo> glifos = Dibuja(carta, ef);
+    CompruebaGlifos(*d_, glifos, c.revolucion ? 20u : 10u, c.maximo);
+  }
+}
+
+}  // namespace
