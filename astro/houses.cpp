@@ -135,6 +135,10 @@ bool AngulosPlacidus(const TFechaJuliana& F, double latitud, double longitud, TA
   a.ramc = TiempoSidereoAparenteLocal(F, longitud) * kGradARad;
   a.eps = OblicuidadVerdadera(F);
   a.mc = std::atan2(std::sin(a.ramc), std::cos(a.eps) * std::cos(a.ramc));
+  // Beyond the polar circles, while the Midheaven is below the horizon, the formula gives the
+  // ecliptic point setting in the west (the Midheaven then lies less than 180° ahead of it);
+  // the Ascendant is the opposite point, the one rising. Elsewhere this never happens.
+  if (NormalizeRadians(a.mc - a.asc) < kPi) a.asc = NormalizeRadians(a.asc + kPi);
   return true;
 }
 

@@ -6,7 +6,8 @@
 // The Ascendant takes the local mean sidereal time and the IAU 2006 mean obliquity; the
 // Midheaven and the eight intermediate cusps the local apparent sidereal time and the true
 // obliquity (kept as the program always computed them: 4..24" from a consistent Ascendant at
-// middle latitudes, about 2' near the polar circles).
+// middle latitudes, about 2' near the polar circles). Beyond the polar circles, where that
+// formula gives the point setting in the west, the Ascendant is the opposite, rising point.
 
 #include <array>
 

@@ -125,6 +125,34 @@ TEST_F(Casas, AscendenteConTiempoSidereoMedio) {
   EXPECT_NEAR(astro::OblicuidadEcliptica(j2000) * astro::kRadAGrad * 3600, 84381.406, 1e-9);
 }
 
+// Beyond the polar circles, while the Midheaven is below the horizon, the book formula gives
+// the ecliptic point setting in the west; the Ascendant is the opposite, rising point. swetest
+// 2.10.03 (-bj<JD> -ut -p -house<lon>,<lat>,P: Placidus fails there and it gives Porphyry
+// cusps between its angles) has the same Ascendant, 180º from the formula's.
+TEST_F(Casas, AscendenteQueSaleMasAllaDelCirculoPolar) {
+  struct Caso {
+    const char* que;
+    double jdut, lat, lon;
+    double asc, mc;  // swetest
+  };
+  const Caso casos[] = {
+      {"2005-06-21 22:43 UTC, 69.65N, Midheaven below", 2453543.4465277777, 69.65, 18.96, 0.4336612, 269.9383100},
+      {"2005-06-21 10:45 UTC, 75S, Midheaven below", 2453542.9479166665, -75, 18.96, 180.1035391, 89.9461247},
+      {"2005-06-21 03:13:05 UTC, 69.65N, Midheaven above", 2453542.634085648, 69.65, 18.96, 127.6733536, 334.8042858},
+  };
+  for (const Caso& c : casos) {
+    const astro::TFechaJuliana F = MomentoUT(c.jdut);
+    double asc = -1, mc = -1;
+    ASSERT_TRUE(astro::CalculaAngulosPlacidus(F, c.lat, c.lon, asc, mc)) << c.que;
+    EXPECT_NEAR(Segundos(asc, c.asc), 0, 60) << c.que << ": got " << asc << ", swetest " << c.asc;
+    EXPECT_NEAR(Segundos(mc, c.mc), 0, 1) << c.que << ": got " << mc << ", swetest " << c.mc;
+    std::array<double, 12> cusp{};
+    ASSERT_TRUE(astro::CalculaCasasPlacidus(F, c.lat, c.lon, cusp)) << c.que;
+    EXPECT_EQ(cusp[0], asc) << c.que;
+    EXPECT_EQ(cusp[9], mc) << c.que;
+  }
+}
+
 TEST_F(Casas, IteracionesYLatitudesExtremas) {
   const astro::TFechaJuliana F = MomentoUT(2460000.25);
   std::array<double, 12> cusp{};
