@@ -221,4 +221,30 @@ bool CasasPolares(const TFechaJuliana& F, double latitud) {
   return std::fabs(latitud) > 90.0 - OblicuidadVerdadera(F) * kRadAGrad;
 }
 
+bool CuspidesEnOrden(const std::array<double, 12>& cuspides) {
+  double anterior = 0;  // degrees ahead of cusp 1
+  for (std::size_t k = 1; k <= 12; ++k) {
+    const double delante = k == 12 ? 360.0 : ReduceGrados(cuspides[k] - cuspides[0]);
+    if (!(delante > anterior)) return false;
+    anterior = delante;
+  }
+  return true;
+}
+
+std::array<double, 12> CuspidesPorfirio(double asc, double mc) {
+  const double ic = ReduceGrados(mc + 180.0);
+  const double desc = ReduceGrados(asc + 180.0);
+  std::array<double, 12> c{};
+  // From each angle (cusps 1, 4, 7, 10) a third and two thirds of the way to the next.
+  const double angulos[4] = {ReduceGrados(asc), ic, desc, ReduceGrados(mc)};
+  for (std::size_t q = 0; q < 4; ++q) {
+    const double desde = angulos[q];
+    const double cuadrante = ReduceGrados(angulos[(q + 1) % 4] - desde);
+    c[3 * q] = desde;
+    c[3 * q + 1] = ReduceGrados(desde + cuadrante / 3.0);
+    c[3 * q + 2] = ReduceGrados(desde + 2.0 * cuadrante / 3.0);
+  }
+  return c;
+}
+
 }  // namespace astro
