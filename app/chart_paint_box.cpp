@@ -31,9 +31,12 @@ void TPaintBoxCarta::paintEvent(QPaintEvent* event) {
   if (!FImagen.isNull()) p.drawImage(0, 0, FImagen);
 }
 
-void DibujaCartaEnPaintBox(TPaintBoxCarta& box, astro::TCartaAstral carta, double zoom, int colorFondo,
-                           informes::TInfosImagen& cajas, const astro::Efemeride& ef) {
+astro::TCartaAstral DibujaCartaEnPaintBox(TPaintBoxCarta& box, astro::TCartaAstral carta, double zoom, int colorFondo,
+                                          informes::TInfosImagen& cajas, const astro::Efemeride& ef) {
   if (colorFondo == tk::clNone) colorFondo = box.ColorPixel(1, 1);
   cajas.clear();
-  box.PonImagen(informes::DibujaCartaBitmap(box.width(), box.height(), colorFondo, std::move(carta), zoom, cajas, ef));
+  astro::TCartaAstral calculada;
+  box.PonImagen(informes::DibujaCartaBitmap(box.width(), box.height(), colorFondo, std::move(carta), zoom, cajas, ef,
+                                            &calculada));
+  return calculada;
 }

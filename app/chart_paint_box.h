@@ -31,5 +31,7 @@ class TPaintBoxCarta : public QWidget {
 
 // Draws the wheel of `carta` at the box's size on the box; with colorFondo clNone the
 // background is the box's pixel (1, 1). `cajas` gets the hover boxes, in the box's pixels.
-void DibujaCartaEnPaintBox(TPaintBoxCarta& box, astro::TCartaAstral carta, double zoom, int colorFondo,
-                           informes::TInfosImagen& cajas, const astro::Efemeride& ef = astro::EfemerideReal());
+// Returns the computed chart drawn.
+astro::TCartaAstral DibujaCartaEnPaintBox(TPaintBoxCarta& box, astro::TCartaAstral carta, double zoom, int colorFondo,
+                                          informes::TInfosImagen& cajas,
+                                          const astro::Efemeride& ef = astro::EfemerideReal());

@@ -477,10 +477,7 @@ void TFormMenuFuerzas::Conecta() {
 
 void TFormMenuFuerzas::TraduceTextos() {
   setWindowTitle(tk::Q(tk::NombrePrograma()));
-  EtqInfoGrafico->setText(QCoreApplication::translate(
-      "TFormMenuFuerzas", "Lleva el ratón a los símbolos para más info. Botón derecho para copiar el gráfico."));
-  // A narrow window cuts the line; the whole text stays in its hint.
-  EtqInfoGrafico->setToolTip(EtqInfoGrafico->text());
+  MuestraInfoGrafico();
   MenuCopiar->setText(QCoreApplication::translate("TFormMenuFuerzas", "&Copiar"));
   BotonAtrasUno->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Retroceder 1"));
   BotonDelanteUno->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Avanzar 1"));
@@ -546,9 +543,26 @@ void TFormMenuFuerzas::CargaOpcionesMenu() {
 
 void TFormMenuFuerzas::RepintaCarta() {
   CajasImagen.clear();
-  DibujaCartaEnPaintBox(*ImagenDoc, CartaActual, 1.0, tk::clBtnFace, CajasImagen);
+  const astro::TCartaAstral calculada = DibujaCartaEnPaintBox(*ImagenDoc, CartaActual, 1.0, tk::clBtnFace, CajasImagen);
   CartaDibujada = true;
   ++FVecesRepintada;
+  const bool porfirio = calculada.Calculos[astro::CNatal].SistemaCasas == astro::TSistemaCasas::Porfirio;
+  if (porfirio != FCasasPorfirio) {
+    FCasasPorfirio = porfirio;
+    MuestraInfoGrafico();
+  }
+}
+
+void TFormMenuFuerzas::MuestraInfoGrafico() {
+  EtqInfoGrafico->setText(
+      FCasasPorfirio ? QCoreApplication::translate(
+                           "TFormMenuFuerzas",
+                           "Casas Porfirio: en esta latitud las casas Placidus no están definidas a esta hora.")
+                     : QCoreApplication::translate(
+                           "TFormMenuFuerzas",
+                           "Lleva el ratón a los símbolos para más info. Botón derecho para copiar el gráfico."));
+  // A narrow window cuts the line; the whole text stays in its hint.
+  EtqInfoGrafico->setToolTip(EtqInfoGrafico->text());
 }
 
 astro::TConjuntoAstros TFormMenuFuerzas::AstrosMostrados() const {

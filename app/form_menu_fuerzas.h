@@ -126,6 +126,9 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   bool VaAPoblacionInicio();
   void VaAPaisUsuario();
   void ActualizaEtiquetaPaso();
+  // The line under the wheel: the hint, or while the wheel's houses are Porphyry's the warning
+  // that says so.
+  void MuestraInfoGrafico();
   void InicializaBarrasPeriodo();
   void BorraImagenCarta();
   void ReiniciaCierreGrupos();
@@ -286,6 +289,7 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   QWidget* FCentral = nullptr;
   QWidget* FColumna = nullptr;
   std::string FTextoHint;
+  bool FCasasPorfirio = false;  // the wheel drawn last has Porphyry houses
   int FVecesRepintada = 0;
   int FRetardoCierreGrupos = kCierreGruposMs;
   bool FCreada = false;

@@ -10,6 +10,7 @@
 #include "astro/astro_error.h"
 #include "astro/chart_points.h"
 #include "astro/fast/chart_memo.h"
+#include "astro/houses.h"
 #include "astro/moment_place.h"
 #include "astro/settings_store.h"
 #include "toolkit/core/dates.h"
@@ -211,7 +212,9 @@ void CalculaCalculosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
   const THoraYLugar& H = carta.Datos.HoraYLugar[tipo];
   const TFechaJuliana F = CalculaFechaJuliana(H.FechaHoraUTC);
   TCalculosCarta& c = carta.Calculos[tipo];
-  c.Casas = CalculaCasas(F, H.Latitud, H.Longitud, ef);
+  const TCasasCarta casas = CalculaCasasCarta(F, H.Latitud, H.Longitud, ef);
+  c.Casas = casas.Cuspides;
+  c.SistemaCasas = casas.Sistema;
   c.Ascendente = c.Casas[0];
   const double orbeCasa = LeeConfigReal("OrbeCasaSiguiente", 0);
   const bool conOrbe = std::fabs(orbeCasa) > 0.01;
@@ -398,13 +401,23 @@ double LongitudMedioCielo(const TFechaJuliana& F, double latitud, double longitu
   return mc;
 }
 
-std::array<double, 12> CalculaCasas(const TFechaJuliana& F, double latitud, double longitud, const Efemeride& ef) {
-  std::array<double, 12> c{};
-  if (!CasasPlacidus(F, latitud, longitud, c, ef)) {
+TCasasCarta CalculaCasasCarta(const TFechaJuliana& F, double latitud, double longitud, const Efemeride& ef) {
+  TCasasCarta r;
+  if (!CasasPlacidus(F, latitud, longitud, r.Cuspides, ef)) {
     throw ErrorAstro(tk::Capitaliza(tk::Traduce("scasas", "Casas")) + ": " + TextoErrorPosicion() + " -> " +
                      FechaJulianaATexto(F, true));
   }
-  return c;
+  // Crossed cusps would put a point in two houses or in none, and draw the wheel's houses out
+  // of order; the quadrants between the angles stay defined everywhere.
+  if (!CuspidesEnOrden(r.Cuspides)) {
+    r.Cuspides = CuspidesPorfirio(r.Cuspides[0], r.Cuspides[9]);
+    r.Sistema = TSistemaCasas::Porfirio;
+  }
+  return r;
+}
+
+std::array<double, 12> CalculaCasas(const TFechaJuliana& F, double latitud, double longitud, const Efemeride& ef) {
+  return CalculaCasasCarta(F, latitud, longitud, ef).Cuspides;
 }
 
 bool CasasPlacidus(const TFechaJuliana& F, double latitud, double longitud, std::array<double, 12>& cuspides,

@@ -67,7 +67,17 @@ double LongitudAscendente(const TFechaJuliana& F, double latitud, double longitu
                           const Efemeride& ef = EfemerideReal());
 double LongitudMedioCielo(const TFechaJuliana& F, double latitud, double longitud,
                           const Efemeride& ef = EfemerideReal());
-// The twelve cusps; raises "Casas: Error al calcular la posición -> <moment>".
+// The twelve cusps of a chart and their system.
+struct TCasasCarta {
+  std::array<double, 12> Cuspides{};
+  TSistemaCasas Sistema = TSistemaCasas::Placidus;
+};
+// The Placidus cusps of the ephemeris, or, where they would not follow each other in zodiacal
+// order (CuspidesEnOrden), the Porphyry cusps of the same Ascendant and Midheaven. Raises as
+// CalculaCasas.
+TCasasCarta CalculaCasasCarta(const TFechaJuliana& F, double latitud, double longitud,
+                              const Efemeride& ef = EfemerideReal());
+// The cusps of CalculaCasasCarta; raises "Casas: Error al calcular la posición -> <moment>".
 std::array<double, 12> CalculaCasas(const TFechaJuliana& F, double latitud, double longitud,
                                     const Efemeride& ef = EfemerideReal());
 bool CasasPlacidus(const TFechaJuliana& F, double latitud, double longitud, std::array<double, 12>& cuspides,

@@ -145,6 +145,10 @@ constexpr TextoTraducible kCasas[12] = {
     {"scasa7", "7"}, {"scasa8", "8"}, {"scasa9", "9"}, {"scasa10", "10"}, {"scasa11", "11"}, {"scasa12", "12"},
 };
 constexpr TextoTraducible kAbrevCasa = {"sabrevcasa", "c"};
+constexpr TextoTraducible kAvisoCasasPorfirio = {
+    "savisocasasporfirio",
+    "En esta latitud las casas Placidus no están definidas a esta hora: se usan casas Porfirio, cada cuadrante "
+    "entre los ángulos dividido en tres partes iguales."};
 
 bool EsAstro(int code) { return code >= 0 && code <= kUltimoAstro; }
 bool EsSigno(int signo) { return signo >= 0 && signo < 12; }
@@ -241,6 +245,8 @@ std::string TextoAbrevCasa(int casa) {
   if (numeral == std::to_string(casa)) return tk::Mayusculas(Traduce(kAbrevCasa)) + numeral;
   return numeral;
 }
+
+std::string TextoAvisoCasasPorfirio() { return Traduce(kAvisoCasasPorfirio); }
 
 std::string NomConfigAstro(int code) { return EsAstro(code) ? kAstros[code].canonico : "desconocido"; }
 

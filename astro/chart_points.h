@@ -112,6 +112,8 @@ std::string TextoNumeroCasa(int casa);
 // "C3" while the numeral is the decimal number; the numeral alone when a translation changes
 // it ("III").
 std::string TextoAbrevCasa(int casa);
+// The sentence that tells a report's reader the house cusps are Porphyry's, not Placidus'.
+std::string TextoAvisoCasasPorfirio();
 
 // Canonical names; "desconocido" (sects "desconocida") for a value outside the table.
 std::string NomConfigAstro(int code);

@@ -83,9 +83,14 @@ using TListaAspectos = std::vector<TDatosAspecto>;
 // The sect of a chart; the numbers are the stored and printed values.
 enum class TSecta : int32_t { Dia = 0, Noche = 1, Mixta = 2 };
 
+// The house system of a chart's cusps: Placidus, or Porphyry where the Placidus cusps would
+// cross (beyond the polar circles).
+enum class TSistemaCasas : int32_t { Placidus = 0, Porfirio = 1 };
+
 // One computed chart.
 struct TCalculosCarta {
   std::array<double, 12> Casas{};  // cusps 1..12 through Cuspide
+  TSistemaCasas SistemaCasas = TSistemaCasas::Placidus;
   std::array<TDatosAstro, kUltimoAstro + 1> Astros{};
   TListaAspectos Aspectos;
   double LongitudSol = 0;

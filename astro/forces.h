@@ -103,7 +103,8 @@ struct TFuerzasPlanetas {
   bool Diurna = false;    // the Sun above the horizon
   TSecta Secta = TSecta::Dia;
   std::array<double, 12> Casas{};  // cusps 1..12 through Cuspide
-  TRequisitosCarta Requisitos;     // Astros: the bodies placed and scored
+  TSistemaCasas SistemaCasas = TSistemaCasas::Placidus;
+  TRequisitosCarta Requisitos;  // Astros: the bodies placed and scored
   std::array<TDatosFuerzaPlaneta, kUltimoAstro + 1> Astros{};
 };
 

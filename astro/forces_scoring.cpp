@@ -166,7 +166,9 @@ void CalculaFuerzas(TFuerzasPlanetas& out, TCartaAstral carta, const Efemeride& 
     d.Signo = SignoDeLongitud(d.Longitud);
   }
 
-  out.Casas = CalculaCasas(out.Instante, out.Latitud, out.Longitud, ef);
+  const TCasasCarta casas = CalculaCasasCarta(out.Instante, out.Latitud, out.Longitud, ef);
+  out.Casas = casas.Cuspides;
+  out.SistemaCasas = casas.Sistema;
   out.Ascendente = out.Casas[0];
   out.LongitudSol =
       Colocado(out, ptSol) ? out.Astros[ptSol].Longitud : ReduceGrados(LongitudAstro(out.Instante, ptSol, ef));

@@ -135,6 +135,10 @@ bool AngulosPlacidus(const TFechaJuliana& F, double latitud, double longitud, TA
   a.ramc = TiempoSidereoAparenteLocal(F, longitud) * kGradARad;
   a.eps = OblicuidadVerdadera(F);
   a.mc = std::atan2(std::sin(a.ramc), std::cos(a.eps) * std::cos(a.ramc));
+  // Beyond the polar circles, while the Midheaven is below the horizon, the formula gives the
+  // ecliptic point setting in the west (the Midheaven then lies less than 180° ahead of it);
+  // the Ascendant is the opposite point, the one rising. Elsewhere this never happens.
+  if (NormalizeRadians(a.mc - a.asc) < kPi) a.asc = NormalizeRadians(a.asc + kPi);
   return true;
 }
 
@@ -215,6 +219,32 @@ bool CalculaMedioCielo(const TFechaJuliana& F, double latitud, double longitud, 
 
 bool CasasPolares(const TFechaJuliana& F, double latitud) {
   return std::fabs(latitud) > 90.0 - OblicuidadVerdadera(F) * kRadAGrad;
+}
+
+bool CuspidesEnOrden(const std::array<double, 12>& cuspides) {
+  double anterior = 0;  // degrees ahead of cusp 1
+  for (std::size_t k = 1; k <= 12; ++k) {
+    const double delante = k == 12 ? 360.0 : ReduceGrados(cuspides[k] - cuspides[0]);
+    if (!(delante > anterior)) return false;
+    anterior = delante;
+  }
+  return true;
+}
+
+std::array<double, 12> CuspidesPorfirio(double asc, double mc) {
+  const double ic = ReduceGrados(mc + 180.0);
+  const double desc = ReduceGrados(asc + 180.0);
+  std::array<double, 12> c{};
+  // From each angle (cusps 1, 4, 7, 10) a third and two thirds of the way to the next.
+  const double angulos[4] = {ReduceGrados(asc), ic, desc, ReduceGrados(mc)};
+  for (std::size_t q = 0; q < 4; ++q) {
+    const double desde = angulos[q];
+    const double cuadrante = ReduceGrados(angulos[(q + 1) % 4] - desde);
+    c[3 * q] = desde;
+    c[3 * q + 1] = ReduceGrados(desde + cuadrante / 3.0);
+    c[3 * q + 2] = ReduceGrados(desde + 2.0 * cuadrante / 3.0);
+  }
+  return c;
 }
 
 }  // namespace astro

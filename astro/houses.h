@@ -6,7 +6,8 @@
 // The Ascendant takes the local mean sidereal time and the IAU 2006 mean obliquity; the
 // Midheaven and the eight intermediate cusps the local apparent sidereal time and the true
 // obliquity (kept as the program always computed them: 4..24" from a consistent Ascendant at
-// middle latitudes, about 2' near the polar circles).
+// middle latitudes, about 2' near the polar circles). Beyond the polar circles, where that
+// formula gives the point setting in the west, the Ascendant is the opposite, rising point.
 
 #include <array>
 
@@ -32,6 +33,15 @@ bool CalculaMedioCielo(const TFechaJuliana& F, double latitud, double longitud, 
 // True when |latitude| > 90° - true obliquity: some ecliptic points never rise or set and
 // the Placidus cusps are not defined there.
 bool CasasPolares(const TFechaJuliana& F, double latitud);
+
+// True when each cusp lies strictly ahead of the one before along the zodiac, from cusp 1 round
+// to cusp 12 and back to cusp 1. Beyond the polar circles the clamped Placidus cusps can cross
+// (two equal, or one behind its predecessor); they are in order everywhere else.
+bool CuspidesEnOrden(const std::array<double, 12>& cuspides);
+// Porphyry cusps of an Ascendant and a Midheaven (degrees): the angles are cusps 1, 10, 7 and 4,
+// and each quadrant between two of them, measured along the zodiac from the Ascendant, is
+// divided into three equal parts.
+std::array<double, 12> CuspidesPorfirio(double asc, double mc);
 
 // Mean obliquity of the IAU 2006 precession, radians; T from F.JDTT.
 double OblicuidadEcliptica(const TFechaJuliana& F);

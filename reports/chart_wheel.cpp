@@ -496,10 +496,11 @@ void DibujaRuedaEnDoc(doc::tDoc& d, const astro::TCartaAstral& carta, double zoo
 }
 
 QImage DibujaCartaBitmap(int ancho, int alto, int colorFondo, astro::TCartaAstral carta, double zoom,
-                         TInfosImagen& cajas, const astro::Efemeride& ef) {
+                         TInfosImagen& cajas, const astro::Efemeride& ef, astro::TCartaAstral* calculada) {
   cajas.clear();
   CreaCacheSimbolos();
   astro::CalculaCarta(carta, ef);
+  if (calculada) *calculada = carta;
   if (ancho < 1 || alto < 1) return {};
   doc::tDoc d;
   DibujaRuedaEnDoc(d, carta, zoom, EscalaDocAPixeles(ancho, alto), cajas);

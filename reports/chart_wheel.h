@@ -54,9 +54,10 @@ using TInfosImagen = std::vector<TCajaInfo>;
 // (0xBBGGRR; clNone leaves it transparent), the page fitted and centred; `cajas` is emptied
 // and receives the hover boxes. `zoom` scales every length of the wheel (1.0 for every
 // caller). Errors of the chart computation or of the document engine propagate. A null image
-// for a width or height below 1.
+// for a width or height below 1. `calculada`, when given, receives the computed chart drawn.
 QImage DibujaCartaBitmap(int ancho, int alto, int colorFondo, astro::TCartaAstral carta, double zoom,
-                         TInfosImagen& cajas, const astro::Efemeride& ef = astro::EfemerideReal());
+                         TInfosImagen& cajas, const astro::Efemeride& ef = astro::EfemerideReal(),
+                         astro::TCartaAstral* calculada = nullptr);
 // The picture alone, tamano x tamano at zoom 1.
 QImage CartaABitmap(astro::TCartaAstral carta, int tamano, int colorFondo,
                     const astro::Efemeride& ef = astro::EfemerideReal());

@@ -326,7 +326,20 @@ std::unique_ptr<doc::tDoc> BuildInformeFuerzas(astro::TCartaAstral carta, int ve
   d.SetPosY(std::max(fondoImagen, d.GetPosY()));
   d.NewLine();
   EscribeTablaFuerzas(d, f, kXTablaInforme);
-  d.NewPage();
+  // Under the table: the houses of the table and the wheel are Porphyry's. Where the first page
+  // has no room left, the sentence opens the next one and the bodies follow it there.
+  bool enPaginaNueva = false;
+  if (f.SistemaCasas == astro::TSistemaCasas::Porfirio) {
+    d.SetFont("Arial", 10, 0);
+    d.BeginKeepTogether(/*DiscardIfMoved=*/false);
+    d.NewLine();
+    d.WriteLn(astro::TextoAvisoCasasPorfirio());
+    enPaginaNueva = d.EndKeepTogether();
+  }
+  if (enPaginaNueva)
+    d.WriteLn();
+  else
+    d.NewPage();
 
   d.SetFont("Arial", 14, doc::fsBold);
   d.WriteLn(tk::MayusculasUTF8(titulo));

@@ -108,6 +108,20 @@ void MarcoTabla(doc::tDoc& d, float x, float arriba, float rejilla, int filas, c
   d.MoveDown(kBajadaFilas);
 }
 
+// Under the house table and as wide: the sentence that says its cusps are Porphyry's. The cursor
+// is on the table's last row.
+void EscribeAvisoPorfirio(doc::tDoc& d, float x) {
+  const float izquierda = d.LeftIndent(), derecha = d.RightIndent();
+  d.SetLeftIndent(x + kMargenCelda - d.LeftMargin());
+  d.SetRightIndent(d.Width() - d.RightMargin() - (x + Suma(kColumnasCasas) - kMargenCelda));
+  d.NewLine();
+  d.MoveDown(kBajadaFilas);
+  d.SetPosX(x + kMargenCelda);
+  d.WriteLn(astro::TextoAvisoCasasPorfirio());
+  d.SetLeftIndent(izquierda);
+  d.SetRightIndent(derecha);
+}
+
 // The document keeps its pictures in a ring of kImgCacheSlots slots, each placement taking the
 // next one: past that many glyphs a long report would overwrite the wheel, the logo and its
 // first glyphs. When the last placement filled one slot with a picture another slot already
@@ -288,6 +302,7 @@ int EscribeTablasCarta(doc::tDoc& d, const astro::TCartaAstral& carta, float fon
       doc::tTextMultiFormat runs = RunsPosicionSigno(astro::Cuspide(c, h), formato);
       CeldaRunsCentrada(d, runs, kMargenCelda);
     }
+    if (finCasas == 12 && c.SistemaCasas == astro::TSistemaCasas::Porfirio) EscribeAvisoPorfirio(d, x0);
   }
 
   const std::vector<int> astros = AstrosPedidos(carta);

@@ -340,6 +340,54 @@ TEST_F(MenuFuerzas, UnitNamesStaySpanishInAnotherLanguage) {
   EXPECT_EQ(Texto(f.EtqPeriodo->text()), "Días");
 }
 
+// Beyond the polar circle the wheel's houses are Porphyry's (2005-06-21 03:13:05 UTC at
+// Tromsø): the line under the wheel says so in the window's language, and the hint comes back
+// with a chart whose cusps are in order (Madrid). A language change translates the warning.
+TEST_F(MenuFuerzas, PorphyryHousesTakeTheLineUnderTheWheel) {
+  struct Caso {
+    const char* idioma;
+    const char* aviso;
+    const char* pista;
+  };
+  const Caso casos[] = {
+      {"ES", "Casas Porfirio: en esta latitud las casas Placidus no están definidas a esta hora.",
+       "Lleva el ratón a los símbolos para más info. Botón derecho para copiar el gráfico."},
+      {"CA", "Cases Porfiri: en aquesta latitud i hora les cases Placidus no estan definides.",
+       "Passa el ratolí pels símbols per a més info. Botó dret per copiar el gràfic."},
+      {"FR", "Maisons Porphyre : pas de maisons Placidus à cette latitude à cette heure.",
+       "Survolez les symboles pour plus d'infos. Clic droit pour copier le graphique."},
+      {"EN", "Porphyry houses: at this latitude the Placidus houses are not defined at this time.",
+       "Hover over the symbols for more info. Right-click to copy the chart."},
+  };
+  TFormMenuFuerzas& f = Ventana();
+  THoraYLugar& H = Natal();
+  const auto Tromso = [&] {
+    H.Latitud = 69.65;
+    H.Longitud = 18.96;
+    astro::AsignaFechaHoraUTC(H, Momento(2005, 6, 21, 3, 13) + 5.0 / 86400);
+    f.RepintaCarta();
+  };
+  const auto Madrid = [&] {
+    H.Latitud = 40.4168;
+    H.Longitud = -3.7038;
+    f.RepintaCarta();
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.idioma);
+    astro::CambiaIdioma(c.idioma);
+    Tromso();
+    EXPECT_EQ(Texto(f.EtqInfoGrafico->text()), c.aviso);
+    EXPECT_EQ(Texto(f.EtqInfoGrafico->toolTip()), c.aviso);
+    Madrid();
+    EXPECT_EQ(Texto(f.EtqInfoGrafico->text()), c.pista);
+    EXPECT_EQ(Texto(f.EtqInfoGrafico->toolTip()), c.pista);
+  }
+  astro::CambiaIdioma("ES");
+  Tromso();
+  astro::CambiaIdioma("EN");
+  EXPECT_EQ(Texto(f.EtqInfoGrafico->text()), casos[3].aviso);
+}
+
 TEST_F(MenuFuerzas, PlayButtonsStateMachine) {
   struct Paso {
     const char* boton;

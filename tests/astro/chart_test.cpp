@@ -4,11 +4,15 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "astro/angles.h"
 #include "astro/astro_error.h"
 #include "astro/chart_points.h"
+#include "astro/eop_table.h"
+#include "astro/forces_scoring.h"
+#include "astro/houses.h"
 #include "astro/settings_store.h"
 #include "tests/astro/support/fake_ephemeris.h"
 #include "toolkit/core/dates.h"
@@ -625,6 +629,201 @@ TEST(CartaReal, MadridSmokeChart) {
   // At noon UTC in Madrid the Sun stands above the horizon.
   EXPECT_TRUE(carta.Calculos[CNatal].Diurna);
   EXPECT_EQ(carta.Calculos[CNatal].Astros[1].Signo, 9);  // Capricornio
+}
+
+// The charts below are given by their Julian day in UT1, without any UT1 - UTC correction.
+class CasasCarta : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    astro::ReiniciaConfig();
+    astro::FijaTablaEOPDias(std::make_shared<astro::TTablaEOPDias>());
+  }
+  void TearDown() override {
+    astro::FijaTablaEOPDias(nullptr);
+    astro::ReiniciaConfig();
+  }
+  static constexpr double kJDDia0 = 2415018.5;  // Julian day of the date-time 0
+  static astro::TFechaJuliana MomentoUT(double jdut) {
+    return astro::CalculaFechaJuliana(tk::LinearDaysToDateTime(jdut - kJDDia0));
+  }
+  // Degrees from a to b along the zodiac, [0, 360).
+  static double Arco(double a, double b) {
+    const double d = std::fmod(b - a, 360.0);
+    return d < 0 ? d + 360 : d;
+  }
+  static double Segundos(double a, double b) {
+    double d = std::fmod(a - b, 360.0);
+    if (d > 180) d -= 360;
+    if (d <= -180) d += 360;
+    return d * 3600.0;
+  }
+  // The twelve arcs from each cusp to the next go round the zodiac once, none empty.
+  static bool EnOrden(const std::array<double, 12>& c) {
+    double total = 0;
+    for (int i = 0; i < 12; ++i) {
+      const double arco = Arco(c[static_cast<std::size_t>(i)], c[static_cast<std::size_t>((i + 1) % 12)]);
+      if (arco <= 0) return false;
+      total += arco;
+    }
+    return std::fabs(total - 360) < 1e-6;
+  }
+};
+
+// A chart's cusps against swetest 2.10.03 (Debian), -bj<JD> -ut -p -house<lon>,<lat>,P. At
+// Tromsø swetest answers "House method Placidus failed, Porphyry calculated instead"; its
+// Ascendant differs from the engine's by up to 30" there (mean sidereal time and obliquity),
+// which the intermediate cusps share. The Sun's house is read from swetest's cusps: at 03:13:05
+// the Sun (89.86º) stands in house 12, where the crossed Placidus cusps put it in house 11; at
+// 22:43, with the Midheaven below the horizon, the Sun (90.63º) stands in house 4 (it was in
+// house 6 of cusps 2 to 6 all at 89.94º).
+TEST_F(CasasCarta, PorfirioDondePlacidusSeCruza) {
+  struct Caso {
+    const char* que;
+    double jdut, lat, lon;
+    astro::TSistemaCasas sistema;
+    std::array<double, 12> swetest;
+    double tolerancia;  // arcseconds
+    int casaSol;
+  };
+  const Caso casos[] = {
+      {"2005-06-21 03:13:05 UTC, Tromsø 69.65N 18.96E",
+       2453542.634085648,
+       69.65,
+       18.96,
+       astro::TSistemaCasas::Porfirio,
+       {127.6733536, 136.7169976, 145.7606417, 154.8042858, 205.7606417, 256.7169976, 307.6733536, 316.7169976,
+        325.7606417, 334.8042858, 25.7606417, 76.7169976},
+       60,
+       12},
+      {"2005-06-21 22:43 UTC, Tromsø, Midheaven below the horizon",
+       2453543.4465277777,
+       69.65,
+       18.96,
+       astro::TSistemaCasas::Porfirio,
+       {0.4336612, 30.2685441, 60.1034271, 89.9383100, 120.1034271, 150.2685441, 180.4336612, 210.2685441, 240.1034271,
+        269.9383100, 300.1034271, 330.2685441},
+       60,
+       4},
+      {"J2000, Madrid",
+       2451545.0,
+       40.4,
+       -3.7,
+       astro::TSistemaCasas::Placidus,
+       {11.6115748, 49.6822625, 74.9529551, 96.2041089, 118.4690452, 147.3809132, 191.6115748, 229.6822625, 254.9529551,
+        276.2041089, 298.4690452, 327.3809132},
+       30,
+       10},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    astro::TCartaAstral carta;
+    astro::THoraYLugar& H = carta.Datos.HoraYLugar[CNatal];
+    H.FechaHoraUTC = tk::LinearDaysToDateTime(c.jdut - kJDDia0);
+    H.Latitud = c.lat;
+    H.Longitud = c.lon;
+    carta.Requisitos.Astros.set(astro::ptSol);
+    astro::CalculaCarta(carta);
+    const astro::TCalculosCarta& k = carta.Calculos[CNatal];
+    EXPECT_EQ(k.SistemaCasas, c.sistema);
+    for (int i = 0; i < 12; ++i)
+      EXPECT_NEAR(Segundos(k.Casas[static_cast<std::size_t>(i)], c.swetest[static_cast<std::size_t>(i)]), 0,
+                  c.tolerancia)
+          << "cusp " << i + 1 << ": got " << k.Casas[static_cast<std::size_t>(i)] << ", swetest "
+          << c.swetest[static_cast<std::size_t>(i)];
+    EXPECT_TRUE(EnOrden(k.Casas));
+    EXPECT_EQ(k.Astros[astro::ptSol].Casa, c.casaSol);
+    EXPECT_EQ(k.Ascendente, k.Casas[0]);
+    EXPECT_EQ(k.Astros[astro::ptMedioCielo].Longitud, k.Casas[9]);
+
+    // The forces score the same houses.
+    astro::TFuerzasPlanetas f;
+    astro::CalculaFuerzas(f, carta);
+    EXPECT_EQ(f.SistemaCasas, c.sistema);
+    EXPECT_EQ(f.Casas, k.Casas);
+    EXPECT_EQ(f.Astros[astro::ptSol].Casa, c.casaSol);
+  }
+}
+
+// From the polar circles to the poles, at every two hours of four days of the year: the cusps
+// always go round in order. Where the Placidus cusps are in order they are kept unchanged;
+// elsewhere every quadrant is trisected between the same angles. Both happen in the grid.
+TEST_F(CasasCarta, EnOrdenEnLatitudesPolares) {
+  const double dias[] = {2453450.5, 2453542.5, 2453636.5, 2453725.5};  // 2005 equinoxes and solstices
+  const double latitudes[] = {66.6, 67.5, 69.65, 72, 75, 80, 85, 89.9, -66.6, -69.65, -75, -89.9};
+  int porfirio = 0, placidus = 0;
+  for (const double dia : dias) {
+    for (int hora = 0; hora < 24; hora += 2) {
+      const astro::TFechaJuliana F = MomentoUT(dia + hora / 24.0 + 0.013);
+      for (const double lat : latitudes) {
+        SCOPED_TRACE("JD " + std::to_string(F.JDUT) + ", latitude " + std::to_string(lat));
+        const double lon = 18.96;
+        const astro::TCasasCarta casas = astro::CalculaCasasCarta(F, lat, lon);
+        ASSERT_TRUE(EnOrden(casas.Cuspides));
+        std::array<double, 12> placidusCrudo{};
+        ASSERT_TRUE(astro::CalculaCasasPlacidus(F, lat, lon, placidusCrudo));
+        const double asc = placidusCrudo[0], mc = placidusCrudo[9];
+        EXPECT_EQ(casas.Cuspides[0], asc);
+        EXPECT_EQ(casas.Cuspides[9], mc);
+        // The rising Ascendant has the Midheaven more than 180º ahead (in houses 9 to 11).
+        EXPECT_GT(Arco(asc, mc), 180);
+        if (casas.Sistema == astro::TSistemaCasas::Placidus) {
+          ++placidus;
+          EXPECT_EQ(casas.Cuspides, placidusCrudo);
+          continue;
+        }
+        ++porfirio;
+        const double angulos[4] = {asc, casas.Cuspides[3], casas.Cuspides[6], mc};
+        EXPECT_NEAR(Segundos(angulos[1], mc + 180), 0, 1e-6);
+        EXPECT_NEAR(Segundos(angulos[2], asc + 180), 0, 1e-6);
+        for (int q = 0; q < 4; ++q) {
+          const double tercio = Arco(angulos[q], angulos[(q + 1) % 4]) / 3;
+          for (int j = 1; j <= 2; ++j) {
+            const int cusp = 3 * q + j;  // index of cusp 3q + j + 1
+            EXPECT_NEAR(Segundos(casas.Cuspides[static_cast<std::size_t>(cusp)], angulos[q] + j * tercio), 0, 1e-6)
+                << "cusp " << cusp + 1;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(porfirio, 0);
+  EXPECT_GT(placidus, 0);
+  RecordProperty("porphyry_charts", porfirio);
+  RecordProperty("placidus_charts", placidus);
+}
+
+// Below the polar circles the cusps are the Placidus ones, as the ephemeris gives them.
+TEST_F(CasasCarta, PlacidusSinCambioFueraDeLosPolos) {
+  for (int i = 0; i < 40; ++i) {
+    const astro::TFechaJuliana F = MomentoUT(2415020.5 + 1217.37 * i);
+    for (double lat = -66; lat <= 66; lat += 6) {
+      const double lon = -170.0 + 9.0 * i;
+      const astro::TCasasCarta casas = astro::CalculaCasasCarta(F, lat, lon);
+      std::array<double, 12> placidusCrudo{};
+      ASSERT_TRUE(astro::CalculaCasasPlacidus(F, lat, lon, placidusCrudo));
+      EXPECT_EQ(casas.Sistema, astro::TSistemaCasas::Placidus) << "JD " << F.JDUT << " latitude " << lat;
+      EXPECT_EQ(casas.Cuspides, placidusCrudo) << "JD " << F.JDUT << " latitude " << lat;
+    }
+  }
+}
+
+// Hand-made crossed cusps from the seam: the chart trisects between their angles.
+TEST_F(Carta, CrossedCuspsGivePorphyryBetweenTheSameAngles) {
+  Natal();
+  Puntos({1});
+  ef_.Pon(1, 100);
+  ef_.casas = {15, 40, 30, 120, 150, 170, 195, 230, 265, 300, 325, 350};  // cusp 3 behind cusp 2
+  astro::CalculaCarta(carta_, ef_);
+  const astro::TCalculosCarta& c = carta_.Calculos[CNatal];
+  EXPECT_EQ(c.SistemaCasas, astro::TSistemaCasas::Porfirio);
+  // Asc 15, MC 300: quadrants 105, 75, 105, 75.
+  const std::array<double, 12> porfirio{15, 50, 85, 120, 145, 170, 195, 230, 265, 300, 325, 350};
+  for (int i = 0; i < 12; ++i) EXPECT_NEAR(c.Casas[i], porfirio[i], 1e-9) << "cusp " << i + 1;
+  EXPECT_EQ(c.Astros[1].Casa, 3);  // 100º: between cusp 3 (85º) and cusp 4 (120º)
+
+  ef_.casas = {15, 50, 85, 120, 145, 170, 195, 230, 265, 300, 325, 350};
+  astro::CalculaCarta(carta_, ef_);
+  EXPECT_EQ(carta_.Calculos[CNatal].SistemaCasas, astro::TSistemaCasas::Placidus);
 }
 
 }  // namespace

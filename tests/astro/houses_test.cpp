@@ -125,6 +125,34 @@ TEST_F(Casas, AscendenteConTiempoSidereoMedio) {
   EXPECT_NEAR(astro::OblicuidadEcliptica(j2000) * astro::kRadAGrad * 3600, 84381.406, 1e-9);
 }
 
+// Beyond the polar circles, while the Midheaven is below the horizon, the book formula gives
+// the ecliptic point setting in the west; the Ascendant is the opposite, rising point. swetest
+// 2.10.03 (-bj<JD> -ut -p -house<lon>,<lat>,P: Placidus fails there and it gives Porphyry
+// cusps between its angles) has the same Ascendant, 180º from the formula's.
+TEST_F(Casas, AscendenteQueSaleMasAllaDelCirculoPolar) {
+  struct Caso {
+    const char* que;
+    double jdut, lat, lon;
+    double asc, mc;  // swetest
+  };
+  const Caso casos[] = {
+      {"2005-06-21 22:43 UTC, 69.65N, Midheaven below", 2453543.4465277777, 69.65, 18.96, 0.4336612, 269.9383100},
+      {"2005-06-21 10:45 UTC, 75S, Midheaven below", 2453542.9479166665, -75, 18.96, 180.1035391, 89.9461247},
+      {"2005-06-21 03:13:05 UTC, 69.65N, Midheaven above", 2453542.634085648, 69.65, 18.96, 127.6733536, 334.8042858},
+  };
+  for (const Caso& c : casos) {
+    const astro::TFechaJuliana F = MomentoUT(c.jdut);
+    double asc = -1, mc = -1;
+    ASSERT_TRUE(astro::CalculaAngulosPlacidus(F, c.lat, c.lon, asc, mc)) << c.que;
+    EXPECT_NEAR(Segundos(asc, c.asc), 0, 60) << c.que << ": got " << asc << ", swetest " << c.asc;
+    EXPECT_NEAR(Segundos(mc, c.mc), 0, 1) << c.que << ": got " << mc << ", swetest " << c.mc;
+    std::array<double, 12> cusp{};
+    ASSERT_TRUE(astro::CalculaCasasPlacidus(F, c.lat, c.lon, cusp)) << c.que;
+    EXPECT_EQ(cusp[0], asc) << c.que;
+    EXPECT_EQ(cusp[9], mc) << c.que;
+  }
+}
+
 TEST_F(Casas, IteracionesYLatitudesExtremas) {
   const astro::TFechaJuliana F = MomentoUT(2460000.25);
   std::array<double, 12> cusp{};
@@ -262,3 +290,64 @@ TEST_F(Casas, IteracionRapidaComoLaDirecta) {
   }
   astro::fast::FuerzaEvaluacionPlana(false);
 }
+
+namespace {
+
+// Porphyry cusps worked out by hand: each quadrant from an angle to the next along the zodiac
+// (Ascendant, IC, Descendant, Midheaven) divided into three equal arcs.
+TEST(CuspidesPorfirio, CuadrantesDivididosEnTres) {
+  struct Caso {
+    const char* que;
+    double asc, mc;
+    std::array<double, 12> esperadas;
+  };
+  const Caso casos[] = {
+      // IC 120, Descendant 195; quadrants 105, 75, 105, 75.
+      {"Asc 15, MC 300", 15, 300, {15, 50, 85, 120, 145, 170, 195, 230, 265, 300, 325, 350}},
+      // IC 86, Descendant 170; quadrants 96, 84, 96, 84; cusps 2 and 3 past 0º Aries.
+      {"Asc 350, MC 266", 350, 266, {350, 22, 54, 86, 114, 142, 170, 202, 234, 266, 294, 322}},
+      // The angles of 2005-06-21 03:13:05 UTC at 69.65N 18.96E (astro-diag chart): quadrants
+      // 27.132598685 and 152.867401315.
+      {"Tromsø 2005",
+       127.668981417,
+       334.801580102,
+       {127.668981417, 136.713180979, 145.757380540, 154.801580102, 205.757380540, 256.713180979, 307.668981417,
+        316.713180979, 325.757380540, 334.801580102, 25.757380540, 76.713180979}},
+  };
+  for (const Caso& c : casos) {
+    const std::array<double, 12> cusp = astro::CuspidesPorfirio(c.asc, c.mc);
+    for (int i = 0; i < 12; ++i)
+      EXPECT_NEAR(Segundos(cusp[i], c.esperadas[i]), 0, 1e-5)
+          << c.que << ", cusp " << i + 1 << ": got " << cusp[i] << ", expected " << c.esperadas[i];
+  }
+}
+
+TEST(CuspidesEnOrden, CadaCuspideDelanteDeLaAnterior) {
+  struct Caso {
+    const char* que;
+    std::array<double, 12> cusp;
+    bool enOrden;
+  };
+  const Caso casos[] = {
+      {"equal houses", {0, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330}, true},
+      {"across 0º Aries", {350, 22, 54, 86, 114, 142, 170, 202, 234, 266, 294, 322}, true},
+      // swetest's cusps at 66.562N (above): crowded within 3.2º but in order.
+      {"crowded at the polar circle",
+       {93.1807888, 93.8190784, 94.7762901, 96.3720405, 99.5682, 109.2344, 273.1807888, 273.8190784, 274.7762901,
+        276.3720405, 279.5683731, 289.2346877},
+       true},
+      // The clamped Placidus cusps of Tromsø 2005 (astro-diag chart before the fallback): house
+      // 9 behind house 8, house 8 on the Midheaven.
+      {"Tromsø 2005 Placidus",
+       {127.668981417, 129.206793289, 139.578958801, 154.801580102, 191.866568283, 276.105713818, 307.668981417,
+        334.801580102, 319.578958801, 334.801580102, 11.866568283, 96.105713818},
+       false},
+      {"two equal cusps", {0, 30, 60, 90, 120, 150, 180, 210, 240, 240, 300, 330}, false},
+      {"cusp 12 past cusp 1", {0, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 5}, false},
+      {"backwards", {0, 330, 300, 270, 240, 210, 180, 150, 120, 90, 60, 30}, false},
+      {"all zero", {}, false},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(astro::CuspidesEnOrden(c.cusp), c.enOrden) << c.que;
+}
+
+}  // namespace

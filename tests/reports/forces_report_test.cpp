@@ -179,6 +179,85 @@ TEST_F(FuerzasTest, TablaDeFilasYReglas) {
   }
 }
 
+// The texts between the forces table and the heading of the bodies' pages, in reading order,
+// joined by blanks, with the page each lies on: those of the first page below the table's
+// closing rule, then those of the second page above the heading.
+struct TrasTabla {
+  std::string texto;
+  std::vector<int> paginas;
+};
+TrasTabla TextoTrasTabla(doc::tDoc& d) {
+  float fin = -1;
+  for (const auto& it : d.Pages[0]->Items)
+    if (it->ItemType == doc::itLine && std::fabs(it->Height) < 1e-6f) fin = std::max(fin, it->Top);
+  EXPECT_GT(fin, 0);
+  float titulo = -1;
+  for (const Texto& t : Textos(d))
+    if (t.pagina == 1 && t.item->Caption.rfind("FUERZAS PLANETARIAS", 0) == 0) titulo = t.item->Top;
+  EXPECT_GT(titulo, 0) << "the heading opens the bodies on the second page";
+  std::vector<Texto> entre;
+  for (const Texto& t : Textos(d))
+    if ((t.pagina == 0 && t.item->Top > fin) || (t.pagina == 1 && t.item->Top < titulo)) entre.push_back(t);
+  std::sort(entre.begin(), entre.end(), [](const Texto& a, const Texto& b) {
+    if (a.pagina != b.pagina) return a.pagina < b.pagina;
+    return std::fabs(a.item->Top - b.item->Top) > 1e-3f ? a.item->Top < b.item->Top : a.item->Left < b.item->Left;
+  });
+  TrasTabla r;
+  for (const Texto& t : entre) {
+    EXPECT_LE(t.item->Top + t.item->Height, 29.7f - 1.8f) << t.item->Caption;
+    std::string c = t.item->Caption;
+    while (!c.empty() && c.back() == ' ') c.pop_back();
+    if (!r.texto.empty()) r.texto += ' ';
+    r.texto += c;
+    if (r.paginas.empty() || r.paginas.back() != t.pagina) r.paginas.push_back(t.pagina);
+  }
+  return r;
+}
+
+// At Tromsø (69.65N 18.96E) on 2005-06-21 03:13:05 UTC the Placidus cusps cross: one sentence
+// after the forces table says the houses are Porphyry's, under the table with seven rows, at
+// the head of the second page (above the bodies' heading, no page of its own) when ten rows
+// leave no room; Madrid's chart has none. The Sun (89.86º) is in house 12 of the Porphyry cusps.
+TEST_F(FuerzasTest, FraseDeCasasPorfirioTrasLaTabla) {
+  const char* frase =
+      "En esta latitud las casas Placidus no están definidas a esta hora: se usan casas Porfirio, cada cuadrante "
+      "entre los ángulos dividido en tres partes iguales.";
+  struct Caso {
+    const char* que;
+    bool tromso;
+    const char* trans;
+    const char* esperada;
+    std::vector<int> paginas;
+  };
+  const Caso casos[] = {
+      {"Tromsø, seven rows", true, "0", frase, {0}},
+      {"Tromsø, ten rows", true, "1", frase, {1}},
+      {"Madrid", false, "1", "", {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    astro::PonConfig("TransOKpuntuar", c.trans);
+    astro::TCartaAstral carta = CartaMadrid();
+    if (c.tromso) {
+      astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
+      H.NomPoblacion = H.NomCortoPoblacion = "Tromsø";
+      H.Latitud = 69.65;
+      H.Longitud = 18.96;
+      H.FechaHoraUTC = tk::CombinaFechaHora(tk::CreaFecha(21, 6, 2005, 0), (3 * 3600 + 13 * 60 + 5) / 86400.0);
+      astro::RecalculaFechaHoraOficial(H);
+    }
+    const auto d = informes::BuildInformeFuerzas(carta, 0, Cuadrado());
+    const TrasTabla t = TextoTrasTabla(*d);
+    EXPECT_EQ(t.texto, c.esperada);
+    EXPECT_EQ(t.paginas, c.paginas);
+    if (c.tromso) {
+      astro::TFuerzasPlanetas f;
+      astro::CalculaFuerzas(f, carta);
+      EXPECT_EQ(f.Astros[astro::ptSol].Casa, 12);
+    }
+  }
+}
+
 // A body record with cases given by hand: Sun in Leo, house 5.
 astro::TFuerzasPlanetas Registro(int code, const std::vector<std::pair<int, int>>& casos) {
   astro::TFuerzasPlanetas f;

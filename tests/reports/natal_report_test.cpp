@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,7 +40,12 @@ struct TEfemerideFija final : astro::Efemeride {
     lon = astro::ReduceGrados(it->second.first + it->second.second * (F.FechaHora - t0));
     return true;
   }
+  std::optional<std::array<double, 12>> cuspides;  // instead of the equal houses
   bool Casas(const astro::TFechaJuliana&, double, double, std::array<double, 12>& c) const override {
+    if (cuspides) {
+      c = *cuspides;
+      return true;
+    }
     for (int k = 0; k < 12; ++k) c[static_cast<std::size_t>(k)] = astro::ReduceGrados(ascendente + 30.0 * k);
     return true;
   }
@@ -340,6 +348,66 @@ TEST_F(InformeNatal, TableCells) {
   EXPECT_EQ(CuentaTexto(*d, 0, "º ("), 1);
   // The house of each body, as the chart computes it (equal houses from Aries 15º).
   EXPECT_NE(t.find("\t12\t"), std::string::npos) << t;  // the Sun at Aries 10º lies in house 12
+}
+
+// The texts of a page in the house table's column (1.01 to 6.01 cm) below the row of house 12,
+// in reading order, joined by blanks; each lies inside the column and above the bottom margin.
+std::string TextoBajoCasas(doc::tDoc& d, int pagina) {
+  const float x0 = 1.01f, x1 = x0 + 5.0f;
+  float fila12 = -1;
+  for (const doc::tItem* t : Items(d, pagina, doc::itText))
+    if (t->Caption == "C12") fila12 = t->Top;
+  EXPECT_GT(fila12, 0);
+  std::vector<const doc::tItem*> debajo;
+  for (const doc::tItem* t : Items(d, pagina, doc::itText))
+    if (t->Left < x1 && t->Top > fila12 + 0.1f) debajo.push_back(t);
+  std::sort(debajo.begin(), debajo.end(), [](const doc::tItem* a, const doc::tItem* b) {
+    return std::fabs(a->Top - b->Top) > 1e-3f ? a->Top < b->Top : a->Left < b->Left;
+  });
+  std::string r;
+  for (const doc::tItem* t : debajo) {
+    EXPECT_GE(t->Left, x0) << t->Caption;
+    EXPECT_LE(t->Left + t->Width, x1 + 1e-3f) << t->Caption;
+    EXPECT_LE(t->Top + t->Height, 29.7f - 1.6f) << t->Caption;
+    std::string c = t->Caption;
+    while (!c.empty() && c.back() == ' ') c.pop_back();
+    if (!r.empty()) r += ' ';
+    r += c;
+  }
+  return r;
+}
+
+// Crossed cusps from the ephemeris (cusp 3 behind cusp 2): the table shows the Porphyry cusps of
+// the same Ascendant (Aries 15º) and Midheaven (Capricorn 0º), quadrants of 105º and 75º, and
+// one sentence under the table says so; cusps in order leave the table as it was.
+TEST_F(InformeNatal, PorphyryHousesAreNamedUnderTheHouseTable) {
+  struct Caso {
+    const char* que;
+    std::optional<std::array<double, 12>> cuspides;
+    const char* frase;
+    int en15, en20, en25, en0;  // cusps at 15º, 20º, 25º and 0º of their signs
+  };
+  const Caso casos[] = {
+      {"crossed", std::array<double, 12>{15, 40, 30, 120, 150, 170, 195, 230, 265, 300, 325, 350},
+       "En esta latitud las casas Placidus no están definidas a esta hora: se usan casas Porfirio, cada cuadrante "
+       "entre los ángulos dividido en tres partes iguales.",
+       2, 4, 4, 2},
+      {"in order", std::nullopt, "", 12, 0, 0, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    ef_.cuspides = c.cuspides;
+    const auto d = Construye();
+    ASSERT_EQ(d->PageCount(), 1);
+    EXPECT_EQ(TextoBajoCasas(*d, 0), c.frase);
+    EXPECT_EQ(CuentaTexto(*d, 0, " 15º 0'"), c.en15);
+    EXPECT_EQ(CuentaTexto(*d, 0, " 20º 0'"), c.en20);
+    EXPECT_EQ(CuentaTexto(*d, 0, " 25º 0'"), c.en25);
+    EXPECT_EQ(CuentaTexto(*d, 0, " 0º 0'"), c.en0);
+    // The system's name in the left column and on the table stays.
+    EXPECT_TRUE(HayTexto(*d, 0, "Casas Placidus"));
+    EXPECT_TRUE(HayTexto(*d, 0, "Casas (Placidus)"));
+  }
 }
 
 TEST_F(InformeNatal, APointWithoutPositionKeepsItsRowWithEmptyCells) {

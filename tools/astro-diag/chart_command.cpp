@@ -1,5 +1,5 @@
-// astro-diag chart: the time scales, every asked point and the Placidus houses of a moment and
-// place, and on request its solar return, in the fixed key order the comparison scripts read.
+// astro-diag chart: the time scales, every asked point and the houses of a moment and place,
+// and on request its solar return, in the fixed key order the comparison scripts read.
 
 #include <cmath>
 #include <string>
@@ -120,14 +120,14 @@ int ComandoChart(const std::vector<std::string>& args) {
   ClavesTiempoSidereo(s, F, lon);
   for (const int code : cuerpos) ClavesCuerpo(s, F, code);
 
-  std::array<double, 12> casas{};
-  astro::CalculaCasasPlacidus(F, lat, lon, casas);  // false only for a place refused above
-  for (int c = 1; c <= 12; ++c) s.Numero("house." + std::to_string(c), TextoAngulo(casas[c - 1]));
-  s.Numero("asc", TextoAngulo(casas[0]));
-  s.Numero("mc", TextoAngulo(casas[9]));
-  s.Numero("houses.polar", astro::CasasPolares(F, lat) ? "1" : "0");
+  // The chart's cusps: Placidus, or Porphyry where the Placidus cusps would cross.
   const astro::TCartaAstral carta = CartaDiagnostico(utc, lat, lon, cuerpos, anyoRevolucion);
   const astro::TCalculosCarta& c = carta.Calculos[astro::CNatal];
+  for (int k = 1; k <= 12; ++k) s.Numero("house." + std::to_string(k), TextoAngulo(astro::Cuspide(c, k)));
+  s.Numero("asc", TextoAngulo(astro::Cuspide(c, 1)));
+  s.Numero("mc", TextoAngulo(astro::Cuspide(c, 10)));
+  s.Numero("houses.polar", astro::CasasPolares(F, lat) ? "1" : "0");
+  s.Texto("houses.system", c.SistemaCasas == astro::TSistemaCasas::Porfirio ? "porphyry" : "placidus");
   s.Numero("fortuna", TextoAngulo(astro::ParteFortuna(F, lat, lon)));
   s.Numero("diurna", c.Diurna ? "1" : "0");
   s.Numero("secta", std::to_string(static_cast<int>(c.Secta)));
