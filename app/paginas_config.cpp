@@ -177,7 +177,7 @@ bool FijaValorClave(QWidget* pagina, std::string_view clave, std::string_view va
   return AsignaValorAControl(BuscaControlDeClave(pagina, clave), valor);
 }
 
-void GuardaValorClave(std::string_view clave, std::string_view valor) { astro::GuardaConfig(clave, valor); }
+void GuardaValorClave(std::string_view clave, std::string_view valor) { astro::GuardaConfigSiCambia(clave, valor); }
 
 void GuardaTextoClaves(std::string_view texto) { astro::GuardaBloqueConfig(texto); }
 

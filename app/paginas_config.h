@@ -123,7 +123,8 @@ bool EsTxtOrbe(const QWidget* control);
 // fit (a non-integer for a radio group).
 bool AsignaValorAControl(QWidget* control, std::string_view valor);
 bool FijaValorClave(QWidget* pagina, std::string_view clave, std::string_view valor);
-// astro::GuardaConfig.
+// astro::GuardaConfig, unless the settings hold that value already: then nothing is written,
+// so re-storing what a page shows never fails twice on an unwritable file.
 void GuardaValorClave(std::string_view clave, std::string_view valor);
 // Every "Key=Value" line stored, with one rewrite of the file and at most one error box.
 void GuardaTextoClaves(std::string_view texto);

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTest>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -19,6 +22,7 @@
 #include "app/form_config.h"
 #include "app/form_config_orbes_otros.h"
 #include "app/form_config_puntos.h"
+#include "astro/forces.h"
 #include "astro/settings_store.h"
 #include "data/gui/edit_bd.h"
 #include "data/gui/radio_group.h"
@@ -523,6 +527,119 @@ TEST_F(PaginasConfigVentanas, Placement) {
   QCoreApplication::processEvents();
   EXPECT_LE((puntos.frameGeometry().center() - dueno.frameGeometry().center()).manhattanLength(), 2);
   puntos.close();
+}
+
+}  // namespace
+
+namespace {
+
+// The boxes as the real ones behave, recorded by prueba::Mensajes(): a modal box takes the
+// keyboard focus from the control that holds it, which finishes its editing; a box opened by
+// that shows over the first and takes nothing more.
+class CajasQueTomanElFoco final : public tk::ManejadorMensajes {
+ public:
+  CajasQueTomanElFoco() { tk::RegistraManejadorMensajes(this); }
+  ~CajasQueTomanElFoco() override { tk::RegistraManejadorMensajes(&prueba::Mensajes()); }
+
+  void MsgConIcono(QObject* dueno, const std::string& texto, const std::string& titulo, int segundos,
+                   tk::TipoIcono icono, bool monoespacio, bool modal) override {
+    prueba::Mensajes().MsgConIcono(dueno, texto, titulo, segundos, icono, monoespacio, modal);
+    TomaElFoco();
+  }
+  int MsgBotones(QObject* dueno, const std::string& texto, const std::string& titulo, unsigned char tipo,
+                 const std::vector<tk::BotonMsg>& botones) override {
+    const int r = prueba::Mensajes().MsgBotones(dueno, texto, titulo, tipo, botones);
+    TomaElFoco();
+    return r;
+  }
+  void ErrorFatal(const std::string& texto, const std::string& titulo) override {
+    prueba::Mensajes().ErrorFatal(texto, titulo);
+  }
+
+ private:
+  void TomaElFoco() {
+    if (abiertas_ > 0) return;
+    ++abiertas_;
+    if (QWidget* foco = QApplication::focusWidget()) {
+      QFocusEvent sale(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+      QCoreApplication::sendEvent(foco, &sale);
+    }
+    --abiertas_;
+  }
+  int abiertas_ = 0;
+};
+
+// A page on screen with the keyboard in one of its edits.
+void EnfocaEdit(QWidget* pagina, bd::TEditBD* edit) {
+  pagina->show();
+  pagina->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(pagina));
+  edit->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(edit->hasFocus());
+}
+
+// Types over the edit's whole text with real keys, then presses Tab.
+void EscribeYTab(bd::TEditBD* edit, const std::string& texto) {
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_Delete);
+  QTest::keyClicks(edit, QString::fromStdString(texto));
+  QTest::keyClick(edit, Qt::Key_Tab);
+}
+
+// The settings file and the cache hold the first-run defaults; the file can be made read-only.
+class PaginasConfigTeclado : public PaginasConfig {
+ protected:
+  void SetUp() override {
+    PaginasConfig::SetUp();
+    astro::GuardaConfigPorDefecto();
+    ASSERT_EQ(Fichero()["PuntosDetrimento"], "-5");
+    prueba::Mensajes().Limpia();
+  }
+  void SoloLectura() {
+    fs::permissions(carpeta_ / "Merivant.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  }
+  // The points or orb the scoring uses now.
+  static int PuntosMotor(int caso) {
+    astro::CargaOpcionesFuerzas();
+    return astro::OpcionesFuerzas().PuntosCasos[static_cast<std::size_t>(caso)];
+  }
+  static double OrbeCombustoMotor() {
+    astro::CargaOpcionesFuerzas();
+    return astro::OpcionesFuerzas().OrbeCombusto;
+  }
+  void TearDown() override {
+    astro::ReiniciaOpcionesFuerzas();
+    PaginasConfig::TearDown();
+  }
+};
+
+// With the settings file read-only, one failed write shows one box: the box takes the focus
+// from the next edit, which has nothing new to store. Opening a page stores nothing either.
+TEST_F(PaginasConfigTeclado, OneFailedWriteShowsOneBox) {
+  SoloLectura();
+  CajasQueTomanElFoco cajas;
+  {
+    TFormConfigOrbesOtros orbes;
+    orbes.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(prueba::Mensajes().mensajes.empty()) << "loading the page re-stores what the settings hold";
+    orbes.close();
+  }
+  prueba::Mensajes().Limpia();
+  TFormConfigPuntos p;
+  bd::TEditBD* domicilio = BuscaTxtConfig(&p, "PuntosDomicilio");
+  bd::TEditBD* exaltacion = BuscaTxtConfig(&p, "PuntosExaltacion");
+  ASSERT_TRUE(domicilio && exaltacion);
+  EnfocaEdit(&p, domicilio);
+  EscribeYTab(domicilio, "7");
+  ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "Error guardando configuraciones");
+  EXPECT_EQ(domicilio->text().toStdString(), "7") << "the edit keeps what was typed";
+  EXPECT_EQ(exaltacion->text().toStdString(), "4");
+  EXPECT_EQ(Fichero()["PuntosDomicilio"], "5") << "the file could not change";
+  p.close();
+  EXPECT_EQ(prueba::Mensajes().mensajes.size(), 1u) << "closing stores nothing more";
 }
 
 }  // namespace
