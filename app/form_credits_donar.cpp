@@ -147,8 +147,8 @@ std::string TextoIntro() {
 }
 
 std::string DestinoCorreoContacto(const std::string& direccion) {
-  return direccion + "?subject=" + ProductoMayusculas() +
-         "&body=" + tk::HtmlEscape(TrS(QCoreApplication::translate("TFormCreditsDonar", "Texto del mensaje.")));
+  return tk::EnlaceCorreo(direccion, ProductoMayusculas(),
+                          tk::HtmlEscape(TrS(QCoreApplication::translate("TFormCreditsDonar", "Texto del mensaje."))));
 }
 
 TFormCreditsDonar::TFormCreditsDonar(QWidget* padre) : TFormTraducible<QDialog>(padre) {

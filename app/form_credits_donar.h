@@ -37,8 +37,9 @@ inline constexpr const char* kAutorProgramaDefecto = "© 2026 Merivant";
 std::string TextoVersion(const tk::TAppVersionInfo& version);
 // The description: the product name in capitals and three paragraphs, separated by two CR LF.
 std::string TextoIntro();
-// The contact link's target before "mailto:" is added: the address, "?subject=", the product
-// name in capitals, "&body=" and the HTML-escaped "Texto del mensaje." of the interface language.
+// The contact link: "mailto:" the address, with the product name in capitals as the subject and
+// the HTML-escaped "Texto del mensaje." of the interface language as the body, both
+// percent-encoded, so the strict URL parse of the desktop opener takes it.
 std::string DestinoCorreoContacto(const std::string& direccion);
 
 class TFormCreditsDonar : public tk::TFormTraducible<QDialog> {

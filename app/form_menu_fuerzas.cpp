@@ -37,6 +37,7 @@
 #include "app/form_tabla_fuerzas.h"
 #include "app/informe_fuerzas.h"
 #include "app/nueva_version.h"
+#include "astro/forces.h"
 #include "astro/places.h"
 #include "astro/saved_charts.h"
 #include "astro/settings_store.h"
@@ -580,7 +581,7 @@ astro::TConjuntoAstros TFormMenuFuerzas::AstrosMostrados() const {
 
 void TFormMenuFuerzas::FijaRequisitosPantalla() {
   astro::TRequisitosCarta& R = CartaActual.Requisitos;
-  R.OrbeCasaSiguiente = astro::LeeConfigReal("OrbeCasaSiguiente", 0.0);
+  R.OrbeCasaSiguiente = astro::LeeConfigOrbe("OrbeCasaSiguiente");
   R.Astros = AstrosMostrados();
   astro::BorraAspectosMostrar(R);
   astro::TAspectosMostrar A;
@@ -613,7 +614,7 @@ void TFormMenuFuerzas::FijaRequisitosFuerzas() {
   R.Astros.set(sur);
   if (!astro::LeeConfigBool("TransOKpuntuar"))
     for (int code : {astro::ptUrano, astro::ptNeptuno, astro::ptPluton}) R.Astros.reset(code);
-  R.OrbeCasaSiguiente = astro::LeeConfigReal("OrbeCasaSiguiente", 0.0);
+  R.OrbeCasaSiguiente = astro::LeeConfigOrbe("OrbeCasaSiguiente");
   astro::BorraAspectosMostrar(R);
   struct Requisito {
     int tipo;
@@ -640,7 +641,7 @@ void TFormMenuFuerzas::FijaRequisitosFuerzas() {
       if (code != astro::ptTierra) A.AstrosA.set(code);
     A.AstrosB.set(q.b1);
     if (q.b2) A.AstrosB.set(q.b2);
-    A.Orbe = astro::LeeConfigReal(std::string("Orbe") + q.clave, 1.0);
+    A.Orbe = astro::LeeConfigOrbe(std::string("Orbe") + q.clave, 1.0);
     A.Partil = astro::LeeConfigBool(std::string("Partil") + q.clave);
     astro::AnyadeAspectosMostrar(R, A);
   }

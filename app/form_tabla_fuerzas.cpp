@@ -1,6 +1,5 @@
 #include "app/form_tabla_fuerzas.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -74,8 +73,8 @@ void TFormTablaFuerzas::resizeEvent(QResizeEvent* evento) {
   PaintBox->update();
 }
 
-void TFormTablaFuerzas::closeEvent(QCloseEvent* evento) {
+void TFormTablaFuerzas::done(int resultado) {
   tk::GuardaPosForm(this);
   PaintBox->PonImagen(QImage());
-  TFormTraducible<QDialog>::closeEvent(evento);
+  TFormTraducible<QDialog>::done(resultado);
 }

@@ -9,7 +9,6 @@
 #include "astro/chart_records.h"
 #include "toolkit/gui/translator.h"
 
-class QCloseEvent;
 class QResizeEvent;
 class QShowEvent;
 class TPaintBoxCarta;
@@ -31,7 +30,8 @@ class TFormTablaFuerzas : public tk::TFormTraducible<QDialog> {
   void TraduceTextos() override;
   void showEvent(QShowEvent* evento) override;
   void resizeEvent(QResizeEvent* evento) override;
-  void closeEvent(QCloseEvent* evento) override;
+  // Every way of closing (the title bar, Escape, a call) ends here: the placement is saved.
+  void done(int resultado) override;
 
  private:
   astro::TCartaAstral FCarta;

@@ -13,12 +13,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "astro/chart_points.h"
+#include "astro/forces.h"
 #include "data/gui/edit_bd.h"
 #include "data/gui/radio_group.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/messages.h"
+#include "toolkit/core/numbers.h"
+#include "toolkit/core/qt_strings.h"
 #include "toolkit/core/text_utils.h"
 #include "toolkit/gui/controls.h"
 #include "toolkit/gui/own_button.h"
@@ -53,6 +57,35 @@ int RedondeaAcotado(double x, int minimo, int maximo) {
 
 TPaginaConfig* PaginaDe(QWidget* control) { return dynamic_cast<TPaginaConfig*>(tk::FormularioPadre(control)); }
 
+// The display format of the pages' edits.
+constexpr const char* kFormatoConfig = "0.#";
+
+bool EsTxtNumeroFuerzas(const QWidget* control) { return EsTxtPuntos(control) || EsTxtOrbe(control); }
+
+// A score or orb text typed or stored, read with the range of its edit's kind.
+std::optional<double> LeeTextoDeEdit(const bd::TEditBD* edit, std::string_view texto) {
+  return EsTxtPuntos(edit) ? astro::LeeTextoPuntos(texto) : astro::LeeTextoOrbe(texto);
+}
+
+// What the scoring takes from a score or orb edit's key when it holds `valor`: the number read,
+// else the built-in value.
+double ValorDeClave(const bd::TEditBD* edit, std::string_view valor) {
+  if (EsTxtPuntos(edit))
+    return astro::LeeTextoPuntos(valor).value_or(astro::PuntosDefectoDeClave(ClaveDeControl(edit)));
+  return astro::LeeTextoOrbe(valor).value_or(0.0);
+}
+
+// A number as the pages show and store it: the edit's format with a decimal comma.
+std::string TextoDeValor(const bd::TEditBD* edit, double valor) {
+  const std::string t = tk::FormateaReal(valor, edit->FormatStr.empty() ? kFormatoConfig : edit->FormatStr, false);
+  return t == "-0" ? "0" : t;
+}
+
+void PonTextoSiDistinto(bd::TEditBD* edit, const std::string& texto) {
+  const QString q = tk::Q(texto);
+  if (edit->text() != q) edit->setText(q);
+}
+
 template <class T>
 T* BuscaDeTipo(const QWidget* pagina, std::string_view prefijo, std::string_view clave) {
   if (!pagina || clave.empty()) return nullptr;
@@ -65,7 +98,8 @@ int ColorPuntos(double valor) {
   // Index 0 is -6; blue-green-red order, as colours are kept.
   static constexpr int kTabla[13] = {0xC8C8FF, 0xD0D0FF, 0xD8D8FF, 0xE0E0FF, 0xE8E8FF, 0xF0F0FF, 0xE4E4E4,
                                      0xF0FFF0, 0xE0FFE0, 0xD0FFD0, 0xC0FFC0, 0xB0FFB0, 0xA0FFA0};
-  return kTabla[RedondeaAcotado(valor, -6, 6) + 6];
+  // The whole number the scoring adds.
+  return kTabla[std::clamp(astro::PuntosEnteros(valor), -6, 6) + 6];
 }
 
 int ColorOrbe(double orbe) {
@@ -142,7 +176,11 @@ bool AsignaValorAControl(QWidget* control, std::string_view valor) {
   const QString texto = QString::fromUtf8(valor.data(), static_cast<qsizetype>(valor.size()));
   if (auto* edit = dynamic_cast<bd::TEditBD*>(control)) {
     if (edit->isReadOnly()) return false;
-    edit->setText(texto);
+    // A score or orb shows the number the scoring takes, the built-in one for a text it cannot read.
+    if (EsTxtNumeroFuerzas(edit))
+      PonTextoSiDistinto(edit, TextoDeValor(edit, ValorDeClave(edit, valor)));
+    else
+      edit->setText(texto);
     return true;
   }
   if (auto* combo = dynamic_cast<QComboBox*>(control)) {
@@ -177,7 +215,7 @@ bool FijaValorClave(QWidget* pagina, std::string_view clave, std::string_view va
   return AsignaValorAControl(BuscaControlDeClave(pagina, clave), valor);
 }
 
-void GuardaValorClave(std::string_view clave, std::string_view valor) { astro::GuardaConfig(clave, valor); }
+void GuardaValorClave(std::string_view clave, std::string_view valor) { astro::GuardaConfigSiCambia(clave, valor); }
 
 void GuardaTextoClaves(std::string_view texto) { astro::GuardaBloqueConfig(texto); }
 
@@ -187,6 +225,10 @@ void CargaValoresPagina(QWidget* pagina) {
   const std::vector<astro::TAstroConfig> opciones = astro::ListaOpcUsuario();
   for (const astro::TAstroConfig& o : opciones)
     if (QWidget* control = BuscaControlDeClave(pagina, o.Clave)) AsignaValorAControl(control, o.Valor);
+  // A score or orb with nothing stored shows the built-in value the scoring takes.
+  for (QWidget* control : tk::ListaControlesHijos(pagina))
+    if (EsTxtNumeroFuerzas(control) && astro::IndiceConfig(ClaveDeControl(control)) < 0)
+      AsignaValorAControl(control, "");
 }
 
 void ColoreaPagina(QWidget* pagina) {
@@ -305,7 +347,7 @@ bd::TEditBD* TPaginaConfig::NuevoTxtConfig(QWidget* padre, const std::string& no
   edit->setFixedSize(32, 19);
   edit->setTextMargins(0, 0, 0, 0);
   edit->DataType = bd::vtqReal;
-  edit->FormatStr = "0.#";
+  edit->FormatStr = kFormatoConfig;
   return edit;
 }
 
@@ -337,12 +379,36 @@ void TPaginaConfig::OpcConfigClick(QCheckBox* caja) {
 }
 
 void TPaginaConfig::TxtConfigExit(bd::TEditBD* edit) {
+  const std::string clave = ClaveDeControl(edit);
+  if (!EsTxtNumeroFuerzas(edit)) {
+    if (!clave.empty()) GuardaValorClave(clave, edit->text().toStdString());
+    return;
+  }
+  const double actual = ValorDeClave(edit, astro::LeeConfigStr(clave, ""));
+  std::optional<double> nuevo = LeeTextoDeEdit(edit, edit->text().toStdString());
+  // Shown and stored in the page's format, whose rounding may leave the range.
+  if (nuevo) nuevo = LeeTextoDeEdit(edit, TextoDeValor(edit, *nuevo));
+  // A refused text gives way to the last good value.
+  PonTextoSiDistinto(edit, TextoDeValor(edit, nuevo.value_or(actual)));
   if (EsTxtPuntos(edit))
     ColoreaTxtPuntos(edit);
-  else if (EsTxtOrbe(edit))
+  else
     ColoreaTxtOrbe(edit);
-  const std::string clave = ClaveDeControl(edit);
-  if (!clave.empty()) GuardaValorClave(clave, edit->text().toStdString());
+  if (!nuevo) {
+    AvisaValorRechazado(edit);
+    return;
+  }
+  // An unchanged value writes nothing: after a failed write, leaving the next edit must not fail again.
+  if (*nuevo != actual) GuardaValorClave(clave, edit->text().toStdString());
+}
+
+void TPaginaConfig::AvisaValorRechazado(bd::TEditBD* edit) {
+  const QString texto =
+      EsTxtPuntos(edit)
+          ? QCoreApplication::translate("TPaginaConfig", "La puntuación debe ser un número entre -999 y 999.")
+          : QCoreApplication::translate("TPaginaConfig", "El orbe debe ser un número entre 0 y 30.");
+  tk::MsgAviso(this, texto.toStdString(),
+               QCoreApplication::translate("TPaginaConfig", "Valor no válido").toStdString());
 }
 
 void TPaginaConfig::CargaSiPrimeraVez() {

@@ -53,7 +53,10 @@ class TPaginaConfig : public tk::TFormTraducible<QDialog> {
   virtual void OpcConfigClick(QCheckBox* caja);
   // A combo's change (the dignity pages show detriment and fall from it).
   virtual void ComboConfigChange(QComboBox*) {}
-  // An edit's editing done: tint, then store its text under its key.
+  // An edit's editing done: its text stored under its key when it changed. A score or orb is
+  // first checked: a text that is no number or lies outside its range is refused with a box and
+  // the edit shows the value the scoring keeps; a good one shows and is stored with a decimal
+  // comma in the page's format. Then the edit is tinted.
   virtual void TxtConfigExit(bd::TEditBD* edit);
 
   // Set when the page is made, cleared by its first show.
@@ -71,6 +74,8 @@ class TPaginaConfig : public tk::TFormTraducible<QDialog> {
   void done(int resultado) override;
   // Connects every "TxtConfig" edit's editing done and every "OpcConfig" box's click.
   void ConectaControles();
+  // The box telling that a score or orb text was refused, with its range.
+  void AvisaValorRechazado(bd::TEditBD* edit);
   // Remembers a design text (caption, label, button, group title, header edit; the window's
   // caption for the page itself) under the page class's context; TraduceTextos sets them all again.
   void PonTexto(QWidget* control, const char* contexto, const char* texto);
@@ -92,7 +97,8 @@ class TPaginaConfig : public tk::TFormTraducible<QDialog> {
 
 // Background colours (0xBBGGRR).
 inline constexpr int kColorDeshabilitado = 0x808080;
-// The score tint of a value: rounded to even, limited to -6..6.
+// The score tint of a value: the whole number the scoring adds (astro::PuntosEnteros), limited
+// to -6..6.
 int ColorPuntos(double valor);
 // The orb tint of an orb: red 255 - 12n, green 255 - 6n (each mod 256), blue 255, with
 // n = max(0, 10 - a) + 1, a the orb rounded to even.
@@ -120,14 +126,17 @@ bool EsTxtOrbe(const QWidget* control);
 
 // Puts a stored value into a control and runs its page's handler as a user's change would;
 // false when the control is not one of the four kinds, is read-only, or the value does not
-// fit (a non-integer for a radio group).
+// fit (a non-integer for a radio group). A score or orb edit shows the number the scoring takes
+// from the value: the built-in one when the value is no number or out of range.
 bool AsignaValorAControl(QWidget* control, std::string_view valor);
 bool FijaValorClave(QWidget* pagina, std::string_view clave, std::string_view valor);
-// astro::GuardaConfig.
+// astro::GuardaConfig, unless the settings hold that value already: then nothing is written,
+// so re-storing what a page shows never fails twice on an unwritable file.
 void GuardaValorClave(std::string_view clave, std::string_view valor);
 // Every "Key=Value" line stored, with one rewrite of the file and at most one error box.
 void GuardaTextoClaves(std::string_view texto);
-// Every cached option, in cache order, whose key has a control on the page goes into it.
+// Every cached option, in cache order, whose key has a control on the page goes into it; then
+// every score or orb edit whose key is not cached shows its built-in value.
 void CargaValoresPagina(QWidget* pagina);
 // ColoreaTxtPuntos on every score edit and ColoreaTxtOrbe on every orb edit, in control order.
 void ColoreaPagina(QWidget* pagina);

@@ -5,7 +5,9 @@
 
 #include "astro/chart_points.h"
 #include "astro/settings_store.h"
+#include "toolkit/core/numbers.h"
 #include "toolkit/core/po_catalog.h"
+#include "toolkit/core/text_utils.h"
 
 namespace astro {
 
@@ -79,10 +81,24 @@ TOpcionesFuerzas opciones;
 
 int Regente(const std::string& clave) { return AstroDeNomConfig(LeeConfigStr(clave, "")); }
 
+// The number of a settings text within minimo..maximo.
+std::optional<double> LeeNumeroEn(std::string_view texto, double minimo, double maximo) {
+  std::string t = tk::Recorta(texto);
+  // Either separator is the decimal one; a second separator makes the text no number.
+  std::replace(t.begin(), t.end(), '.', ',');
+  double x = 0;
+  if (!tk::LeeReal(t, /*puntoEsDecimal=*/false, /*extraer=*/false, x) || !tk::EntreReales(x, minimo, maximo))
+    return std::nullopt;
+  return x + 0.0;  // no -0
+}
+
+double PuntosDeTexto(std::string_view texto, double defecto) { return LeeTextoPuntos(texto).value_or(defecto); }
+
 void LeePuntos(TOpcionesFuerzas& o) {
   for (int c = 0; c < kNumCasosDignidad; ++c) {
     const std::string clave = ClavePuntosCaso(c);
-    o.PuntosCasos[static_cast<std::size_t>(c)] = clave.empty() ? 0 : LeeConfigInt(clave, kCasos[c].puntos);
+    o.PuntosCasos[static_cast<std::size_t>(c)] =
+        clave.empty() ? 0 : PuntosEnteros(PuntosDeTexto(LeeConfigStr(clave, ""), kCasos[c].puntos));
   }
 }
 
@@ -132,7 +148,6 @@ void LeeOrbesEInterruptores(TOpcionesFuerzas& o) {
       {"OrbeConjAlgol", &TOpcionesFuerzas::OrbeConjAlgol},
       {"OrbeConjNodoNorte", &TOpcionesFuerzas::OrbeConjNodoNorte},
       {"OrbeConjNodoSur", &TOpcionesFuerzas::OrbeConjNodoSur},
-      {"PuntosPlanetaFuerte", &TOpcionesFuerzas::PuntosPlanetaFuerte},
   };
   struct Interruptor {
     const char* clave;
@@ -162,7 +177,9 @@ void LeeOrbesEInterruptores(TOpcionesFuerzas& o) {
       {"TransOKconjNodos", &TOpcionesFuerzas::TransOKconjNodos},
       {"RecepcionFuerte", &TOpcionesFuerzas::RecepcionFuerte},
   };
-  for (const Real& r : kReales) o.*r.campo = LeeConfigReal(r.clave, 0);
+  for (const Real& r : kReales) o.*r.campo = LeeConfigOrbe(r.clave);
+  // A threshold compared with whole totals, read as the whole number its tint shows.
+  o.PuntosPlanetaFuerte = PuntosEnteros(LeeConfigPuntos("PuntosPlanetaFuerte"));
   for (const Interruptor& i : kInterruptores) o.*i.campo = LeeConfigBool(i.clave);
   o.AfectadosSol.reset();
   o.AfectadosSol.set(ptMercurio);
@@ -192,6 +209,34 @@ std::string ClavePuntosCaso(int caso) {
 }
 
 int PuntosCasoDefecto(int caso) { return EsCaso(caso) ? kCasos[caso].puntos : 0; }
+
+std::optional<double> LeeTextoPuntos(std::string_view texto) {
+  return LeeNumeroEn(texto, -kLimitePuntos, kLimitePuntos);
+}
+
+std::optional<double> LeeTextoOrbe(std::string_view texto) { return LeeNumeroEn(texto, 0, kLimiteOrbe); }
+
+int PuntosEnteros(double puntos) {
+  if (std::isnan(puntos)) return 0;
+  return static_cast<int>(std::nearbyint(std::clamp(puntos, -kLimitePuntos, kLimitePuntos)));
+}
+
+int PuntosDefectoDeClave(std::string_view clave) {
+  const std::string buscada = tk::MayusculasSinAcentos(clave);
+  for (int c = 0; c < kNumCasosDignidad; ++c) {
+    const std::string propia = ClavePuntosCaso(c);
+    if (!propia.empty() && tk::MayusculasSinAcentos(propia) == buscada) return kCasos[c].puntos;
+  }
+  return 0;
+}
+
+double LeeConfigPuntos(std::string_view clave) {
+  return PuntosDeTexto(LeeConfigStr(clave, ""), PuntosDefectoDeClave(clave));
+}
+
+double LeeConfigOrbe(std::string_view clave, double defecto) {
+  return LeeTextoOrbe(LeeConfigStr(clave, "")).value_or(defecto);
+}
 
 TOpcionesFuerzas LeeOpcionesFuerzas() {
   TOpcionesFuerzas o;

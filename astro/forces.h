@@ -10,7 +10,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "astro/chart_records.h"
@@ -118,6 +120,28 @@ std::string NomConfigCaso(int caso);
 std::string ClavePuntosCaso(int caso);
 // The built-in points of a case (used when its key is absent); 0 outside 0..52.
 int PuntosCasoDefecto(int caso);
+
+// Score settings ("Puntos" + a case's name, "PuntosPlanetaFuerte") hold points in -999..999;
+// orb settings ("Orbe" + a name) an orb in 0..30, degrees (arc minutes for the cazimi). A text
+// that is no number or lies outside its range is not read: the built-in value stands, so no
+// body's total can leave 32 bits.
+inline constexpr double kLimitePuntos = 999;
+inline constexpr double kLimiteOrbe = 30;
+// A score or an orb as typed or stored: blanks around it, "," or "." as the decimal separator,
+// no thousands separator; nullopt when it is no finite number or lies outside its range.
+std::optional<double> LeeTextoPuntos(std::string_view texto);
+std::optional<double> LeeTextoOrbe(std::string_view texto);
+// A score as the scoring adds it and its tint shows it: the nearest whole number, halves to
+// even, limited to -999..999; NaN gives 0.
+int PuntosEnteros(double puntos);
+// The built-in points of a score key: a case's own (keys compared ignoring case and accents),
+// 0 for "PuntosPlanetaFuerte" and any other key.
+int PuntosDefectoDeClave(std::string_view clave);
+// What the scoring takes from a score setting now, before rounding: the stored number when it
+// reads, else PuntosDefectoDeClave.
+double LeeConfigPuntos(std::string_view clave);
+// What the scoring takes from an orb setting now: the stored orb when it reads, else `defecto`.
+double LeeConfigOrbe(std::string_view clave, double defecto = 0);
 
 // Ruler kinds of a triplicity, in the order the scoring tests them.
 enum TTipoRegenteTriplicidad : int { trDia = 0, trNoche = 1, trParticipante = 2 };

@@ -175,10 +175,16 @@ bool ExistePais(const std::string& pais) { return IndicePais(pais) >= 0; }
 std::string CampoIdiomaPaisesDe(std::string_view idioma) {
   const std::string dos = tk::Mayusculas(idioma.substr(0, 2));
   if (dos == "EN" || dos == "CA" || dos == "ES" || dos == "FR") return dos;
+  // The first two letters of "Spanish", the system language's English name.
+  if (dos == "SP") return "ES";
   return "EN";
 }
 
-std::string CampoIdiomaPaises() { return CampoIdiomaPaisesDe(tk::IdiomaActual()); }
+std::string CampoIdiomaPaises() {
+  // No catalogue is called after a Spanish system's "Spani": its start applies none.
+  const std::string& catalogo = tk::IdiomaActual();
+  return CampoIdiomaPaisesDe(catalogo.empty() ? tk::IdiomaSistemaCorto() : catalogo);
+}
 
 std::string NombrePais(const std::string& pais) {
   const int32_t fila = IndicePais(pais);

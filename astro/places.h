@@ -49,9 +49,11 @@ void ReiniciaTablasLugares();
 int32_t IndicePais(const std::string& pais);
 bool ExistePais(const std::string& pais);
 // The name column for an interface language code: its first two letters upper-cased when
-// they are "EN", "CA", "ES" or "FR", else "EN".
+// they are "EN", "CA", "ES" or "FR", "ES" for "SP" (a Spanish system's code), else "EN".
 std::string CampoIdiomaPaisesDe(std::string_view idioma);
-// The same for the interface language in force.
+// The same for the interface language: the catalogue applied last, else the system language
+// that the start asked for (a Spanish system's "Spani" matches no catalogue, and its interface
+// shows the program's own Spanish texts).
 std::string CampoIdiomaPaises();
 // The country's name in the interface language; empty when not found.
 std::string NombrePais(const std::string& pais);

@@ -326,6 +326,13 @@ int GuardaConfig(std::string_view clave, std::string_view valor) {
   return pos;
 }
 
+bool GuardaConfigSiCambia(std::string_view clave, std::string_view valor) {
+  const int i = IndiceConfig(clave);
+  if (i >= 0 && lista[static_cast<std::size_t>(i)].Valor == ValorCanonico(clave, valor)) return false;
+  GuardaConfig(clave, valor);
+  return true;
+}
+
 // Many keys pay one read and one rewrite of the file; the file ends as after one
 // GuardaConfig per line.
 void GuardaBloqueConfig(std::string_view texto) {

@@ -51,6 +51,9 @@ bool LeeConfigBool(std::string_view clave);
 // language, versions, dates). When the file write fails: the box "Error guardando
 // configuraciones", and the cache keeps the value. Returns the cache index.
 int GuardaConfig(std::string_view clave, std::string_view valor);
+// GuardaConfig unless the cache already holds the value, in the form GuardaConfig would store
+// it, under the key: then nothing is written and no box shows. True when it wrote (or tried).
+bool GuardaConfigSiCambia(std::string_view clave, std::string_view valor);
 // GuardaConfig for every "Key=Value" line in order (the key is the text before the first "=";
 // lines without "=" are skipped), with one file rewrite for the whole text and at most one box.
 void GuardaBloqueConfig(std::string_view texto);

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -119,16 +122,41 @@ TEST_F(Creditos, DescriptionIsTheNameInCapitalsAndThreeParagraphs) {
   EXPECT_EQ(Texto(f.MemoIntro->toPlainText()).substr(0, 10), "MERIVANT\n\n");
 }
 
-TEST_F(Creditos, ContactLinkMailsTheProductWithTheTranslatedBody) {
+// Clicking the contact link, or "Abrir" in its menu, hands the opener a mail URL that the
+// desktop's strict parse takes, with the product as the subject and the translated body.
+TEST_F(Creditos, ContactLinkOpensAMailWithTheTranslatedBody) {
   astro::PonConfig(kClaveCorreoContacto, "buzon@ejemplo.org");
-  {
+  struct Caso {
+    const char* idioma;
+    const char* cuerpo;  // the catalogues' "Texto del mensaje."
+  } casos[] = {
+      {"es", "Texto del mensaje."},
+      {"ca", "Text del missatge."},
+      {"fr", "Texte du message."},
+      {"en", "Message text."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.idioma);
+    ASSERT_TRUE(tk::AplicaIdioma(c.idioma));
     TFormCreditsDonar f;
-    EXPECT_EQ(f.WebLinkCorreo->Link(), "mailto:buzon@ejemplo.org?subject=MERIVANT&body=Texto del mensaje.");
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.PageCredits->setCurrentIndex(1);  // the credits page
     EXPECT_EQ(Texto(f.WebLinkCorreo->text()), "buzon@ejemplo.org") << "caption is the bare address";
+    abiertos_.clear();
+    QTest::mouseClick(f.WebLinkCorreo, Qt::LeftButton);
+    f.WebLinkCorreo->AccionAbrir()->trigger();
+    ASSERT_EQ(abiertos_.size(), 2u) << "the click and the menu";
+    for (const std::string& destino : abiertos_) {
+      const QUrl url(QString::fromStdString(destino), QUrl::StrictMode);
+      ASSERT_TRUE(url.isValid()) << destino << ": " << Texto(url.errorString());
+      EXPECT_EQ(Texto(url.scheme()), "mailto") << destino;
+      EXPECT_EQ(Texto(url.path()), "buzon@ejemplo.org") << destino;
+      const QUrlQuery consulta(url);
+      EXPECT_EQ(Texto(consulta.queryItemValue("subject", QUrl::FullyDecoded)), "MERIVANT") << destino;
+      EXPECT_EQ(Texto(consulta.queryItemValue("body", QUrl::FullyDecoded)), c.cuerpo) << destino;
+    }
   }
-  EXPECT_EQ(DestinoCorreoContacto("a@b.c"), "a@b.c?subject=MERIVANT&body=Texto del mensaje.");
-  ASSERT_TRUE(tk::AplicaIdioma("en"));
-  EXPECT_EQ(DestinoCorreoContacto("a@b.c"), "a@b.c?subject=MERIVANT&body=Message text.");
 }
 
 TEST_F(Creditos, CreditLinksShowTheirAddressesAndOpenThem) {
@@ -143,7 +171,7 @@ TEST_F(Creditos, CreditLinksShowTheirAddressesAndOpenThem) {
       {"etqDescarga", "WebLinkDescarga",
        "Puede descargar la última versión del programa en:", "https://descargas.ejemplo.org/merivant"},
       {"etqSugerencias", "WebLinkCorreo", "Puede enviar sugerencias y comentarios a:",
-       "mailto:info@merivant.org?subject=MERIVANT&body=Texto del mensaje."},
+       "mailto:info@merivant.org?subject=MERIVANT&body=Texto%20del%20mensaje."},
       {"etqZonasHorarias", "WebLinkZonasHorarias", "Fuente de datos de zonas horarias: IANA Time Zone Database.",
        "https://www.iana.org/time-zones"},
       {"etqDatosGeograficos", "WebLinkDatosGeograficos",
@@ -206,7 +234,7 @@ TEST_F(Creditos, EnglishButtonRelabelsThisAndTheOtherWindows) {
   EXPECT_EQ(Texto(f.PageCredits->tabText(1)), "Credits");
   EXPECT_EQ(Texto(f.EtqVersion->text()), "Version 1");
   EXPECT_EQ(Texto(f.EtqDonaciones->text()), "DONATIONS:");
-  EXPECT_EQ(f.WebLinkCorreo->Link(), "mailto:info@merivant.org?subject=MERIVANT&body=Message text.");
+  EXPECT_EQ(f.WebLinkCorreo->Link(), "mailto:info@merivant.org?subject=MERIVANT&body=Message%20text.");
   EXPECT_EQ(Texto(nueva.windowTitle()), "New version");
   EXPECT_GT(otra.veces, antes) << "the other windows were relabelled";
   EXPECT_EQ(astro::LeeConfigStr("Idioma", ""), "EN");

@@ -9,6 +9,7 @@
 
 #include "app/chart_paint_box.h"
 #include "tests/reports/forces_fixture.h"
+#include "toolkit/core/ini_file.h"
 #include "toolkit/gui/controls.h"
 
 namespace {
@@ -51,6 +52,44 @@ TEST_F(FuerzasTest, VentanaTablaFuerzasSeRedimensionaYRedibuja) {
   EXPECT_EQ(ventana.PaintBox->Imagen().size(), QSize(656, 305));
   ventana.close();
   EXPECT_TRUE(ventana.PaintBox->Imagen().isNull());
+}
+
+// However the window is closed, the next one opens where it was (places that fit the 800 x 600
+// offscreen screen above a 42-pixel taskbar, so restoring does not move them).
+TEST_F(FuerzasTest, VentanaTablaFuerzasVuelveDondeEstabaComoQuieraQueSeCierre) {
+  tk::ReiniciaRutaIni();
+  struct Caso {
+    const char* como;
+    void (*cierra)(TFormTablaFuerzas&);
+    QPoint donde;
+  };
+  const Caso casos[] = {
+      {"Escape", [](TFormTablaFuerzas& v) { QTest::keyClick(&v, Qt::Key_Escape); }, {140, 90}},
+      {"the title bar", [](TFormTablaFuerzas& v) { v.close(); }, {60, 120}},
+      {"a call to reject", [](TFormTablaFuerzas& v) { v.reject(); }, {100, 30}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.como);
+    QPoint cerrada;
+    {
+      TFormTablaFuerzas ventana;
+      ventana.AsignaCarta(CartaMadrid());
+      ventana.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+      ventana.move(c.donde);
+      QApplication::processEvents();
+      cerrada = ventana.pos();
+      c.cierra(ventana);
+      EXPECT_FALSE(ventana.isVisible());
+      EXPECT_TRUE(ventana.PaintBox->Imagen().isNull()) << "the picture is let go";
+    }
+    TFormTablaFuerzas otra;
+    otra.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&otra));
+    EXPECT_EQ(otra.pos(), cerrada);
+    otra.close();
+  }
+  tk::ReiniciaRutaIni();
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTest>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -19,6 +22,7 @@
 #include "app/form_config.h"
 #include "app/form_config_orbes_otros.h"
 #include "app/form_config_puntos.h"
+#include "astro/forces.h"
 #include "astro/settings_store.h"
 #include "data/gui/edit_bd.h"
 #include "data/gui/radio_group.h"
@@ -523,6 +527,288 @@ TEST_F(PaginasConfigVentanas, Placement) {
   QCoreApplication::processEvents();
   EXPECT_LE((puntos.frameGeometry().center() - dueno.frameGeometry().center()).manhattanLength(), 2);
   puntos.close();
+}
+
+}  // namespace
+
+namespace {
+
+// The boxes as the real ones behave, recorded by prueba::Mensajes(): a modal box takes the
+// keyboard focus from the control that holds it, which finishes its editing; a box opened by
+// that shows over the first and takes nothing more.
+class CajasQueTomanElFoco final : public tk::ManejadorMensajes {
+ public:
+  CajasQueTomanElFoco() { tk::RegistraManejadorMensajes(this); }
+  ~CajasQueTomanElFoco() override { tk::RegistraManejadorMensajes(&prueba::Mensajes()); }
+
+  void MsgConIcono(QObject* dueno, const std::string& texto, const std::string& titulo, int segundos,
+                   tk::TipoIcono icono, bool monoespacio, bool modal) override {
+    prueba::Mensajes().MsgConIcono(dueno, texto, titulo, segundos, icono, monoespacio, modal);
+    TomaElFoco();
+  }
+  int MsgBotones(QObject* dueno, const std::string& texto, const std::string& titulo, unsigned char tipo,
+                 const std::vector<tk::BotonMsg>& botones) override {
+    const int r = prueba::Mensajes().MsgBotones(dueno, texto, titulo, tipo, botones);
+    TomaElFoco();
+    return r;
+  }
+  void ErrorFatal(const std::string& texto, const std::string& titulo) override {
+    prueba::Mensajes().ErrorFatal(texto, titulo);
+  }
+
+ private:
+  void TomaElFoco() {
+    if (abiertas_ > 0) return;
+    ++abiertas_;
+    if (QWidget* foco = QApplication::focusWidget()) {
+      QFocusEvent sale(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+      QCoreApplication::sendEvent(foco, &sale);
+    }
+    --abiertas_;
+  }
+  int abiertas_ = 0;
+};
+
+// A page on screen with the keyboard in one of its edits.
+void EnfocaEdit(QWidget* pagina, bd::TEditBD* edit) {
+  pagina->show();
+  pagina->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(pagina));
+  edit->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(edit->hasFocus());
+}
+
+// Types over the edit's whole text with real keys, then presses Tab.
+void EscribeYTab(bd::TEditBD* edit, const std::string& texto) {
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_Delete);
+  QTest::keyClicks(edit, QString::fromStdString(texto));
+  QTest::keyClick(edit, Qt::Key_Tab);
+}
+
+// The settings file and the cache hold the first-run defaults; the file can be made read-only.
+class PaginasConfigTeclado : public PaginasConfig {
+ protected:
+  void SetUp() override {
+    PaginasConfig::SetUp();
+    astro::GuardaConfigPorDefecto();
+    ASSERT_EQ(Fichero()["PuntosDetrimento"], "-5");
+    prueba::Mensajes().Limpia();
+  }
+  void SoloLectura() {
+    fs::permissions(carpeta_ / "Merivant.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  }
+  // The points or orb the scoring uses now.
+  static int PuntosMotor(int caso) {
+    astro::CargaOpcionesFuerzas();
+    return astro::OpcionesFuerzas().PuntosCasos[static_cast<std::size_t>(caso)];
+  }
+  static double OrbeCombustoMotor() {
+    astro::CargaOpcionesFuerzas();
+    return astro::OpcionesFuerzas().OrbeCombusto;
+  }
+  void TearDown() override {
+    astro::ReiniciaOpcionesFuerzas();
+    PaginasConfig::TearDown();
+  }
+};
+
+// With the settings file read-only, one failed write shows one box: the box takes the focus
+// from the next edit, which has nothing new to store. Opening a page stores nothing either.
+TEST_F(PaginasConfigTeclado, OneFailedWriteShowsOneBox) {
+  SoloLectura();
+  CajasQueTomanElFoco cajas;
+  {
+    TFormConfigOrbesOtros orbes;
+    orbes.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(prueba::Mensajes().mensajes.empty()) << "loading the page re-stores what the settings hold";
+    orbes.close();
+  }
+  prueba::Mensajes().Limpia();
+  TFormConfigPuntos p;
+  bd::TEditBD* domicilio = BuscaTxtConfig(&p, "PuntosDomicilio");
+  bd::TEditBD* exaltacion = BuscaTxtConfig(&p, "PuntosExaltacion");
+  ASSERT_TRUE(domicilio && exaltacion);
+  EnfocaEdit(&p, domicilio);
+  EscribeYTab(domicilio, "7");
+  ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "Error guardando configuraciones");
+  EXPECT_EQ(domicilio->text().toStdString(), "7") << "the edit keeps what was typed";
+  EXPECT_EQ(exaltacion->text().toStdString(), "4");
+  EXPECT_EQ(Fichero()["PuntosDomicilio"], "5") << "the file could not change";
+  p.close();
+  EXPECT_EQ(prueba::Mensajes().mensajes.size(), 1u) << "closing stores nothing more";
+}
+
+// A text that is no number or lies outside the range is refused where it is typed: one box,
+// and the edit, the settings and the scoring keep the last good value.
+TEST_F(PaginasConfigTeclado, RefusedTextsKeepTheLastGoodValue) {
+  const char* const puntosMalos[] = {"abc",  "",      "nan",        "1e400", "99999999999999999999",
+                                     "1000", "-1000", "2147483647", "3,5,1", "999,96"};
+  const char* const orbesMalos[] = {"abc", "", "31", "-1", "30,06", "1e3", "inf"};
+  CajasQueTomanElFoco cajas;
+  TFormConfigPuntos puntos;
+  bd::TEditBD* detrimento = BuscaTxtConfig(&puntos, "PuntosDetrimento");
+  ASSERT_NE(detrimento, nullptr);
+  EnfocaEdit(&puntos, detrimento);
+  for (const char* malo : puntosMalos) {
+    SCOPED_TRACE(std::string("score \"") + malo + "\"");
+    prueba::Mensajes().Limpia();
+    detrimento->setFocus();
+    EscribeYTab(detrimento, malo);
+    ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "La puntuación debe ser un número entre -999 y 999.");
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Valor no válido");
+    EXPECT_EQ(detrimento->text().toStdString(), "-5");
+    EXPECT_EQ(ColorFondo(detrimento), 0xD0D0FF) << "tinted as -5";
+    EXPECT_EQ(Fichero()["PuntosDetrimento"], "-5");
+    EXPECT_EQ(astro::LeeConfigStr("PuntosDetrimento", ""), "-5");
+    EXPECT_EQ(PuntosMotor(astro::cfDetrimento), -5);
+  }
+  puntos.close();
+
+  TFormConfigOrbesOtros orbes;
+  bd::TEditBD* combusto = BuscaTxtConfig(&orbes, "OrbeCombusto");
+  ASSERT_NE(combusto, nullptr);
+  EnfocaEdit(&orbes, combusto);
+  for (const char* malo : orbesMalos) {
+    SCOPED_TRACE(std::string("orb \"") + malo + "\"");
+    prueba::Mensajes().Limpia();
+    combusto->setFocus();
+    EscribeYTab(combusto, malo);
+    ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "El orbe debe ser un número entre 0 y 30.");
+    EXPECT_EQ(combusto->text().toStdString(), "8,5");
+    EXPECT_EQ(Fichero()["OrbeCombusto"], "8,5");
+    EXPECT_EQ(OrbeCombustoMotor(), 8.5);
+  }
+  orbes.close();
+}
+
+// A good score or orb is stored with a decimal comma as the page shows it (one decimal), and
+// the scoring adds a fractional score as the whole number of its tint (halves to even).
+TEST_F(PaginasConfigTeclado, GoodTextsAreStoredAsShownAndScoredAsTinted) {
+  struct Caso {
+    const char* tecleado;
+    bool pegado;  // put in as a paste, not typed (typing turns "." into ",")
+    const char* mostrado;
+    int motor;
+    int tinte;
+  };
+  const Caso casos[] = {
+      {"3,5", false, "3,5", 4, 0xC0FFC0},   {"3.5", false, "3,5", 4, 0xC0FFC0},
+      {"2.5", true, "2,5", 2, 0xE0FFE0},    {"-2,4", false, "-2,4", -2, 0xE8E8FF},
+      {" 7 ", false, "7", 7, 0xA0FFA0},     {"1,26", false, "1,3", 1, 0xF0FFF0},
+      {"999", false, "999", 999, 0xA0FFA0}, {"-999", false, "-999", -999, 0xC8C8FF},
+      {"0", false, "0", 0, 0xE4E4E4},
+  };
+  CajasQueTomanElFoco cajas;
+  TFormConfigPuntos puntos;
+  bd::TEditBD* caida = BuscaTxtConfig(&puntos, "PuntosCaida");
+  ASSERT_NE(caida, nullptr);
+  EnfocaEdit(&puntos, caida);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string("score \"") + c.tecleado + "\"");
+    caida->setFocus();
+    if (c.pegado) {
+      caida->selectAll();
+      caida->insert(QString::fromUtf8(c.tecleado));
+      QTest::keyClick(caida, Qt::Key_Tab);
+    } else {
+      EscribeYTab(caida, c.tecleado);
+    }
+    EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
+    EXPECT_EQ(caida->text().toStdString(), c.mostrado);
+    EXPECT_EQ(Fichero()["PuntosCaida"], c.mostrado);
+    EXPECT_EQ(PuntosMotor(astro::cfCaida), c.motor);
+    EXPECT_EQ(ColorFondo(caida), c.tinte);
+  }
+  puntos.close();
+
+  struct CasoOrbe {
+    const char* tecleado;
+    bool pegado;
+    const char* mostrado;
+    double motor;
+  };
+  const CasoOrbe orbes[] = {
+      {"8.75", true, "8,8", 8.8},
+      {"30", false, "30", 30},
+      {"0", false, "0", 0},
+      {"12,5", false, "12,5", 12.5},
+  };
+  TFormConfigOrbesOtros pagina;
+  bd::TEditBD* combusto = BuscaTxtConfig(&pagina, "OrbeCombusto");
+  ASSERT_NE(combusto, nullptr);
+  EnfocaEdit(&pagina, combusto);
+  for (const CasoOrbe& c : orbes) {
+    SCOPED_TRACE(std::string("orb \"") + c.tecleado + "\"");
+    combusto->setFocus();
+    if (c.pegado) {
+      combusto->selectAll();
+      combusto->insert(QString::fromUtf8(c.tecleado));
+      QTest::keyClick(combusto, Qt::Key_Tab);
+    } else {
+      EscribeYTab(combusto, c.tecleado);
+    }
+    EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
+    EXPECT_EQ(combusto->text().toStdString(), c.mostrado);
+    EXPECT_EQ(Fichero()["OrbeCombusto"], c.mostrado);
+    EXPECT_DOUBLE_EQ(OrbeCombustoMotor(), c.motor);
+  }
+  pagina.close();
+}
+
+// Stored texts the scoring cannot read (a hand-edited or older file) show on the page as the
+// value the scoring uses instead: the built-in points of the case, no orb.
+TEST_F(PaginasConfigTeclado, ThePageShowsWhatTheScoringUses) {
+  struct Caso {
+    const char* clave;
+    const char* guardado;  // nullptr: no such key
+    const char* mostrado;
+  };
+  const Caso casos[] = {
+      {"PuntosExaltacion", "abc", "4"}, {"PuntosDomicilio", "3.5", "3,5"}, {"PuntosCaida", "2147483647", "-4"},
+      {"PuntosPeregrino", "", "-5"},    {"PuntosDecanato", nullptr, "1"},  {"PuntosTriplicidad", "1e400", "3"},
+      {"PuntosCasa1", "nan", "5"},      {"OrbeCombusto", "40", "0"},       {"OrbeBajoElSol", "8.5", "8,5"},
+      {"OrbeConjAlgol", "abc", "0"},
+  };
+  // The first-run defaults without "PuntosDecanato", then the cases' texts.
+  astro::ReiniciaConfig();
+  for (const std::string& linea : tk::DivideLineas(astro::BloquesPorDefecto())) {
+    const auto igual = linea.find('=');
+    if (igual != std::string::npos && linea.substr(0, igual) != "PuntosDecanato")
+      astro::PonConfig(linea.substr(0, igual), linea.substr(igual + 1));
+  }
+  ASSERT_LT(astro::IndiceConfig("PuntosDecanato"), 0);
+  for (const Caso& c : casos)
+    if (c.guardado) astro::PonConfig(c.clave, c.guardado);
+  TFormConfigPuntos puntos;
+  TFormConfigOrbesOtros orbes;
+  puntos.CargaSiPrimeraVez();
+  orbes.CargaSiPrimeraVez();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.clave);
+    bd::TEditBD* e = BuscaTxtConfig(&puntos, c.clave);
+    if (!e) e = BuscaTxtConfig(&orbes, c.clave);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->text().toStdString(), c.mostrado);
+  }
+  // The scoring takes the same numbers (scores as whole numbers, 3,5 as 4).
+  astro::CargaOpcionesFuerzas();
+  const astro::TOpcionesFuerzas& o = astro::OpcionesFuerzas();
+  EXPECT_EQ(o.PuntosCasos[astro::cfExaltacion], 4);
+  EXPECT_EQ(o.PuntosCasos[astro::cfDomicilio], 4);
+  EXPECT_EQ(o.PuntosCasos[astro::cfCaida], -4);
+  EXPECT_EQ(o.PuntosCasos[astro::cfPeregrino], -5);
+  EXPECT_EQ(o.PuntosCasos[astro::cfDecanato], 1);
+  EXPECT_EQ(o.PuntosCasos[astro::cfTriplicidad], 3);
+  EXPECT_EQ(o.PuntosCasos[astro::cfCasa1], 5);
+  EXPECT_EQ(o.OrbeCombusto, 0.0);
+  EXPECT_EQ(o.OrbeBajoElSol, 8.5);
+  EXPECT_EQ(o.OrbeConjAlgol, 0.0);
 }
 
 }  // namespace

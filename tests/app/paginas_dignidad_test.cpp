@@ -439,9 +439,12 @@ TEST_F(PaginasDignidad, DetrimentAndFallFollowTheOppositeSign) {
   EXPECT_EQ(Texto(Edit(&p, "TxtCalcCaidaLibra2")->text()), "") << "another slot";
   EXPECT_EQ(Texto(Edit(&p, "TxtCalcDetrimentoAries1")->text()), "") << "not the sign itself";
 
-  // Loading fills every cell from the settings, and stores each combo's value again.
+  // Loading fills every cell from the settings. It writes only a value whose stored form
+  // changes (a body held under its display name becomes canonical): what the settings hold
+  // already is not written again, so an unwritable file shows no box when a page opens.
   BorraFichero();
   CacheConDefectos();
+  astro::PonConfig("DomicilioPiscis1", "Júpiter");
   TFormConfigDomicilio cargada;
   cargada.CargaSiPrimeraVez();
   const struct {
@@ -452,7 +455,8 @@ TEST_F(PaginasDignidad, DetrimentAndFallFollowTheOppositeSign) {
                 {"TxtCalcCaidaCancer1", "Marte"},     {"TxtCalcDetrimentoVirgo1", "Júpiter"},
                 {"TxtCalcCaidaAries1", "Saturno"},    {"TxtCalcDetrimentoGeminis2", "x"}};
   for (const auto& c : celdas) EXPECT_EQ(Texto(Edit(&cargada, c.celda)->text()), c.texto) << c.celda;
-  EXPECT_EQ(Fichero(), Bloques({astro::bcDomicilios, astro::bcExaltaciones}));
+  EXPECT_EQ(Texto(Edit(&cargada, "TxtCalcDetrimentoVirgo1")->text()), "Júpiter");
+  EXPECT_EQ(Fichero(), (std::map<std::string, std::string>{{"DomicilioPiscis1", "Jupiter"}}));
 }
 
 // A stored value outside a combo's list shows nothing chosen, and loading does not wipe it.

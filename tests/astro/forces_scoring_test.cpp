@@ -557,6 +557,35 @@ TEST_F(Puntuacion, StrongBody) {
   }
 }
 
+// Points outside -999..999 are not read, so no body's total leaves 32 bits: with every case
+// at 2147483647 the cases carry their built-in points; at 999 each carries 999.
+TEST_F(Puntuacion, ExtremePointsNeverOverflowATotal) {
+  struct Caso {
+    const char* valor;
+    bool integros;  // each case carries its built-in points, else the value itself
+    int puntos;
+  };
+  const Caso casos[] = {{"2147483647", true, 0}, {"-2147483648", true, 0}, {"999", false, 999}, {"-999", false, -999}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.valor);
+    Prepara();
+    for (int caso = 0; caso < astro::kNumCasosDignidad; ++caso)
+      if (!astro::ClavePuntosCaso(caso).empty()) astro::PonConfig(astro::ClavePuntosCaso(caso), c.valor);
+    const astro::TFuerzasPlanetas f = Calcula();
+    for (const int code : kConjunto) {
+      const astro::TDatosFuerzaPlaneta& d = f.Astros[code];
+      long long suma = 0;
+      for (const astro::TCasoDignidad& caso : d.Dignidades) {
+        suma += caso.Puntos;
+        EXPECT_EQ(caso.Puntos, c.integros ? astro::PuntosCasoDefecto(caso.Caso) : c.puntos)
+            << "body " << code << " case " << caso.Caso;
+      }
+      EXPECT_EQ(static_cast<long long>(d.Puntos), suma) << "body " << code;
+    }
+    EXPECT_FALSE(f.Astros[astro::ptMarte].Dignidades.empty());
+  }
+}
+
 // Real charts through the real ephemeris: the total is the sum of the cases, each case carries
 // its configured points, and the cases no rule adds never appear.
 TEST_F(Puntuacion, InvariantsOnRealCharts) {

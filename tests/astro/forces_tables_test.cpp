@@ -231,10 +231,30 @@ TEST_F(Opciones, CasePointsFromSettings) {
     bool puntua;
   };
   const Caso casos[] = {
-      {"PuntosDomicilio", "0", 0, 0, false}, {"PuntosDomicilio", "7", 0, 7, true},
-      {"PuntosCaida", "-9", 38, -9, true},   {"PuntosRenace", "3", 15, 3, true},
-      {"PuntosDecanato", "x", 5, 1, true},   {"PuntosDecanato", "1,5", 5, 1, true},  // not an integer: built-in
-      {"puntoscasa12", "2", 36, 2, true},                                            // keys ignore case
+      {"PuntosDomicilio", "0", 0, 0, false},
+      {"PuntosDomicilio", "7", 0, 7, true},
+      {"PuntosCaida", "-9", 38, -9, true},
+      {"PuntosRenace", "3", 15, 3, true},
+      {"PuntosDecanato", "x", 5, 1, true},
+      {"puntoscasa12", "2", 36, 2, true},  // keys ignore case
+      // A fractional score counts as the whole number its tint shows: the nearest, halves to even.
+      {"PuntosDecanato", "1,5", 5, 2, true},
+      {"PuntosDecanato", "2,5", 5, 2, true},
+      {"PuntosCaida", "-2,4", 38, -2, true},
+      {"PuntosCaida", "-0,4", 38, 0, false},
+      {"PuntosDomicilio", "3.5", 0, 4, true},  // either decimal separator
+      {"PuntosDomicilio", " 7 ", 0, 7, true},
+      // The range -999..999 is read; anything else leaves the built-in value.
+      {"PuntosDomicilio", "999", 0, 999, true},
+      {"PuntosCaida", "-999", 38, -999, true},
+      {"PuntosDomicilio", "1000", 0, 5, true},
+      {"PuntosCaida", "-1000", 38, -4, true},
+      {"PuntosDomicilio", "2147483647", 0, 5, true},
+      {"PuntosDomicilio", "99999999999999999999", 0, 5, true},
+      {"PuntosDomicilio", "1e400", 0, 5, true},
+      {"PuntosDomicilio", "nan", 0, 5, true},
+      {"PuntosDomicilio", "", 0, 5, true},
+      {"PuntosDomicilio", "1.000,5", 0, 5, true},
   };
   for (const Caso& c : casos) {
     astro::ReiniciaConfig();
@@ -242,6 +262,38 @@ TEST_F(Opciones, CasePointsFromSettings) {
     astro::CargaOpcionesFuerzas();
     EXPECT_EQ(astro::OpcionesFuerzas().PuntosCasos[c.caso], c.puntos) << c.clave << "=" << c.valor;
     EXPECT_EQ(astro::CasoPuntua(c.caso), c.puntua) << c.clave << "=" << c.valor;
+  }
+}
+
+// Orbs read in 0..30 with either decimal separator, else as absent (0); the strong-planet points
+// in -999..999 as the whole number their tint shows, else 0.
+TEST_F(Opciones, OrbsAndStrongPointsFromSettings) {
+  struct Caso {
+    const char* clave;
+    const char* valor;
+    double astro::TOpcionesFuerzas::*campo;
+    double esperado;
+  };
+  const Caso casos[] = {
+      {"OrbeCombusto", "8,5", &astro::TOpcionesFuerzas::OrbeCombusto, 8.5},
+      {"OrbeCombusto", "8.5", &astro::TOpcionesFuerzas::OrbeCombusto, 8.5},
+      {"OrbeCombusto", "30", &astro::TOpcionesFuerzas::OrbeCombusto, 30},
+      {"OrbeCombusto", "0", &astro::TOpcionesFuerzas::OrbeCombusto, 0},
+      {"OrbeCombusto", "31", &astro::TOpcionesFuerzas::OrbeCombusto, 0},
+      {"OrbeCombusto", "-1", &astro::TOpcionesFuerzas::OrbeCombusto, 0},
+      {"OrbeCombusto", "abc", &astro::TOpcionesFuerzas::OrbeCombusto, 0},
+      {"OrbeCasaSiguiente", "1e400", &astro::TOpcionesFuerzas::OrbeCasaSiguiente, 0},
+      {"OrbeCazimiMinutos", "17", &astro::TOpcionesFuerzas::OrbeCazimiMinutos, 17},
+      {"PuntosPlanetaFuerte", "5", &astro::TOpcionesFuerzas::PuntosPlanetaFuerte, 5},
+      {"PuntosPlanetaFuerte", "4,5", &astro::TOpcionesFuerzas::PuntosPlanetaFuerte, 4},
+      {"PuntosPlanetaFuerte", "5.5", &astro::TOpcionesFuerzas::PuntosPlanetaFuerte, 6},
+      {"PuntosPlanetaFuerte", "1000", &astro::TOpcionesFuerzas::PuntosPlanetaFuerte, 0},
+      {"PuntosPlanetaFuerte", "x", &astro::TOpcionesFuerzas::PuntosPlanetaFuerte, 0},
+  };
+  for (const Caso& c : casos) {
+    astro::ReiniciaConfig();
+    astro::PonConfig(c.clave, c.valor);
+    EXPECT_EQ(astro::LeeOpcionesFuerzas().*c.campo, c.esperado) << c.clave << "=" << c.valor;
   }
 }
 

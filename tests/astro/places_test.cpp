@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -58,8 +59,9 @@ TEST(CampoIdiomaPaises, DosPrimerasLetrasEnMayusculas) {
     const char* idioma;
     const char* campo;
   };
-  const Caso casos[] = {{"ES", "ES"}, {"es", "ES"}, {"SP", "EN"}, {"DE", "EN"}, {"ca-ES", "CA"},
-                        {"Ca", "CA"}, {"fr", "FR"}, {"", "EN"},   {"e", "EN"}};
+  // "SP", the first two letters of "Spanish", is a Spanish system's code.
+  const Caso casos[] = {{"ES", "ES"},    {"es", "ES"}, {"SP", "ES"}, {"sp", "ES"}, {"Spani", "ES"}, {"DE", "EN"},
+                        {"ca-ES", "CA"}, {"Ca", "CA"}, {"fr", "FR"}, {"", "EN"},   {"e", "EN"}};
   for (const Caso& c : casos) {
     EXPECT_EQ(astro::CampoIdiomaPaisesDe(c.idioma), c.campo) << "idioma \"" << c.idioma << "\"";
   }
@@ -130,6 +132,42 @@ TEST_F(Lugares, NombrePaisEnElIdiomaDeLaInterfaz) {
     ASSERT_TRUE(tk::AplicaIdioma(c.idioma)) << c.idioma;
     EXPECT_EQ(astro::CampoIdiomaPaises(), astro::CampoIdiomaPaisesDe(c.idioma)) << c.idioma;
     EXPECT_EQ(astro::NombrePais("ES"), c.espanya) << c.idioma;
+  }
+}
+
+// The start of the program on each system: the captions follow the system language, then the
+// catalogue named after its first five letters is applied. No catalogue is called "Spani": a
+// Spanish system keeps the program's own Spanish texts, and its country names are Spanish too.
+// Another system without a catalogue keeps the English names.
+TEST_F(Lugares, NombrePaisEnElIdiomaDelSistema) {
+  const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
+  ASSERT_NE(fuente, nullptr);
+  std::filesystem::create_directories(carpeta_ / "languages");
+  for (const char* idioma : {"ca", "en", "es", "fr"}) {
+    const std::string po = std::string("Merivant.") + idioma + ".po";
+    std::filesystem::copy_file(std::filesystem::path(fuente) / "resources" / "languages" / po,
+                               carpeta_ / "languages" / po);
+  }
+  struct Caso {
+    const char* locale;
+    bool catalogo;  // a catalogue matches the system language
+    const char* espanya;
+    const char* francia;
+  };
+  const Caso casos[] = {
+      {"es_ES.UTF-8", false, "España", "Francia"}, {"ca_ES.UTF-8", true, "Espanya", "França"},
+      {"fr_FR.UTF-8", true, "Espagne", "France"},  {"en_GB.UTF-8", true, "Spain", "France"},
+      {"de_DE.UTF-8", false, "Spain", "France"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.locale);
+    prueba::EntornoTemporal entorno;
+    entorno.Fija("LC_ALL", c.locale);
+    tk::ReiniciaIdioma();
+    tk::InicializaIdioma();
+    EXPECT_EQ(tk::AplicaIdioma(tk::IdiomaSistemaCorto()), c.catalogo);
+    EXPECT_EQ(astro::NombrePais("ES"), c.espanya);
+    EXPECT_EQ(astro::NombrePais("FR"), c.francia);
   }
 }
 

@@ -63,7 +63,14 @@ void CompruebaCasos(const std::vector<CasoLongitud>& casos, double tolerancia) {
   }
 }
 
-TEST(LongitudTabulada, FilasSinteticas) {
+// The synthetic rows replace the compiled ones only for the test: the charts of the tests
+// that run after it need the real rows back.
+class LongitudTabulada : public ::testing::Test {
+ protected:
+  void TearDown() override { astro::CreaTablasLongitudes(); }
+};
+
+TEST_F(LongitudTabulada, FilasSinteticas) {
   std::vector<TSerieTabulada> filas;
   filas.push_back(Fila(2, 2000, 2000, 1, {359.9, 0.3, 10.0, 20.0}));             // forward through 0°
   filas.push_back(Fila(21, 2000, 2000, 1, {0.3, 359.9, 350.0}));                 // backward through 0°
@@ -99,14 +106,14 @@ TEST(LongitudTabulada, FilasSinteticas) {
       1e-9);
 }
 
-TEST(LongitudTabulada, ValorDeRejillaExacto) {
+TEST_F(LongitudTabulada, ValorDeRejillaExacto) {
   astro::CreaTablasLongitudesDesde({Fila(2, 1900, 1900, 0.25, {123.45678, 130.0, 140.0})});
   double lon = 0;
   ASSERT_TRUE(astro::LongitudTabulada(Momento(1900, 1, 1), 2, lon));
   EXPECT_EQ(lon, 123.45678);
 }
 
-TEST(LongitudTabulada, IndexadaPorFechaHoraUTCNoPorDiaJuliano) {
+TEST_F(LongitudTabulada, IndexadaPorFechaHoraUTCNoPorDiaJuliano) {
   astro::CreaTablasLongitudesDesde({Fila(2, 2000, 2000, 1, Rampa(367))});
   astro::TFechaJuliana F;
   F.FechaHora = Momento(2000, 3, 1, 12, 0);  // day 60.5 of 2000
@@ -117,7 +124,7 @@ TEST(LongitudTabulada, IndexadaPorFechaHoraUTCNoPorDiaJuliano) {
   EXPECT_NEAR(lon, 60.5, 1e-9);
 }
 
-TEST(LongitudTabulada, FueraDeLosAnyosPosibles) {
+TEST_F(LongitudTabulada, FueraDeLosAnyosPosibles) {
   astro::CreaTablasLongitudesDesde({Fila(2, 1900, 1900, 1, Rampa(366))});
   double lon = 7;
   for (double valor : {tk::kSinFecha, std::nan(""), HUGE_VAL, -HUGE_VAL}) {
