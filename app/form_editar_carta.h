@@ -117,6 +117,9 @@ class TFormEditarCarta : public tk::TFormTraducible<QDialog> {
   void LlenaComboClaves();
   void AnyadeAlCombo(const std::string& clave);
   void MuestraMomento();
+  // Takes a changed moment and place into the chart and shows its moment. A moment past an end
+  // of the calendar stops at that end (AjustaAlCalendario) and the user is told.
+  void TomaHoraYLugar(astro::THoraYLugar nuevo);
 
   std::uint8_t FModo = kModoGuardar;
   bool FGuardada = false;

@@ -638,10 +638,10 @@ void TFormMenuFuerzas::AplicaFechaHoraOficial() {
   const double fecha = TxtFechaOficial->ValorFecha(std::trunc(tk::AhoraLocal()));
   const double hora = TxtHoraOficial->ValorHora(0);
   const double momento = tk::CombinaFechaHora(fecha, hora);
-  THoraYLugar& H = CartaActual.Datos.HoraYLugar[astro::CNatal];
-  if (std::fabs(tk::DiferenciaDias(momento, H.FechaHoraOficial)) < 0.5 / 86400.0) return;
-  astro::AsignaFechaHoraOficial(H, momento);
-  MuestraFechasHoras();
+  THoraYLugar nuevo = CartaActual.Datos.HoraYLugar[astro::CNatal];
+  if (std::fabs(tk::DiferenciaDias(momento, nuevo.FechaHoraOficial)) < 0.5 / 86400.0) return;
+  astro::AsignaFechaHoraOficial(nuevo, momento);
+  TomaHoraYLugar(nuevo);
 }
 
 double TFormMenuFuerzas::SumaPeriodos(double momento) const {
@@ -650,9 +650,22 @@ double TFormMenuFuerzas::SumaPeriodos(double momento) const {
 }
 
 void TFormMenuFuerzas::AvanzaMomento() {
-  THoraYLugar& H = CartaActual.Datos.HoraYLugar[astro::CNatal];
-  astro::AsignaFechaHoraUTC(H, SumaPeriodos(H.FechaHoraUTC));
+  THoraYLugar nuevo = CartaActual.Datos.HoraYLugar[astro::CNatal];
+  astro::AsignaFechaHoraUTC(nuevo, SumaPeriodos(nuevo.FechaHoraUTC));
+  TomaHoraYLugar(nuevo);
+}
+
+void TFormMenuFuerzas::TomaHoraYLugar(THoraYLugar nuevo) {
+  const astro::TAjusteCalendario ajuste = astro::AjustaAlCalendario(nuevo);
+  if (ajuste != astro::TAjusteCalendario::Imposible) CartaActual.Datos.HoraYLugar[astro::CNatal] = nuevo;
   MuestraFechasHoras();
+  if (ajuste == astro::TAjusteCalendario::Dentro) return;
+  // Stopped before the box opens: its modal loop would let the timer step again.
+  TimerPlay->stop();
+  tk::MsgAtencion(this,
+                  ajuste == astro::TAjusteCalendario::Limitado ? astro::TextoMomentoLimitado()
+                                                               : astro::TextoMomentoFueraCalendario(),
+                  tk::NombrePrograma());
 }
 
 void TFormMenuFuerzas::MuestraDatosCarta() {
@@ -984,8 +997,10 @@ void TFormMenuFuerzas::BotonPoblacionClick() {
   FFormPoblacion->PreparaPoblacion(H.IDPais, H.IDPoblacion);
   Ejecuta(*FFormPoblacion);
   if (!FFormPoblacion->Aceptado()) return;
-  astro::AsignaIDPais(H, FFormPoblacion->PaisResultado());
-  astro::AsignaIDPoblacion(H, FFormPoblacion->IDPoblacionResultado());
+  THoraYLugar nuevo = H;
+  astro::AsignaIDPais(nuevo, FFormPoblacion->PaisResultado());
+  astro::AsignaIDPoblacion(nuevo, FFormPoblacion->IDPoblacionResultado());
+  TomaHoraYLugar(nuevo);
   MuestraDatosCarta();
   RepintaCarta();
 }

@@ -120,6 +120,9 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   void AplicaFechaHoraOficial();
   double SumaPeriodos(double momento) const;
   void AvanzaMomento();
+  // Takes a changed moment and place into the chart and shows its dates. A moment past an end
+  // of the calendar stops at that end (AjustaAlCalendario): playing stops and the user is told.
+  void TomaHoraYLugar(astro::THoraYLugar nuevo);
   void MuestraDatosCarta();
   void MuestraFechasHoras();
   void MuestraNombresLugar();

@@ -67,6 +67,7 @@ using astro::THoraYLugar;
 
 constexpr int kMadrid = 3117735;
 constexpr int kGandia = 2517367;
+constexpr int kParis = 2988507;
 
 std::string Texto(const QString& s) { return s.toStdString(); }
 
@@ -1231,6 +1232,102 @@ TEST_F(MenuFuerzas, AcceptedPlaceAndLoadedChartReplaceTheChartOnScreen) {
   EXPECT_EQ(Natal().IDPoblacion, kMadrid);
   EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "01:05:00");
   EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "23:05:00") << "Madrid's summer time is UTC+2";
+}
+
+// Past either end of the calendar the moment stops at that end: its dates stay on screen and
+// one box says so (the built-in Spanish rules give Madrid 0 before 1940 and +1 in winter).
+const char* const kMomentoLimitado =
+    "Las fechas van del año 1 al 9999, tanto en hora oficial como en hora UTC.\r\nEl momento se ha detenido en el "
+    "límite.";
+
+TEST_F(MenuFuerzas, SteppingPastTheCalendarStopsAtItsEndAndSaysSoOnce) {
+  struct Caso {
+    const char* caso;
+    double oficial;  // the moment typed
+    int unidad, n, sentido;
+    const char *fechaOficial, *horaOficial, *fechaUTC, *horaUTC;
+  };
+  const Caso casos[] = {
+      {"one day back from the first day", Momento(1, 1, 1, 0, 0), 2, 1, -1, "01/01/0001", "00:00:00", "01/01/0001",
+       "00:00:00"},
+      {"24 weeks back from March of year 1", Momento(1, 3, 10, 8, 0), 3, 24, -1, "01/01/0001", "00:00:00", "01/01/0001",
+       "00:00:00"},
+      {"one year on from the last year", Momento(9999, 6, 1, 12, 0), 5, 1, 1, "31/12/9999", "23:59:59", "31/12/9999",
+       "22:59:59"},
+  };
+  TFormMenuFuerzas& f = Ventana();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    THoraYLugar& H = Natal();
+    astro::AsignaIDPais(H, "ES");
+    astro::AsignaIDPoblacion(H, kMadrid);
+    astro::AsignaFechaHoraOficial(H, c.oficial);
+    f.BarraPeriodos->setValue(c.unidad);
+    f.BarraNumPeriodos->setValue(c.n);
+    prueba::Mensajes().Limpia();
+    QTest::mouseClick(c.sentido < 0 ? f.BotonAtrasUno : f.BotonDelanteUno, Qt::LeftButton);
+    EXPECT_EQ(Texto(f.TxtFechaOficial->text()), c.fechaOficial);
+    EXPECT_EQ(Texto(f.TxtHoraOficial->text()), c.horaOficial);
+    EXPECT_EQ(Texto(f.TxtFechaUTC->text()), c.fechaUTC);
+    EXPECT_EQ(Texto(f.TxtHoraUTC->text()), c.horaUTC);
+    ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, kMomentoLimitado);
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Merivant");
+    // At the end, one more step stays there and says so again.
+    QTest::mouseClick(c.sentido < 0 ? f.BotonAtrasUno : f.BotonDelanteUno, Qt::LeftButton);
+    EXPECT_EQ(Texto(f.TxtFechaUTC->text()), c.fechaUTC);
+    EXPECT_EQ(Texto(f.TxtHoraUTC->text()), c.horaUTC);
+    EXPECT_EQ(prueba::Mensajes().mensajes.size(), 2u);
+  }
+}
+
+TEST_F(MenuFuerzas, PlayingPastTheCalendarStopsThePlayAtItsEndWithOneBox) {
+  TFormMenuFuerzas& f = Ventana();
+  THoraYLugar& H = Natal();
+  astro::AsignaIDPais(H, "ES");
+  astro::AsignaIDPoblacion(H, kMadrid);
+  astro::AsignaFechaHoraOficial(H, Momento(1, 1, 1, 0, 30));
+  f.BarraPeriodos->setValue(0);
+  f.BarraNumPeriodos->setValue(20);
+  prueba::Mensajes().Limpia();
+  f.BotonHaciaAtrasClick();  // against +1: plays backwards
+  ASSERT_TRUE(f.TimerPlay->isActive());
+  f.TimerPlayTimer();
+  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "00:10:00");
+  EXPECT_TRUE(f.TimerPlay->isActive());
+  EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
+  f.TimerPlayTimer();
+  EXPECT_EQ(Texto(f.TxtFechaUTC->text()), "01/01/0001");
+  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "00:00:00");
+  EXPECT_FALSE(f.TimerPlay->isActive()) << "the play stops at the end";
+  ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, kMomentoLimitado);
+}
+
+// A typed official time whose universal time falls before year 1 stops at the first second
+// (Paris: +0:09:21, its mean time before 1891 in the tz database).
+TEST_F(MenuFuerzas, TypingAMomentPastTheCalendarStopsAtItsEnd) {
+  TFormMenuFuerzas& f = VentanaVisible();
+  THoraYLugar& H = Natal();
+  astro::AsignaIDPais(H, "FR");
+  astro::AsignaIDPoblacion(H, kParis);
+  astro::AsignaFechaHoraUTC(H, Momento(2000, 1, 1, 12, 0));
+  f.MuestraFechasHoras();
+  prueba::Mensajes().Limpia();
+  f.TxtFechaOficial->setFocus();
+  f.TxtFechaOficial->selectAll();
+  QTest::keyClicks(f.TxtFechaOficial, "01/01/0001");
+  QTest::keyClick(f.TxtFechaOficial, Qt::Key_Return);
+  f.TxtHoraOficial->setFocus();
+  f.TxtHoraOficial->selectAll();
+  QTest::keyClicks(f.TxtHoraOficial, "00:05:00");
+  QTest::keyClick(f.TxtHoraOficial, Qt::Key_Return);
+  EXPECT_EQ(Texto(f.TxtFechaOficial->text()), "01/01/0001");
+  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "00:09:21");
+  EXPECT_EQ(Texto(f.TxtFechaUTC->text()), "01/01/0001");
+  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "00:00:00");
+  ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, kMomentoLimitado);
 }
 
 }  // namespace
