@@ -725,7 +725,8 @@ void TFormMenuFuerzas::VaAPaisUsuario() {
   astro::AsignaIDPais(H, pais);
   // Without the country no population of an earlier one may stay.
   astro::AsignaIDPoblacion(H, !pais.empty() && astro::ExistePais(pais) ? astro::IDCapitalPais(pais) : -1);
-  astro::AsignaFechaHoraOficial(H, tk::AhoraLocal());
+  // Now at the place, whatever zone the computer keeps.
+  astro::AsignaFechaHoraUTC(H, tk::AhoraUTC());
   MuestraDatosCarta();
   RepintaCarta();
 }

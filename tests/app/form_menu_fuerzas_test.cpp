@@ -119,6 +119,7 @@ class MenuFuerzas : public ::testing::Test {
   void TearDown() override {
     EsperaComprobacion();
     ventana_.reset();
+    tk::FijaReloj({});
     TFormMenuFuerzas::EjecutaDialogo = nullptr;
     FijaConsultaFechaWeb({});
     FijaEstadoNuevaVersion(false, false);
@@ -1328,6 +1329,31 @@ TEST_F(MenuFuerzas, TypingAMomentPastTheCalendarStopsAtItsEnd) {
   EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "00:00:00");
   ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
   EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, kMomentoLimitado);
+}
+
+// "Now" at the user's country is the universal time now at its capital, whatever zone the
+// computer keeps: a computer in California (local 05:00, UTC 12:00 on 1 July 2024) with a
+// Spanish locale shows Madrid's summer time, 14:00 (Spanish rules: +1, and +1 in summer).
+TEST_F(MenuFuerzas, NowAtTheUsersCountryIsTheUniversalTimeNowAtItsCapital) {
+  prueba::EntornoTemporal entorno;
+  entorno.Fija("LC_ALL", "es_ES.UTF-8");
+  entorno.Fija("TZ", "America/Los_Angeles");
+  tk::FijaReloj([] { return Momento(2024, 7, 1, 5, 0); }, [] { return Momento(2024, 7, 1, 12, 0); });
+  ASSERT_EQ(tk::PaisUsuario(), "ES");
+  TFormMenuFuerzas& f = Ventana();  // no start place: the user's country and its capital
+  EXPECT_EQ(Natal().IDPais, "ES");
+  EXPECT_EQ(Natal().IDPoblacion, kMadrid);
+  EXPECT_EQ(Texto(f.TxtFechaOficial->text()), "01/07/2024");
+  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "14:00:00");
+  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "12:00:00");
+  EXPECT_EQ(Texto(f.TxtOffset->text()), "+2");
+
+  // The home button, with no start place, does the same.
+  astro::AsignaFechaHoraUTC(Natal(), Momento(1950, 1, 1, 0, 0));
+  QTest::mouseClick(f.BotonIrACasa, Qt::LeftButton);
+  EXPECT_EQ(Texto(f.TxtFechaOficial->text()), "01/07/2024");
+  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "14:00:00");
+  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "12:00:00");
 }
 
 }  // namespace
