@@ -408,6 +408,14 @@ void TFormEditarCarta::BotonOKClick() {
   FGuardada = false;
   // A name still being typed counts as typed.
   TxtNomCartaEditingDone();
+  if (astro::LimpiaNombreCarta(FDatos.Nombre).empty()) {
+    tk::MsgAtencion(this,
+                    Texto(QCoreApplication::translate("TFormEditarCarta",
+                                                      "Falta el nombre de la carta: escribe uno para guardarla.")),
+                    Texto(windowTitle()));
+    TxtNomCarta->setFocus();
+    return;
+  }
   if (!astro::MomentoGuardable(FDatos.HoraYLugar[astro::CNatal])) {
     tk::MsgAtencion(this,
                     Texto(QCoreApplication::translate("TFormEditarCarta",
@@ -436,6 +444,9 @@ void TFormEditarCarta::BotonOKClick() {
   }
   FGuardada = astro::GrabaCarta(eleccion == 6 ? filaAntigua : fila, FDatos);
   if (FGuardada) {
+    // The name as the table holds it (blanks, tabs and line breaks reduced) goes back to the caller.
+    FDatos.Nombre = astro::LimpiaNombreCarta(FDatos.Nombre);
+    TxtNomCarta->setText(tk::Q(FDatos.Nombre));
     accept();
     return;
   }

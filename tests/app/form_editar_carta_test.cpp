@@ -27,10 +27,12 @@
 #include "toolkit/core/clock.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/ini_file.h"
+#include "toolkit/core/language.h"
 #include "toolkit/core/messages.h"
 #include "toolkit/core/process_format.h"
 #include "toolkit/core/program.h"
 #include "toolkit/gui/own_button.h"
+#include "toolkit/gui/translator.h"
 
 namespace fs = std::filesystem;
 
@@ -46,6 +48,7 @@ const std::string kFinPreguntaNombre = "\r\n\r\n¿Quieres crear una carta nueva 
 const char* const kPreguntaExiste = "Ya existe una carta con este nombre.\r\n¿Quieres sobreescribirla?";
 const char* const kPreguntaCerrar = "¿Quieres cancelar la operación sin guardar estos datos?";
 const char* const kErrorGuardar = "Ha ocurrido un error al guardar los datos";
+const char* const kFaltaNombre = "Falta el nombre de la carta: escribe uno para guardarla.";
 const char* const kMomentoLimitado =
     "Las fechas van del año 1 al 9999, tanto en hora oficial como en hora UTC.\r\nEl momento se ha detenido en el "
     "límite.";
@@ -188,7 +191,8 @@ TEST_F(EditorCartas, SaveDecisionAsksWhatTheNamesRequireAndWritesTheChosenRow) {
        2,
        "",
        "Ana"},
-      {"save, empty name: the write fails", 0, "", "", {}, {kErrorGuardar}, false, 2, "", "Ana"},
+      {"save, empty name: it is asked for", 0, "", "", {}, {kFaltaNombre}, false, 2, "", "Ana"},
+      {"save, a name of blanks and a tab: it is asked for", 0, "", " \t  ", {}, {kFaltaNombre}, false, 2, "", "Ana"},
   };
   for (const CasoGuardar& c : casos) {
     SCOPED_TRACE(c.caso);
@@ -229,6 +233,7 @@ TEST_F(EditorCartas, SaveDecisionAsksWhatTheNamesRequireAndWritesTheChosenRow) {
           EXPECT_EQ(m.botones[2].titulo, "Cancelar");
         }
         if (m.texto == kErrorGuardar) EXPECT_EQ(m.titulo, "Error");
+        if (m.texto == kFaltaNombre) EXPECT_EQ(m.titulo, "Guardar carta");
       }
     }
     TearDown();
@@ -415,6 +420,47 @@ TEST_F(EditorCartas, SavedChartIsReadBackByTheCaller) {
   f.LeeDatosCarta(llamador);
   EXPECT_EQ(llamador.Nombre, "Nueva");
   EXPECT_EQ(llamador.Notas, "nota nueva");
+}
+
+// The name goes back to the caller as the table holds it: a tab and runs of blanks become one
+// blank.
+TEST_F(EditorCartas, SavedNameIsReadBackAsStored) {
+  TDatosCarta llamador = Carta("En pantalla");
+  TFormEditarCarta f;
+  f.CargaDatosCarta(llamador, 0);
+  f.show();
+  f.TxtNomCarta->setText(QString::fromUtf8("  Ana\t María   Puig "));
+  f.BotonOKClick();
+  ASSERT_TRUE(f.Guardada());
+  f.LeeDatosCarta(llamador);
+  EXPECT_EQ(llamador.Nombre, "Ana María Puig");
+  TDatosCarta leida;
+  astro::LeeCarta(astro::BuscaCarta("Ana María Puig"), leida);
+  EXPECT_EQ(leida.Nombre, "Ana María Puig");
+}
+
+// The missing name is told in the interface language (the English catalogue).
+TEST_F(EditorCartas, MissingNameIsToldInTheInterfaceLanguage) {
+  const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
+  ASSERT_NE(fuente, nullptr);
+  fs::copy(fs::path(fuente) / "resources" / "languages", programa_ / "languages", fs::copy_options::recursive);
+  tk::InstalaTraductor();
+  ASSERT_TRUE(tk::AplicaIdioma("en"));
+  {
+    TFormEditarCarta f;
+    f.CargaDatosCarta(Carta("Ana"), 0);
+    f.show();
+    f.TxtNomCarta->clear();
+    f.BotonOKClick();
+    ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "The chart has no name: type one to save it.");
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Save chart");
+    EXPECT_TRUE(f.isVisible()) << "the editor stays open";
+    prueba::Mensajes().respuestas = {tk::mrYes};
+    f.reject();
+  }
+  tk::QuitaTraductor();
+  tk::ReiniciaIdioma();
 }
 
 // Typing, a manual offset and the offset dialog keep the moment in years 1 to 9999: it stops at

@@ -1356,4 +1356,25 @@ TEST_F(MenuFuerzas, NowAtTheUsersCountryIsTheUniversalTimeNowAtItsCapital) {
   EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "12:00:00");
 }
 
+// After a save the chart shows the name as the table holds it: a tab and runs of blanks become
+// one blank.
+TEST_F(MenuFuerzas, ASavedChartShowsTheNameAsStored) {
+  Opciones({});
+  TFormMenuFuerzas& f = VentanaVisible();
+  TFormMenuFuerzas::EjecutaDialogo = [this](QDialog& d) {
+    dialogos_.push_back(Texto(d.objectName()));
+    if (auto* e = dynamic_cast<TFormEditarCarta*>(&d)) e->BotonOK->click();
+    return static_cast<int>(QDialog::Accepted);
+  };
+  f.TxtNomCarta->setText(QString::fromUtf8("Ana\t  María "));
+  f.BotonGuardaCarta->click();
+  EXPECT_EQ(Texto(f.TxtNomCarta->text()), "Ana María");
+  EXPECT_EQ(f.CartaActual.Datos.Nombre, "Ana María");
+  const int fila = astro::BuscaCarta("Ana María");
+  ASSERT_GE(fila, 0);
+  astro::TDatosCarta guardada;
+  astro::LeeCarta(fila, guardada);
+  EXPECT_EQ(guardada.Nombre, "Ana María");
+}
+
 }  // namespace
