@@ -230,6 +230,8 @@ void TFormMenuFuerzas::CreaControles() {
   ImagenDoc->setMouseTracking(true);
   ImagenDoc->installEventFilter(this);
   EtqInfoGrafico = Etiqueta("EtqInfoGrafico", FCentral);
+  // A picture narrower than the hint's line shows it on two.
+  EtqInfoGrafico->setWordWrap(true);
   ImgOjo = Etiqueta("ImgOjo", FCentral);
   ImgOjo->setPixmap(QPixmap::fromImage(GlyphBoton(tGlyphBoton::Ojo)));
   ImgOjo->setFixedSize(16, 16);
@@ -384,12 +386,12 @@ void TFormMenuFuerzas::CreaControles() {
   GrupoAstrosMostrar = new QGroupBox(FCentral);
   GrupoAstrosMostrar->setObjectName("GrupoAstrosMostrar");
   GrupoAstrosMostrar->setAutoFillBackground(true);
-  auto* astros = new QGridLayout(GrupoAstrosMostrar);
+  FRejillaAstros = new QGridLayout(GrupoAstrosMostrar);
   for (int i = 0; i < kNumAstrosMostrar; ++i) {
     ItemsAstros[i] = new QCheckBox(GrupoAstrosMostrar);
     ItemsAstros[i]->setObjectName(QString("ItemAstro%1").arg(i));
-    astros->addWidget(ItemsAstros[i], i / 5, i % 5);
   }
+  ColocaItemsAstros(kColumnasAstrosMostrar);
   GrupoAstrosMostrar->hide();
   GrupoAspectosMostrar = new QGroupBox(FCentral);
   GrupoAspectosMostrar->setObjectName("GrupoAspectosMostrar");
@@ -479,8 +481,6 @@ void TFormMenuFuerzas::TraduceTextos() {
   setWindowTitle(tk::Q(tk::NombrePrograma()));
   EtqInfoGrafico->setText(QCoreApplication::translate(
       "TFormMenuFuerzas", "Lleva el ratón a los símbolos para más info. Botón derecho para copiar el gráfico."));
-  // A narrow window cuts the line; the whole text stays in its hint.
-  EtqInfoGrafico->setToolTip(EtqInfoGrafico->text());
   MenuCopiar->setText(QCoreApplication::translate("TFormMenuFuerzas", "&Copiar"));
   BotonAtrasUno->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Retroceder 1"));
   BotonDelanteUno->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Avanzar 1"));
@@ -766,32 +766,62 @@ void TFormMenuFuerzas::ColocaControles() {
   const int xColumna = ancho - kMargen - kAnchoColumna;
   ColocaColumnaDerecha(ancho, alto);
 
-  const int altoEtiqueta = std::max(EtqInfoGrafico->sizeHint().height(), 16);
+  const int anchoImagen = std::max(xColumna - kMargen - 2 * kMargen + 4, 1);
+  const int anchoEtiqueta = std::max(anchoImagen + 2 - ImgOjo->width() - 4, 1);
+  const int altoEtiqueta = std::max(EtqInfoGrafico->heightForWidth(anchoEtiqueta), 16);
   // From the bottom up: the controls frame, 4 px, the label, 3 px, the picture frame.
   const int altoImagen =
       std::max(alto - kMargen - (kAltoPanelControles + 2) - 4 - altoEtiqueta - 3 - 1 - kMargen - 1, 1);
-  const int anchoImagen = std::max(xColumna - kMargen - 2 * kMargen + 4, 1);
   const QRect imagen(kMargen + 1, kMargen + 1, anchoImagen, altoImagen);
   if (ImagenDoc->geometry() != imagen) ImagenDoc->setGeometry(imagen);
   const QRect borde = imagen.adjusted(-1, -1, 1, 1);
   BordeImagen->setGeometry(borde);
   const int yEtiqueta = borde.bottom() + 1 + 3;
   ImgOjo->move(borde.left(), yEtiqueta + (altoEtiqueta - ImgOjo->height()) / 2);
-  EtqInfoGrafico->setGeometry(borde.left() + ImgOjo->width() + 4, yEtiqueta,
-                              std::max(borde.width() - ImgOjo->width() - 4, 1), altoEtiqueta);
+  EtqInfoGrafico->setGeometry(borde.left() + ImgOjo->width() + 4, yEtiqueta, anchoEtiqueta, altoEtiqueta);
   const int yControles = yEtiqueta + altoEtiqueta + 4;
   const int anchoControles = std::max(kAnchoMinPanel + 2, borde.width());
   BordeControles->setGeometry(borde.left(), yControles, anchoControles, kAltoPanelControles + 2);
   PanelControles->setGeometry(borde.left() + 1, yControles + 1, anchoControles - 2, kAltoPanelControles);
   ColocaPanelControles();
 
-  // The choice lists open at the picture's top right corner.
+  // The choice lists open at the picture's top right corner, inside its frame: the body list
+  // takes fewer columns when five would be wider than the picture.
+  int columnas = kColumnasAstrosMostrar;
+  while (columnas > 1 && AnchoGrupoAstros(columnas) > imagen.width()) --columnas;
+  ColocaItemsAstros(columnas);
   for (QGroupBox* g : {GrupoAstrosMostrar, GrupoAspectosMostrar}) {
     const QSize s = g->sizeHint();
-    g->setGeometry(std::max(imagen.right() + 1 - s.width(), imagen.left()), imagen.top(), s.width(), s.height());
+    const int w = std::min(s.width(), imagen.width());
+    g->setGeometry(imagen.right() + 1 - w, imagen.top(), w, std::min(s.height(), imagen.height()));
     g->raise();
   }
   MemoHint->raise();
+}
+
+int TFormMenuFuerzas::AnchoGrupoAstros(int columnas) const {
+  // The items' own widths column by column; the group's frame and title margins are what its
+  // size hint adds to the columns it holds now.
+  auto anchoColumnas = [this](int n) {
+    const int espacio = std::max(FRejillaAstros->horizontalSpacing(), 0);
+    int total = (n - 1) * espacio;
+    for (int c = 0; c < n; ++c) {
+      int ancho = 0;
+      for (int i = c; i < kNumAstrosMostrar; i += n) ancho = std::max(ancho, ItemsAstros[i]->sizeHint().width());
+      total += ancho;
+    }
+    return total;
+  };
+  const int marco = GrupoAstrosMostrar->sizeHint().width() - anchoColumnas(FColumnasAstros);
+  return anchoColumnas(columnas) + std::max(marco, 0);
+}
+
+void TFormMenuFuerzas::ColocaItemsAstros(int columnas) {
+  if (columnas == FColumnasAstros) return;
+  for (QCheckBox* c : ItemsAstros) FRejillaAstros->removeWidget(c);
+  for (int i = 0; i < kNumAstrosMostrar; ++i) FRejillaAstros->addWidget(ItemsAstros[i], i / columnas, i % columnas);
+  FColumnasAstros = columnas;
+  FRejillaAstros->activate();
 }
 
 void TFormMenuFuerzas::ColocaColumnaDerecha(int ancho, int alto) {

@@ -1356,6 +1356,39 @@ TEST_F(MenuFuerzas, NowAtTheUsersCountryIsTheUniversalTimeNowAtItsCapital) {
   EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "12:00:00");
 }
 
+// At the smallest window the hint under the wheel shows whole (on two lines) and the open body
+// list stays inside the picture's frame, clear of the chart's name, with every item whole.
+TEST_F(MenuFuerzas, AtTheSmallestSizeTheHintAndTheBodyListFitTheirPlace) {
+  TFormMenuFuerzas& f = VentanaVisible();
+  f.resize(710, 618);
+  f.BotonExpandirAstrosMostrarClick();
+  for (const char* idioma : {"ES", "CA", "FR", "EN"}) {
+    SCOPED_TRACE(idioma);
+    astro::CambiaIdioma(idioma);
+    QCoreApplication::processEvents();
+    const QLabel* etq = f.EtqInfoGrafico;
+    const QFontMetrics fm(etq->font());
+    const QString texto = etq->text();
+    const QRect envuelto = fm.boundingRect(QRect(0, 0, etq->width(), 10000), Qt::TextWordWrap, texto);
+    EXPECT_TRUE(etq->wordWrap() || fm.horizontalAdvance(texto) <= etq->width()) << Texto(texto);
+    EXPECT_LE(envuelto.height(), etq->height()) << Texto(texto);
+    EXPECT_EQ(f.BordeControles->y(), etq->geometry().bottom() + 1 + 4) << "the controls move down with it";
+    EXPECT_LE(f.BordeControles->geometry().bottom(), f.centralWidget()->height());
+
+    ASSERT_TRUE(f.GrupoAstrosMostrar->isVisible());
+    const QRect lista = f.GrupoAstrosMostrar->geometry();
+    EXPECT_TRUE(f.ImagenDoc->geometry().contains(lista))
+        << "list " << lista.x() << "," << lista.y() << " " << lista.width() << "x" << lista.height();
+    const QRect nombre(f.TxtNomCarta->mapTo(f.centralWidget(), QPoint(0, 0)), f.TxtNomCarta->size());
+    EXPECT_FALSE(lista.intersects(nombre)) << "the chart's name stays clear";
+    for (const QCheckBox* item : f.ItemsAstros) {
+      EXPECT_TRUE(f.GrupoAstrosMostrar->rect().contains(item->geometry())) << Texto(item->text());
+      EXPECT_GE(item->width(), item->sizeHint().width()) << Texto(item->text());
+    }
+  }
+  astro::CambiaIdioma("ES");
+}
+
 // After a save the chart shows the name as the table holds it: a tab and runs of blanks become
 // one blank.
 TEST_F(MenuFuerzas, ASavedChartShowsTheNameAsStored) {
