@@ -12,8 +12,9 @@ astro::TCartaAstral CartaDeArgumentos(const Argumentos& a) {
   astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
   if (a.utc) {
     const MomentoUTC& m = *a.utc;
-    H.FechaHoraUTC =
-        tk::CreaFecha(m.dia, m.mes, m.anio, tk::kSinFecha) + (m.hora * 3600.0 + m.minuto * 60.0 + m.segundo) / 86400.0;
+    // Before 1899-12-30 the day counts back while the time of day counts forward.
+    H.FechaHoraUTC = tk::CombinaFechaHora(tk::CreaFecha(m.dia, m.mes, m.anio, tk::kSinFecha),
+                                          (m.hora * 3600.0 + m.minuto * 60.0 + m.segundo) / 86400.0);
     H.FechaHoraOficial = H.FechaHoraUTC;
   }
   H.Latitud = a.latitud.value_or(0);
