@@ -107,6 +107,10 @@ class MenuFuerzas : public ::testing::Test {
     astro::ReiniciaTablasLugares();
     astro::TzReinicia();
     astro::ReiniciaTablaCartas();
+    // No saved chart, whatever a test run before in this process saved.
+    const fs::path datos = astro::CarpetaDatosUsuario();
+    fs::remove(datos / "chartlist.txt");
+    fs::remove_all(datos / "backup");
     prueba::Mensajes().Limpia();
     // The modal windows are recorded and left closed; the version check asks nobody.
     dialogos_.clear();
