@@ -322,21 +322,31 @@ void TFormEditarCarta::TxtNomCartaEditingDone() {
   FDatos.Nombre = nombre;
 }
 
-void TFormEditarCarta::TxtFechaHoraOficialEditingDone() {
-  astro::AsignaFechaHoraOficial(FDatos.HoraYLugar[astro::CNatal], FechaHoraEditada());
+void TFormEditarCarta::TomaHoraYLugar(THoraYLugar nuevo) {
+  const astro::TAjusteCalendario ajuste = astro::AjustaAlCalendario(nuevo);
+  if (ajuste != astro::TAjusteCalendario::Imposible) FDatos.HoraYLugar[astro::CNatal] = nuevo;
   // A time that the zone skips moves forward, and the offset may change with the date.
   MuestraMomento();
+  if (ajuste == astro::TAjusteCalendario::Dentro) return;
+  tk::MsgAtencion(this,
+                  ajuste == astro::TAjusteCalendario::Limitado ? astro::TextoMomentoLimitado()
+                                                               : astro::TextoMomentoFueraCalendario(),
+                  Texto(windowTitle()));
+}
+
+void TFormEditarCarta::TxtFechaHoraOficialEditingDone() {
+  THoraYLugar nuevo = FDatos.HoraYLugar[astro::CNatal];
+  astro::AsignaFechaHoraOficial(nuevo, FechaHoraEditada());
+  TomaHoraYLugar(nuevo);
 }
 
 void TFormEditarCarta::TxtOffsetEditingDone() {
   if (TxtOffset->isReadOnly()) return;
-  const double horas = TxtOffset->ValorReal(0);
-  TxtOffset->setText(tk::Q(FormatoOffset(horas)));
-  THoraYLugar& H = FDatos.HoraYLugar[astro::CNatal];
-  astro::AsignaOffsetVerano(H, 0);
-  astro::AsignaOffsetEstandar(H, horas);
-  TxtFechaOficial->setText(tk::Q(astro::TextoFechaOficial(H)));
-  TxtHoraOficial->setText(tk::Q(astro::TextoHoraOficial(H)));
+  THoraYLugar nuevo = FDatos.HoraYLugar[astro::CNatal];
+  astro::AsignaOffsetVerano(nuevo, 0);
+  astro::AsignaOffsetEstandar(nuevo, TxtOffset->ValorReal(0));
+  TomaHoraYLugar(nuevo);
+  TxtOffset->setText(tk::Q(FormatoOffset(astro::OffsetTotal(FDatos.HoraYLugar[astro::CNatal]))));
 }
 
 void TFormEditarCarta::TxtNotasEditingDone() { FDatos.Notas = Texto(TxtNotas->toPlainText()); }
@@ -347,8 +357,10 @@ void TFormEditarCarta::BotonPoblacionClick() {
   FFormPoblacion->PreparaPoblacion(H.IDPais, H.IDPoblacion);
   EjecutaDialogo(*FFormPoblacion);
   if (!FFormPoblacion->Aceptado()) return;
-  astro::AsignaIDPais(H, FFormPoblacion->PaisResultado());
-  astro::AsignaIDPoblacion(H, FFormPoblacion->IDPoblacionResultado());
+  THoraYLugar nuevo = H;
+  astro::AsignaIDPais(nuevo, FFormPoblacion->PaisResultado());
+  astro::AsignaIDPoblacion(nuevo, FFormPoblacion->IDPoblacionResultado());
+  TomaHoraYLugar(nuevo);
   MuestraDatos();
 }
 
@@ -360,9 +372,11 @@ void TFormEditarCarta::BotonGestionaOffsetClick() {
   if (FFormOffset->OffsetManual() == astro::EsOffsetManual(H)) return;
   // A place typed by hand has no zone to compute from: its offset stays manual.
   if (!FFormOffset->OffsetManual() && astro::EsLugarManual(H)) return;
-  astro::AsignaOffsetManual(H, FFormOffset->OffsetManual());
+  THoraYLugar nuevo = H;
+  astro::AsignaOffsetManual(nuevo, FFormOffset->OffsetManual());
   // As with a typed offset, the universal time stays and the official time follows the offsets.
-  astro::RecalculaFechaHoraOficial(H);
+  astro::RecalculaFechaHoraOficial(nuevo);
+  TomaHoraYLugar(nuevo);
   MuestraModoOffset();
   MuestraDatos();
 }
@@ -394,6 +408,22 @@ void TFormEditarCarta::BotonOKClick() {
   FGuardada = false;
   // A name still being typed counts as typed.
   TxtNomCartaEditingDone();
+  if (astro::LimpiaNombreCarta(FDatos.Nombre).empty()) {
+    tk::MsgAtencion(this,
+                    Texto(QCoreApplication::translate("TFormEditarCarta",
+                                                      "Falta el nombre de la carta: escribe uno para guardarla.")),
+                    Texto(windowTitle()));
+    TxtNomCarta->setFocus();
+    return;
+  }
+  if (!astro::MomentoGuardable(FDatos.HoraYLugar[astro::CNatal])) {
+    tk::MsgAtencion(this,
+                    Texto(QCoreApplication::translate("TFormEditarCarta",
+                                                      "La carta no se puede guardar: su fecha queda fuera de los años "
+                                                      "1 a 9999 (en hora oficial o en hora UTC).")),
+                    Texto(windowTitle()));
+    return;
+  }
   const bool cambiado = FDatosOriginales.Nombre != FDatos.Nombre;
   const int fila = astro::BuscaCarta(FDatos.Nombre);
   const int filaAntigua = cambiado ? astro::BuscaCarta(FDatosOriginales.Nombre) : -1;
@@ -414,6 +444,9 @@ void TFormEditarCarta::BotonOKClick() {
   }
   FGuardada = astro::GrabaCarta(eleccion == 6 ? filaAntigua : fila, FDatos);
   if (FGuardada) {
+    // The name as the table holds it (blanks, tabs and line breaks reduced) goes back to the caller.
+    FDatos.Nombre = astro::LimpiaNombreCarta(FDatos.Nombre);
+    TxtNomCarta->setText(tk::Q(FDatos.Nombre));
     accept();
     return;
   }

@@ -46,8 +46,8 @@ class TFormEditarCarta : public tk::TFormTraducible<QDialog> {
   // Starts an editing: the mode, copies of the chart, the caption of the mode, and the data
   // shown.
   void CargaDatosCarta(const astro::TDatosCarta& datos, std::uint8_t modo);
-  // After a successful write only: the chart's name, natal moment and place, keywords and
-  // notes become the edited ones.
+  // After a successful write only: the chart's name (as the table holds it), natal moment and
+  // place, keywords and notes become the edited ones.
   void LeeDatosCarta(astro::TDatosCarta& datos) const;
 
   void MuestraDatos();
@@ -117,6 +117,9 @@ class TFormEditarCarta : public tk::TFormTraducible<QDialog> {
   void LlenaComboClaves();
   void AnyadeAlCombo(const std::string& clave);
   void MuestraMomento();
+  // Takes a changed moment and place into the chart and shows its moment. A moment past an end
+  // of the calendar stops at that end (AjustaAlCalendario) and the user is told.
+  void TomaHoraYLugar(astro::THoraYLugar nuevo);
 
   std::uint8_t FModo = kModoGuardar;
   bool FGuardada = false;

@@ -231,6 +231,8 @@ void TFormMenuFuerzas::CreaControles() {
   ImagenDoc->setMouseTracking(true);
   ImagenDoc->installEventFilter(this);
   EtqInfoGrafico = Etiqueta("EtqInfoGrafico", FCentral);
+  // A picture narrower than the hint's line shows it on two.
+  EtqInfoGrafico->setWordWrap(true);
   ImgOjo = Etiqueta("ImgOjo", FCentral);
   ImgOjo->setPixmap(QPixmap::fromImage(GlyphBoton(tGlyphBoton::Ojo)));
   ImgOjo->setFixedSize(16, 16);
@@ -385,12 +387,12 @@ void TFormMenuFuerzas::CreaControles() {
   GrupoAstrosMostrar = new QGroupBox(FCentral);
   GrupoAstrosMostrar->setObjectName("GrupoAstrosMostrar");
   GrupoAstrosMostrar->setAutoFillBackground(true);
-  auto* astros = new QGridLayout(GrupoAstrosMostrar);
+  FRejillaAstros = new QGridLayout(GrupoAstrosMostrar);
   for (int i = 0; i < kNumAstrosMostrar; ++i) {
     ItemsAstros[i] = new QCheckBox(GrupoAstrosMostrar);
     ItemsAstros[i]->setObjectName(QString("ItemAstro%1").arg(i));
-    astros->addWidget(ItemsAstros[i], i / 5, i % 5);
   }
+  ColocaItemsAstros(kColumnasAstrosMostrar);
   GrupoAstrosMostrar->hide();
   GrupoAspectosMostrar = new QGroupBox(FCentral);
   GrupoAspectosMostrar->setObjectName("GrupoAspectosMostrar");
@@ -555,15 +557,18 @@ void TFormMenuFuerzas::RepintaCarta() {
 }
 
 void TFormMenuFuerzas::MuestraInfoGrafico() {
-  EtqInfoGrafico->setText(
+  const QString texto =
       FCasasPorfirio ? QCoreApplication::translate(
                            "TFormMenuFuerzas",
                            "Casas Porfirio: en esta latitud las casas Placidus no están definidas a esta hora.")
                      : QCoreApplication::translate(
                            "TFormMenuFuerzas",
-                           "Lleva el ratón a los símbolos para más info. Botón derecho para copiar el gráfico."));
-  // A narrow window cuts the line; the whole text stays in its hint.
-  EtqInfoGrafico->setToolTip(EtqInfoGrafico->text());
+                           "Lleva el ratón a los símbolos para más info. Botón derecho para copiar el gráfico.");
+  if (EtqInfoGrafico->text() == texto) return;
+  EtqInfoGrafico->setText(texto);
+  // The warning and the hint may wrap to a different number of lines.
+  if (std::max(EtqInfoGrafico->heightForWidth(EtqInfoGrafico->width()), 16) != EtqInfoGrafico->height())
+    ColocaControles();
 }
 
 astro::TConjuntoAstros TFormMenuFuerzas::AstrosMostrados() const {
@@ -653,10 +658,10 @@ void TFormMenuFuerzas::AplicaFechaHoraOficial() {
   const double fecha = TxtFechaOficial->ValorFecha(std::trunc(tk::AhoraLocal()));
   const double hora = TxtHoraOficial->ValorHora(0);
   const double momento = tk::CombinaFechaHora(fecha, hora);
-  THoraYLugar& H = CartaActual.Datos.HoraYLugar[astro::CNatal];
-  if (std::fabs(tk::DiferenciaDias(momento, H.FechaHoraOficial)) < 0.5 / 86400.0) return;
-  astro::AsignaFechaHoraOficial(H, momento);
-  MuestraFechasHoras();
+  THoraYLugar nuevo = CartaActual.Datos.HoraYLugar[astro::CNatal];
+  if (std::fabs(tk::DiferenciaDias(momento, nuevo.FechaHoraOficial)) < 0.5 / 86400.0) return;
+  astro::AsignaFechaHoraOficial(nuevo, momento);
+  TomaHoraYLugar(nuevo);
 }
 
 double TFormMenuFuerzas::SumaPeriodos(double momento) const {
@@ -665,9 +670,22 @@ double TFormMenuFuerzas::SumaPeriodos(double momento) const {
 }
 
 void TFormMenuFuerzas::AvanzaMomento() {
-  THoraYLugar& H = CartaActual.Datos.HoraYLugar[astro::CNatal];
-  astro::AsignaFechaHoraUTC(H, SumaPeriodos(H.FechaHoraUTC));
+  THoraYLugar nuevo = CartaActual.Datos.HoraYLugar[astro::CNatal];
+  astro::AsignaFechaHoraUTC(nuevo, SumaPeriodos(nuevo.FechaHoraUTC));
+  TomaHoraYLugar(nuevo);
+}
+
+void TFormMenuFuerzas::TomaHoraYLugar(THoraYLugar nuevo) {
+  const astro::TAjusteCalendario ajuste = astro::AjustaAlCalendario(nuevo);
+  if (ajuste != astro::TAjusteCalendario::Imposible) CartaActual.Datos.HoraYLugar[astro::CNatal] = nuevo;
   MuestraFechasHoras();
+  if (ajuste == astro::TAjusteCalendario::Dentro) return;
+  // Stopped before the box opens: its modal loop would let the timer step again.
+  TimerPlay->stop();
+  tk::MsgAtencion(this,
+                  ajuste == astro::TAjusteCalendario::Limitado ? astro::TextoMomentoLimitado()
+                                                               : astro::TextoMomentoFueraCalendario(),
+                  tk::NombrePrograma());
 }
 
 void TFormMenuFuerzas::MuestraDatosCarta() {
@@ -727,7 +745,8 @@ void TFormMenuFuerzas::VaAPaisUsuario() {
   astro::AsignaIDPais(H, pais);
   // Without the country no population of an earlier one may stay.
   astro::AsignaIDPoblacion(H, !pais.empty() && astro::ExistePais(pais) ? astro::IDCapitalPais(pais) : -1);
-  astro::AsignaFechaHoraOficial(H, tk::AhoraLocal());
+  // Now at the place, whatever zone the computer keeps.
+  astro::AsignaFechaHoraUTC(H, tk::AhoraUTC());
   MuestraDatosCarta();
   RepintaCarta();
 }
@@ -767,32 +786,62 @@ void TFormMenuFuerzas::ColocaControles() {
   const int xColumna = ancho - kMargen - kAnchoColumna;
   ColocaColumnaDerecha(ancho, alto);
 
-  const int altoEtiqueta = std::max(EtqInfoGrafico->sizeHint().height(), 16);
+  const int anchoImagen = std::max(xColumna - kMargen - 2 * kMargen + 4, 1);
+  const int anchoEtiqueta = std::max(anchoImagen + 2 - ImgOjo->width() - 4, 1);
+  const int altoEtiqueta = std::max(EtqInfoGrafico->heightForWidth(anchoEtiqueta), 16);
   // From the bottom up: the controls frame, 4 px, the label, 3 px, the picture frame.
   const int altoImagen =
       std::max(alto - kMargen - (kAltoPanelControles + 2) - 4 - altoEtiqueta - 3 - 1 - kMargen - 1, 1);
-  const int anchoImagen = std::max(xColumna - kMargen - 2 * kMargen + 4, 1);
   const QRect imagen(kMargen + 1, kMargen + 1, anchoImagen, altoImagen);
   if (ImagenDoc->geometry() != imagen) ImagenDoc->setGeometry(imagen);
   const QRect borde = imagen.adjusted(-1, -1, 1, 1);
   BordeImagen->setGeometry(borde);
   const int yEtiqueta = borde.bottom() + 1 + 3;
   ImgOjo->move(borde.left(), yEtiqueta + (altoEtiqueta - ImgOjo->height()) / 2);
-  EtqInfoGrafico->setGeometry(borde.left() + ImgOjo->width() + 4, yEtiqueta,
-                              std::max(borde.width() - ImgOjo->width() - 4, 1), altoEtiqueta);
+  EtqInfoGrafico->setGeometry(borde.left() + ImgOjo->width() + 4, yEtiqueta, anchoEtiqueta, altoEtiqueta);
   const int yControles = yEtiqueta + altoEtiqueta + 4;
   const int anchoControles = std::max(kAnchoMinPanel + 2, borde.width());
   BordeControles->setGeometry(borde.left(), yControles, anchoControles, kAltoPanelControles + 2);
   PanelControles->setGeometry(borde.left() + 1, yControles + 1, anchoControles - 2, kAltoPanelControles);
   ColocaPanelControles();
 
-  // The choice lists open at the picture's top right corner.
+  // The choice lists open at the picture's top right corner, inside its frame: the body list
+  // takes fewer columns when five would be wider than the picture.
+  int columnas = kColumnasAstrosMostrar;
+  while (columnas > 1 && AnchoGrupoAstros(columnas) > imagen.width()) --columnas;
+  ColocaItemsAstros(columnas);
   for (QGroupBox* g : {GrupoAstrosMostrar, GrupoAspectosMostrar}) {
     const QSize s = g->sizeHint();
-    g->setGeometry(std::max(imagen.right() + 1 - s.width(), imagen.left()), imagen.top(), s.width(), s.height());
+    const int w = std::min(s.width(), imagen.width());
+    g->setGeometry(imagen.right() + 1 - w, imagen.top(), w, std::min(s.height(), imagen.height()));
     g->raise();
   }
   MemoHint->raise();
+}
+
+int TFormMenuFuerzas::AnchoGrupoAstros(int columnas) const {
+  // The items' own widths column by column; the group's frame and title margins are what its
+  // size hint adds to the columns it holds now.
+  auto anchoColumnas = [this](int n) {
+    const int espacio = std::max(FRejillaAstros->horizontalSpacing(), 0);
+    int total = (n - 1) * espacio;
+    for (int c = 0; c < n; ++c) {
+      int ancho = 0;
+      for (int i = c; i < kNumAstrosMostrar; i += n) ancho = std::max(ancho, ItemsAstros[i]->sizeHint().width());
+      total += ancho;
+    }
+    return total;
+  };
+  const int marco = GrupoAstrosMostrar->sizeHint().width() - anchoColumnas(FColumnasAstros);
+  return anchoColumnas(columnas) + std::max(marco, 0);
+}
+
+void TFormMenuFuerzas::ColocaItemsAstros(int columnas) {
+  if (columnas == FColumnasAstros) return;
+  for (QCheckBox* c : ItemsAstros) FRejillaAstros->removeWidget(c);
+  for (int i = 0; i < kNumAstrosMostrar; ++i) FRejillaAstros->addWidget(ItemsAstros[i], i / columnas, i % columnas);
+  FColumnasAstros = columnas;
+  FRejillaAstros->activate();
 }
 
 void TFormMenuFuerzas::ColocaColumnaDerecha(int ancho, int alto) {
@@ -999,8 +1048,10 @@ void TFormMenuFuerzas::BotonPoblacionClick() {
   FFormPoblacion->PreparaPoblacion(H.IDPais, H.IDPoblacion);
   Ejecuta(*FFormPoblacion);
   if (!FFormPoblacion->Aceptado()) return;
-  astro::AsignaIDPais(H, FFormPoblacion->PaisResultado());
-  astro::AsignaIDPoblacion(H, FFormPoblacion->IDPoblacionResultado());
+  THoraYLugar nuevo = H;
+  astro::AsignaIDPais(nuevo, FFormPoblacion->PaisResultado());
+  astro::AsignaIDPoblacion(nuevo, FFormPoblacion->IDPoblacionResultado());
+  TomaHoraYLugar(nuevo);
   MuestraDatosCarta();
   RepintaCarta();
 }

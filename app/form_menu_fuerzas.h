@@ -25,6 +25,7 @@
 class QCheckBox;
 class QDialog;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -68,6 +69,8 @@ inline constexpr std::array<int, kNumAstrosMostrar> kAstrosMostrar = {
     astro::ptFortuna,   astro::ptJuno,    astro::ptLilith,   astro::ptNessus,  astro::ptPallas,
     astro::ptPholus,    astro::ptQuiron,  astro::ptRegulus,  astro::ptSpica,   astro::ptVesta};
 inline constexpr int kNumAspectosMostrar = 7;
+// Columns of the body list where the picture is wide enough.
+inline constexpr int kColumnasAstrosMostrar = 5;
 
 // Window and timer constants.
 inline constexpr int kAnchoMenuFuerzas = 869;
@@ -120,6 +123,9 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   void AplicaFechaHoraOficial();
   double SumaPeriodos(double momento) const;
   void AvanzaMomento();
+  // Takes a changed moment and place into the chart and shows its dates. A moment past an end
+  // of the calendar stops at that end (AjustaAlCalendario): playing stops and the user is told.
+  void TomaHoraYLugar(astro::THoraYLugar nuevo);
   void MuestraDatosCarta();
   void MuestraFechasHoras();
   void MuestraNombresLugar();
@@ -280,6 +286,9 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   void Conecta();
   void ColocaColumnaDerecha(int ancho, int alto);
   void ColocaPanelControles();
+  // The body list's width with the items in that many columns, and the items placed so.
+  int AnchoGrupoAstros(int columnas) const;
+  void ColocaItemsAstros(int columnas);
   void AlternaGrupo(QGroupBox* abrir, QGroupBox* cerrar);
   void PintadoImagenDoc();
   int Ejecuta(QDialog& dialogo);
@@ -288,6 +297,8 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
 
   QWidget* FCentral = nullptr;
   QWidget* FColumna = nullptr;
+  QGridLayout* FRejillaAstros = nullptr;
+  int FColumnasAstros = 0;
   std::string FTextoHint;
   bool FCasasPorfirio = false;  // the wheel drawn last has Porphyry houses
   int FVecesRepintada = 0;

@@ -1,12 +1,10 @@
 #include <QApplication>
-#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
-#include <QTimeZone>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -21,7 +19,6 @@
 #include "app/program_start.h"
 #include "app/start_failure.h"
 #include "document/doc.h"
-#include "toolkit/core/clock.h"
 #include "toolkit/core/huge_pages.h"
 #include "toolkit/core/int_list.h"
 #include "toolkit/core/program.h"
@@ -66,19 +63,6 @@ TOpcionesPrueba LeeOpcionesPrueba(int argc, char** argv) {
     if (std::strcmp(argv[i], "--at") == 0 && i + 1 < argc) o.momento = argv[++i];
   }
   return o;
-}
-
-// The clock fixed at a UTC moment ("1984-07-09T21:05"); false when the text is not one.
-bool FijaMomento(const char* texto) {
-  QDateTime utc = QDateTime::fromString(QString::fromUtf8(texto), Qt::ISODate);
-  if (!utc.isValid()) return false;
-  utc.setTimeZone(QTimeZone::utc());
-  constexpr double kDia = 86400000.0;
-  constexpr double kEpocaUnix = 25569.0;  // 1970-01-01 in days since 1899-12-30
-  const double dias = utc.toMSecsSinceEpoch() / kDia + kEpocaUnix;
-  const double local = dias + utc.toLocalTime().offsetFromUtc() / 86400.0;
-  tk::FijaReloj([local] { return local; }, [dias] { return dias; });
-  return true;
 }
 
 // The report as a PDF file of the folder; its name and page count on stdout.
@@ -140,7 +124,7 @@ int main(int argc, char** argv) {
   tk::ArrancaConPaginasGrandes(argv);
   const auto inicio = std::chrono::steady_clock::now();
   const TOpcionesPrueba prueba = LeeOpcionesPrueba(argc, argv);
-  if (prueba.momento && !FijaMomento(prueba.momento)) {
+  if (prueba.momento && !FijaRelojEn(prueba.momento)) {
     std::fprintf(stderr, "--at: not a moment YYYY-MM-DDTHH:MM: %s\n", prueba.momento);
     return 2;
   }

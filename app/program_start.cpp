@@ -1,12 +1,16 @@
 #include "app/program_start.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QTimeZone>
 #include <chrono>
 
 #include "app/form_menu_fuerzas.h"
 #include "app/module_init.h"
 #include "astro/saved_charts.h"
 #include "document/default_font.h"
+#include "toolkit/core/clock.h"
+#include "toolkit/core/dates.h"
 #include "toolkit/core/files.h"
 #include "toolkit/core/ini_file.h"
 #include "toolkit/core/messages.h"
@@ -81,4 +85,20 @@ int EjecutaVentanaPrincipal(const std::function<void(QWidget*)>& alMostrar) {
   // Hidden windows too: every one that still exists.
   tk::GuardaPosTodosForms();
   return codigo;
+}
+
+bool FijaRelojEn(const std::string& texto) {
+  QDateTime utc = QDateTime::fromString(QString::fromStdString(texto), Qt::ISODate);
+  if (!utc.isValid()) return false;
+  utc.setTimeZone(QTimeZone::utc());
+  // Through the date functions: days before 1899-12-30 count back while their time of day
+  // counts forward.
+  const QDate d = utc.date();
+  const QTime t = utc.time();
+  const double fecha = tk::CreaFecha(d.day(), d.month(), d.year(), tk::kSinFecha);
+  if (fecha == tk::kSinFecha) return false;
+  const double dias = tk::CombinaFechaHora(fecha, (t.hour() * 3600.0 + t.minute() * 60.0 + t.second()) / 86400.0);
+  const double local = tk::SumaDias(dias, utc.toLocalTime().offsetFromUtc() / 86400.0);
+  tk::FijaReloj([local] { return local; }, [dias] { return dias; });
+  return true;
 }

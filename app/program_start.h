@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 class QWidget;
 
@@ -25,3 +26,8 @@ bool PreparaArranque();
 // progress handlers back. `alMostrar` is called with the main window once shown (tests). Returns the event
 // loop's exit code.
 int EjecutaVentanaPrincipal(const std::function<void(QWidget*)>& alMostrar = {});
+
+// The program's --at option: the clock fixed at a UTC moment ("1984-07-09T21:05"), the local
+// clock at the offset of the computer's zone then. False, with the clock left alone, when the
+// text is not a moment of years 1 to 9999.
+bool FijaRelojEn(const std::string& texto);

@@ -7,6 +7,7 @@
 #include "toolkit/core/clock.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/numbers.h"
+#include "toolkit/core/po_catalog.h"
 #include "toolkit/core/process_format.h"
 
 namespace astro {
@@ -24,6 +25,22 @@ std::string ZonaDe(const THoraYLugar& H) { return ZonaHorariaPoblacion(H.IDPais,
 std::string RealProceso(double x, const char* formato) {
   const tk::TFormatoProceso& f = tk::FormatoProceso();
   return tk::FormateaRealSep(x, formato, f.separadorDecimal, f.separadorMiles);
+}
+
+bool EnCalendario(TFechaHora t) { return tk::DesglosaFechaHora(t).valida; }
+
+// The first and the last whole second of the calendar (0001-01-01 00:00:00, 9999-12-31 23:59:59).
+TFechaHora PrimerMomento() { return tk::CreaFecha(1, 1, 1, tk::kSinFecha); }
+TFechaHora UltimoMomento() { return tk::SumaDias(tk::CreaFecha(31, 12, 9999, tk::kSinFecha), 86399.0 / 86400.0); }
+
+// A moment on a whole second, rounded up or down (in linear days).
+TFechaHora SegundoEntero(TFechaHora t, bool haciaArriba) {
+  const double segundos = tk::DateTimeToLinearDays(t) * 86400.0;
+  // A moment within a microsecond of a whole second is taken as on it.
+  const double cerca = std::nearbyint(segundos);
+  const double s =
+      std::fabs(segundos - cerca) < 1e-6 ? cerca : (haciaArriba ? std::ceil(segundos) : std::floor(segundos));
+  return tk::LinearDaysToDateTime(s / 86400.0);
 }
 
 }  // namespace
@@ -204,6 +221,46 @@ std::string TextoLongitud(const THoraYLugar& H, bool sexagesimal) {
 std::string TextoLugar(const THoraYLugar& H) { return H.NomCortoPoblacion + ", " + NombrePaisLugar(H); }
 
 std::string NombrePaisLugar(const THoraYLugar& H) { return H.IDPais.empty() ? "" : NombrePais(H.IDPais); }
+
+bool MomentoEnCalendario(const THoraYLugar& H) {
+  return EnCalendario(H.FechaHoraUTC) && EnCalendario(H.FechaHoraOficial);
+}
+
+TAjusteCalendario AjustaAlCalendario(THoraYLugar& H) {
+  if (MomentoEnCalendario(H)) return TAjusteCalendario::Dentro;
+  const TFechaHora primero = PrimerMomento();
+  const TFechaHora ultimo = UltimoMomento();
+  // The end it went past: that of the UTC moment when it is outside, else the official one's.
+  const TFechaHora fuera = EnCalendario(H.FechaHoraUTC) ? H.FechaHoraOficial : H.FechaHoraUTC;
+  if (!std::isfinite(fuera)) return TAjusteCalendario::Imposible;
+  const bool alPrincipio = tk::DiferenciaDias(fuera, primero) < 0;
+  const TFechaHora limite = alPrincipio ? primero : ultimo;
+  THoraYLugar C = H;
+  TFechaHora utc = limite;
+  // The UTC moment at the end first; when the official time then lies beyond it, the moment
+  // whose official time is the end (again, should the offsets differ there).
+  for (int intento = 0; intento < 3; ++intento) {
+    AsignaFechaHoraUTC(C, utc);
+    if (MomentoEnCalendario(C)) {
+      H = C;
+      return TAjusteCalendario::Limitado;
+    }
+    utc = SegundoEntero(tk::SumaDias(limite, -OffsetTotal(C) / 24.0), /*haciaArriba=*/alPrincipio);
+  }
+  return TAjusteCalendario::Imposible;
+}
+
+std::string TextoMomentoLimitado() {
+  return tk::Traduce("smomentolimitado",
+                     "Las fechas van del año 1 al 9999, tanto en hora oficial como en hora UTC.\r\nEl momento se ha "
+                     "detenido en el límite.");
+}
+
+std::string TextoMomentoFueraCalendario() {
+  return tk::Traduce("smomentofueracalendario",
+                     "Con este cambio el momento quedaría fuera de los años 1 a 9999 (en hora oficial o en hora "
+                     "UTC).\r\nNo se ha hecho el cambio.");
+}
 
 bool MismaHoraYLugar(const THoraYLugar& A, const THoraYLugar& B) {
   constexpr double kUnSegundo = 1.0 / 86400.0;

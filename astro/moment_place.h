@@ -101,6 +101,23 @@ std::string TextoLugar(const THoraYLugar& H);
 // The country's name in the interface language; empty when unknown.
 std::string NombrePaisLugar(const THoraYLugar& H);
 
+// Whether both moments, UTC and official, lie in years 1 to 9999: the calendar of the date
+// functions (a moment outside has no date text) and of the saved-charts file.
+bool MomentoEnCalendario(const THoraYLugar& H);
+
+enum class TAjusteCalendario {
+  Dentro,    // both moments were in the calendar: nothing moved
+  Limitado,  // the moment was brought back to an end of the calendar
+  Imposible  // no moment fits (offsets of thousands of years): the record is unchanged
+};
+// A record whose moment lies past an end of the calendar is brought back to that end: its UTC
+// moment becomes the whole second nearest that end at which both moments lie in the calendar,
+// with the offsets recomputed there (manual offsets kept).
+TAjusteCalendario AjustaAlCalendario(THoraYLugar& H);
+// What the user is told after AjustaAlCalendario gave Limitado, and after Imposible.
+std::string TextoMomentoLimitado();
+std::string TextoMomentoFueraCalendario();
+
 // Same validity, country, population, tags and name; moments within one second; coordinates
 // and offsets within 1e-9. The short name is not compared.
 bool MismaHoraYLugar(const THoraYLugar& A, const THoraYLugar& B);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -480,10 +481,27 @@ void LeeCarta(int fila, TDatosCarta& D) {
   SeparaClaves(D, Texto(t, fila, campo(cClaves)));
 }
 
+bool MomentoGuardable(const THoraYLugar& H) {
+  if (!MomentoEnCalendario(H)) return false;
+  const TipoColumna& tipo = TiposColumnas()[cFechaUTC];
+  const std::string celda =
+      bd::ValorATextoTab(bd::tVariantQuz::DesdeFechaHora(H.FechaHoraUTC), tipo.tipo, tipo.escapado);
+  // Read back as the table reads its rows.
+  bd::tDefCampoBD campo;
+  campo.NombreCampo = kColumnas[cFechaUTC];
+  campo.TipoCampo = tipo.tipo;
+  const std::vector<bd::tRegistroBD> filas = bd::LeeRegistrosTexto("\r\n" + celda + "\r\n", {campo});
+  if (filas.size() != 1 || filas[0].Celdas.size() != 1) return false;
+  const double leido = filas[0].Celdas[0].Doble;
+  constexpr double kUnSegundo = 1.0 / 86400.0;
+  if (!(std::fabs(tk::DiferenciaDias(leido, H.FechaHoraUTC)) < kUnSegundo)) return false;
+  return tk::DesglosaFechaHora(tk::SumaDias(leido, OffsetTotal(H) / 24.0)).valida;
+}
+
 bool GrabaCarta(int fila, const TDatosCarta& D) {
   bd::tTablaRAM& t = TablaCartas(false);
   const std::string nombre = LimpiaNombreCarta(D.Nombre);
-  if (nombre.empty() || (fila >= 0 && !t.RegistroValido(fila))) return false;
+  if (nombre.empty() || !MomentoGuardable(D.HoraYLugar[CNatal]) || (fila >= 0 && !t.RegistroValido(fila))) return false;
   // One row per name: the key is the name.
   const int existente = BuscaCarta(nombre);
   if (existente >= 0 && existente != fila) return false;

@@ -49,9 +49,14 @@ int BuscaCarta(std::string_view nombre);
 // The chart data of a row into D (cleared first; only the natal part is filled). A row out
 // of range leaves D cleared.
 void LeeCarta(int fila, TDatosCarta& D);
+// Whether the file holds the moment as it is: both moments in years 1 to 9999 and the
+// "FechaUTC" cell read back within a second of the UTC moment, its official time still in
+// the calendar.
+bool MomentoGuardable(const THoraYLugar& H);
 // Inserts (fila < 0) or updates the row, makes a backup when the write succeeded and reloads
-// the table from the file. False, with nothing written, for an empty name, a row out of
-// range, a name another row already holds, or a failed write (the table layer's box).
+// the table from the file. False, with nothing written, for an empty name, a moment the file
+// cannot hold (MomentoGuardable), a row out of range, a name another row already holds, or a
+// failed write (the table layer's box).
 bool GrabaCarta(int fila, const TDatosCarta& D);
 // Deletes the row from memory and file, then makes a backup; false (the table layer's box)
 // when it could not be deleted. The table is not reloaded.

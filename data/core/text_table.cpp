@@ -85,14 +85,25 @@ tVariantQuz CeldaVacia(tVarTypeQuz tipo) {
 // A date-time cell: the date and/or time of the text, or the no-value marker when the text
 // holds a date or a time that does not exist ("2020/13/45 10:00:00" is not 10:00 on day 0).
 double FechaHoraDeCelda(std::string_view texto) {
-  const double valor = tk::TextoAFechaHoraDef(texto, tk::kSinFecha);
-  if (valor == tk::kSinFecha) return valor;
   // The parts as the parser splits them: the time starts at the digits before the first ":".
   const std::string t = tk::NormalizaFechaHora(texto);
   std::size_t inicio = t.find(':');
-  if (inicio == std::string::npos) return valor;  // a date alone parsed whole
-  while (inicio > 0 && t[inicio - 1] >= '0' && t[inicio - 1] <= '9') --inicio;
+  if (inicio != std::string::npos)
+    while (inicio > 0 && t[inicio - 1] >= '0' && t[inicio - 1] <= '9') --inicio;
   const std::string fecha = tk::Recorta(std::string_view(t).substr(0, inicio));
+  // The cell writer puts a four-digit year first ("0005/01/03 10:00:00"); read day first, a
+  // year up to 31 would be taken for the day (3 January 2005).
+  if (fecha.size() > 5 && fecha[4] == ' ' &&
+      std::all_of(fecha.begin(), fecha.begin() + 4, [](char c) { return c >= '0' && c <= '9'; })) {
+    double dia = 0;
+    double hora = 0;
+    if (!tk::LeeFechaAMD(fecha, dia)) return tk::kSinFecha;
+    if (inicio == std::string::npos) return dia;
+    if (!tk::LeeHora(std::string_view(t).substr(inicio), hora)) return tk::kSinFecha;
+    return tk::CombinaFechaHora(dia, hora);
+  }
+  const double valor = tk::TextoAFechaHoraDef(texto, tk::kSinFecha);
+  if (valor == tk::kSinFecha || inicio == std::string::npos) return valor;  // a date alone parsed whole
   double x = 0;
   if (!fecha.empty() && !tk::LeeFecha(fecha, x)) return tk::kSinFecha;
   if (!tk::LeeHora(std::string_view(t).substr(inicio), x)) return tk::kSinFecha;

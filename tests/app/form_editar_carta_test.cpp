@@ -27,10 +27,12 @@
 #include "toolkit/core/clock.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/ini_file.h"
+#include "toolkit/core/language.h"
 #include "toolkit/core/messages.h"
 #include "toolkit/core/process_format.h"
 #include "toolkit/core/program.h"
 #include "toolkit/gui/own_button.h"
+#include "toolkit/gui/translator.h"
 
 namespace fs = std::filesystem;
 
@@ -46,6 +48,16 @@ const std::string kFinPreguntaNombre = "\r\n\r\n¿Quieres crear una carta nueva 
 const char* const kPreguntaExiste = "Ya existe una carta con este nombre.\r\n¿Quieres sobreescribirla?";
 const char* const kPreguntaCerrar = "¿Quieres cancelar la operación sin guardar estos datos?";
 const char* const kErrorGuardar = "Ha ocurrido un error al guardar los datos";
+const char* const kFaltaNombre = "Falta el nombre de la carta: escribe uno para guardarla.";
+const char* const kMomentoLimitado =
+    "Las fechas van del año 1 al 9999, tanto en hora oficial como en hora UTC.\r\nEl momento se ha detenido en el "
+    "límite.";
+const char* const kMomentoFuera =
+    "Con este cambio el momento quedaría fuera de los años 1 a 9999 (en hora oficial o en hora UTC).\r\nNo se ha "
+    "hecho el cambio.";
+const char* const kNoGuardable =
+    "La carta no se puede guardar: su fecha queda fuera de los años 1 a 9999 (en hora oficial o en hora UTC).";
+constexpr int kParis = 2988507;
 
 std::string Texto(const QString& s) { return s.toStdString(); }
 
@@ -179,7 +191,8 @@ TEST_F(EditorCartas, SaveDecisionAsksWhatTheNamesRequireAndWritesTheChosenRow) {
        2,
        "",
        "Ana"},
-      {"save, empty name: the write fails", 0, "", "", {}, {kErrorGuardar}, false, 2, "", "Ana"},
+      {"save, empty name: it is asked for", 0, "", "", {}, {kFaltaNombre}, false, 2, "", "Ana"},
+      {"save, a name of blanks and a tab: it is asked for", 0, "", " \t  ", {}, {kFaltaNombre}, false, 2, "", "Ana"},
   };
   for (const CasoGuardar& c : casos) {
     SCOPED_TRACE(c.caso);
@@ -220,6 +233,7 @@ TEST_F(EditorCartas, SaveDecisionAsksWhatTheNamesRequireAndWritesTheChosenRow) {
           EXPECT_EQ(m.botones[2].titulo, "Cancelar");
         }
         if (m.texto == kErrorGuardar) EXPECT_EQ(m.titulo, "Error");
+        if (m.texto == kFaltaNombre) EXPECT_EQ(m.titulo, "Guardar carta");
       }
     }
     TearDown();
@@ -408,6 +422,147 @@ TEST_F(EditorCartas, SavedChartIsReadBackByTheCaller) {
   EXPECT_EQ(llamador.Notas, "nota nueva");
 }
 
+// The name goes back to the caller as the table holds it: a tab and runs of blanks become one
+// blank.
+TEST_F(EditorCartas, SavedNameIsReadBackAsStored) {
+  TDatosCarta llamador = Carta("En pantalla");
+  TFormEditarCarta f;
+  f.CargaDatosCarta(llamador, 0);
+  f.show();
+  f.TxtNomCarta->setText(QString::fromUtf8("  Ana\t María   Puig "));
+  f.BotonOKClick();
+  ASSERT_TRUE(f.Guardada());
+  f.LeeDatosCarta(llamador);
+  EXPECT_EQ(llamador.Nombre, "Ana María Puig");
+  TDatosCarta leida;
+  astro::LeeCarta(astro::BuscaCarta("Ana María Puig"), leida);
+  EXPECT_EQ(leida.Nombre, "Ana María Puig");
+}
+
+// The missing name is told in the interface language (the English catalogue).
+TEST_F(EditorCartas, MissingNameIsToldInTheInterfaceLanguage) {
+  const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
+  ASSERT_NE(fuente, nullptr);
+  fs::copy(fs::path(fuente) / "resources" / "languages", programa_ / "languages", fs::copy_options::recursive);
+  tk::InstalaTraductor();
+  ASSERT_TRUE(tk::AplicaIdioma("en"));
+  {
+    TFormEditarCarta f;
+    f.CargaDatosCarta(Carta("Ana"), 0);
+    f.show();
+    f.TxtNomCarta->clear();
+    f.BotonOKClick();
+    ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "The chart has no name: type one to save it.");
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Save chart");
+    EXPECT_TRUE(f.isVisible()) << "the editor stays open";
+    prueba::Mensajes().respuestas = {tk::mrYes};
+    f.reject();
+  }
+  tk::QuitaTraductor();
+  tk::ReiniciaIdioma();
+}
+
+// Typing, a manual offset and the offset dialog keep the moment in years 1 to 9999: it stops at
+// the end and one box says so. Paris: +0:09:21 (LMT) before 1891, +1 in winter (tz database).
+TEST_F(EditorCartas, MomentChangesStopAtTheEndsOfTheCalendar) {
+  TDatosCarta D = Carta("Carla");
+  THoraYLugar& H = D.HoraYLugar[astro::CNatal];
+  astro::AsignaIDPais(H, "FR");
+  astro::AsignaIDPoblacion(H, kParis);
+  astro::AsignaFechaHoraUTC(H, Momento(2000, 1, 1, 12, 0));
+  TFormEditarCarta f;
+  f.CargaDatosCarta(D, 0);
+  f.show();
+  auto utc = [&f] {
+    const THoraYLugar& E = f.Datos().HoraYLugar[astro::CNatal];
+    return astro::TextoFechaUTC(E) + " " + astro::TextoHoraUTC(E);
+  };
+
+  // A typed official time before the first second of UTC.
+  f.TxtFechaOficial->setText("01/01/0001");
+  f.TxtHoraOficial->setText("00:05:00");
+  f.TxtHoraOficial->EditingDone();
+  EXPECT_EQ(utc(), "01/01/0001 00:00:00");
+  EXPECT_EQ(Texto(f.TxtFechaOficial->text()), "01/01/0001");
+  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "00:09:21");
+  EXPECT_EQ(Preguntas(), std::vector<std::string>{kMomentoLimitado});
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Guardar carta");
+
+  // A manual offset of -10 h there: the official time would fall before year 1.
+  prueba::Mensajes().Limpia();
+  f.EjecutaDialogo = [](QDialog& d) {
+    if (auto* o = dynamic_cast<TFormGestionOffsetManual*>(&d)) o->BotonOffsetManual->click();
+    return 1;
+  };
+  f.BotonGestionaOffsetClick();
+  ASSERT_FALSE(f.TxtOffset->isReadOnly());
+  f.TxtOffset->setText("-10");
+  f.TxtOffset->EditingDone();
+  EXPECT_EQ(utc(), "01/01/0001 10:00:00");
+  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "00:00:00");
+  EXPECT_EQ(astro::OffsetTotal(f.Datos().HoraYLugar[astro::CNatal]), -10.0);
+  EXPECT_EQ(Preguntas(), std::vector<std::string>{kMomentoLimitado});
+
+  // An offset of 100,000,000 hours fits no moment: the offset stays.
+  prueba::Mensajes().Limpia();
+  f.TxtOffset->setText("100000000");
+  f.TxtOffset->EditingDone();
+  EXPECT_EQ(astro::OffsetTotal(f.Datos().HoraYLugar[astro::CNatal]), -10.0);
+  EXPECT_EQ(utc(), "01/01/0001 10:00:00");
+  EXPECT_EQ(Texto(f.TxtOffset->text()), " -10") << "the display format, its blank included";
+  EXPECT_EQ(Preguntas(), std::vector<std::string>{kMomentoFuera});
+
+  // The last official second of 9999 with a manual offset of 0, back to the zone's (+1 in
+  // winter) through the dialog: the official time would pass 9999.
+  prueba::Mensajes().Limpia();
+  f.TxtOffset->setText("0");
+  f.TxtOffset->EditingDone();
+  f.TxtFechaOficial->setText("31/12/9999");
+  f.TxtHoraOficial->setText("23:30:00");
+  f.TxtHoraOficial->EditingDone();
+  ASSERT_EQ(utc(), "31/12/9999 23:30:00");
+  ASSERT_TRUE(Preguntas().empty());
+  f.EjecutaDialogo = [](QDialog& d) {
+    if (auto* o = dynamic_cast<TFormGestionOffsetManual*>(&d)) o->BotonOffsetAutomatico->click();
+    return 1;
+  };
+  f.BotonGestionaOffsetClick();
+  EXPECT_FALSE(astro::EsOffsetManual(f.Datos().HoraYLugar[astro::CNatal]));
+  EXPECT_EQ(utc(), "31/12/9999 22:59:59");
+  EXPECT_EQ(Texto(f.TxtFechaOficial->text()), "31/12/9999");
+  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "23:59:59");
+  EXPECT_EQ(Preguntas(), std::vector<std::string>{kMomentoLimitado});
+
+  // What stays in the calendar is saved as shown.
+  prueba::Mensajes().Limpia();
+  f.BotonOKClick();
+  EXPECT_TRUE(f.Guardada());
+  TDatosCarta leida;
+  astro::LeeCarta(astro::BuscaCarta("Carla"), leida);
+  EXPECT_EQ(astro::TextoHoraOficial(leida.HoraYLugar[astro::CNatal]), "23:59:59");
+}
+
+// A chart whose moment the file cannot hold, loaded as it is, is not saved: the editor says why
+// and stays open, and nothing is written.
+TEST_F(EditorCartas, AMomentTheFileCannotHoldIsNotSaved) {
+  TDatosCarta D = Carta("Nueva");
+  THoraYLugar& H = D.HoraYLugar[astro::CNatal];
+  astro::AsignaFechaHoraUTC(H, tk::SumaDias(Momento(1, 1, 1, 0, 0), -1));
+  const std::string antes = prueba::LeeFichero(fs::path(astro::RutaTablaCartas()));
+  TFormEditarCarta f;
+  f.CargaDatosCarta(D, 0);
+  f.show();
+  f.BotonOKClick();
+  EXPECT_EQ(Preguntas(), std::vector<std::string>{kNoGuardable});
+  EXPECT_FALSE(f.Guardada());
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(prueba::LeeFichero(fs::path(astro::RutaTablaCartas())), antes);
+  EXPECT_EQ(astro::BuscaCarta("Nueva"), -1);
+  prueba::Mensajes().respuestas = {tk::mrYes};
+  f.reject();
+}
+
 TEST_F(EditorCartas, OffsetDialogSetsItsCaptionAndKeepsTheModeOnEscape) {
   TFormGestionOffsetManual d;
   EXPECT_FALSE(d.OffsetManual());
@@ -508,7 +663,6 @@ TEST_F(EditorCartas, BuildsItsControlsWithTheirNamesAndSize) {
 namespace {
 
 TEST_F(EditorCartas, PlacePickerIsPreparedWithTheChartsPlaceAndItsChoiceIsShown) {
-  constexpr int kParis = 2988507;
   TDatosCarta D;
   astro::LimpiaDatosCarta(D);
   D.Nombre = "Ana";

@@ -26,6 +26,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/chart_paint_box.h"
@@ -67,6 +68,7 @@ using astro::THoraYLugar;
 
 constexpr int kMadrid = 3117735;
 constexpr int kGandia = 2517367;
+constexpr int kParis = 2988507;
 
 std::string Texto(const QString& s) { return s.toStdString(); }
 
@@ -106,6 +108,10 @@ class MenuFuerzas : public ::testing::Test {
     astro::ReiniciaTablasLugares();
     astro::TzReinicia();
     astro::ReiniciaTablaCartas();
+    // No saved chart, whatever a test run before in this process saved.
+    const fs::path datos = astro::CarpetaDatosUsuario();
+    fs::remove(datos / "chartlist.txt");
+    fs::remove_all(datos / "backup");
     prueba::Mensajes().Limpia();
     // The modal windows are recorded and left closed; the version check asks nobody.
     dialogos_.clear();
@@ -118,6 +124,7 @@ class MenuFuerzas : public ::testing::Test {
   void TearDown() override {
     EsperaComprobacion();
     ventana_.reset();
+    tk::FijaReloj({});
     TFormMenuFuerzas::EjecutaDialogo = nullptr;
     FijaConsultaFechaWeb({});
     FijaEstadoNuevaVersion(false, false);
@@ -377,10 +384,8 @@ TEST_F(MenuFuerzas, PorphyryHousesTakeTheLineUnderTheWheel) {
     astro::CambiaIdioma(c.idioma);
     Tromso();
     EXPECT_EQ(Texto(f.EtqInfoGrafico->text()), c.aviso);
-    EXPECT_EQ(Texto(f.EtqInfoGrafico->toolTip()), c.aviso);
     Madrid();
     EXPECT_EQ(Texto(f.EtqInfoGrafico->text()), c.pista);
-    EXPECT_EQ(Texto(f.EtqInfoGrafico->toolTip()), c.pista);
   }
   astro::CambiaIdioma("ES");
   Tromso();
@@ -1279,6 +1284,189 @@ TEST_F(MenuFuerzas, AcceptedPlaceAndLoadedChartReplaceTheChartOnScreen) {
   EXPECT_EQ(Natal().IDPoblacion, kMadrid);
   EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "01:05:00");
   EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "23:05:00") << "Madrid's summer time is UTC+2";
+}
+
+// Past either end of the calendar the moment stops at that end: its dates stay on screen and
+// one box says so (the built-in Spanish rules give Madrid 0 before 1940 and +1 in winter).
+const char* const kMomentoLimitado =
+    "Las fechas van del año 1 al 9999, tanto en hora oficial como en hora UTC.\r\nEl momento se ha detenido en el "
+    "límite.";
+
+TEST_F(MenuFuerzas, SteppingPastTheCalendarStopsAtItsEndAndSaysSoOnce) {
+  struct Caso {
+    const char* caso;
+    double oficial;  // the moment typed
+    int unidad, n, sentido;
+    const char *fechaOficial, *horaOficial, *fechaUTC, *horaUTC;
+  };
+  const Caso casos[] = {
+      {"one day back from the first day", Momento(1, 1, 1, 0, 0), 2, 1, -1, "01/01/0001", "00:00:00", "01/01/0001",
+       "00:00:00"},
+      {"24 weeks back from March of year 1", Momento(1, 3, 10, 8, 0), 3, 24, -1, "01/01/0001", "00:00:00", "01/01/0001",
+       "00:00:00"},
+      {"one year on from the last year", Momento(9999, 6, 1, 12, 0), 5, 1, 1, "31/12/9999", "23:59:59", "31/12/9999",
+       "22:59:59"},
+  };
+  TFormMenuFuerzas& f = Ventana();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    THoraYLugar& H = Natal();
+    astro::AsignaIDPais(H, "ES");
+    astro::AsignaIDPoblacion(H, kMadrid);
+    astro::AsignaFechaHoraOficial(H, c.oficial);
+    f.BarraPeriodos->setValue(c.unidad);
+    f.BarraNumPeriodos->setValue(c.n);
+    prueba::Mensajes().Limpia();
+    QTest::mouseClick(c.sentido < 0 ? f.BotonAtrasUno : f.BotonDelanteUno, Qt::LeftButton);
+    EXPECT_EQ(Texto(f.TxtFechaOficial->text()), c.fechaOficial);
+    EXPECT_EQ(Texto(f.TxtHoraOficial->text()), c.horaOficial);
+    EXPECT_EQ(Texto(f.TxtFechaUTC->text()), c.fechaUTC);
+    EXPECT_EQ(Texto(f.TxtHoraUTC->text()), c.horaUTC);
+    ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, kMomentoLimitado);
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Merivant");
+    // At the end, one more step stays there and says so again.
+    QTest::mouseClick(c.sentido < 0 ? f.BotonAtrasUno : f.BotonDelanteUno, Qt::LeftButton);
+    EXPECT_EQ(Texto(f.TxtFechaUTC->text()), c.fechaUTC);
+    EXPECT_EQ(Texto(f.TxtHoraUTC->text()), c.horaUTC);
+    EXPECT_EQ(prueba::Mensajes().mensajes.size(), 2u);
+  }
+}
+
+TEST_F(MenuFuerzas, PlayingPastTheCalendarStopsThePlayAtItsEndWithOneBox) {
+  TFormMenuFuerzas& f = Ventana();
+  THoraYLugar& H = Natal();
+  astro::AsignaIDPais(H, "ES");
+  astro::AsignaIDPoblacion(H, kMadrid);
+  astro::AsignaFechaHoraOficial(H, Momento(1, 1, 1, 0, 30));
+  f.BarraPeriodos->setValue(0);
+  f.BarraNumPeriodos->setValue(20);
+  prueba::Mensajes().Limpia();
+  f.BotonHaciaAtrasClick();  // against +1: plays backwards
+  ASSERT_TRUE(f.TimerPlay->isActive());
+  f.TimerPlayTimer();
+  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "00:10:00");
+  EXPECT_TRUE(f.TimerPlay->isActive());
+  EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
+  f.TimerPlayTimer();
+  EXPECT_EQ(Texto(f.TxtFechaUTC->text()), "01/01/0001");
+  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "00:00:00");
+  EXPECT_FALSE(f.TimerPlay->isActive()) << "the play stops at the end";
+  ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, kMomentoLimitado);
+}
+
+// A typed official time whose universal time falls before year 1 stops at the first second
+// (Paris: +0:09:21, its mean time before 1891 in the tz database).
+TEST_F(MenuFuerzas, TypingAMomentPastTheCalendarStopsAtItsEnd) {
+  TFormMenuFuerzas& f = VentanaVisible();
+  THoraYLugar& H = Natal();
+  astro::AsignaIDPais(H, "FR");
+  astro::AsignaIDPoblacion(H, kParis);
+  astro::AsignaFechaHoraUTC(H, Momento(2000, 1, 1, 12, 0));
+  f.MuestraFechasHoras();
+  prueba::Mensajes().Limpia();
+  f.TxtFechaOficial->setFocus();
+  f.TxtFechaOficial->selectAll();
+  QTest::keyClicks(f.TxtFechaOficial, "01/01/0001");
+  QTest::keyClick(f.TxtFechaOficial, Qt::Key_Return);
+  f.TxtHoraOficial->setFocus();
+  f.TxtHoraOficial->selectAll();
+  QTest::keyClicks(f.TxtHoraOficial, "00:05:00");
+  QTest::keyClick(f.TxtHoraOficial, Qt::Key_Return);
+  EXPECT_EQ(Texto(f.TxtFechaOficial->text()), "01/01/0001");
+  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "00:09:21");
+  EXPECT_EQ(Texto(f.TxtFechaUTC->text()), "01/01/0001");
+  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "00:00:00");
+  ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, kMomentoLimitado);
+}
+
+// "Now" at the user's country is the universal time now at its capital, whatever zone the
+// computer keeps: a computer in California (local 05:00, UTC 12:00 on 1 July 2024) with a
+// Spanish locale shows Madrid's summer time, 14:00 (Spanish rules: +1, and +1 in summer).
+TEST_F(MenuFuerzas, NowAtTheUsersCountryIsTheUniversalTimeNowAtItsCapital) {
+  prueba::EntornoTemporal entorno;
+  entorno.Fija("LC_ALL", "es_ES.UTF-8");
+  entorno.Fija("TZ", "America/Los_Angeles");
+  tk::FijaReloj([] { return Momento(2024, 7, 1, 5, 0); }, [] { return Momento(2024, 7, 1, 12, 0); });
+  ASSERT_EQ(tk::PaisUsuario(), "ES");
+  TFormMenuFuerzas& f = Ventana();  // no start place: the user's country and its capital
+  EXPECT_EQ(Natal().IDPais, "ES");
+  EXPECT_EQ(Natal().IDPoblacion, kMadrid);
+  EXPECT_EQ(Texto(f.TxtFechaOficial->text()), "01/07/2024");
+  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "14:00:00");
+  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "12:00:00");
+  EXPECT_EQ(Texto(f.TxtOffset->text()), "+2");
+
+  // The home button, with no start place, does the same.
+  astro::AsignaFechaHoraUTC(Natal(), Momento(1950, 1, 1, 0, 0));
+  QTest::mouseClick(f.BotonIrACasa, Qt::LeftButton);
+  EXPECT_EQ(Texto(f.TxtFechaOficial->text()), "01/07/2024");
+  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "14:00:00");
+  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "12:00:00");
+}
+
+// At the smallest window the hint under the wheel shows whole (on two lines) and the open body
+// list stays inside the picture's frame, clear of the chart's name, with every item whole.
+TEST_F(MenuFuerzas, AtTheSmallestSizeTheHintAndTheBodyListFitTheirPlace) {
+  TFormMenuFuerzas& f = VentanaVisible();
+  f.resize(710, 618);
+  f.BotonExpandirAstrosMostrarClick();
+  THoraYLugar& H = Natal();
+  // Madrid's hint, then the Porphyry warning of Tromsø at 2005-06-21 03:13:05 UTC.
+  for (const auto& [idioma, latitud, longitud] :
+       {std::tuple{"ES", 40.4168, -3.7038}, {"CA", 40.4168, -3.7038}, {"FR", 40.4168, -3.7038},
+        {"EN", 40.4168, -3.7038}, {"ES", 69.65, 18.96}, {"FR", 69.65, 18.96}}) {
+    SCOPED_TRACE(std::string(idioma) + (latitud > 60 ? " Tromsø" : " Madrid"));
+    H.Latitud = latitud;
+    H.Longitud = longitud;
+    astro::AsignaFechaHoraUTC(H, Momento(2005, 6, 21, 3, 13) + 5.0 / 86400);
+    f.RepintaCarta();
+    astro::CambiaIdioma(idioma);
+    QCoreApplication::processEvents();
+    const QLabel* etq = f.EtqInfoGrafico;
+    const QFontMetrics fm(etq->font());
+    const QString texto = etq->text();
+    const QRect envuelto = fm.boundingRect(QRect(0, 0, etq->width(), 10000), Qt::TextWordWrap, texto);
+    EXPECT_TRUE(etq->wordWrap() || fm.horizontalAdvance(texto) <= etq->width()) << Texto(texto);
+    EXPECT_LE(envuelto.height(), etq->height()) << Texto(texto);
+    EXPECT_EQ(f.BordeControles->y(), etq->geometry().bottom() + 1 + 4) << "the controls move down with it";
+    EXPECT_LE(f.BordeControles->geometry().bottom(), f.centralWidget()->height());
+
+    ASSERT_TRUE(f.GrupoAstrosMostrar->isVisible());
+    const QRect lista = f.GrupoAstrosMostrar->geometry();
+    EXPECT_TRUE(f.ImagenDoc->geometry().contains(lista))
+        << "list " << lista.x() << "," << lista.y() << " " << lista.width() << "x" << lista.height();
+    const QRect nombre(f.TxtNomCarta->mapTo(f.centralWidget(), QPoint(0, 0)), f.TxtNomCarta->size());
+    EXPECT_FALSE(lista.intersects(nombre)) << "the chart's name stays clear";
+    for (const QCheckBox* item : f.ItemsAstros) {
+      EXPECT_TRUE(f.GrupoAstrosMostrar->rect().contains(item->geometry())) << Texto(item->text());
+      EXPECT_GE(item->width(), item->sizeHint().width()) << Texto(item->text());
+    }
+  }
+  astro::CambiaIdioma("ES");
+}
+
+// After a save the chart shows the name as the table holds it: a tab and runs of blanks become
+// one blank.
+TEST_F(MenuFuerzas, ASavedChartShowsTheNameAsStored) {
+  Opciones({});
+  TFormMenuFuerzas& f = VentanaVisible();
+  TFormMenuFuerzas::EjecutaDialogo = [this](QDialog& d) {
+    dialogos_.push_back(Texto(d.objectName()));
+    if (auto* e = dynamic_cast<TFormEditarCarta*>(&d)) e->BotonOK->click();
+    return static_cast<int>(QDialog::Accepted);
+  };
+  f.TxtNomCarta->setText(QString::fromUtf8("Ana\t  María "));
+  f.BotonGuardaCarta->click();
+  EXPECT_EQ(Texto(f.TxtNomCarta->text()), "Ana María");
+  EXPECT_EQ(f.CartaActual.Datos.Nombre, "Ana María");
+  const int fila = astro::BuscaCarta("Ana María");
+  ASSERT_GE(fila, 0);
+  astro::TDatosCarta guardada;
+  astro::LeeCarta(fila, guardada);
+  EXPECT_EQ(guardada.Nombre, "Ana María");
 }
 
 }  // namespace

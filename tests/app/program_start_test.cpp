@@ -26,6 +26,8 @@
 #include "app/nueva_version.h"
 #include "app/program_start.h"
 #include "tests/support/test_support.h"
+#include "toolkit/core/clock.h"
+#include "toolkit/core/dates.h"
 #include "toolkit/core/ini_file.h"
 #include "toolkit/core/program.h"
 #include "toolkit/core/single_instance.h"
@@ -166,6 +168,40 @@ TEST(Programa, FirstPaintAndScreenshotOptionsEndAfterTheWheelIsShown) {
   // The offscreen screen (800 x 600) may narrow the window, never below its minimum.
   EXPECT_GE(imagen.width(), 710);
   EXPECT_GE(imagen.height(), 618);
+}
+
+// --at fixes the clock through the date functions: before 1899-12-30 the day counts back while
+// the time of day counts forward. Day numbers from Python: date(1700,5,20) - date(1899,12,30)
+// is -72907, 1984-07-09 is 30872, 0001-01-01 is -693593. Tests run under TZ=UTC: the local
+// clock reads the same.
+TEST(Programa, AtOptionFixesTheClockAtThatUniversalMoment) {
+  struct Caso {
+    const char* texto;
+    double esperado;
+    const char* fecha;
+    const char* hora;
+  };
+  const Caso casos[] = {
+      {"1700-05-20T12:00", -72907.5, "20/05/1700", "12:00:00"},
+      {"1899-12-29T06:00", -1.25, "29/12/1899", "06:00:00"},
+      {"1984-07-09T21:05", 30872 + (21 * 60 + 5) / 1440.0, "09/07/1984", "21:05:00"},
+      {"0001-01-01T00:00", -693593.0, "01/01/0001", "00:00:00"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    ASSERT_TRUE(FijaRelojEn(c.texto));
+    EXPECT_NEAR(tk::AhoraUTC(), c.esperado, 1e-9);
+    EXPECT_NEAR(tk::AhoraLocal(), c.esperado, 1e-9);
+    EXPECT_EQ(tk::FechaATexto(tk::AhoraUTC(), "/"), c.fecha);
+    EXPECT_EQ(tk::HoraATexto(tk::AhoraUTC(), ":"), c.hora);
+  }
+  tk::FijaReloj([] { return 7.0; }, [] { return 7.0; });
+  for (const char* malo : {"nada", "1984-13-01T00:00", "1984-07-09T25:00"}) {
+    SCOPED_TRACE(malo);
+    EXPECT_FALSE(FijaRelojEn(malo));
+    EXPECT_EQ(tk::AhoraUTC(), 7.0) << "the clock is left alone";
+  }
+  tk::FijaReloj({});
 }
 
 // Kept as designed: on a Spanish system the first start asks for the catalogue of "Spani" (the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -235,6 +236,72 @@ TEST_F(MomentoYLugar, HoraOficialCruzaEl30DeDiciembreDe1899) {
     astro::AsignaFechaHoraOficial(H, H.FechaHoraOficial);
     EXPECT_EQ(ISO(H.FechaHoraUTC), ISO(c.utc)) << "back from " << c.oficial;
   }
+}
+
+// A moment past either end of the calendar (years 1 to 9999, UTC and official alike) comes back
+// to that end: the UTC moment at the end, or the whole second whose official time is the end.
+// Offsets from the tz database: Paris +0:09:21 (LMT) before 1891 and +1 in winter, San José
+// -5:36:13 (LMT) before 1890.
+TEST_F(MomentoYLugar, UnMomentoFueraDelCalendarioVuelveAlLimite) {
+  using astro::TAjusteCalendario;
+  const TFechaHora primero = Momento(1, 1, 1);
+  const TFechaHora ultimoDia = Momento(9999, 12, 31);
+  struct Caso {
+    const char* caso;
+    const char* pais;  // empty: no place
+    int id;
+    double manual;  // a manual offset in hours; NaN: the zone's
+    TFechaHora utc;
+    TAjusteCalendario ajuste;
+    const char* utcEsperada;
+    const char* oficialEsperada;
+  };
+  const double zona = std::nan("");
+  const Caso casos[] = {
+      {"inside: nothing moves", "FR", kParis, zona, Momento(2000, 1, 1, 12), TAjusteCalendario::Dentro,
+       "2000-01-01 12:00:00", "2000-01-01 13:00:00"},
+      {"the first second stays", "FR", kParis, zona, primero, TAjusteCalendario::Dentro, "0001-01-01 00:00:00",
+       "0001-01-01 00:09:21"},
+      {"a day before year 1", "FR", kParis, zona, tk::SumaDias(primero, -1), TAjusteCalendario::Limitado,
+       "0001-01-01 00:00:00", "0001-01-01 00:09:21"},
+      {"official time before year 1", "CR", kSanJose, zona, Momento(1, 1, 1, 3), TAjusteCalendario::Limitado,
+       "0001-01-01 05:36:13", "0001-01-01 00:00:00"},
+      {"official time past 9999", "FR", kParis, zona, tk::SumaDias(ultimoDia, 23.5 / 24), TAjusteCalendario::Limitado,
+       "9999-12-31 22:59:59", "9999-12-31 23:59:59"},
+      {"a year past 9999 without a place", "", -1, zona, tk::SumaDias(ultimoDia, 400), TAjusteCalendario::Limitado,
+       "9999-12-31 23:59:59", "9999-12-31 23:59:59"},
+      {"manual offset of -10 h before year 1", "FR", kParis, -10, tk::SumaDias(primero, -0.1),
+       TAjusteCalendario::Limitado, "0001-01-01 10:00:00", "0001-01-01 00:00:00"},
+      {"manual offset of +3 h past 9999", "FR", kParis, 3, tk::SumaDias(ultimoDia, 23.0 / 24),
+       TAjusteCalendario::Limitado, "9999-12-31 20:59:59", "9999-12-31 23:59:59"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    THoraYLugar H = *c.pais ? En(c.pais, c.id, Momento(2000, 1, 1)) : THoraYLugar{};
+    if (!std::isnan(c.manual)) {
+      astro::AsignaOffsetManual(H, true);
+      astro::AsignaOffsetVerano(H, 0);
+      astro::AsignaOffsetEstandar(H, c.manual);
+    }
+    astro::AsignaFechaHoraUTC(H, c.utc);
+    EXPECT_EQ(astro::MomentoEnCalendario(H), c.ajuste == TAjusteCalendario::Dentro);
+    EXPECT_EQ(astro::AjustaAlCalendario(H), c.ajuste);
+    EXPECT_EQ(ISO(H.FechaHoraUTC), c.utcEsperada);
+    EXPECT_EQ(ISO(H.FechaHoraOficial), c.oficialEsperada);
+    EXPECT_TRUE(astro::MomentoEnCalendario(H));
+    EXPECT_EQ(astro::EsOffsetManual(H), !std::isnan(c.manual)) << "manual offsets stay manual";
+  }
+
+  // A manual offset of 100,000,000 hours (some 11,400 years) fits no moment: nothing changes.
+  THoraYLugar H = En("FR", kParis, Momento(2000, 1, 1));
+  astro::AsignaOffsetManual(H, true);
+  astro::AsignaOffsetEstandar(H, 1e8);
+  const THoraYLugar antes = H;
+  EXPECT_FALSE(astro::MomentoEnCalendario(H));
+  EXPECT_EQ(astro::AjustaAlCalendario(H), TAjusteCalendario::Imposible);
+  EXPECT_EQ(H.FechaHoraUTC, antes.FechaHoraUTC);
+  EXPECT_EQ(H.FechaHoraOficial, antes.FechaHoraOficial);
+  EXPECT_EQ(H.OffsetEstandar, 1e8);
 }
 
 TEST_F(MomentoYLugar, LugarManual) {

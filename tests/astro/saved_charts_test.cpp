@@ -524,6 +524,54 @@ TEST_F(CartasGuardadas, RowsReadBackAsTheChartsSaved) {
   EXPECT_TRUE(leido.Nombre.empty());
 }
 
+// Every moment of years 1 to 9999 reads back as saved (the cell puts a four-digit year first,
+// so years up to 31 are not taken for a day); a moment the file cannot hold is refused and
+// nothing is written. Paris: +0:09:21 (LMT) before 1891, +1 in winter (tz database).
+TEST_F(CartasGuardadas, MomentsOfTheCalendarReadBackAndOthersAreRefused) {
+  struct Caso {
+    const char* caso;
+    double utc;
+    bool guardable;
+    const char* utcLeida;  // as the main window shows it
+    const char* oficialLeida;
+  };
+  const double ultimoDia = Momento(9999, 12, 31);
+  const Caso casos[] = {
+      {"the first second", Momento(1, 1, 1), true, "01/01/0001 00:00:00", "01/01/0001 00:09:21"},
+      {"year 5", Momento(5, 3, 1, 10, 30), true, "01/03/0005 10:30:00", "01/03/0005 10:39:21"},
+      {"year 31", Momento(31, 12, 25, 23, 0, 59), true, "25/12/0031 23:00:59", "25/12/0031 23:10:20"},
+      {"before 1899-12-30", Momento(1700, 5, 20, 12), true, "20/05/1700 12:00:00", "20/05/1700 12:09:21"},
+      {"official time at the last second", tk::SumaDias(ultimoDia, (23 * 3600 - 1) / 86400.0), true,
+       "31/12/9999 22:59:59", "31/12/9999 23:59:59"},
+      {"official time past 9999", tk::SumaDias(ultimoDia, 23.5 / 24), false, "", ""},
+      {"a day before year 1", tk::SumaDias(Momento(1, 1, 1), -1), false, "", ""},
+  };
+  astro::TablaCartas();
+  int n = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string nombre = "Carta " + std::to_string(++n);
+    const TDatosCarta D = Carta(nombre, "FR", kParis, c.utc);
+    EXPECT_EQ(astro::MomentoGuardable(D.HoraYLugar[astro::CNatal]), c.guardable);
+    UnSegundo();
+    const std::string antes = prueba::LeeFichero(Tabla());
+    const std::vector<std::string> copias = Copias();
+    EXPECT_EQ(astro::GrabaCarta(-1, D), c.guardable);
+    if (!c.guardable) {
+      EXPECT_EQ(prueba::LeeFichero(Tabla()), antes) << "nothing written";
+      EXPECT_EQ(Copias(), copias) << "no backup";
+      EXPECT_EQ(astro::BuscaCarta(nombre), -1);
+      continue;
+    }
+    astro::ReiniciaTablaCartas();
+    TDatosCarta leido;
+    astro::LeeCarta(astro::BuscaCarta(nombre), leido);
+    const THoraYLugar& H = leido.HoraYLugar[astro::CNatal];
+    EXPECT_EQ(astro::TextoFechaUTC(H) + " " + astro::TextoHoraUTC(H), c.utcLeida);
+    EXPECT_EQ(astro::TextoFechaOficial(H) + " " + astro::TextoHoraOficial(H), c.oficialLeida);
+  }
+}
+
 TEST_F(CartasGuardadas, FieldsInHeaderOrderWithTheirTypes) {
   std::vector<std::string> nombres;
   bd::tVariantQuzList valores;

@@ -196,6 +196,13 @@ TEST(TablaTexto, RowCellsAreParsedByTypeAndTagged) {
       {"datetime", "a\t1\t2024/01/15 25:00:00", 0, Fecha(tk::kSinFecha)},
       {"datetime", "a\t1\t2024/02/29 08:00:00", 0, Fecha(45351 + 1.0 / 3)},
       {"datetime", "a\t1\t10:30:00", 0, Fecha(0.4375)},  // a time alone: that time on day 0
+      // The writer puts a four-digit year first: a year up to 31 is not taken for the day.
+      // 0005-03-01 is day -692073, 0031-12-25 day -682278, 0001-01-01 day -693593 (Python, as
+      // above); before day 0 the fraction counts forward with the whole part's sign.
+      {"datetime", "a\t1\t0005/03/01 10:30:00", 0, Fecha(-692073.4375)},
+      {"datetime", "a\t1\t0031/12/25 00:00:00", 0, Fecha(-682278.0)},
+      {"datetime", "a\t1\t0001/01/01 00:00:00", 0, Fecha(-693593.0)},
+      {"datetime", "a\t1\t0005/02/30 10:00:00", 0, Fecha(tk::kSinFecha)},
       {"date", "a\t1\t15/01/2024", 0, Fecha(45306.0)},
       {"date", "a\t1\t2024/01/15", 0, Fecha(45306.0)},
       {"time", "a\t1\t10:30:00", 0, Fecha(0.4375)},
@@ -285,6 +292,8 @@ TEST(TablaTexto, CellTextsThatDoNotRead) {
       {"datetime", "2024/01/15 10:30:00", true},
       {"datetime", "10:30:00", true},
       {"datetime", "2020/13/45 10:00:00", false},
+      {"datetime", "0005/03/01 10:30:00", true},
+      {"datetime", "0005/02/30 10:00:00", false},
       {"datetime", "2024/01/15 25:00:00", false},
       {"datetime", "ayer", false},
       {"datetime", "", true},

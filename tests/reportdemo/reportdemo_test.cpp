@@ -367,6 +367,38 @@ TEST(ReportdemoHerramienta, ReportsWriteOffsetsAndSpeedsWithTheSystemSeparator) 
   }
 }
 
+// Every chart mode refuses a zone that does not answer, before writing anything.
+TEST(ReportdemoHerramienta, ChartModesRefuseAnUnknownZone) {
+  for (const char* modo : {"forces", "table", "wheel"}) {
+    SCOPED_TRACE(modo);
+    const std::string carpeta = prueba::CarpetaNueva(std::string("zona-") + modo).string();
+    const QString salida = QString::fromStdString(carpeta + (std::string(modo) == "forces" ? "/f.pdf" : "/f.png"));
+    const Resultado r = Ejecuta({modo, "--utc", "2000-01-01T12:00", "--lat", "40.4", "--lon", "-3.7", "--zone",
+                                 "Europe/Atlantis", "--out", salida});
+    EXPECT_EQ(r.codigo, 2);
+    EXPECT_EQ(r.errores.rfind("reportdemo: --zone: ", 0), 0u) << r.errores;
+    EXPECT_EQ(std::count(r.errores.begin(), r.errores.end(), '\n'), 1) << r.errores;
+    EXPECT_FALSE(std::filesystem::exists(salida.toStdString()));
+  }
+}
+
+// A moment before 1899-12-30 keeps its day: 20 May 1700 at noon is written so, not as the 21st
+// (Madrid's built-in rules give 0 before 1940).
+TEST(ReportdemoHerramienta, MomentsBeforeDayZeroKeepTheirDay) {
+  const std::filesystem::path carpeta = prueba::CarpetaNueva("antes");
+  const QStringList carta = {"--utc", "1700-05-20T12:00", "--lat", "40.4", "--lon", "-3.7", "--zone", "Europe/Madrid"};
+  for (const char* modo : {"natal", "forces"}) {
+    SCOPED_TRACE(modo);
+    const QString salida = QString::fromStdString((carpeta / (std::string(modo) + ".txt")).string());
+    const Resultado r = Ejecuta(QStringList{modo} + carta + QStringList{"--out", salida});
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(r.errores, "");
+    const std::string texto = prueba::LeeFichero(salida.toStdString());
+    for (const char* linea : {"20/05/1700 12:00:00 (UTC0)\n", "20/05/1700 12:00:00 UTC\n"})
+      EXPECT_NE(texto.find(linea), std::string::npos) << linea << "\n" << texto;
+  }
+}
+
 TEST(ReportdemoHerramienta, NatalRefusesAnUnknownZone) {
   const std::string carpeta = prueba::CarpetaNueva("zona").string();
   const Resultado r = Ejecuta({"natal", "--utc", "2000-01-01T12:00", "--lat", "40.4", "--lon", "-3.7", "--zone",

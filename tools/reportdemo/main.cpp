@@ -67,6 +67,10 @@ int main(int argc, char** argv) {
   if (!a.idioma.empty() && !tk::AplicaIdioma(a.idioma))
     return Falla(1, "no catalogue for " + a.idioma + " in " + tk::CarpetaIdiomas());
 
+  // Every chart mode refuses a zone that does not answer, as a bad argument.
+  if (a.modo != reportdemo::Modo::Simbolos)
+    if (const std::string zona = reportdemo::CompruebaZona(a); !zona.empty()) return Falla(2, zona);
+
   switch (a.modo) {
     case reportdemo::Modo::Simbolos: {
       const std::string error = reportdemo::EscribeHojaSimbolos(a.salida, a.tamano.value_or(48));
@@ -85,7 +89,6 @@ int main(int argc, char** argv) {
       return error.empty() ? 0 : Falla(1, error);
     }
     case reportdemo::Modo::Natal: {
-      if (const std::string zona = reportdemo::CompruebaZona(a); !zona.empty()) return Falla(2, zona);
       const std::string error = reportdemo::EscribeInformeNatal(a);
       return error.empty() ? 0 : Falla(1, error);
     }
