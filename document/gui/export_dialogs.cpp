@@ -77,9 +77,14 @@ void FijaEjecutorDialogoPdf(EjecutorDialogo ejecutor) { Kept().ejecutor = std::m
 void AskPDFFileName(std::string& FileName, const std::string& DefaultName) {
   QFileDialog& f = DialogoGuardarPdf();
   std::string carpeta = tk::RutaFichero(DefaultName);
-  if (!CarpetaExiste(carpeta)) carpeta.clear();
-  if (carpeta.empty()) carpeta = tk::LeeIni("Carpetas", "SavePDF", "");
-  if (carpeta.empty()) carpeta = tk::CarpetaDatosLocales();
+  if (!CarpetaExiste(carpeta)) carpeta = tk::LeeIni("Carpetas", "SavePDF", "");
+  // A folder that is gone (a removed drive, a deleted folder) is not made again: the dialog
+  // would otherwise open in the working folder. The default one is made when missing.
+  if (!CarpetaExiste(carpeta)) {
+    carpeta = tk::CarpetaDatosLocales();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::u8path(carpeta), ec);
+  }
   f.setDirectory(QString::fromStdString(carpeta));
   f.selectFile(QString::fromStdString(DefaultName.empty() ? std::string() : tk::NombreFichero(DefaultName)));
   f.selectNameFilter("PDFs (*.pdf)");

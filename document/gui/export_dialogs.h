@@ -27,8 +27,9 @@ bool Print(tDoc& d, QWidget* Owner, QPrinter* Printer, int FromPage, int ToPage,
 void ExportPDF(tDoc& d, std::string& FileName, bool& OpenAfter, QWidget* Owner, int CurrentPage);
 
 // The save dialog for a PDF: FileName is the chosen file, empty when cancelled. Its folder is
-// DefaultName's when that exists, else "Carpetas"/"SavePDF", else the local data folder; the
-// chosen file's folder is written back to "Carpetas"/"SavePDF".
+// DefaultName's when that exists, else "Carpetas"/"SavePDF" when that exists, else the local
+// data folder, made when missing; the chosen file's folder is written back to
+// "Carpetas"/"SavePDF".
 void AskPDFFileName(std::string& FileName, const std::string& DefaultName);
 
 // The kept dialogs (made on first call).

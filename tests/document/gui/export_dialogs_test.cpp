@@ -98,6 +98,27 @@ TEST_F(DialogosExportacion, AskPDFFileNameStartsInTheLastFolderAndRemembersTheNe
   EXPECT_EQ(carpetaVista, tk::CarpetaDatosLocales()) << "no setting: the local data folder";
 }
 
+TEST_F(DialogosExportacion, AskPDFFileNameOpensInAnExistingFolderMakingTheDefaultOne) {
+  prueba::EntornoTemporal entorno;
+  const fs::path datos = prueba::CarpetaNueva("datos") / "local" / "share";  // not there yet
+  entorno.Fija("XDG_DATA_HOME", datos.generic_string());
+  const fs::path quitada = prueba::CarpetaNueva("quitada");
+  ASSERT_TRUE(tk::EscribeIni("Carpetas", "SavePDF", Carpeta(quitada)));
+  fs::remove_all(quitada);
+
+  std::string nombre;
+  doc::AskPDFFileName(nombre, "");
+  EXPECT_EQ(carpetaVista, Carpeta(datos)) << "the saved folder is gone: the local data folder";
+  EXPECT_TRUE(fs::is_directory(datos)) << "made for the dialog";
+  EXPECT_FALSE(fs::exists(quitada)) << "a folder the user removed is not made again";
+
+  fs::remove_all(datos);
+  ASSERT_TRUE(tk::EscribeIni("Carpetas", "SavePDF", ""));
+  doc::AskPDFFileName(nombre, "");
+  EXPECT_EQ(carpetaVista, Carpeta(datos)) << "no saved folder";
+  EXPECT_TRUE(fs::is_directory(datos));
+}
+
 TEST_F(DialogosExportacion, ExportPDFWritesTheChosenPagesAndOpensTheFile) {
   auto d = Documento(3);
   const fs::path carpeta = prueba::CarpetaNueva("pdf");
