@@ -1,5 +1,7 @@
 #include "document/gui/export_dialogs.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QPrinter>
 #include <QStringList>
@@ -13,6 +15,7 @@
 #include "toolkit/core/files.h"
 #include "toolkit/core/ini_file.h"
 #include "toolkit/core/language.h"
+#include "toolkit/core/messages.h"
 #include "toolkit/gui/monitors.h"
 
 namespace doc {
@@ -124,6 +127,14 @@ bool Print(tDoc& d, QWidget* Owner, QPrinter* Printer, int FromPage, int ToPage,
     throw;
   }
   f.RestorePrinterSettings();
+  if (!impreso && d.PageCount() > 0) {
+    std::string texto =
+        QCoreApplication::translate("TFormPrintDialog", "No se ha podido empezar a imprimir.").toStdString();
+    const std::string impresora = f.PrintersCombo->currentText().toStdString();
+    if (!impresora.empty())
+      texto += "\r\n" + QCoreApplication::translate("TFormPrintDialog", "Impresora:").toStdString() + " " + impresora;
+    tk::MsgError(Owner, texto, f.Title);
+  }
   return impreso;
 }
 
