@@ -1,5 +1,7 @@
 #include "document/gui/export_dialogs.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QPrinter>
 #include <QStringList>
@@ -13,6 +15,7 @@
 #include "toolkit/core/files.h"
 #include "toolkit/core/ini_file.h"
 #include "toolkit/core/language.h"
+#include "toolkit/core/messages.h"
 #include "toolkit/gui/monitors.h"
 
 namespace doc {
@@ -77,9 +80,14 @@ void FijaEjecutorDialogoPdf(EjecutorDialogo ejecutor) { Kept().ejecutor = std::m
 void AskPDFFileName(std::string& FileName, const std::string& DefaultName) {
   QFileDialog& f = DialogoGuardarPdf();
   std::string carpeta = tk::RutaFichero(DefaultName);
-  if (!CarpetaExiste(carpeta)) carpeta.clear();
-  if (carpeta.empty()) carpeta = tk::LeeIni("Carpetas", "SavePDF", "");
-  if (carpeta.empty()) carpeta = tk::CarpetaDatosLocales();
+  if (!CarpetaExiste(carpeta)) carpeta = tk::LeeIni("Carpetas", "SavePDF", "");
+  // A folder that is gone (a removed drive, a deleted folder) is not made again: the dialog
+  // would otherwise open in the working folder. The default one is made when missing.
+  if (!CarpetaExiste(carpeta)) {
+    carpeta = tk::CarpetaDatosLocales();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::u8path(carpeta), ec);
+  }
   f.setDirectory(QString::fromStdString(carpeta));
   f.selectFile(QString::fromStdString(DefaultName.empty() ? std::string() : tk::NombreFichero(DefaultName)));
   f.selectNameFilter("PDFs (*.pdf)");
@@ -119,6 +127,14 @@ bool Print(tDoc& d, QWidget* Owner, QPrinter* Printer, int FromPage, int ToPage,
     throw;
   }
   f.RestorePrinterSettings();
+  if (!impreso && d.PageCount() > 0) {
+    std::string texto =
+        QCoreApplication::translate("TFormPrintDialog", "No se ha podido empezar a imprimir.").toStdString();
+    const std::string impresora = f.PrintersCombo->currentText().toStdString();
+    if (!impresora.empty())
+      texto += "\r\n" + QCoreApplication::translate("TFormPrintDialog", "Impresora:").toStdString() + " " + impresora;
+    tk::MsgError(Owner, texto, f.Title);
+  }
   return impreso;
 }
 

@@ -19,7 +19,7 @@ class tDoc;
 // The print dialog for the document's pages, then PrintPages on the current printer with the
 // chosen pages and copies; the printer's settings are put back afterwards. Printer (optional)
 // is selected in the list; FromPage/ToPage <= 0 mean the first/last page; CurrentPage 1-based.
-// True when something was printed.
+// True when something was printed; a job that could not start is told in an error box.
 bool Print(tDoc& d, QWidget* Owner, QPrinter* Printer, int FromPage, int ToPage, int CurrentPage, int Copies);
 
 // The page-range dialog, the save dialog and GenPDF. On return FileName is the written file
@@ -27,8 +27,9 @@ bool Print(tDoc& d, QWidget* Owner, QPrinter* Printer, int FromPage, int ToPage,
 void ExportPDF(tDoc& d, std::string& FileName, bool& OpenAfter, QWidget* Owner, int CurrentPage);
 
 // The save dialog for a PDF: FileName is the chosen file, empty when cancelled. Its folder is
-// DefaultName's when that exists, else "Carpetas"/"SavePDF", else the local data folder; the
-// chosen file's folder is written back to "Carpetas"/"SavePDF".
+// DefaultName's when that exists, else "Carpetas"/"SavePDF" when that exists, else the local
+// data folder, made when missing; the chosen file's folder is written back to
+// "Carpetas"/"SavePDF".
 void AskPDFFileName(std::string& FileName, const std::string& DefaultName);
 
 // The kept dialogs (made on first call).

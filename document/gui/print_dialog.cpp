@@ -1,6 +1,7 @@
 #include "document/gui/print_dialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include "data/gui/radio_group.h"
 #include "document/gui/dialog_glyphs.h"
 #include "toolkit/core/files.h"
+#include "toolkit/core/messages.h"
 #include "toolkit/core/qt_strings.h"
 #include "toolkit/gui/labeled_edit.h"
 #include "toolkit/gui/monitors.h"
@@ -311,6 +313,9 @@ void TFormPrintDialog::PreparaDialogo() {
   const std::vector<std::string> impresoras = b.Printers();
   for (const std::string& n : impresoras) PrintersCombo->addItem(Q(n));
   int actual = b.CurrentPrinter();
+  // A current printer that is not installed (none was when it was chosen, or it has gone):
+  // the default printer, else the first, so OK prints on what the list shows.
+  if (actual < 0 && !impresoras.empty()) actual = std::max(b.DefaultPrinter(), 0);
   if (!ImpresoraPedida.empty()) {
     const auto it = std::find(impresoras.begin(), impresoras.end(), ImpresoraPedida);
     if (it != impresoras.end()) actual = static_cast<int>(it - impresoras.begin());
@@ -366,6 +371,17 @@ void TFormPrintDialog::AlPulsarPropiedades() {
 }
 
 void TFormPrintDialog::AlPulsarOK() {
+  if (PrintersCombo->currentIndex() < 0) {
+    // Nothing to print on: said, and the dialog stays for Cancel.
+    FAllowClose = false;
+    tk::MsgAviso(this,
+                 QCoreApplication::translate("TFormPrintDialog",
+                                             "No hay ninguna impresora disponible: el servicio de impresión no "
+                                             "responde o no hay impresoras instaladas.")
+                     .toStdString(),
+                 Title);
+    return;
+  }
   FAllowClose = true;
   Copies = SpinCopias->value();
   if (OpcTodo->isChecked()) {

@@ -44,7 +44,9 @@ class TFormPrintDialog : public QDialog {
   explicit TFormPrintDialog(QWidget* padre = nullptr, const std::string& codigoIdioma = CodigoIdiomaSistemaImpresion());
   ~TFormPrintDialog() override;
 
-  // Steps before showing: settings shown, printers listed, edits enabled, saved record taken.
+  // Steps before showing: settings shown, printers listed afresh with the current one selected
+  // (the default, else the first, when the current one is not installed), edits enabled,
+  // saved record taken.
   void PreparaDialogo();
   // Prepared, centred on that monitor and shown modally; true when closed with OK (else the
   // current printer goes back to the one it was).
@@ -55,7 +57,8 @@ class TFormPrintDialog : public QDialog {
   // The controls' actions (tests call them without exec).
   void AlSeleccionarImpresora(int indice);
   void AlPulsarPropiedades();
-  // Accepts and closes unless the page range is invalid, in which case it stays open silently.
+  // Accepts and closes unless the page range is invalid, in which case it stays open silently,
+  // or no printer is listed, which a warning box says while the dialog stays open.
   void AlPulsarOK();
   void AlCambiarDuplex();
   // The word of a printer state in the dialog's language.

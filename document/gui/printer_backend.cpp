@@ -204,6 +204,15 @@ int QtPrinterBackend::CurrentPrinter() const {
   return -1;
 }
 
+int QtPrinterBackend::DefaultPrinter() const {
+  const std::vector<std::string> lista = Printers();
+  const std::string defecto = QPrinterInfo::defaultPrinterName().toStdString();
+  for (std::size_t i = 0; i < lista.size(); ++i) {
+    if (lista[i] == defecto) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 void QtPrinterBackend::SetCurrentPrinter(int index) {
   const std::vector<std::string> lista = Printers();
   if (index >= 0 && index < static_cast<int>(lista.size())) p_->setPrinterName(QString::fromStdString(lista[index]));

@@ -69,8 +69,11 @@ class PrinterBackend {
  public:
   virtual ~PrinterBackend() = default;
   virtual std::vector<std::string> Printers() const = 0;
-  // Index in Printers of the current printer; -1 when none.
+  // Index in Printers of the current printer; -1 when none, or when it is not installed (it
+  // was chosen while the print service was down, or has been removed since).
   virtual int CurrentPrinter() const = 0;
+  // Index in Printers of the system's default printer; -1 when there is none.
+  virtual int DefaultPrinter() const { return -1; }
   virtual void SetCurrentPrinter(int index) = 0;
   virtual int State(int index) const = 0;
   // Of the current printer; false when it cannot be opened.
@@ -106,6 +109,7 @@ class QtPrinterBackend final : public PrinterBackend {
   ~QtPrinterBackend() override;
   std::vector<std::string> Printers() const override;
   int CurrentPrinter() const override;
+  int DefaultPrinter() const override;
   void SetCurrentPrinter(int index) override;
   int State(int index) const override;
   bool Info(std::string& driver, std::string& location, std::string& comment) const override;

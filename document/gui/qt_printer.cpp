@@ -18,7 +18,12 @@ QPrinter*& Actual() {
 QRect tImpresoraQt::PaperRect() const { return p_.paperRect(QPrinter::DevicePixel).toRect(); }
 QRect tImpresoraQt::PageRect() const { return p_.pageRect(QPrinter::DevicePixel).toRect(); }
 void tImpresoraQt::Abort() { p_.abort(); }
-QPaintDevice* tImpresoraQt::Device() { return &p_; }
+QPaintDevice* tImpresoraQt::Device() {
+  // A PDF printer without a file is what Qt makes when no printer is installed: a job on it
+  // fails to start and leaves the printer "active" for good, refusing every later setting.
+  if (p_.outputFormat() == QPrinter::PdfFormat && p_.outputFileName().isEmpty()) return nullptr;
+  return &p_;
+}
 
 void tImpresoraQt::SetJob(const std::string& title, int copies) {
   p_.setDocName(QString::fromStdString(title));

@@ -13,7 +13,8 @@ namespace doc {
 class tDoc;
 
 // Paper and printable area in device pixels; the job's title, portrait orientation and
-// copies set on the QPrinter; the painter opened on it starts the job.
+// copies set on the QPrinter; the painter opened on it starts the job. No device for a PDF
+// printer without an output file (no printer installed), so no job starts on it.
 class tImpresoraQt final : public tImpresoraDoc {
  public:
   explicit tImpresoraQt(QPrinter& p) : p_(p) {}
@@ -33,7 +34,7 @@ void FijaImpresoraActual(QPrinter* impresora);
 QPrinter* ImpresoraActual();
 
 // tDoc.PrintPages on `impresora`, which becomes the current printer (null: the current one).
-// False when nothing was printed.
+// False when nothing was printed: no printer, nothing to print, or a job that could not start.
 bool PrintPages(tDoc& d, QPrinter* impresora, int First, int Last, int Copies);
 
 }  // namespace doc

@@ -8,11 +8,13 @@
 
 #include <QEvent>
 #include <QTranslator>
+#include <string>
 
 namespace tk {
 
-// Looks up (context, Spanish source text) in the catalogue in force (CatalogoActivo); an
-// empty answer, so the source text, when it has no translation.
+// Looks up the texts of Qt's own dialogs (file dialog, message box, line edit menu...) in Qt's
+// catalogue for the interface language, then (context, Spanish source text) in the catalogue
+// in force (CatalogoActivo); an empty answer, so the source text, when neither translates it.
 class TTraductorPo : public QTranslator {
  public:
   using QTranslator::QTranslator;
@@ -20,11 +22,18 @@ class TTraductorPo : public QTranslator {
                     int n = -1) const override;
   // Never empty: it follows whatever catalogue is in force.
   bool isEmpty() const override { return false; }
+  // Loads Qt's catalogue "qtbase_<first two letters>" for a language from Qt's translations
+  // folder; false, leaving Qt's English texts, when there is none (English has only plurals).
+  bool CargaTraduccionesQt(const std::string& idioma);
+
+ private:
+  QTranslator qt_;  // not installed itself: asked from translate()
 };
 
 // Installs the translator in the application and listens to language changes: after each
-// successful AplicaIdioma every existing window receives QEvent::LanguageChange before
-// AplicaIdioma returns. Needs a QApplication; a second call does nothing.
+// successful AplicaIdioma Qt's own texts follow the new language and every existing window
+// receives QEvent::LanguageChange before AplicaIdioma returns. Needs a QApplication; a second
+// call does nothing.
 void InstalaTraductor();
 // Removes both (tests).
 void QuitaTraductor();

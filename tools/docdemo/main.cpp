@@ -22,6 +22,13 @@
 //                                 from the screen into it and closed instead
 //   docdemo --range-dialog [<out.png>]  the PDF page-range dialog for 40 pages (modal); with
 //                                 <out.png> photographed from the screen instead
+//   docdemo --save-dialog [<out.png>]  the save dialog of the PDF export (modal; prints the
+//                                 chosen file); with <out.png> photographed and cancelled
+//   docdemo --print-dialog [<out.png>]  the print dialog over the installed printers for the
+//                                 40-page report, as its print-all button opens it (modal; OK
+//                                 prints); with <out.png> the dialog is photographed into it,
+//                                 then OK is pressed and each box that follows is
+//                                 photographed into <out>-1.png, <out>-2.png ... and closed
 //   docdemo --lang <code> ...     any of the above with Merivant's catalogue for that
 //                                 language applied first (from the languages folder beside)
 
@@ -30,6 +37,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QToolTip>
 #include <cstdio>
 #include <cstring>
@@ -38,8 +46,10 @@
 #include "document/bullets.h"
 #include "document/doc.h"
 #include "document/doc_error.h"
+#include "document/gui/export_dialogs.h"
 #include "document/gui/pdf_range_dialog.h"
 #include "document/gui/preview_window.h"
+#include "document/gui/print_dialog.h"
 #include "toolkit/core/int_list.h"
 #include "toolkit/core/language.h"
 #include "toolkit/core/program.h"
@@ -326,6 +336,69 @@ int MuestraDialogoRango(const char* png) {
   return FotografiaVentana(&dialogo, png) ? 0 : 1;
 }
 
+int MuestraDialogoGuardar(const char* png) {
+  tk::RegistraVentanasMensajes();
+  bool ok = true;
+  if (png) {
+    doc::FijaEjecutorDialogoPdf([&ok, png](QFileDialog& f) {
+      f.show();
+      ok = FotografiaVentana(&f, png);
+      return false;
+    });
+  }
+  std::string fichero;
+  doc::AskPDFFileName(fichero, "");
+  if (!png) std::printf("file: %s\n", fichero.empty() ? "(none)" : fichero.c_str());
+  doc::FijaEjecutorDialogoPdf({});
+  doc::LiberaDialogosDoc();
+  return ok ? 0 : 1;
+}
+
+// <out>-<n>.png beside <out>.png.
+std::string FotoNumerada(const std::string& png, int n) {
+  const std::string base =
+      png.size() > 4 && png.compare(png.size() - 4, 4, ".png") == 0 ? png.substr(0, png.size() - 4) : png;
+  return base + "-" + std::to_string(n) + ".png";
+}
+
+int MuestraDialogoImprimir(const char* png) {
+  tk::RegistraResolvedorPaleta();
+  tk::RegistraVentanasMensajes();
+  doc::tDoc d("Muestra");
+  DocumentoLargo(d);
+  bool ok = true;
+  doc::TFormPrintDialog& f = doc::DialogoImprimir();
+  // Every modal window that comes up is photographed once: the dialog (then OK), each box
+  // after it (then closed).
+  QTimer vigia;
+  QWidget* visto = nullptr;
+  int cajas = 0;
+  if (png) {
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal == visto || !modal->isVisible()) return;
+      visto = modal;
+      if (modal == &f) {
+        ok = FotografiaVentana(modal, png) && ok;
+        // Pressed once this watch has returned: a box it opens runs while the watch goes on.
+        QTimer::singleShot(0, &f, [&f] {
+          f.AlPulsarOK();
+          if (f.isVisible()) f.reject();  // no printer: the dialog stays open after its box
+        });
+        return;
+      }
+      ok = FotografiaVentana(modal, FotoNumerada(png, ++cajas).c_str()) && ok;
+      modal->close();
+    });
+    vigia.start(100);
+  }
+  const bool impreso = doc::Print(d, nullptr, nullptr, 1, d.PageCount(), 1, 1);
+  vigia.stop();
+  std::printf("printed: %s\n", impreso ? "yes" : "no");
+  doc::LiberaDialogosDoc();
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argcQt, char** argvQt) {
@@ -346,9 +419,13 @@ int main(int argcQt, char** argvQt) {
     return MuestraPreview(argc == 3 ? argv[2] : nullptr);
   if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--range-dialog") == 0)
     return MuestraDialogoRango(argc == 3 ? argv[2] : nullptr);
+  if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--save-dialog") == 0)
+    return MuestraDialogoGuardar(argc == 3 ? argv[2] : nullptr);
+  if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--print-dialog") == 0)
+    return MuestraDialogoImprimir(argc == 3 ? argv[2] : nullptr);
   std::fprintf(stderr,
                "usage: docdemo [--lang <code>] --bullets <out.png> | --paragraphs | --table [<out.png>] | "
                "--demo <out.png> | --print <out.pdf> | --pdf <out.pdf> | --text <out.txt> | --preview [<out.png>] | "
-               "--range-dialog [<out.png>]\n");
+               "--range-dialog [<out.png>] | --save-dialog [<out.png>] | --print-dialog [<out.png>]\n");
   return 2;
 }

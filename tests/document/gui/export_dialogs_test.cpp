@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <filesystem>
 #include <memory>
@@ -98,6 +99,27 @@ TEST_F(DialogosExportacion, AskPDFFileNameStartsInTheLastFolderAndRemembersTheNe
   EXPECT_EQ(carpetaVista, tk::CarpetaDatosLocales()) << "no setting: the local data folder";
 }
 
+TEST_F(DialogosExportacion, AskPDFFileNameOpensInAnExistingFolderMakingTheDefaultOne) {
+  prueba::EntornoTemporal entorno;
+  const fs::path datos = prueba::CarpetaNueva("datos") / "local" / "share";  // not there yet
+  entorno.Fija("XDG_DATA_HOME", datos.generic_string());
+  const fs::path quitada = prueba::CarpetaNueva("quitada");
+  ASSERT_TRUE(tk::EscribeIni("Carpetas", "SavePDF", Carpeta(quitada)));
+  fs::remove_all(quitada);
+
+  std::string nombre;
+  doc::AskPDFFileName(nombre, "");
+  EXPECT_EQ(carpetaVista, Carpeta(datos)) << "the saved folder is gone: the local data folder";
+  EXPECT_TRUE(fs::is_directory(datos)) << "made for the dialog";
+  EXPECT_FALSE(fs::exists(quitada)) << "a folder the user removed is not made again";
+
+  fs::remove_all(datos);
+  ASSERT_TRUE(tk::EscribeIni("Carpetas", "SavePDF", ""));
+  doc::AskPDFFileName(nombre, "");
+  EXPECT_EQ(carpetaVista, Carpeta(datos)) << "no saved folder";
+  EXPECT_TRUE(fs::is_directory(datos));
+}
+
 TEST_F(DialogosExportacion, ExportPDFWritesTheChosenPagesAndOpensTheFile) {
   auto d = Documento(3);
   const fs::path carpeta = prueba::CarpetaNueva("pdf");
@@ -184,6 +206,54 @@ TEST_F(DialogosExportacion, PrintShowsTheDialogThenPrintsTheChosenPages) {
   QTimer::singleShot(0, &f, [&f] { f.reject(); });
   EXPECT_FALSE(doc::Print(*d, nullptr, nullptr, 1, 10, 1, 1));
   EXPECT_FALSE(fs::exists(pdf)) << "cancelled: nothing printed";
+}
+
+// Qt's warnings while it lives.
+class AvisosQt {
+ public:
+  AvisosQt() : anterior_(qInstallMessageHandler(&AvisosQt::Anota)) { Lista().clear(); }
+  ~AvisosQt() { qInstallMessageHandler(anterior_); }
+  static std::vector<std::string>& Lista() {
+    static std::vector<std::string> l;
+    return l;
+  }
+
+ private:
+  static void Anota(QtMsgType, const QMessageLogContext&, const QString& texto) {
+    Lista().push_back(texto.toStdString());
+  }
+  QtMessageHandler anterior_;
+};
+
+TEST_F(DialogosExportacion, PrintingThatCannotStartSaysSoAndPutsThePrinterSettingsBack) {
+  // What Qt gives when no printer is installed: a PDF printer without a file.
+  QPrinter impresora(QPrinter::ScreenResolution);
+  impresora.setOutputFormat(QPrinter::PdfFormat);
+  BackendPdf backend(impresora);
+  doc::FijaBackendImpresora(&backend);
+  doc::FijaImpresoraActual(&impresora);
+  auto d = Documento(4);
+  tk::PonTextosIdioma("ES");  // the print caption titles the box
+  const AvisosQt avisos;
+
+  doc::TFormPrintDialog& f = doc::DialogoImprimir();
+  QTimer::singleShot(0, &f, [&f] {
+    f.SpinCopias->setValue(3);
+    f.AlPulsarOK();
+  });
+  EXPECT_FALSE(doc::Print(*d, nullptr, nullptr, 1, 4, 1, 1));
+  EXPECT_EQ(backend.escrituras, 2) << "the choice applied, then the saved settings put back";
+  EXPECT_EQ(impresora.copyCount(), 1) << "the printer's own copies are back";
+  for (const std::string& aviso : AvisosQt::Lista())
+    EXPECT_EQ(aviso.find("while printer is active"), std::string::npos) << aviso;
+  impresora.setCopyCount(2);
+  EXPECT_EQ(impresora.copyCount(), 2) << "the printer still takes settings";
+
+  ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+  const prueba::MensajeGrabado& m = prueba::Mensajes().mensajes[0];
+  EXPECT_EQ(m.texto, "No se ha podido empezar a imprimir.\r\nImpresora: PDF");
+  EXPECT_EQ(m.titulo, "Imprimir");
+  EXPECT_EQ(m.tipo, "error");
 }
 
 }  // namespace

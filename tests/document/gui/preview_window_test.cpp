@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -254,9 +255,18 @@ TEST_F(VentanaPreview, TheResizeTimerPlacesThePaintBoxAndTheScrollBar) {
   EXPECT_EQ(w->Util().Medidas()[0].Height, std::min(caja.height(), 1024) - 8);
 }
 
+// The names in a folder (another test of the process may have left files in the temporary one).
+std::vector<std::string> Nombres(const std::string& carpeta) {
+  std::vector<std::string> r;
+  for (const auto& e : fs::directory_iterator(carpeta)) r.push_back(e.path().filename().string());
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
 TEST_F(VentanaPreview, AnEmptyDocumentShowsOnlyTheBackgroundAndItsButtonsDoNothing) {
   doc::tDoc vacio;
   w->SetPreviewDoc(&vacio);
+  const std::vector<std::string> temporalesAntes = Nombres(tk::CarpetaTempUsuario());
   Muestra();
   EXPECT_EQ(w->EtqPag->text().toStdString(), "0/0");
   for (tk::TBotonQuz* b :
@@ -269,7 +279,7 @@ TEST_F(VentanaPreview, AnEmptyDocumentShowsOnlyTheBackgroundAndItsButtonsDoNothi
   EXPECT_EQ(w->Util().ScrollPosition(), 0);
   EXPECT_TRUE(abiertos.empty());
   EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
-  EXPECT_TRUE(fs::is_empty(tk::CarpetaTempUsuario()));
+  EXPECT_EQ(Nombres(tk::CarpetaTempUsuario()), temporalesAntes) << "no text export written";
 
   const QColor fondo = tk::toQColor(tk::clBtnFace);
   for (doc::tDoc* documento : {&vacio, static_cast<doc::tDoc*>(nullptr)}) {

@@ -14,6 +14,7 @@
 
 #include "data/gui/radio_group.h"
 #include "document/gui/printer_backend.h"
+#include "tests/support/test_support.h"
 #include "toolkit/gui/controls.h"
 #include "toolkit/gui/labeled_edit.h"
 #include "toolkit/gui/own_button.h"
@@ -33,7 +34,8 @@ class BackendFalso final : public doc::PrinterBackend {
     bool abre = true;
   };
   std::vector<Impresora> impresoras;
-  int actual = 0;
+  int actual = 0;  // -1, or an index past the list: a printer that is not installed
+  int defecto = -1;
   std::vector<std::pair<int, PrinterSettingsRecord>> escritos;  // printer, record
   PrinterSettingsRecord respuestaPropiedades;
   bool propiedadesFalla = false;
@@ -43,10 +45,13 @@ class BackendFalso final : public doc::PrinterBackend {
     for (const auto& i : impresoras) r.push_back(i.nombre);
     return r;
   }
-  int CurrentPrinter() const override { return actual; }
+  int CurrentPrinter() const override { return Instalada() ? actual : -1; }
+  int DefaultPrinter() const override { return defecto; }
   void SetCurrentPrinter(int i) override { actual = i; }
   int State(int i) const override { return impresoras[static_cast<std::size_t>(i)].estado; }
+  bool Instalada() const { return actual >= 0 && actual < static_cast<int>(impresoras.size()); }
   bool Info(std::string& d, std::string& u, std::string& c) const override {
+    if (!Instalada()) return false;
     const Impresora& i = impresoras[static_cast<std::size_t>(actual)];
     if (!i.abre) return false;
     d = i.driver;
@@ -55,12 +60,14 @@ class BackendFalso final : public doc::PrinterBackend {
     return true;
   }
   bool ReadRecord(PrinterSettingsRecord& r) const override {
+    if (!Instalada()) return false;
     const Impresora& i = impresoras[static_cast<std::size_t>(actual)];
     if (!i.abre) return false;
     r = i.registro;
     return true;
   }
   bool WriteRecord(const PrinterSettingsRecord& r) override {
+    if (!Instalada()) return false;
     escritos.emplace_back(actual, r);
     impresoras[static_cast<std::size_t>(actual)].registro = r;
     return true;
@@ -200,6 +207,64 @@ TEST_F(DialogoImprimir, OKValidatesThePageRangeSilently) {
   EXPECT_EQ(f.FromPage, 1);
   EXPECT_EQ(f.ToPage, 10);
   EXPECT_EQ(f.Copies, 3);
+}
+
+TEST_F(DialogoImprimir, EachOpeningListsThePrintersAfreshAndSelectsAnInstalledOne) {
+  // One dialog for the run, as printing keeps it, opened while the print service is down and
+  // again once it is back: the backend's current printer was chosen when none was installed.
+  struct Caso {
+    const char* caso;
+    std::vector<std::string> instaladas;
+    int actual, defecto;
+    std::string pedida;   // the caller's printer
+    std::string elegida;  // the entry shown selected; "" none
+  };
+  const Caso casos[] = {
+      {"service down", {}, -1, -1, "", ""},
+      {"service back: the default printer", {"Laser", "PDF"}, -1, 1, "", "PDF"},
+      {"service back, no default: the first", {"Laser", "PDF"}, -1, -1, "", "Laser"},
+      {"the current printer has gone", {"Laser", "PDF"}, 5, 1, "", "PDF"},
+      {"an installed current printer stays", {"Laser", "PDF"}, 0, 1, "", "Laser"},
+      {"the caller's printer first", {"Laser", "PDF"}, -1, 0, "PDF", "PDF"},
+      {"service down again", {}, 1, -1, "", ""},
+  };
+  doc::TFormPrintDialog f(nullptr, "EN");
+  for (const Caso& c : casos) {
+    b.impresoras.clear();
+    for (const std::string& n : c.instaladas) b.impresoras.push_back({n, 1, "driver " + n, "", "", Registro(1)});
+    b.actual = c.actual;
+    b.defecto = c.defecto;
+    f.ImpresoraPedida = c.pedida;
+    Prepara(f, 3);
+    EXPECT_EQ(f.PrintersCombo->count(), static_cast<int>(c.instaladas.size())) << c.caso;
+    EXPECT_EQ(f.PrintersCombo->currentText().toStdString(), c.elegida) << c.caso;
+    EXPECT_EQ(f.EtqInfo1->text().toStdString(), c.elegida.empty() ? "" : "driver " + c.elegida) << c.caso;
+    if (!c.elegida.empty()) {
+      ASSERT_TRUE(b.Instalada()) << c.caso;
+      EXPECT_EQ(b.impresoras[static_cast<std::size_t>(b.actual)].nombre, c.elegida)
+          << c.caso << ": the selected printer is the one printing uses";
+    }
+  }
+}
+
+TEST_F(DialogoImprimir, OKWithoutAPrinterSaysSoAndStaysOpen) {
+  b.impresoras.clear();
+  b.actual = -1;
+  doc::TFormPrintDialog f(nullptr, "EN");
+  Prepara(f, 3);
+  f.AlPulsarOK();
+  EXPECT_FALSE(f.Accepted());
+  EXPECT_NE(f.result(), QDialog::Accepted);
+  EXPECT_TRUE(b.escritos.empty());
+  ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+  const prueba::MensajeGrabado& m = prueba::Mensajes().mensajes[0];
+  EXPECT_EQ(m.texto,
+            "No hay ninguna impresora disponible: el servicio de impresión no responde o no hay impresoras "
+            "instaladas.");
+  EXPECT_EQ(m.titulo, "Imprimir");
+  EXPECT_EQ(m.tipo, "aviso");
+  f.reject();
+  EXPECT_EQ(f.result(), QDialog::Rejected) << "Cancel still closes";
 }
 
 TEST_F(DialogoImprimir, PagesEditsFollowTheRangeOption) {

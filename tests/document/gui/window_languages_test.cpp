@@ -5,18 +5,24 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLibraryInfo>
+#include <QPushButton>
 #include <QWidget>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "document/doc.h"
+#include "document/gui/export_dialogs.h"
 #include "document/gui/pdf_range_dialog.h"
 #include "document/gui/preview_window.h"
 #include "tests/support/test_support.h"
@@ -90,6 +96,7 @@ class IdiomasVentanas : public ::testing::Test {
     tk::InstalaTraductor();
   }
   void TearDown() override {
+    doc::LiberaDialogosDoc();
     tk::QuitaTraductor();
     tk::ReiniciaIdioma();
     tk::FijaIdentidadPrograma("", "");
@@ -134,6 +141,57 @@ TEST_F(IdiomasVentanas, NoSpanishTextIsLeftUnderAnotherCatalogue) {
         if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w))
           EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString() << " is clipped";
       }
+    }
+  }
+}
+
+// What the save dialog shows: title, "Look in" and file name labels, and its buttons (without
+// the accelerator marks, which some styles drop).
+struct TextosDialogoGuardar {
+  std::string titulo, buscarEn, nombre;
+  std::set<std::string> botones;
+};
+
+TextosDialogoGuardar Textos(const QFileDialog& f) {
+  TextosDialogoGuardar t;
+  t.titulo = f.windowTitle().toStdString();
+  if (const auto* l = f.findChild<QLabel*>("lookInLabel")) t.buscarEn = l->text().toStdString();
+  if (const auto* l = f.findChild<QLabel*>("fileNameLabel")) t.nombre = l->text().toStdString();
+  for (const QPushButton* b : f.findChildren<QPushButton*>())
+    if (!b->text().isEmpty()) t.botones.insert(QString(b->text()).remove('&').toStdString());
+  return t;
+}
+
+// Qt's own save dialog, as the PDF export keeps it and as a new one, after each language switch.
+// Expected texts: Qt's catalogues of Debian's qt6-translations-l10n 6.4.2 (qtbase_es.qm,
+// qtbase_ca.qm, qtbase_fr.qm), and Qt's English source texts.
+TEST_F(IdiomasVentanas, QtsSaveDialogFollowsTheInterfaceLanguage) {
+  const QString carpetaQt = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  ASSERT_TRUE(QFile::exists(carpetaQt + "/qtbase_es.qm"))
+      << "Qt's catalogues are missing from " << carpetaQt.toStdString() << " (tools/install-deps.sh installs them)";
+  struct Caso {
+    const char* idioma;
+    TextosDialogoGuardar textos;
+  };
+  const Caso casos[] = {
+      {"es", {"Guardar como", "Ver en:", "&Nombre de fichero:", {"Guardar", "Cancelar"}}},
+      {"ca", {"Desa com a", "Cerca a:", "&Nom de fitxer:", {"Desa", "Cancel·la"}}},
+      {"fr", {"Enregistrer sous", "Voir dans :", "&Nom de fichier :", {"Enregistrer", "Annuler"}}},
+      {"en", {"Save As", "Look in:", "File &name:", {"Save", "Cancel"}}},
+      {"es", {"Guardar como", "Ver en:", "&Nombre de fichero:", {"Guardar", "Cancelar"}}},
+  };
+  QFileDialog& guardada = doc::DialogoGuardarPdf();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.idioma);
+    ASSERT_TRUE(tk::AplicaIdioma(c.idioma));
+    QFileDialog nueva;
+    nueva.setAcceptMode(QFileDialog::AcceptSave);
+    for (const QFileDialog* f : {static_cast<const QFileDialog*>(&guardada), static_cast<const QFileDialog*>(&nueva)}) {
+      const TextosDialogoGuardar visto = Textos(*f);
+      EXPECT_EQ(visto.titulo, c.textos.titulo);
+      EXPECT_EQ(visto.buscarEn, c.textos.buscarEn);
+      EXPECT_EQ(visto.nombre, c.textos.nombre);
+      EXPECT_EQ(visto.botones, c.textos.botones);
     }
   }
 }
