@@ -334,14 +334,15 @@ TEST_F(FuerzasTest, SeccionDeCadaAstroEnUnaPaginaBajoVerbosidadDos) {
 }
 
 TEST_F(FuerzasTest, SoloLaCabeceraConSuTextoSiSeMantieneJunta) {
-  // A heading written two lines above the body bottom: kept with its text, it moves whole to
-  // the next page; otherwise the text runs over.
+  // A heading written two lines above the body bottom, below a line of text: kept with its
+  // text, it moves whole to the next page; otherwise the text runs over.
   for (const bool juntos : {false, true}) {
     SCOPED_TRACE(juntos ? "kept" : "not kept");
     doc::tDoc d;
     d.SetFont("Arial", 10, 0);
     d.CheckPage();
-    d.SetPosY(d.Page().BodyBottom - 2 * static_cast<float>(d.LineHeight()));
+    d.SetPosY(d.Page().BodyBottom - 3 * static_cast<float>(d.LineHeight()));
+    d.WriteLn("Antes");
     informes::EscribeCabeceraGrupo(d, "Planetas sociales", informes::TextoGrupoSociales(), juntos);
     int paginaTitulo = -1;
     for (const Texto& t : Textos(d))
