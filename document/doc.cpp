@@ -4,6 +4,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "toolkit/core/program.h"
 #include "toolkit/img/hex_images.h"
@@ -16,7 +17,9 @@ tDoc::~tDoc() = default;
 
 void tDoc::Clear() {
   Pages.clear();
+  DescartaEnEspera();
   FCurrentPage = -1;
+  FPaginaBloque = nullptr;
   for (tImgCacheItem& slot : ImgCache.Items) slot = tImgCacheItem{};
   ImgCache.Next = 0;
   SettingsStack.clear();
@@ -34,20 +37,30 @@ void tDoc::Clear() {
 }
 
 int tDoc::CheckPage() {
+  if (FEnEspera) return CurrentPage();
   if (Pages.empty()) return NewPage();
   if (FCurrentPage < 0) FCurrentPage = 0;  // pages but none current: the first one
   return FCurrentPage;
 }
 
-tPage& tDoc::Page() { return *Pages[static_cast<std::size_t>(CheckPage())]; }
+tPage& tDoc::Page() {
+  if (FEnEspera) return *FEnEspera;
+  return *Pages[static_cast<std::size_t>(CheckPage())];
+}
+
+tPage& tDoc::PaginaDeDibujo() {
+  ConfirmaPagina();
+  return Page();
+}
 
 void tDoc::SetCurrentPage(int N) {
   FlushRuns();
+  DescartaEnEspera();  // nothing was drawn on it
   FCurrentPage = std::clamp(N, -1, PageCount() - 1);
 }
 
 float tDoc::LineStart(tAlignment Alignment) {
-  const tPage& p = *Pages[static_cast<std::size_t>(FCurrentPage)];
+  const tPage& p = Page();
   const float izquierda = p.LeftMargin + p.LeftIndent;
   const float derecha = p.Width - p.RightMargin - p.RightIndent;
   if (Alignment == tAlignment::Right) return derecha;
@@ -55,11 +68,63 @@ float tDoc::LineStart(tAlignment Alignment) {
   return izquierda;
 }
 
+void tDoc::MarcaLinea() {
+  const tPage& p = Page();
+  FPaginaLinea = &p;
+  FInicioLinea = p.Items.size();
+}
+
+namespace {
+
+void CopiaFormato(const tPage& previa, tPage& p) {
+  p.Width = previa.Width;
+  p.Height = previa.Height;
+  p.LeftMargin = previa.LeftMargin;
+  p.RightMargin = previa.RightMargin;
+  p.TopMargin = previa.TopMargin;
+  p.BottomMargin = previa.BottomMargin;
+  p.LeftIndent = previa.LeftIndent;
+  p.RightIndent = previa.RightIndent;
+  p.Header = previa.Header;
+  p.Footer = previa.Footer;
+  p.BodyTop = previa.BodyTop;
+  p.BodyBottom = previa.BodyBottom;
+}
+
+// The highest top of the items from `desde` on (a line may run upwards from its start).
+float TopeDesde(const tPage& p, std::size_t desde) {
+  float tope = p.Items[desde]->Top;
+  for (std::size_t i = desde; i < p.Items.size(); ++i) {
+    const tItem& it = *p.Items[i];
+    tope = std::min({tope, it.Top, it.ItemType == itLine ? it.Top + it.Height : it.Top});
+  }
+  return tope;
+}
+
+}  // namespace
+
+bool tDoc::EmpiezaArriba(const tPage& p, std::size_t Desde) {
+  for (std::size_t i = 0; i < Desde && i < p.Items.size(); ++i)
+    if (!p.Items[i]->IsHeader && !p.Items[i]->IsFooter) return false;
+  return true;
+}
+
 int tDoc::NewPage() {
   // Pending runs belong on the page they were written for; without a current page they wait.
-  if (FCurrentPage >= 0) FlushRuns();
+  if (FCurrentPage >= 0 || FEnEspera) FlushRuns();
+  if (FEnEspera) {
+    // The page the rule opened is the next page: it joins the document as it was opened.
+    VuelveArribaEnEspera();
+    ConfirmaPagina();
+    return FCurrentPage;
+  }
+  return AbrePagina(-1);
+}
+
+int tDoc::AbrePagina(int Arrastra) {
   tPage* previa = FCurrentPage >= 0 ? Pages[static_cast<std::size_t>(FCurrentPage)].get() : nullptr;
   const float yPrevia = previa ? previa->PosY : 0;
+  if (!previa || FPaginaLinea != previa) Arrastra = -1;  // the line did not start there
   const int destino = std::max(NewPageMode == tnpForbidden ? FCurrentPage : FCurrentPage + 1, 0);
   if (NewPageMode == tnpInsert) {
     Pages.insert(Pages.begin() + destino, std::make_unique<tPage>(kA4Width, kA4Height));
@@ -71,22 +136,40 @@ int tDoc::NewPage() {
   FCurrentPage = destino;
   tPage& p = *Pages[static_cast<std::size_t>(destino)];
   if (previa == &p) previa = nullptr;  // forbidden: the same page again
-  if (previa) {
-    p.Width = previa->Width;
-    p.Height = previa->Height;
-    p.LeftMargin = previa->LeftMargin;
-    p.RightMargin = previa->RightMargin;
-    p.TopMargin = previa->TopMargin;
-    p.BottomMargin = previa->BottomMargin;
-    p.LeftIndent = previa->LeftIndent;
-    p.RightIndent = previa->RightIndent;
-    p.Header = previa->Header;
-    p.Footer = previa->Footer;
-    p.BodyTop = previa->BodyTop;
-    p.BodyBottom = previa->BodyBottom;
-  }
+  if (previa) CopiaFormato(*previa, p);
   p.FixedBody = FixedBody;
+  PreparaPagina();
+  if (previa) {
+    // The block being recorded and what the line being placed already holds come along.
+    const std::size_t total = previa->Items.size();
+    std::size_t desde = total;
+    if (const std::optional<std::size_t> bloque = BloqueQueSeMueve(*previa, p)) {
+      desde = *bloque;
+      KeepMoved = true;
+      KeepBlock.StartIndex = -1;
+    }
+    const bool conLinea = Arrastra >= 0 && static_cast<std::size_t>(Arrastra) < total;
+    if (conLinea) desde = std::min(desde, static_cast<std::size_t>(Arrastra));
+    if (desde < total) {
+      const std::size_t base = p.Items.size();
+      p.PosY = yPrevia - MueveItems(*previa, p, desde, p.PosY);
+      if (conLinea) {
+        FPaginaLinea = &p;
+        FInicioLinea = base + (static_cast<std::size_t>(Arrastra) - desde);
+      } else {
+        MarcaLinea();
+      }
+    }
+  } else if (KeepBlock.StartIndex >= 0) {
+    // Nothing moves onto its own page: the block is captured where it stands.
+    KeepMoved = true;
+    KeepBlock.StartIndex = -1;
+  }
+  PegaPie();
+  return FCurrentPage;
+}
 
+void tDoc::PreparaPagina() {
   if (!HeaderBlock.Items.empty()) {
     GoToHeader(tAlignment::Left);
     PegaBloque(HeaderBlock, true);
@@ -96,30 +179,95 @@ int tDoc::NewPage() {
     GoToTop(tAlignment::Left);
     PegaBloque(PageTopBlock, true);
   }
+}
 
-  // A keep-together block being recorded moves whole from the previous page to this one.
-  if (KeepBlock.StartIndex >= 0) {
-    KeepMoved = true;
-    const std::size_t desde = static_cast<std::size_t>(KeepBlock.StartIndex);
-    if (previa && desde < previa->Items.size()) {
-      const float d = previa->Items[desde]->Top - p.PosY;
-      for (std::size_t i = desde; i < previa->Items.size(); ++i) {
-        previa->Items[i]->Top -= d;
-        p.Items.push_back(std::move(previa->Items[i]));
-      }
-      previa->Items.resize(desde);
-      p.PosY = yPrevia - d;
-    }
+void tDoc::PegaPie() {
+  if (FooterBlock.Items.empty()) return;
+  tPage& p = Page();
+  const float x = p.PosX, y = p.PosY;
+  PegaBloque(FooterBlock, false);
+  p.PosX = x;
+  p.PosY = y;
+  MarcaLinea();
+}
+
+std::optional<std::size_t> tDoc::BloqueQueSeMueve(const tPage& Previa, const tPage& p) {
+  if (KeepBlock.StartIndex < 0 || FPaginaBloque != &Previa) return std::nullopt;
+  const std::size_t inicio = static_cast<std::size_t>(KeepBlock.StartIndex);
+  if (inicio >= Previa.Items.size()) {
+    // Nothing of the block is drawn yet: it simply starts on the new page.
+    FPaginaBloque = &p;
+    KeepBlock.StartIndex = static_cast<int>(p.Items.size());
+    KeepBlock.StartY = p.PosY;
+    return std::nullopt;
+  }
+  // A block at the top of its body would fit no better further on: it flows on.
+  if (EmpiezaArriba(Previa, inicio)) {
     KeepBlock.StartIndex = -1;
+    return std::nullopt;
   }
+  return inicio;
+}
 
-  if (!FooterBlock.Items.empty()) {
-    const float x = p.PosX, y = p.PosY;
-    PegaBloque(FooterBlock, false);
-    p.PosX = x;
-    p.PosY = y;
+float tDoc::MueveItems(tPage& Previa, tPage& p, std::size_t Desde, float Y) {
+  const float d = TopeDesde(Previa, Desde) - Y;
+  for (std::size_t i = Desde; i < Previa.Items.size(); ++i) {
+    Previa.Items[i]->Top -= d;
+    p.Items.push_back(std::move(Previa.Items[i]));
   }
-  return FCurrentPage;
+  Previa.Items.resize(Desde);
+  return d;
+}
+
+void tDoc::AbreEnEspera() {
+  tPage& previa = *Pages[static_cast<std::size_t>(FCurrentPage)];
+  FYAntesDeSalto = previa.PosY;
+  FEnEspera = std::make_unique<tPage>(kA4Width, kA4Height);
+  CopiaFormato(previa, *FEnEspera);
+  FEnEspera->FixedBody = FixedBody;
+  PreparaPagina();
+  FYTrasSalto = FEnEspera->PosY;
+  // The block being recorded moves with the page's first item; the cursor is already below
+  // where it will stand, as after NewPage.
+  FMoverDesde = -1;
+  FDesplazamiento = 0;
+  if (const std::optional<std::size_t> bloque = BloqueQueSeMueve(previa, *FEnEspera)) {
+    FMoverDesde = static_cast<long>(*bloque);
+    FDesplazamiento = FYAntesDeSalto - TopeDesde(previa, *bloque);
+    FEnEspera->PosY += FDesplazamiento;
+  }
+  PegaPie();
+}
+
+void tDoc::VuelveArribaEnEspera() {
+  GoToTop(PrintSettings.Alignment);
+  FEnEspera->PosY = FYTrasSalto + (FMoverDesde >= 0 ? FDesplazamiento : 0);
+}
+
+void tDoc::ConfirmaPagina() {
+  if (!FEnEspera) return;
+  tPage& previa = *Pages[static_cast<std::size_t>(FCurrentPage)];
+  tPage& p = *FEnEspera;
+  const std::size_t destino = static_cast<std::size_t>(FCurrentPage + 1);
+  if (NewPageMode == tnpOverwrite && destino < Pages.size()) {
+    Pages[destino] = std::move(FEnEspera);
+  } else {
+    Pages.insert(Pages.begin() + static_cast<std::ptrdiff_t>(destino), std::move(FEnEspera));
+  }
+  FCurrentPage = static_cast<int>(destino);
+  if (FMoverDesde >= 0) {
+    MueveItems(previa, p, static_cast<std::size_t>(FMoverDesde), FYTrasSalto);
+    FMoverDesde = -1;
+    KeepMoved = true;
+    KeepBlock.StartIndex = -1;
+    if (FPaginaLinea == &p) FInicioLinea = p.Items.size();
+  }
+}
+
+void tDoc::DescartaEnEspera() {
+  FEnEspera.reset();
+  FMoverDesde = -1;
+  FPaginaLinea = nullptr;
 }
 
 void tDoc::PegaBloque(const tItemBlock& Bloque, bool Cabecera) {
@@ -142,10 +290,13 @@ void tDoc::PegaBloque(const tItemBlock& Bloque, bool Cabecera) {
   }
   p.PosY = Bloque.EndY - d;
   p.PosX = LineStart(PrintSettings.Alignment);
+  MarcaLinea();
 }
 
 void tDoc::BeginKeepTogether(bool DiscardIfMoved) {
   FlushRuns();
+  // A block still open whose move waits for the next page's first item has moved.
+  if (FMoverDesde >= 0) ConfirmaPagina();
   tPage& p = Page();
   InKeep = true;
   KeepDiscard = DiscardIfMoved;
@@ -153,10 +304,16 @@ void tDoc::BeginKeepTogether(bool DiscardIfMoved) {
   KeepBlock.Clear();
   KeepBlock.StartY = p.PosY;
   KeepBlock.StartIndex = static_cast<int>(p.Items.size());
+  FPaginaBloque = &p;
 }
 
 bool tDoc::EndKeepTogether() {
   FlushRuns();
+  if (FEnEspera && FMoverDesde >= 0) {
+    // Only the cursor went on past the foot: the block stays where it was drawn.
+    FEnEspera->PosY -= FDesplazamiento;
+    FMoverDesde = -1;
+  }
   if (KeepBlock.StartIndex >= 0 && CurrentPage() >= 0) KeepBlock.EndY = Page().PosY;
   KeepBlock.StartIndex = -1;
   InKeep = false;
@@ -165,13 +322,19 @@ bool tDoc::EndKeepTogether() {
 }
 
 int tDoc::DeletePage() {
-  if (FCurrentPage < 0 || FCurrentPage >= PageCount()) return FCurrentPage;
-  Pages.erase(Pages.begin() + FCurrentPage);
-  --FCurrentPage;
-  if (FCurrentPage < 0 && !Pages.empty()) FCurrentPage = 0;
+  if (FEnEspera) {
+    DescartaEnEspera();  // the current page, still out of Pages: the one before becomes current
+  } else {
+    if (FCurrentPage < 0 || FCurrentPage >= PageCount()) return FCurrentPage;
+    Pages.erase(Pages.begin() + FCurrentPage);
+    --FCurrentPage;
+    if (FCurrentPage < 0 && !Pages.empty()) FCurrentPage = 0;
+  }
+  FPaginaLinea = nullptr;
   if (FCurrentPage >= 0) {
     tPage& p = *Pages[static_cast<std::size_t>(FCurrentPage)];
     p.PosY = p.Items.empty() ? p.BodyTop : p.Items.back()->Top + p.Items.back()->Height;
+    MarcaLinea();
   }
   KeepBlock.StartIndex = -1;
   return FCurrentPage;
@@ -272,7 +435,7 @@ void tDoc::SetTabsByWidths(float StartX, const std::vector<float>& Widths) {
 }
 
 int tDoc::Line(float X1, float Y1, float X2, float Y2, float Width_) {
-  const int i = Page().AddLine(X1, Y1, X2, Y2, PrintSettings);
+  const int i = PaginaDeDibujo().AddLine(X1, Y1, X2, Y2, PrintSettings);
   if (std::fabs(Width_) >= 0.0001f) Page().Item(i).DrawWidth = Width_;
   return i;
 }
@@ -288,7 +451,7 @@ int tDoc::VertLine(float Length) {
 }
 
 int tDoc::AgregaForma(tItemType Tipo, float X, float Y, float Width_, float Height_, int FillColor) {
-  tPage& p = Page();
+  tPage& p = PaginaDeDibujo();
   const int i = p.AddItem(Tipo, X, Y);
   tItem& forma = p.Item(i);
   forma.Width = Width_;
@@ -311,7 +474,7 @@ int tDoc::AddCircleCentred(float CX, float CY, float Diameter, int FillColor) {
 }
 
 tItem& tDoc::AddArcDouble(float CX, float CY, float R1, float R2, float StartAngle, float EndAngle, int FillColor) {
-  tPage& p = Page();
+  tPage& p = PaginaDeDibujo();
   tItem& a = p.Item(p.AddItem(itArcDouble, 0, 0));
   a.ArcCX = CX;
   a.ArcCY = CY;
@@ -357,7 +520,7 @@ int tDoc::AddImageFit(const QImage& Picture, float& Width_, float& Height_) {
   } else {
     Width_ = Height_ * w / h;
   }
-  tPage& p = Page();
+  tPage& p = PaginaDeDibujo();
   const int i = p.AddItem(itImage, p.PosX, p.PosY);
   tItem& item = p.Item(i);
   item.Color = PrintSettings.Color;
@@ -369,5 +532,11 @@ int tDoc::AddImageFit(const QImage& Picture, float& Width_, float& Height_) {
 }
 
 int tDoc::AddImage(const QImage& Picture, float Width_, float Height_) { return AddImageFit(Picture, Width_, Height_); }
+
+int tDoc::AddInlineImage(const QImage& Picture, float Width_, float Height_, float Drop) {
+  const int i = AddImageFit(Picture, Width_, Height_);
+  if (i >= 0) Page().Item(i).Top += Drop;
+  return i;
+}
 
 }  // namespace doc

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,9 @@ class tDoc {
 
   // Pages.
   int PageCount() const { return static_cast<int>(Pages.size()); }
-  int CurrentPage() const { return FCurrentPage; }
+  // While a page opened by the page-break rule waits for its first item, the index it will
+  // take.
+  int CurrentPage() const { return FEnEspera ? FCurrentPage + 1 : FCurrentPage; }
   // Starts page 0 when there is none (and selects page 0 when none is current); returns
   // the current page.
   int CheckPage();
@@ -64,10 +67,11 @@ class tDoc {
   void SetCurrentPage(int N);
   // Starts the next page by NewPageMode (a 21.0 x 29.7 cm page, or the current one again
   // when forbidden) with the previous page's geometry; the cursor goes to the body top.
+  // A page the page-break rule opened and nothing was drawn on yet is that next page.
   // Returns its index.
   int NewPage();
-  // Removes the current page; the one before becomes current with its cursor below its last
-  // item. Returns the new current page.
+  // Removes the current page (also one still waiting for its first item); the one before
+  // becomes current with its cursor below its last item. Returns the new current page.
   int DeletePage();
 
   // Geometry of the current page; each creates the first page when there is none.
@@ -112,7 +116,9 @@ class tDoc {
 
   // Cursor of the current page (each makes sure a page exists). Every move places the
   // pending runs first, then starts a new page when Y passes the body bottom (unless
-  // NewPageMode is tnpForbidden; MoveTo also not while NoBreak).
+  // NewPageMode is tnpForbidden; MoveTo also not while NoBreak). That page joins Pages only
+  // when something is drawn on it, so a line feed at the body's foot leaves no empty page,
+  // and a keep-together block moves only when its content goes on past the foot.
   float GetPosX() { return PosX(); }
   float GetPosY() { return PosY(); }
   void MoveTo(float X, float Y);
@@ -172,8 +178,8 @@ class tDoc {
                   int FillColor, bool HLines, bool VLines);
 
   // Keep-together: a block that reaches past the body bottom moves whole to the next page
-  // (once). EndKeepTogether returns whether it moved, and then deletes the current page when
-  // DiscardIfMoved was asked.
+  // (once; a block that starts at the top of a body flows on). EndKeepTogether returns
+  // whether it moved, and then deletes the current page when DiscardIfMoved was asked.
   void BeginKeepTogether(bool DiscardIfMoved);
   bool EndKeepTogether();
   bool InKeepTogether() const { return InKeep; }
@@ -210,6 +216,9 @@ class tDoc {
   // one <= 0: from the other by the aspect ratio), returned adjusted. -1 for no picture.
   int AddImageFit(const QImage& Picture, float& Width, float& Height);
   int AddImage(const QImage& Picture, float Width, float Height);
+  // A picture inside the line being written: AddImage at the cursor, Drop cm lower. The
+  // cursor does not move, so no page break comes between the picture and its line.
+  int AddInlineImage(const QImage& Picture, float Width, float Height, float Drop);
 
   // Rendering (renderer.cpp).
   // Draws page PageIndex (ignored out of range) on Bitmap in screen mode: fitted and centred
@@ -280,6 +289,35 @@ class tDoc {
   float LineStart(tAlignment Alignment);
   // The page-break rule after a cursor move.
   void ReglaSaltoPagina();
+  // NewPage; the items of the current page from index Arrastra on (the start of the line
+  // being placed, -1 none) come along, as a keep-together block being recorded does.
+  int AbrePagina(int Arrastra);
+  // Header, body top and page-top block of the page just made current; then the footer.
+  void PreparaPagina();
+  void PegaPie();
+  // The page the rule opens: set up like a new page, but kept in FEnEspera; the block being
+  // recorded is to move with its first item, and its cursor is already below that block.
+  void AbreEnEspera();
+  // The waiting page's cursor back to its body top (below the block that is to move).
+  void VuelveArribaEnEspera();
+  // The waiting page joins Pages after the current one, with the block it takes along.
+  void ConfirmaPagina();
+  // The waiting page dropped: nothing was drawn on it.
+  void DescartaEnEspera();
+  // The page to draw on: the waiting page joins the document first.
+  tPage& PaginaDeDibujo();
+  // The first item of the keep-together block recorded on Previa that is to move to p, or
+  // none: not recording there, nothing of it drawn yet (it then starts on p) or it starts at
+  // the top of Previa's body (it then flows on).
+  std::optional<std::size_t> BloqueQueSeMueve(const tPage& Previa, const tPage& p);
+  // Moves Previa's items from Desde on to the end of p, the highest of them to Y; returns by
+  // how much they went up.
+  static float MueveItems(tPage& Previa, tPage& p, std::size_t Desde, float Y);
+  // The current line starts here: items placed from now on at this Y belong to it.
+  void MarcaLinea();
+  // Nothing but header and footer items before item Desde of the page: what starts there is
+  // at the top of the body, and moving it on would leave the page empty.
+  static bool EmpiezaArriba(const tPage& p, std::size_t Desde);
   // Clones of a block onto the current page as header or footer items, shifted so the
   // block starts at the cursor; the cursor goes below them.
   void PegaBloque(const tItemBlock& Bloque, bool Cabecera);
@@ -312,6 +350,18 @@ class tDoc {
                     bool Truncate);
 
   int FCurrentPage = -1;
+  // The page the page-break rule opened, until something is drawn on it; the cursor Y on the
+  // page left when it opened, and the waiting page's own Y after its set-up.
+  std::unique_ptr<tPage> FEnEspera;
+  float FYAntesDeSalto = 0, FYTrasSalto = 0;
+  // The first item of the block to move when the waiting page joins (-1 none), and how far
+  // below its body top that put the waiting page's cursor.
+  long FMoverDesde = -1;
+  float FDesplazamiento = 0;
+  // Where the current line began: the page and its item count when the cursor came to its Y.
+  const tPage* FPaginaLinea = nullptr;
+  std::size_t FInicioLinea = 0;
+  const tPage* FPaginaBloque = nullptr;  // the page KeepBlock records on
 };
 
 }  // namespace doc

@@ -257,14 +257,22 @@ double tDoc::LineHeight() { return FontHeight() * PrintSettings.LineSpacing; }
 
 void tDoc::ReglaSaltoPagina() {
   const tPage& p = Page();
-  if (p.PosY > p.BodyBottom && NewPageMode != tnpForbidden) NewPage();
+  if (p.PosY <= p.BodyBottom || NewPageMode == tnpForbidden) return;
+  if (FEnEspera) {
+    // Nothing is drawn on the page waiting for its first item: back to its top.
+    VuelveArribaEnEspera();
+    return;
+  }
+  AbreEnEspera();
 }
 
 void tDoc::MoveTo(float X, float Y) {
   FlushRuns();
   tPage& p = Page();
+  const bool bajaOSube = p.PosY != Y;
   p.PosX = X;
   p.PosY = Y;
+  if (bajaOSube) MarcaLinea();
   if (!NoBreak) ReglaSaltoPagina();
 }
 
@@ -294,6 +302,7 @@ void tDoc::GoToTop(tAlignment Alignment) {
   tPage& p = Page();
   p.PosY = p.BodyTop;
   if (Alignment != tAlignment::LeftKeepX) p.PosX = LineStart(Alignment);
+  MarcaLinea();
 }
 
 void tDoc::GoToHeader(tAlignment Alignment) {
@@ -302,6 +311,7 @@ void tDoc::GoToHeader(tAlignment Alignment) {
   tPage& p = Page();
   p.PosY = p.Header;
   if (Alignment != tAlignment::LeftKeepX) p.PosX = LineStart(Alignment);
+  MarcaLinea();
 }
 
 void tDoc::NewLine(int Count) {
@@ -309,6 +319,7 @@ void tDoc::NewLine(int Count) {
   for (int i = 0; i < Count; ++i) {
     const double salto = LineHeight();
     Page().PosY += static_cast<float>(salto);
+    MarcaLinea();
     ResetPosX();
     ReglaSaltoPagina();
   }
@@ -379,6 +390,7 @@ void tDoc::WriteMultiLine(const std::string& Text, float Width_) {
     tPage& p = Page();
     p.PosX = x0;
     p.PosY += static_cast<float>(FontHeight());
+    MarcaLinea();
   };
   for (std::size_t i = 0; i < lineas.size(); ++i) {
     if (i > 0) Baja();
@@ -428,6 +440,7 @@ void tDoc::ColocaRun(const tTextElement& Run, double Ancho, double AltoLinea, do
     return;
   }
   CheckPage();
+  ConfirmaPagina();
   const bool natural = Ancho < 0;
   const double ancho = natural ? Run.Width() : Ancho;
   const double altoRun = Run.Height();
@@ -554,7 +567,14 @@ void tDoc::CierraLinea(tTextMultiFormat& Linea, bool PrimeraLinea, double Dispon
     const tPage& p = Page();
     const bool sale = std::any_of(Linea.Runs.begin(), Linea.Runs.end(),
                                   [&](const auto& r) { return p.PosY + r->Height() > p.BodyBottom; });
-    if (sale) NewPage();
+    // What the line already holds (a bullet, an inline picture, the start of the text) goes
+    // with it, at the same X. A line at the top of a body would fit no better further on.
+    const std::size_t inicio = FPaginaLinea == &p ? FInicioLinea : p.Items.size();
+    if (sale && !EmpiezaArriba(p, inicio)) {
+      const float x = p.PosX;
+      AbrePagina(static_cast<int>(inicio));
+      Page().PosX = x;
+    }
   }
   if (Linea.Count() > 0) {
     if (PrintSettings.Alignment == tAlignment::Justified) {

@@ -226,8 +226,10 @@ void EscribeCasoDignidad(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int cod
 void EscribeDetalleAstro(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int code, int verbosidad) {
   verbosidad = VerbosidadInforme(verbosidad);
   const astro::TDatosFuerzaPlaneta& a = f.Astros[static_cast<std::size_t>(code)];
+  // Below verbosity 2 the whole section is one block; at 2 the name and position lines go
+  // with the body's meaning.
   const bool bloque = verbosidad < 2;
-  if (bloque) d.BeginKeepTogether(false);
+  d.BeginKeepTogether(false);
 
   const float tamano = d.PrintSettings.FontSize;
   d.SetFont("", tamano + 1, doc::fsBold);
@@ -249,6 +251,7 @@ void EscribeDetalleAstro(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int cod
     d.SetLeftIndent(0);
     d.SetRightIndent(0);
     d.WriteLn(TextoSignificadoAstro(code));
+    d.EndKeepTogether();
     d.MoveDown(0.2f);
   }
 
@@ -276,6 +279,9 @@ void EscribeDetalleAstro(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int cod
   }
 
   d.MoveDown(0.1f);
+  // The three summary lines stay together (at verbosity 2 the section is no block).
+  const bool bloqueResumen = !d.InKeepTogether();
+  if (bloqueResumen) d.BeginKeepTogether(false);
   const int colorAntes = d.GetFontFormat().Color;
   PonColor(d, kGrisResumen);
   EscribeLineaResumen(d, Tr(kEsenciales), esencial, kVerdeEsencial, kRojoEsencial);
@@ -283,6 +289,7 @@ void EscribeDetalleAstro(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int cod
   PonColor(d, tk::clBlack);
   EscribeLineaResumen(d, Tr(kFuerza), total, kVerde, kRojo);
   PonColor(d, colorAntes);
+  if (bloqueResumen) d.EndKeepTogether();
 
   if (bloque) d.EndKeepTogether();
   d.NewLine(2);
@@ -350,17 +357,16 @@ std::unique_ptr<doc::tDoc> BuildInformeFuerzas(astro::TCartaAstral carta, int ve
     const TTextoPropio* titulo;
     std::string (*texto)();
     std::vector<int> astros;
-    bool juntos;
   };
-  // Only the social heading is kept with its text.
   std::vector<Grupo> grupos = {
-      {&kPersonales, TextoGrupoPersonales, {1, 2, 3, 4, 6}, false},
-      {&kSociales, TextoGrupoSociales, {7, 8}, true},
+      {&kPersonales, TextoGrupoPersonales, {1, 2, 3, 4, 6}},
+      {&kSociales, TextoGrupoSociales, {7, 8}},
   };
   if (astro::LeeConfigBool("TransOKpuntuar"))
-    grupos.push_back({&kTranspersonales, TextoGrupoTranspersonales, {9, 10, 11}, false});
+    grupos.push_back({&kTranspersonales, TextoGrupoTranspersonales, {9, 10, 11}});
   for (const Grupo& g : grupos) {
-    if (verbosidad == 2) EscribeCabeceraGrupo(d, Tr(*g.titulo), g.texto(), g.juntos);
+    // A heading never ends a page: each is kept with its text.
+    if (verbosidad == 2) EscribeCabeceraGrupo(d, Tr(*g.titulo), g.texto(), /*juntos=*/true);
     for (const int code : g.astros)
       if (f.Requisitos.Astros[static_cast<std::size_t>(code)]) EscribeDetalleAstro(d, f, code, verbosidad);
   }

@@ -194,11 +194,10 @@ void InsertaImagenEnLinea(doc::tDoc& d, const QImage& imagen, float anchoCelda, 
   const double w = h * W / H;
   const bool enCelda = anchoCelda > 0.01f;
   if (enCelda) d.MoveRight(static_cast<float>((anchoCelda - w) / 2));
-  const float y = d.PosY();
+  // Lowered into the line without moving the cursor down and back, so a page break cannot
+  // come between the picture and its text.
   const double v = (S - h) / 2 + h / 10;
-  d.SetPosY(static_cast<float>(y + v));
-  d.AddImage(imagen, static_cast<float>(w), static_cast<float>(h));
-  d.SetPosY(y);
+  d.AddInlineImage(imagen, static_cast<float>(w), static_cast<float>(h), static_cast<float>(v));
   // Placing the picture leaves the cursor where it was: in a cell, step over the picture too
   // so the cursor ends at the cell's end.
   d.MoveRight(static_cast<float>(enCelda ? (anchoCelda - w) / 2 + w : 1.2 * w));

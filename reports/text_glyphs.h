@@ -36,9 +36,10 @@ doc::tTextMultiFormat RunsAstro(int code, const doc::tFontFormat& formato);
 doc::tTextMultiFormat RunsPosicionSigno(double longitud, const doc::tFontFormat& formato);
 
 // Places a picture at the cursor inside a line of the current font: S = line height x factor
-// (below 0.01: 0.85), the picture fitted into S keeping its shape, lowered to sit in the line;
-// the cursor keeps its Y and moves right past the picture (1.2 x its width), or, in a cell of
-// anchoCelda cm, the picture is centred in the cell and the cursor ends at the cell's end.
+// (below 0.01: 0.85), the picture fitted into S keeping its shape, lowered to sit in the line
+// (the cursor does not go down and back, so no page break parts it from its line); the cursor
+// keeps its Y and moves right past the picture (1.2 x its width), or, in a cell of anchoCelda
+// cm, the picture is centred in the cell and the cursor ends at the cell's end.
 void InsertaImagenEnLinea(doc::tDoc& d, const QImage& imagen, float anchoCelda, float factor);
 // The same with a body or sign glyph in `color`; nothing when there is no glyph.
 void InsertaSimboloAstro(doc::tDoc& d, int code, int color, float factor, float anchoCelda);

@@ -448,8 +448,12 @@ TEST(Layout, PageBreaks) {
   {
     auto d = DocMono(10.5, tAlignment::Left);
     d->MoveTo(2.0f, d->Page().BodyBottom + 0.1f);
-    EXPECT_EQ(d->PageCount(), 2) << "a move below the body starts a page";
+    EXPECT_EQ(d->CurrentPage(), 1) << "a move below the body starts a page";
     EXPECT_FLOAT_EQ(d->PosY(), 3.0f) << "at the body top, not the asked Y";
+    EXPECT_EQ(d->PageCount(), 1) << "the page joins the document with its first item";
+    d->WriteText("a");
+    EXPECT_EQ(d->PageCount(), 2);
+    EXPECT_EQ(Captions(*d, 1), std::vector<std::string>{"a"});
   }
   {
     auto d = DocMono(10.5, tAlignment::Left);
@@ -470,7 +474,7 @@ TEST(Layout, PageBreaks) {
     d->MoveTo(2.0f, 28.0f);
     EXPECT_EQ(d->PageCount(), 1) << "NoBreak suppresses the rule of MoveTo";
     d->NewLine();
-    EXPECT_EQ(d->PageCount(), 2) << "but not that of NewLine";
+    EXPECT_EQ(d->CurrentPage(), 1) << "but not that of NewLine";
   }
 }
 

@@ -414,14 +414,15 @@ TEST_F(FuerzasTest, SeccionDeCadaAstroEnUnaPaginaBajoVerbosidadDos) {
 }
 
 TEST_F(FuerzasTest, SoloLaCabeceraConSuTextoSiSeMantieneJunta) {
-  // A heading written two lines above the body bottom: kept with its text, it moves whole to
-  // the next page; otherwise the text runs over.
+  // A heading written two lines above the body bottom, below a line of text: kept with its
+  // text, it moves whole to the next page; otherwise the text runs over.
   for (const bool juntos : {false, true}) {
     SCOPED_TRACE(juntos ? "kept" : "not kept");
     doc::tDoc d;
     d.SetFont("Arial", 10, 0);
     d.CheckPage();
-    d.SetPosY(d.Page().BodyBottom - 2 * static_cast<float>(d.LineHeight()));
+    d.SetPosY(d.Page().BodyBottom - 3 * static_cast<float>(d.LineHeight()));
+    d.WriteLn("Antes");
     informes::EscribeCabeceraGrupo(d, "Planetas sociales", informes::TextoGrupoSociales(), juntos);
     int paginaTitulo = -1;
     for (const Texto& t : Textos(d))
@@ -429,16 +430,24 @@ TEST_F(FuerzasTest, SoloLaCabeceraConSuTextoSiSeMantieneJunta) {
     EXPECT_EQ(paginaTitulo, juntos ? 1 : 0);
     EXPECT_EQ(d.PageCount(), 2);
   }
-  // In the report only the social heading is kept with its text: at verbosity 2 its heading
-  // and the first words of its text share a page.
+  // In the report every group heading is kept with its text: at verbosity 2 each heading and
+  // the first words of its text share a page.
   const auto d = informes::BuildInformeFuerzas(CartaMadrid(), 2, Cuadrado());
-  int titulo = -1, texto = -1;
-  for (const Texto& t : Textos(*d)) {
-    if (t.item->Caption == "PLANETAS SOCIALES") titulo = t.pagina;
-    if (texto < 0 && t.item->Caption.rfind("Los planetas sociales", 0) == 0) texto = t.pagina;
+  struct Grupo {
+    const char* titulo;
+    const char* texto;
+  };
+  for (const Grupo g :
+       {Grupo{"PLANETAS PERSONALES", "Los planetas personales"}, Grupo{"PLANETAS SOCIALES", "Los planetas sociales"},
+        Grupo{"PLANETAS TRANSPERSONALES", "Los planetas transpersonales"}}) {
+    int titulo = -1, texto = -1;
+    for (const Texto& t : Textos(*d)) {
+      if (t.item->Caption == g.titulo) titulo = t.pagina;
+      if (texto < 0 && t.item->Caption.rfind(g.texto, 0) == 0) texto = t.pagina;
+    }
+    EXPECT_GE(titulo, 1) << g.titulo;
+    EXPECT_EQ(titulo, texto) << g.titulo;
   }
-  EXPECT_GE(titulo, 1);
-  EXPECT_EQ(titulo, texto);
 }
 
 // Charts with conjunctions of the nodes at 12:00 UTC in Madrid (40.42 N, 3.70 W); the cases
