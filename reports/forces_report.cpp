@@ -337,11 +337,13 @@ std::unique_ptr<doc::tDoc> BuildInformeFuerzas(astro::TCartaAstral carta, int ve
   // has no room left, the sentence opens the next one and the bodies follow it there.
   bool enPaginaNueva = false;
   if (f.SistemaCasas == astro::TSistemaCasas::Porfirio) {
+    const int paginaTabla = d.CurrentPage();
     d.SetFont("Arial", 10, 0);
     d.BeginKeepTogether(/*DiscardIfMoved=*/false);
     d.NewLine();
     d.WriteLn(astro::TextoAvisoCasasPorfirio());
-    enPaginaNueva = d.EndKeepTogether();
+    d.EndKeepTogether();
+    enPaginaNueva = d.CurrentPage() != paginaTabla;
   }
   if (enPaginaNueva)
     d.WriteLn();
