@@ -154,8 +154,9 @@ int main(int argc, char** argv) {
   // On stderr first: without a display the application object cannot be made.
   if (fallo) std::fprintf(stderr, "%s\n", fallo->c_str());
   tk::TAplicacion aplicacion(argc, argv);
-  // The menu entry installed as merivant.desktop: on Wayland its icon and name go with the windows.
-  QGuiApplication::setDesktopFileName("merivant");
+  // The menu entry installed as org.merivant.Merivant.desktop: on Wayland its icon and name go
+  // with the windows.
+  QGuiApplication::setDesktopFileName("org.merivant.Merivant");
   if (fallo) {
     // Started from the desktop, nobody reads stderr: the platform box says why.
     tk::RegistraVentanasMensajes();

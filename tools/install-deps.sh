@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build (and, with --test, the test suite) needs.
-# Only missing packages are installed, so a second run costs a dpkg query.
+# Only missing packages are installed, so a second run costs a dpkg query. --package adds what
+# tools/make_deb.sh needs.
 set -euo pipefail
 
 packages=(
@@ -19,11 +20,19 @@ test_packages=(
   swetest swe-basic-data swe-standard-data
   desktop-file-utils
 )
+# What tools/make_deb.sh needs beyond the build, and the package test's checkers.
+package_packages=(
+  dpkg-dev file
+)
+package_test_packages=(
+  lintian appstream man-db
+)
 
 wanted=("${packages[@]}")
-if [[ "${1:-}" == "--test" ]]; then
-  wanted+=("${test_packages[@]}")
-fi
+case "${1:-}" in
+  --test) wanted+=("${test_packages[@]}" "${package_packages[@]}" "${package_test_packages[@]}") ;;
+  --package) wanted+=("${package_packages[@]}") ;;
+esac
 
 missing=()
 for p in "${wanted[@]}"; do

@@ -3,7 +3,7 @@
 
 For every case `cmake --install <build> --prefix <prefix>` (with DESTDIR for a staged install)
 must give the program with its shipped folders in lib/merivant/, the launcher bin/merivant, the
-menu entry share/applications/merivant.desktop (whose Exec names the launcher's installed path,
+menu entry share/applications/org.merivant.Merivant.desktop (whose Exec names the launcher's installed path,
 validated by desktop-file-validate where it is installed) and the icon at every hicolor size. The
 installed program is then started through the launcher, and through a link to it, offscreen with a
 private home: `--version` prints the project's version, `--quit-after-show` starts it whole and
@@ -167,7 +167,7 @@ def check_layout(root, launcher_path, source):
 
     launcher = os.path.join(root, "bin", "merivant")
     check(os.path.isfile(launcher) and os.access(launcher, os.X_OK), f"{launcher}: the launcher, executable")
-    entry_path = os.path.join(root, "share", "applications", "merivant.desktop")
+    entry_path = os.path.join(root, "share", "applications", "org.merivant.Merivant.desktop")
     if not check(os.path.isfile(entry_path), f"{entry_path} installed"):
         return
     entry = desktop_entry(entry_path)
