@@ -5,12 +5,16 @@
 #include <QDir>
 #include <QPrinter>
 #include <QStringList>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "document/doc.h"
 #include "document/gui/pdf_range_dialog.h"
 #include "document/gui/print_dialog.h"
+#include "document/gui/printer_backend.h"
 #include "document/gui/qt_printer.h"
 #include "toolkit/core/files.h"
 #include "toolkit/core/ini_file.h"
@@ -127,15 +131,26 @@ bool Print(tDoc& d, QWidget* Owner, QPrinter* Printer, int FromPage, int ToPage,
     throw;
   }
   f.RestorePrinterSettings();
-  if (!impreso && d.PageCount() > 0) {
+  const std::string impresora = f.PrintersCombo->currentText().toStdString();
+  // Qt hands the finished job to the print service without saying whether it took it: a
+  // printer the service no longer lists means the service stopped answering and the job is lost.
+  bool enviado = true;
+  if (impreso && !impresora.empty()) {
+    const std::vector<std::string> lista = BackendImpresora().Printers();
+    enviado = std::find(lista.begin(), lista.end(), impresora) != lista.end();
+  }
+  if ((!impreso && d.PageCount() > 0) || !enviado) {
     std::string texto =
-        QCoreApplication::translate("TFormPrintDialog", "No se ha podido empezar a imprimir.").toStdString();
-    const std::string impresora = f.PrintersCombo->currentText().toStdString();
+        enviado ? QCoreApplication::translate("TFormPrintDialog", "No se ha podido empezar a imprimir.").toStdString()
+                : QCoreApplication::translate("TFormPrintDialog",
+                                              "El servicio de impresión no responde: el trabajo no se "
+                                              "ha podido enviar a la impresora.")
+                      .toStdString();
     if (!impresora.empty())
       texto += "\r\n" + QCoreApplication::translate("TFormPrintDialog", "Impresora:").toStdString() + " " + impresora;
     tk::MsgError(Owner, texto, f.Title);
   }
-  return impreso;
+  return impreso && enviado;
 }
 
 void ExportPDF(tDoc& d, std::string& FileName, bool& OpenAfter, QWidget* Owner, int CurrentPage) {

@@ -156,7 +156,7 @@ TEST_F(DialogosExportacion, ExportPDFWritesTheChosenPagesAndOpensTheFile) {
 class BackendPdf final : public doc::PrinterBackend {
  public:
   explicit BackendPdf(QPrinter& p) : p_(p) {}
-  std::vector<std::string> Printers() const override { return {"PDF"}; }
+  std::vector<std::string> Printers() const override { return lista; }
   int CurrentPrinter() const override { return 0; }
   void SetCurrentPrinter(int) override {}
   int State(int) const override { return 1; }
@@ -172,6 +172,7 @@ class BackendPdf final : public doc::PrinterBackend {
   }
   bool PropertiesDialog(doc::PrinterSettingsRecord&) override { return false; }
   int escrituras = 0;
+  std::vector<std::string> lista{"PDF"};  // what the print service lists
 
  private:
   QPrinter& p_;
@@ -254,6 +255,41 @@ TEST_F(DialogosExportacion, PrintingThatCannotStartSaysSoAndPutsThePrinterSettin
   EXPECT_EQ(m.texto, "No se ha podido empezar a imprimir.\r\nImpresora: PDF");
   EXPECT_EQ(m.titulo, "Imprimir");
   EXPECT_EQ(m.tipo, "error");
+}
+
+// Qt hands a finished job to the print service without a word when the service has stopped
+// answering; the printer it no longer lists tells the job was lost.
+TEST_F(DialogosExportacion, PrintingWhileTheServiceStopsAnsweringSaysTheJobWasNotSent) {
+  const fs::path pdf = prueba::CarpetaNueva("sin-servicio") / "papel.pdf";
+  QPrinter impresora(QPrinter::ScreenResolution);
+  impresora.setOutputFormat(QPrinter::PdfFormat);
+  impresora.setOutputFileName(QString::fromStdString(pdf.generic_string()));
+  BackendPdf backend(impresora);
+  doc::FijaBackendImpresora(&backend);
+  doc::FijaImpresoraActual(&impresora);
+  auto d = Documento(2);
+  tk::PonTextosIdioma("ES");
+
+  doc::TFormPrintDialog& f = doc::DialogoImprimir();
+  QTimer::singleShot(0, &f, [&] {
+    f.AlPulsarOK();
+    backend.lista.clear();  // the service stops between OK and the end of the job
+  });
+  EXPECT_FALSE(doc::Print(*d, nullptr, nullptr, 1, 2, 1, 1));
+  ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+  const prueba::MensajeGrabado& m = prueba::Mensajes().mensajes[0];
+  EXPECT_EQ(
+      m.texto,
+      "El servicio de impresión no responde: el trabajo no se ha podido enviar a la impresora.\r\nImpresora: PDF");
+  EXPECT_EQ(m.titulo, "Imprimir");
+  EXPECT_EQ(m.tipo, "error");
+
+  // While the service answers, a printed job says nothing.
+  prueba::Mensajes().Limpia();
+  backend.lista = {"PDF"};
+  QTimer::singleShot(0, &f, [&f] { f.AlPulsarOK(); });
+  EXPECT_TRUE(doc::Print(*d, nullptr, nullptr, 1, 2, 1, 1));
+  EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
 }
 
 }  // namespace
