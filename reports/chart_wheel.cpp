@@ -203,11 +203,13 @@ void DibujaLineasDesplazados(TDibujo& t, const TPosicionesSimbolos& pos, const T
                              double radioGrado) {
   doc::tDoc& d = t.Doc;
   for (const TPosSimbolo& p : pos) {
-    if (!p.Colocado || !p.Desplazado) continue;
+    if (!p.Colocado || !p.Desplazado || p.LineaTapada) continue;
     const TLineaGrado l =
         LineaAlGrado(p, t.G, calculos.Astros[static_cast<std::size_t>(p.Astro)].AnguloRueda, radioGrado);
     d.PrintSettings.Color = astro::ColorAstro(p.Astro);
-    d.Line(l.Desde.X, l.Desde.Y, l.Hasta.X, l.Hasta.Y, static_cast<float>(GrosorPagina(t.G.Zoom) / 2));
+    for (std::size_t k = 0; k + 1 < l.Puntos.size(); ++k)
+      d.Line(l.Puntos[k].X, l.Puntos[k].Y, l.Puntos[k + 1].X, l.Puntos[k + 1].Y,
+             static_cast<float>(GrosorPagina(t.G.Zoom) / 2));
   }
 }
 
@@ -401,6 +403,8 @@ void PosicionaSimboloAstro(TPosicionesSimbolos& pos, const TGeometriaRueda& g, i
   p.Alto = tam.alto;
   p.Colocado = true;
   p.Astro = code;
+  p.ConCodo = false;
+  p.LineaTapada = false;
 }
 
 void SeparaSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& /*g*/, const astro::TCalculosCarta& calculos,

@@ -104,6 +104,13 @@ struct TPosSimbolo {
   double CajaIzq = 0, CajaArriba = 0, CajaDer = 0, CajaAbajo = 0;
   // Laid away from its body's angle: a line joins it to its exact degree.
   bool Desplazado = false;
+  // Laid out with the others of a crowded band: that line follows the band's edge from the
+  // degree to angle AnguloCodo (degrees) at radius RadioCodo (cm), then runs straight to the box.
+  bool ConCodo = false;
+  double AnguloCodo = 0, RadioCodo = 0;
+  // That line would cross another glyph however it ran: it is left out (the degree label and
+  // the tick give the degree).
+  bool LineaTapada = false;
 };
 using TPosicionesSimbolos = std::array<TPosSimbolo, astro::kUltimoAstro + 1>;
 

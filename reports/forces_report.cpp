@@ -86,7 +86,9 @@ void EscribeDatosCarta(doc::tDoc& d, const astro::TCartaAstral& carta) {
   d.WriteLn(carta.Datos.Nombre);
   d.WriteLn();
   d.SetFont("Arial", 10, 0);
-  d.WriteLn(astro::TextoLugar(H));
+  // A place without a known country shows its name alone, without a dangling ", ".
+  const std::string pais = astro::NombrePaisLugar(H);
+  d.WriteLn(pais.empty() ? H.NomCortoPoblacion : H.NomCortoPoblacion + ", " + pais);
   d.WriteLn(astro::TextoLatitud(H, true) + " " + astro::TextoLongitud(H, true));
   d.WriteLn();
   d.WriteLn(astro::TextoFechaHoraOficial(H, true));

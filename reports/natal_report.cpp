@@ -10,6 +10,7 @@
 #include "astro/chart.h"
 #include "astro/chart_points.h"
 #include "astro/moment_place.h"
+#include "document/text_layout.h"
 #include "reports/chart_wheel.h"
 #include "reports/logo.h"
 #include "reports/text_glyphs.h"
@@ -32,6 +33,8 @@ constexpr int kLadoRuedaNatal = 2200;
 constexpr float kAnchoRuedaNatal = 0.75f;
 constexpr float kSangriaRuedaNatal = 0.25f;
 constexpr float kAnchoLogoNatal = 3.0f;
+// The left column keeps this far from the wheel's circle (cm).
+constexpr double kHolguraRueda = 0.15;
 // Line spacing of the tables; gap between two tables (cm).
 constexpr float kInterlineadoTablas = 1.3f;
 constexpr float kSeparacionTablas = 0.75f;
@@ -170,21 +173,69 @@ std::string TextoOrbeAspecto(const astro::TDatosAspecto& a) {
          (a.Aplicativo ? tk::Traduce("sinicialaplicativo", "A") : tk::Traduce("sinicialseparativo", "S")) + ")";
 }
 
+// The wheel's outer circle on the page (cm).
+struct TCirculoRueda {
+  double X = 0, Y = 0, Radio = 0;
+};
+
+// How far right a left-column text may run between heights y0 and y1 (cm): to the right
+// margin where the band passes above or below the wheel's circle, else to just short of the
+// circle's leftmost point within the band.
+float LimiteAnteRueda(doc::tDoc& d, const TCirculoRueda& c, double y0, double y1) {
+  const double margen = d.Width() - d.RightMargin();
+  if (y1 <= c.Y - c.Radio || y0 >= c.Y + c.Radio) return static_cast<float>(margen);
+  const double yCerca = std::clamp(c.Y, y0, y1);
+  const double x = c.X - std::sqrt(std::max(0.0, c.Radio * c.Radio - (yCerca - c.Y) * (yCerca - c.Y)));
+  return static_cast<float>(std::min(margen, x - kHolguraRueda));
+}
+
+// Rows the text takes when its words are laid in `ancho` cm in the current font.
+int FilasTexto(doc::tDoc& d, const std::string& texto, double ancho) {
+  int filas = 1;
+  double linea = 0;
+  for (const std::string& pieza : doc::DivideEnPalabras(texto)) {
+    const double w = d.TextWidth(pieza);
+    if (linea > 0 && linea + w > ancho) {
+      ++filas;
+      linea = 0;
+    }
+    linea += w;
+  }
+  return filas;
+}
+
+// One text of the left column, wrapped where it would reach the wheel's circle at the rows it
+// takes, so it never runs over the wheel.
+void EscribeAnteRueda(doc::tDoc& d, const TCirculoRueda& c, const std::string& texto) {
+  const double y = d.PosY(), alto = d.LineHeight();
+  int filas = 1;
+  float limite = LimiteAnteRueda(d, c, y, y + alto);
+  for (int vuelta = 0; vuelta < 8; ++vuelta) {
+    limite = LimiteAnteRueda(d, c, y, y + filas * alto);
+    const int necesarias = FilasTexto(d, texto, limite - d.PosX());
+    if (necesarias <= filas) break;
+    filas = necesarias;
+  }
+  d.SetRightIndent(d.Width() - d.RightMargin() - limite);
+  d.WriteLn(texto);
+  d.SetRightIndent(0);
+}
+
 // The chart's name, place and moments in the left column, above the balance.
-void EscribeDatosCarta(doc::tDoc& d, const astro::TCartaAstral& carta) {
+void EscribeDatosCarta(doc::tDoc& d, const astro::TCartaAstral& carta, const TCirculoRueda& rueda) {
   const astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
   d.SetFont("Arial", 14, 0);
   d.WriteLn();
-  d.WriteLn(carta.Datos.Nombre);
+  EscribeAnteRueda(d, rueda, carta.Datos.Nombre);
   d.WriteLn();
   d.SetFont("Arial", 10, 0);
   // A place without a known country shows its name alone, without a dangling ", ".
   const std::string pais = astro::NombrePaisLugar(H);
-  d.WriteLn(pais.empty() ? H.NomCortoPoblacion : H.NomCortoPoblacion + ", " + pais);
-  d.WriteLn(astro::TextoLatitud(H, true) + " " + astro::TextoLongitud(H, true));
+  EscribeAnteRueda(d, rueda, pais.empty() ? H.NomCortoPoblacion : H.NomCortoPoblacion + ", " + pais);
+  EscribeAnteRueda(d, rueda, astro::TextoLatitud(H, true) + " " + astro::TextoLongitud(H, true));
   d.WriteLn();
-  d.WriteLn(astro::TextoFechaHoraOficial(H, true));
-  d.WriteLn(astro::TextoFechaHoraUTC(H, false, true));
+  EscribeAnteRueda(d, rueda, astro::TextoFechaHoraOficial(H, true));
+  EscribeAnteRueda(d, rueda, astro::TextoFechaHoraUTC(H, false, true));
   d.WriteLn();
 }
 
@@ -369,11 +420,17 @@ std::unique_ptr<doc::tDoc> ConstruyeInformeCartaNatal(astro::TCartaAstral carta,
   const float usable = d.UsableWidth();
   const float xRueda = d.LeftMargin() + usable * kSangriaRuedaNatal;
   float fondoImagen = d.PosY();
+  TCirculoRueda circulo;
   {
     const QImage rueda = CartaABGRABitmap(carta, kLadoRuedaNatal, kBlanco, ef);
     float ancho = usable * kAnchoRuedaNatal, alto = 0;
     d.SetPosX(xRueda);
-    if (d.AddImageFit(rueda, ancho, alto) >= 0) fondoImagen += alto;
+    if (d.AddImageFit(rueda, ancho, alto) >= 0) {
+      const TGeometriaRueda g = GeometriaRueda(1.0, carta.Requisitos.RevolucionSolar);
+      const double escala = ancho / kLadoPaginaRueda;
+      circulo = {xRueda + g.CX * escala, fondoImagen + g.CY * escala, std::max(g.RE, g.RX) * escala};
+      fondoImagen += alto;
+    }
   }
 
   {
@@ -384,12 +441,12 @@ std::unique_ptr<doc::tDoc> ConstruyeInformeCartaNatal(astro::TCartaAstral carta,
   }
   d.GoToTop(doc::tAlignment::Left);
 
-  // The left column's lines run over the wheel picture's blank corner rather than wrap at its
-  // edge, so a date with its offset stays on one line.
-  EscribeDatosCarta(d, carta);
-  d.WriteLn(tk::Traduce("stropicalgeocentrico", "Tropical/geocéntrico"));
-  d.WriteLn(tk::Traduce("scartaecliptica", "Carta eclíptica"));
-  d.WriteLn(tk::Traduce("scasastipoplacidus", "Casas Placidus"));
+  // The left column's lines run over the wheel picture's blank corner up to its circle, so a
+  // date with its offset stays on one line.
+  EscribeDatosCarta(d, carta, circulo);
+  EscribeAnteRueda(d, circulo, tk::Traduce("stropicalgeocentrico", "Tropical/geocéntrico"));
+  EscribeAnteRueda(d, circulo, tk::Traduce("scartaecliptica", "Carta eclíptica"));
+  EscribeAnteRueda(d, circulo, tk::Traduce("scasastipoplacidus", "Casas Placidus"));
   d.WriteLn();
 
   // The balance weighs all twelve points whether the chart shows them or not: a point not

@@ -25,13 +25,20 @@ constexpr double kPasoAngular = 0.1;
 constexpr double kToleranciaAngulo = 1.0;
 // That line stops this short of the glyph's box, cm.
 constexpr double kMargenLinea = 0.03;
+// Width of the lane kept free along the degree circle of a crowded band, where the lines run
+// from the degrees to the angles of their glyphs, cm; they follow it in steps of at most
+// kPasoCarril degrees.
+constexpr double kCarril = 0.15;
+constexpr double kPasoCarril = 2.0;
+// Where a line can leave the lane: fractions of the angle its glyph's box spans.
+constexpr double kFraccionesCodo[] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9};
 constexpr int kMaxPistas = 4;
 // Rounds of measuring and laying a group again.
 constexpr int kMaxVueltas = 40;
 // A group stays on one track unless that moves a glyph further than this many glyphs' room.
 // A line from a degree through another glyph weighs as much as this many degrees of shift.
 constexpr double kSitiosEnUnaPista = 2.0;
-constexpr double kPuntosCruce = 30;
+constexpr double kPuntosCruce = 1000;
 constexpr double kPuntosSolape = 1e6;
 
 struct Rect {
@@ -219,21 +226,43 @@ bool Cruza(Punto a, Punto b, const Rect& c) {
   return true;
 }
 
-// The line from a body's exact degree (drawing angle `a` on circle `radioGrado`) towards its
-// glyph centred on `centro`, stopping short of the glyph's box.
-std::pair<Punto, Punto> LineaGrado(const TPosSimbolo& p, Punto centro, double a, double radioGrado,
-                                   const TGeometriaRueda& g) {
+Rect CajaLinea(const TPosSimbolo& p, Punto centro) {
+  const Rect c = CajaEn(p, centro);
+  return {c.l - kMargenLinea, c.t - kMargenLinea, c.r + kMargenLinea, c.b + kMargenLinea};
+}
+
+// The line from a body's exact degree (drawing angle `a` on circle `radioGrado`) straight
+// towards its glyph centred on `centro`, stopping short of the glyph's box.
+std::vector<Punto> LineaGrado(const TPosSimbolo& p, Punto centro, double a, double radioGrado,
+                              const TGeometriaRueda& g) {
   const Punto grado = EnRueda(g, a, radioGrado);
-  Rect c = CajaEn(p, centro);
-  c = {c.l - kMargenLinea, c.t - kMargenLinea, c.r + kMargenLinea, c.b + kMargenLinea};
-  return {grado, Entrada(grado, centro, c)};
+  return {grado, Entrada(grado, centro, CajaLinea(p, centro))};
+}
+
+// The same line bent: from the degree along the lane to angle `codo` on circle `radioCodo`
+// (a spiral in short chords, so lines of neighbours in longitude order never cross), then
+// along that radius to just short of the box.
+std::vector<Punto> LineaConCodo(const TPosSimbolo& p, Punto centro, double a, double radioGrado, double codo,
+                                double radioCodo, const TGeometriaRueda& g) {
+  const double giro = std::remainder(codo - a, 360.0);
+  const int pasos = std::max(1, static_cast<int>(std::ceil(std::fabs(giro) / kPasoCarril)));
+  std::vector<Punto> r;
+  for (int k = 0; k <= pasos; ++k) {
+    const double f = static_cast<double>(k) / pasos;
+    r.push_back(EnRueda(g, a + f * giro, radioGrado + f * (radioCodo - radioGrado)));
+  }
+  const double radioCentro = std::hypot(centro.x - g.CX, centro.y - g.CY);
+  const Punto hacia = EnRueda(g, codo, radioCentro < radioCodo ? 0 : 2 * radioCentro);
+  const Punto fin = Entrada(r.back(), hacia, CajaLinea(p, centro));
+  if (std::hypot(fin.x - r.back().x, fin.y - r.back().y) > 1e-3) r.push_back(fin);
+  return r;
 }
 
 // The layout of one set of glyphs in its band.
 class TDisposicion {
  public:
-  TDisposicion(std::vector<TMiembro>& m, const TGeometriaRueda& g, const TBandaSimbolos& banda)
-      : m_(m), g_(g), banda_(banda) {
+  TDisposicion(std::vector<TMiembro>& m, const TGeometriaRueda& g, const TBandaSimbolos& banda, double radioCodo)
+      : m_(m), g_(g), banda_(banda), radioCodo_(radioCodo) {
     // The room one box needs beside another of the set: the largest reach on each side.
     double izquierda = 0, derecha = 0, arriba = 0, abajo = 0;
     for (const TMiembro& x : m_) {
@@ -302,11 +331,71 @@ class TDisposicion {
     std::copy(elegido.begin(), elegido.end(), m_.begin() + static_cast<std::ptrdiff_t>(i0));
   }
 
+  // The angles at which the lines of the members leave the lane for their glyphs (see Codo),
+  // growing with the members' order so the lines never cross.
+  // `tapada` receives whether each line would still cross a glyph or a house number.
+  std::vector<double> Codos(std::vector<bool>& tapada) const {
+    std::vector<double> r(m_.size(), 0);
+    tapada.assign(m_.size(), false);
+    double desde = -1e18;
+    for (std::size_t q = 0; q < m_.size(); ++q) {
+      int cruces = 0;
+      r[q] = Codo(q, desde, cruces);
+      tapada[q] = cruces > 0;
+      if (Desplazado(q)) desde = r[q];
+    }
+    return r;
+  }
+
  private:
+  // The angle at which member q's line leaves the lane for its glyph: of a few across the
+  // angle its box spans and past `desde` (the previous line's), the nearest to its degree whose
+  // line crosses no other glyph nor house number; `cruces` receives how many that line
+  // crosses, one more when no angle lies past `desde`.
+  double Codo(std::size_t q, double desde, int& cruces) const {
+    const Rect c = Caja(q);
+    double menor = 1e9, mayor = -1e9;
+    for (const Punto esquina : {Punto{c.l, c.t}, Punto{c.r, c.t}, Punto{c.l, c.b}, Punto{c.r, c.b}}) {
+      const double angulo = std::atan2(g_.CY - esquina.y, esquina.x - g_.CX) / kRadianesPorGrado;
+      const double cerca = m_[q].theta + std::remainder(angulo - m_[q].theta, 360.0);
+      menor = std::min(menor, cerca);
+      mayor = std::max(mayor, cerca);
+    }
+    std::vector<double> codos;
+    for (double f : kFraccionesCodo)
+      if (menor + f * (mayor - menor) > desde + kPasoAngular) codos.push_back(menor + f * (mayor - menor));
+    const int tarde = codos.empty() ? 1 : 0;
+    if (codos.empty()) codos.push_back(menor + kFraccionesCodo[std::size(kFraccionesCodo) - 1] * (mayor - menor));
+    std::stable_sort(codos.begin(), codos.end(), [&](double x, double y) {
+      return std::fabs(x - m_[q].a) < std::fabs(y - m_[q].a);
+    });
+    cruces = -1;
+    double elegido = codos.front();
+    for (double codo : codos) {
+      const int c = CrucesDeLinea(q, codo);
+      if (cruces < 0 || c < cruces) {
+        cruces = c;
+        elegido = codo;
+      }
+      if (c == 0) break;
+    }
+    cruces += tarde;
+    return elegido;
+  }
   Rect Caja(std::size_t q) const { return CajaEn(*m_[q].p, EnRueda(g_, m_[q].theta, m_[q].rho)); }
   bool Desplazado(std::size_t q) const { return std::fabs(m_[q].theta - m_[q].a) > kToleranciaAngulo; }
-  std::pair<Punto, Punto> Linea(std::size_t q) const {
-    return LineaGrado(*m_[q].p, EnRueda(g_, m_[q].theta, m_[q].rho), m_[q].a, banda_.RadioGrado, g_);
+  // The boxes member q's line, leaving the lane at angle `codo`, passes through.
+  int CrucesDeLinea(std::size_t q, double codo) const {
+    const std::vector<Punto> l = LineaConCodo(*m_[q].p, EnRueda(g_, m_[q].theta, m_[q].rho), m_[q].a,
+                                              banda_.RadioGrado, codo, radioCodo_, g_);
+    int cruces = 0;
+    for (std::size_t k = 0; k + 1 < l.size(); ++k) {
+      for (std::size_t r = 0; r < m_.size(); ++r)
+        if (r != q && Cruza(l[k], l[k + 1], Caja(r))) ++cruces;
+      for (const doc::tCajaCm& o : banda_.Obstaculos)
+        if (Cruza(l[k], l[k + 1], {o.Left, o.Top, o.Right, o.Bottom})) ++cruces;
+    }
+    return cruces;
   }
 
   // The radius of track `pista` at the member's angle below `tope`; the innermost the band
@@ -413,7 +502,7 @@ class TDisposicion {
   // Overlaps of members [i0, i1) with any glyph or the band, lines from their degrees through
   // another glyph, then their total shift in degrees; stops counting past `tope`.
   double Puntos(std::size_t i0, std::size_t i1, double tope) const {
-    double p = 0;
+    double p = 0, desde = -1e18;
     for (std::size_t q = i0; q < i1 && p < tope; ++q) {
       const Rect c = Caja(q);
       if (!CabeEnBanda(c, g_, banda_, 0)) p += kPuntosSolape;
@@ -421,9 +510,9 @@ class TDisposicion {
         if (r != q && (r < i0 || r >= i1 || r > q) && Solapan(c, Caja(r), 0)) p += kPuntosSolape;
       p += std::fabs(m_[q].theta - m_[q].a);
       if (!Desplazado(q)) continue;
-      const auto [grado, fin] = Linea(q);
-      for (std::size_t r = 0; r < m_.size(); ++r)
-        if (r != q && Cruza(grado, fin, Caja(r))) p += kPuntosCruce;
+      int cruces = 0;
+      desde = Codo(q, desde, cruces);
+      p += kPuntosCruce * cruces;
     }
     return p;
   }
@@ -431,6 +520,7 @@ class TDisposicion {
   std::vector<TMiembro>& m_;
   const TGeometriaRueda& g_;
   const TBandaSimbolos& banda_;
+  double radioCodo_ = 0;
   double ancho_ = 0, alto_ = 0;
 };
 
@@ -475,13 +565,29 @@ void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, cons
     while (m[q].a < m[q - 1].a) m[q].a += 360;
   for (TMiembro& x : m) x.theta = x.a;
 
-  TDisposicion disposicion(m, g, banda);
+  // The lane lies inside the band's outer circle when the degrees are there (natal), else
+  // outside its inner one (a solar return's ring).
+  TBandaSimbolos conCarril = banda;
+  const bool haciaDentro = banda.RadioGrado >= banda.Exterior - 1e-9;
+  const double radioCodo = banda.RadioGrado + (haciaDentro ? -kCarril : kCarril);
+  if (haciaDentro) conCarril.Exterior = std::min(banda.Exterior, radioCodo);
+  else conCarril.Interior = std::max(banda.Interior, radioCodo);
+  TDisposicion disposicion(m, g, conCarril, radioCodo);
   const std::vector<int> grupo = disposicion.UnaPista();
   for (std::size_t q = 0; q < n;) {
     std::size_t fin = q + 1;
     while (fin < n && grupo[fin] == grupo[q]) ++fin;
     disposicion.Reparte(q, fin);
     q = fin;
+  }
+  std::vector<bool> tapada;
+  const std::vector<double> codos = disposicion.Codos(tapada);
+  for (std::size_t q = 0; q < n; ++q) {
+    TPosSimbolo& p = *m[q].p;
+    p.LineaTapada = tapada[q];
+    p.AnguloCodo = astro::ReduceGrados(codos[q]);
+    p.RadioCodo = radioCodo;
+    p.ConCodo = true;
   }
   for (const TMiembro& x : m) {
     const Punto c = EnRueda(g, x.theta, x.rho);
@@ -491,9 +597,12 @@ void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, cons
 }
 
 TLineaGrado LineaAlGrado(const TPosSimbolo& p, const TGeometriaRueda& g, double anguloRueda, double radioGrado) {
-  const auto [desde, hasta] = LineaGrado(p, {p.X, p.Y}, anguloRueda, radioGrado, g);
-  return {{static_cast<float>(desde.x), static_cast<float>(desde.y)},
-          {static_cast<float>(hasta.x), static_cast<float>(hasta.y)}};
+  const std::vector<Punto> l =
+      p.ConCodo ? LineaConCodo(p, {p.X, p.Y}, anguloRueda, radioGrado, p.AnguloCodo, p.RadioCodo, g)
+                : LineaGrado(p, {p.X, p.Y}, anguloRueda, radioGrado, g);
+  TLineaGrado r;
+  for (const Punto& x : l) r.Puntos.push_back({static_cast<float>(x.x), static_cast<float>(x.y)});
+  return r;
 }
 
 void MarcaDesplazados(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos) {

@@ -27,16 +27,18 @@ bool SimbolosSinSolapes(const TPosicionesSimbolos& pos, const TGeometriaRueda& g
 // Lays the drawn glyphs out again from their bodies' angles: crowded ones are spread along
 // the band (the least total shift that keeps them apart, in the order of their bodies), and a
 // group that would move further than twice a glyph's room goes over two or more tracks further
-// in, as many as the band holds at that angle. A glyph alone stays where PosicionaSimboloAstro
-// put it (at `radio` times its radius factor), moved in only as far as the band's outer circle
-// or an obstacle asks.
+// in, as many as the band holds at that angle, in the order whose lines to the degrees pass
+// clear of the other glyphs. A lane along the degree circle stays free for those lines. A
+// glyph alone stays where PosicionaSimboloAstro put it (at `radio` times its radius factor),
+// moved in only as far as the band's circles, the lane or an obstacle ask.
 void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos,
                         const TBandaSimbolos& banda, double radio);
 
 // The line that joins a glyph laid away from its body's angle to its exact degree: from the
-// point at drawing angle `anguloRueda` on circle `radioGrado` to just short of the glyph's box.
+// point at drawing angle `anguloRueda` on circle `radioGrado` to just short of the glyph's box,
+// straight or, for a glyph with ConCodo, first along the band's edge (see TPosSimbolo).
 struct TLineaGrado {
-  doc::tPointF Desde, Hasta;
+  std::vector<doc::tPointF> Puntos;
 };
 TLineaGrado LineaAlGrado(const TPosSimbolo& p, const TGeometriaRueda& g, double anguloRueda, double radioGrado);
 

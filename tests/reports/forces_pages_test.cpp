@@ -55,6 +55,14 @@ constexpr CartaDePrueba kCartas[] = {
     {"Madrid 1984", 1984, 7, 9, 21, 5, 40.4168, -3.7038},
     {"Buenos Aires 1955", 1955, 3, 10, 15, 30, -34.60, -58.38},
     {"Sydney 1999", 1999, 11, 20, 2, 0, -33.87, 151.21},
+    // The other charts of the same trial: old and far dates, the equator, a stellium, and the
+    // polar circle, where the Porphyry sentence stands before the bodies.
+    {"London 1700", 1700, 3, 15, 12, 0, 51.51, -0.13},
+    {"Tokyo 2150", 2150, 1, 1, 12, 0, 35.68, 139.69},
+    {"Equator 1970", 1970, 3, 21, 12, 0, 0.0, -78.5},
+    {"Stellium 1962", 1962, 2, 5, 0, 0, 40.42, -3.70},
+    {"Tromsø 1990", 1990, 12, 21, 10, 0, 69.65, 18.96},
+    {"Tromsø 2005", 2005, 6, 21, 3, 13, 69.65, 18.96},
 };
 
 // The chart asked for the forces as the main window asks: the planets, the nodes the

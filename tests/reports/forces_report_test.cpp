@@ -123,8 +123,22 @@ TEST_F(FuerzasTest, PrimeraPaginaLogoImagenYDatos) {
   // Mean nodes and the three stars show no points.
   EXPECT_EQ(Cuenta(texto, "- - -"), 5u);
   for (const char* linea :
-       {"Madrid, ", "09/07/1984 23:05:00 (UTC+2)", "09/07/1984 21:05:00 UTC", "40º 25' 0.5\"N 3º 42' 13.7\"W"})
+       {"\r\nMadrid\r\n", "09/07/1984 23:05:00 (UTC+2)", "09/07/1984 21:05:00 UTC", "40º 25' 0.5\"N 3º 42' 13.7\"W"})
     EXPECT_NE(texto.find(linea), std::string::npos) << linea;
+}
+
+// A place without a known country prints its name alone on its line, with no comma after it.
+TEST_F(FuerzasTest, LugarSinPaisSinComa) {
+  for (const char* lugar : {"Oslo", "Reykjavik"}) {
+    SCOPED_TRACE(lugar);
+    astro::TCartaAstral carta = CartaMadrid();
+    carta.Datos.HoraYLugar[astro::CNatal].NomPoblacion = lugar;
+    carta.Datos.HoraYLugar[astro::CNatal].NomCortoPoblacion = lugar;
+    const std::string texto = informes::BuildInformeFuerzas(carta, 2, Cuadrado())->GetText();
+    EXPECT_NE(texto.find(std::string("Ana García\r\n") + lugar + "\r\n40º 25' 0.5\"N"), std::string::npos)
+        << texto.substr(0, 200);
+    EXPECT_EQ(texto.find(std::string(lugar) + ","), std::string::npos) << texto.substr(0, 200);
+  }
 }
 
 TEST_F(FuerzasTest, TablaDeFilasYReglas) {

@@ -300,6 +300,19 @@ TEST_F(InformeNatal, PageLayoutPicturesAndLeftTexts) {
   }
 }
 
+// Every text of the first page above the tables keeps clear of the wheel's outer circle: the
+// picture is 14.25 cm wide at (5.75, 1.2), so its 19 cm page has 0.75 cm per cm and the
+// circle of radius 8.6 about the page's centre lies at (12.875, 8.325) with radius 6.45 cm.
+void FueraDeLaRueda(doc::tDoc& d) {
+  constexpr double cx = 5.75 + 9.5 * 0.75, cy = 1.2 + 9.5 * 0.75, radio = 8.6 * 0.75;
+  for (const doc::tItem* t : Items(d, 0, doc::itText)) {
+    if (t->Top > 1.2 + 14.25) continue;
+    const double dx = std::max({static_cast<double>(t->Left) - cx, 0.0, cx - (t->Left + t->Width)});
+    const double dy = std::max({static_cast<double>(t->Top) - cy, 0.0, cy - (t->Top + t->Height)});
+    EXPECT_GT(std::hypot(dx, dy), radio) << "over the wheel: " << t->Caption;
+  }
+}
+
 // The left column is not cut at the wheel picture's edge: a date with its offset and a long
 // name stay whole, each on one line, over the picture's blank corner.
 TEST_F(InformeNatal, LeftTextsStayWholeOnTheirLines) {
@@ -327,7 +340,21 @@ TEST_F(InformeNatal, LeftTextsStayWholeOnTheirLines) {
     const auto d = Construye();
     EXPECT_TRUE(HayTexto(*d, 0, c.oficial)) << d->GetText();
     EXPECT_TRUE(HayTexto(*d, 0, c.nombre)) << d->GetText();
+    FueraDeLaRueda(*d);
   }
+}
+
+// A name too long for the room beside the wheel wraps before the wheel's circle, every word
+// kept; so do the lines below it, whatever the language's texts.
+TEST_F(InformeNatal, LongLeftTextsWrapBeforeTheWheelsCircle) {
+  carta_.Datos.Nombre = "María del Carmen Fernández de la Peña Villalobos y Sotomayor";
+  carta_.Datos.HoraYLugar[astro::CNatal].NomCortoPoblacion = "San Cristóbal de La Laguna de Tenerife";
+  const auto d = Construye();
+  const std::string texto = d->GetText();
+  for (const char* palabra : {"María", "Peña", "Villalobos", "Sotomayor", "Tenerife"})
+    EXPECT_NE(texto.find(palabra), std::string::npos) << palabra << " in " << texto;
+  EXPECT_FALSE(HayTexto(*d, 0, carta_.Datos.Nombre)) << "the whole name on one line";
+  FueraDeLaRueda(*d);
 }
 
 TEST_F(InformeNatal, TableCells) {

@@ -136,17 +136,103 @@ std::vector<Caja> NumerosDeCasa(const doc::tDoc& d) {
   return r;
 }
 
-// Whether a line of the page joins the point at `angulo` on circle `radio` to the glyph.
-bool UnidoASuGrado(const doc::tDoc& d, const Glifo& g) {
-  const double gx = kCentro + g.anillo.grado * std::cos(g.angulo * kRad);
-  const double gy = kCentro - g.anillo.grado * std::sin(g.angulo * kRad);
-  for (const auto& it : d.Pages[0]->Items) {
-    if (it->ItemType != doc::itLine) continue;
-    const double x1 = it->Left, y1 = it->Top, x2 = it->Left + it->Width, y2 = it->Top + it->Height;
-    if (std::hypot(x1 - gx, y1 - gy) < 0.02 && DistanciaACaja(x2, y2, g.entera) < 0.1) return true;
-    if (std::hypot(x2 - gx, y2 - gy) < 0.02 && DistanciaACaja(x1, y1, g.entera) < 0.1) return true;
+// The drawn leader of a glyph: the chain of lines of the page from the point at its body's
+// angle on its ring's degree circle to the edge of its box; empty when there is none.
+struct Segmento {
+  double x1, y1, x2, y2;
+};
+// The chain of lines from (x, y) whose last end lies by box c, followed depth first.
+bool Sigue(const doc::tDoc& d, const Caja& c, double x, double y, double tolerancia, std::vector<bool>& usada,
+           std::vector<Segmento>& cadena) {
+  if (!cadena.empty() && DistanciaACaja(x, y, c) < 0.1) return true;
+  if (cadena.size() >= 64) return false;
+  const auto& items = d.Pages[0]->Items;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (usada[k] || items[k]->ItemType != doc::itLine) continue;
+    const doc::tItem& it = *items[k];
+    Segmento s{it.Left, it.Top, it.Left + it.Width, it.Top + it.Height};
+    if (std::hypot(s.x2 - x, s.y2 - y) < tolerancia) s = {s.x2, s.y2, s.x1, s.y1};
+    if (std::hypot(s.x1 - x, s.y1 - y) >= tolerancia) continue;
+    usada[k] = true;
+    cadena.push_back(s);
+    if (Sigue(d, c, s.x2, s.y2, 0.005, usada, cadena)) return true;
+    cadena.pop_back();
+    usada[k] = false;
   }
   return false;
+}
+
+std::vector<Segmento> Linea(const doc::tDoc& d, const Glifo& g) {
+  const double x = kCentro + g.anillo.grado * std::cos(g.angulo * kRad);
+  const double y = kCentro - g.anillo.grado * std::sin(g.angulo * kRad);
+  std::vector<bool> usada(d.Pages[0]->Items.size(), false);
+  std::vector<Segmento> cadena;
+  if (!Sigue(d, g.entera, x, y, 0.02, usada, cadena)) cadena.clear();
+  return cadena;
+}
+
+// Whether lines of the page join the point at its body's angle on its ring's degree circle
+// to the glyph.
+bool UnidoASuGrado(const doc::tDoc& d, const Glifo& g) { return !Linea(d, g).empty(); }
+
+// Whether segment s passes through the inside of box c (Liang-Barsky clipping).
+bool Atraviesa(const Segmento& s, const Caja& c) {
+  double t0 = 0, t1 = 1;
+  const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+  const double p[4] = {-dx, dx, -dy, dy}, q[4] = {s.x1 - c.l, c.r - s.x1, s.y1 - c.t, c.b - s.y1};
+  for (int e = 0; e < 4; ++e) {
+    if (std::fabs(p[e]) < 1e-12) {
+      if (q[e] <= 0) return false;
+      continue;
+    }
+    const double t = q[e] / p[e];
+    if (p[e] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 >= t1) return false;
+  }
+  return true;
+}
+
+// Whether segments s and u cross at a point inside both.
+bool Cruzan(const Segmento& s, const Segmento& u) {
+  const auto lado = [](double ax, double ay, double bx, double by, double cx, double cy) {
+    return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+  };
+  const double d1 = lado(s.x1, s.y1, s.x2, s.y2, u.x1, u.y1), d2 = lado(s.x1, s.y1, s.x2, s.y2, u.x2, u.y2);
+  const double d3 = lado(u.x1, u.y1, u.x2, u.y2, s.x1, s.y1), d4 = lado(u.x1, u.y1, u.x2, u.y2, s.x2, s.y2);
+  return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+std::string Texto(const Segmento& s) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.3f, %.3f)-(%.3f, %.3f)", s.x1, s.y1, s.x2, s.y2);
+  return buf;
+}
+
+// Every drawn leader clear of the other glyphs with their degree labels and of the other
+// leaders; returns how many crossings it found.
+int CompruebaLineas(const doc::tDoc& d, const std::vector<Glifo>& glifos) {
+  std::vector<std::vector<Segmento>> lineas;
+  for (const Glifo& g : glifos) lineas.push_back(Linea(d, g));
+  int cruces = 0;
+  for (std::size_t i = 0; i < glifos.size(); ++i)
+    for (const Segmento& s : lineas[i]) {
+      SCOPED_TRACE(glifos[i].nombre + "'s line " + Texto(s));
+      for (std::size_t j = 0; j < glifos.size(); ++j) {
+        if (j == i) continue;
+        if (Atraviesa(s, glifos[j].entera)) {
+          ++cruces;
+          ADD_FAILURE() << "through " << glifos[j].nombre << " " << Texto(glifos[j].entera);
+        }
+        if (j < i) continue;
+        for (const Segmento& u : lineas[j])
+          if (Cruzan(s, u)) {
+            ++cruces;
+            ADD_FAILURE() << "across " << glifos[j].nombre << "'s line " << Texto(u);
+          }
+      }
+    }
+  return cruces;
 }
 
 double AnguloDibujado(const Caja& c) { return std::atan2(kCentro - (c.t + c.b) / 2, (c.l + c.r) / 2 - kCentro) / kRad; }
@@ -157,8 +243,14 @@ double AnguloDibujado(const Caja& c) { return std::atan2(kCentro - (c.t + c.b) /
 // That bound is how far the group would spread laid side by side on one track: n glyphs of
 // at most 0.85 cm with their labels push the outermost (n - 1) / 2 x 0.85 cm from the middle,
 // at radius 0.9 x 6.6 = 5.94 cm natal, 0.9 x 6.6 / 1.3 = 4.57 cm inside a return.
+//
+// A glyph away from its degree has a line to it, except at most `sinLinea` of them whose line
+// could pass no other way than through another glyph.
 constexpr double Tendido(int n, double radio) { return (n - 1) / 2.0 * 0.85 / radio / kRad; }
-void CompruebaGlifos(const doc::tDoc& d, const std::vector<Glifo>& glifos, std::size_t cuantos, double maximo) {
+void CompruebaGlifos(const doc::tDoc& d, const std::vector<Glifo>& glifos, std::size_t cuantos, double maximo,
+                     int sinLinea = 0) {
+  std::string sinSuLinea;
+  int faltan = 0;
   ASSERT_GE(glifos.size(), cuantos);
   const std::vector<Caja> numeros = NumerosDeCasa(d);
   ASSERT_EQ(numeros.size() % 12, 0u);
@@ -175,8 +267,9 @@ void CompruebaGlifos(const doc::tDoc& d, const std::vector<Glifo>& glifos, std::
 
     const double desvio = std::fabs(Diferencia(AnguloDibujado(g.imagen), g.angulo));
     EXPECT_LE(desvio, maximo) << "drawn at " << AnguloDibujado(g.imagen) << "°, its body at " << g.angulo << "°";
-    if (desvio > 1.0) {
-      EXPECT_TRUE(UnidoASuGrado(d, g)) << desvio << "° from its degree, and no line to it";
+    if (desvio > 1.0 && !UnidoASuGrado(d, g)) {
+      ++faltan;
+      sinSuLinea += " " + g.nombre + " (" + std::to_string(desvio) + "°)";
     }
     // Glyphs keep the zodiac order of their bodies along the ring.
     for (std::size_t j = 0; j < glifos.size(); ++j) {
@@ -194,6 +287,7 @@ void CompruebaGlifos(const doc::tDoc& d, const std::vector<Glifo>& glifos, std::
     EXPECT_NEAR(g.caja->RectCaja.Right, g.imagen.r * 100, 1.0);
     EXPECT_NEAR(g.caja->RectCaja.Bottom, g.imagen.b * 100, 1.0);
   }
+  EXPECT_LE(faltan, sinLinea) << "away from their degrees with no line:" << sinSuLinea;
 }
 
 class DisposicionGlifos : public ::testing::Test {
@@ -222,6 +316,25 @@ class DisposicionGlifos : public ::testing::Test {
       revolucion[nombre] = 180 - asc + carta.Calculos[astro::CRevol].Astros[static_cast<std::size_t>(code)].Longitud;
     }
     return LeeGlifos(*d_, cajas_, natal, revolucion, carta.Requisitos.RevolucionSolar);
+  }
+
+  // Ten bodies 1° apart from longitude `desde` (the Sun moving to give a return its moment;
+  // Mercury, Mars, Saturn and Neptune going back), alone or with a 2001 return.
+  std::vector<Glifo> DibujaDiezCuerpos(double desde, bool revolucion) {
+    const int cuerpos[] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11};
+    astro_test::TEfemerideFalsa ef;
+    for (int j = 0; j < 10; ++j) {
+      const int code = cuerpos[j];
+      const double velocidad = code == astro::ptSol ? 360.0 / 365.25 : (j % 3 == 2 ? -0.002 : 0.0);
+      ef.Pon(code, desde + j, velocidad);
+    }
+    astro::TCartaAstral carta = prueba::CartaRueda({1, 2, 3, 4, 6, 7, 8, 9, 10, 11});
+    if (revolucion) {
+      carta.Requisitos.RevolucionSolar = true;
+      carta.Requisitos.AnyoRevolucion = 2001;
+      carta.Datos.HoraYLugar[astro::CRevol] = carta.Datos.HoraYLugar[astro::CNatal];
+    }
+    return Dibuja(carta, ef);
   }
 
   std::unique_ptr<doc::tDoc> d_;
@@ -275,12 +388,12 @@ TEST_F(DisposicionGlifos, CrowdedChartsOfTheRealSky) {
 // a solar-return wheel, where the natal ring is narrower and the return ring has its own
 // house numbers.
 TEST_F(DisposicionGlifos, TenBodiesWithinTenDegrees) {
-  const int cuerpos[] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11};
   struct Caso {
     const char* que;
     double desde;  // longitude of the first body, degrees
     bool revolucion;
     double maximo;
+    int sinLinea = 0;
   };
   const Caso casos[] = {
       {"on the Ascendant (drawing angle 175..184)", 355, false, Tendido(10, 5.94)},
@@ -292,26 +405,44 @@ TEST_F(DisposicionGlifos, TenBodiesWithinTenDegrees) {
       {"lower left diagonal (220..229)", 40, false, Tendido(10, 5.94)},
       {"return wheel, at the bottom", 85, true, Tendido(10, 4.57)},
       {"return wheel, on the Ascendant", 355, true, Tendido(10, 4.57)},
-      {"return wheel, upper right diagonal", 220, true, Tendido(10, 4.57)},
+      // Ten glyphs on three tracks of the narrow natal ring: two lines would cross a glyph.
+      {"return wheel, upper right diagonal", 220, true, Tendido(10, 4.57), 2},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
-    astro_test::TEfemerideFalsa ef;
-    for (int j = 0; j < 10; ++j) {
-      const int code = cuerpos[j];
-      // The Sun moves to give the return its moment; Mercury, Mars, Saturn and Neptune go back.
-      const double velocidad = code == astro::ptSol ? 360.0 / 365.25 : (j % 3 == 2 ? -0.002 : 0.0);
-      ef.Pon(code, c.desde + j, velocidad);
-    }
-    astro::TCartaAstral carta = prueba::CartaRueda({1, 2, 3, 4, 6, 7, 8, 9, 10, 11});
-    if (c.revolucion) {
-      carta.Requisitos.RevolucionSolar = true;
-      carta.Requisitos.AnyoRevolucion = 2001;
-      carta.Datos.HoraYLugar[astro::CRevol] = carta.Datos.HoraYLugar[astro::CNatal];
-    }
-    const std::vector<Glifo> glifos = Dibuja(carta, ef);
-    CompruebaGlifos(*d_, glifos, c.revolucion ? 20u : 10u, c.maximo);
+    const std::vector<Glifo> glifos = DibujaDiezCuerpos(c.desde, c.revolucion);
+    CompruebaGlifos(*d_, glifos, c.revolucion ? 20u : 10u, c.maximo, c.sinLinea);
   }
+}
+
+// The line from a body's degree to its glyph laid away passes by every other glyph, degree
+// label and line, over the crowded wheels of the tests above.
+TEST_F(DisposicionGlifos, LinesToTheDegreesPassClearOfTheOtherGlyphs) {
+  struct Caso {
+    const char* que;
+    astro::TCartaAstral carta;
+  };
+  const Caso reales[] = {
+      {"stellium 1962-02-05 00:00 UTC Madrid", CartaReal(1962, 2, 5, 0, 40.42, -3.70)},
+      {"Tokyo 2150-01-01 12:00 UTC", CartaReal(2150, 1, 1, 12, 35.68, 139.69)},
+      {"stellium with its 2024 return", CartaReal(1962, 2, 5, 0, 40.42, -3.70, 2024)},
+  };
+  int cruces = 0;
+  for (const Caso& c : reales) {
+    SCOPED_TRACE(c.que);
+    cruces += CompruebaLineas(*d_, Dibuja(c.carta, astro::EfemerideReal()));
+  }
+  struct CasoDiez {
+    double desde;
+    bool revolucion;
+  };
+  const CasoDiez diez[] = {{355, false}, {100, false}, {85, false}, {265, false}, {175, false},
+                           {220, false}, {40, false},  {85, true},  {355, true},  {220, true}};
+  for (const CasoDiez& c : diez) {
+    SCOPED_TRACE("ten bodies from " + std::to_string(c.desde) + (c.revolucion ? " with a return" : ""));
+    cruces += CompruebaLineas(*d_, DibujaDiezCuerpos(c.desde, c.revolucion));
+  }
+  EXPECT_EQ(cruces, 0);
 }
 
 }  // namespace
