@@ -50,6 +50,8 @@ constexpr float kBajadaImagen = 2.4f;
 const std::vector<float> kAnchosTabla = {1.2f, 1.5f, 2.2f, 1.6f, 1.0f, 1.2f, 1.5f, 2.2f, 1.6f};
 constexpr float kBajadaCelda = 0.03f;
 constexpr float kHolguraFila = 0.06f;
+// A cell with nothing to show: the nodes' and stars' points, an unplaced body's cells.
+constexpr const char* kSinDato = "- - -";
 
 constexpr int kVerde = 0x008000, kRojo = 0x0000FF;
 constexpr int kGrisResumen = 0x404040;
@@ -159,10 +161,16 @@ void EscribeTablaFuerzas(doc::tDoc& d, const astro::TFuerzasPlanetas& f, float x
     d.MoveTo((izquierda ? xIzq : xDer) - 0.01f, yFila + kBajadaCelda);
     doc::tTextMultiFormat runsAstro = RunsAstro(code, d.GetFontFormat());
     d.WriteRunsCellCentre(runsAstro, 0, false);
+    // A body the engine could not place (a table's years passed) keeps its row, without a
+    // made-up 0º Aries: no points, position or house.
+    if (!a.Calculado) {
+      for (int celda = 0; celda < 3; ++celda) d.WriteCellCentre(kSinDato, 0, false);
+      continue;
+    }
     if (MuestraPuntosEnTabla(code))
       EscribePuntos(d, a.Puntos, kVerde, kRojo, /*enCelda=*/true, /*conCorchetes=*/false);
     else
-      d.WriteCellCentre("- - -", 0, false);
+      d.WriteCellCentre(kSinDato, 0, false);
     doc::tTextMultiFormat runsPosicion = RunsPosicionSigno(a.Longitud, d.GetFontFormat());
     d.WriteRunsCellCentre(runsPosicion, 0, false);
     d.WriteCellCentre(TextoCasaTabla(a), 0, false);
@@ -371,8 +379,11 @@ std::unique_ptr<doc::tDoc> BuildInformeFuerzas(astro::TCartaAstral carta, int ve
   for (const Grupo& g : grupos) {
     // A heading never ends a page: each is kept with its text.
     if (verbosidad == 2) EscribeCabeceraGrupo(d, Tr(*g.titulo), g.texto(), /*juntos=*/true);
+    // A body without a position (outside its table's years) is not scored and, like a body
+    // left unscored, has no section.
     for (const int code : g.astros)
-      if (f.Requisitos.Astros[static_cast<std::size_t>(code)]) EscribeDetalleAstro(d, f, code, verbosidad);
+      if (f.Requisitos.Astros[static_cast<std::size_t>(code)] && f.Astros[static_cast<std::size_t>(code)].Calculado)
+        EscribeDetalleAstro(d, f, code, verbosidad);
   }
   return documento;
 }

@@ -33,12 +33,14 @@ std::string TituloInformeFuerzas();
 
 // The report of a chart: scores it (CalculaFuerzas), then lays out every page. `imagen` is the
 // chart picture to put on page 1 (the caller keeps it); a null image draws the wheel at
-// kAnchoImagenInforme pixels on white. Scoring and layout failures pass to the caller.
+// kAnchoImagenInforme pixels on white. A body without a position has no section. Scoring and
+// layout failures pass to the caller.
 std::unique_ptr<doc::tDoc> BuildInformeFuerzas(astro::TCartaAstral carta, int verbosidad,
                                                const QImage& imagen = QImage());
 
 // The two side-by-side four-column tables (body, points, position, house) of the scored
 // bodies at the cursor, from `x` cm: 10 rows a table when "TransOKpuntuar" is on, else 7.
+// A body without a position keeps its row with "- - -" for points, position and house.
 // The cursor ends on the closing rule.
 void EscribeTablaFuerzas(doc::tDoc& d, const astro::TFuerzasPlanetas& f, float x);
 

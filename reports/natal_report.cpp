@@ -82,11 +82,15 @@ std::string TextoPorcentaje(int cuenta, int suma) {
   return tk::FormateaNumero(PorcentajeCuenta(cuenta, suma), "0.00") + "%";
 }
 
-// The requested points in code order.
+// The requested points the natal chart placed, in code order: a point without a position (a
+// tabulated body outside its years) has no row.
 std::vector<int> AstrosPedidos(const astro::TCartaAstral& carta) {
   std::vector<int> r;
+  const astro::TCalculosCarta& c = carta.Calculos[astro::CNatal];
   for (int code = 0; code <= astro::kUltimoAstro; ++code)
-    if (carta.Requisitos.Astros.test(static_cast<std::size_t>(code))) r.push_back(code);
+    if (carta.Requisitos.Astros.test(static_cast<std::size_t>(code)) &&
+        c.Astros[static_cast<std::size_t>(code)].Calculado)
+      r.push_back(code);
   return r;
 }
 
@@ -303,6 +307,8 @@ void CuentaElementosModalidades(const astro::TCartaAstral& carta, TCuentaElement
   modalidades.fill(0);
   const astro::TCalculosCarta& c = carta.Calculos[astro::CNatal];
   for (const int code : kAstrosBalance) {
+    // A point without a position would weigh in Aries.
+    if (!c.Astros[static_cast<std::size_t>(code)].Calculado) continue;
     const int signo = c.Astros[static_cast<std::size_t>(code)].Signo;
     const int peso = PesoAstroElementos(code);
     elementos[static_cast<std::size_t>(astro::ElementoSigno(signo))] += peso;
@@ -366,19 +372,14 @@ int EscribeTablasCarta(doc::tDoc& d, const astro::TCartaAstral& carta, float fon
       const astro::TDatosAstro& a = c.Astros[static_cast<std::size_t>(code)];
       doc::tTextMultiFormat simbolo = RunsAstro(code, formato);
       CeldaRunsCentrada(d, simbolo, 0);
-      doc::tTextMultiFormat posicion;
-      // A point without a position (a tabulated body outside its years) gets empty cells
-      // rather than a made-up 0º Aries.
-      if (a.Calculado) {
-        posicion = RunsPosicionSigno(a.Longitud, formato);
-        if (a.Retrogrado) {
-          doc::tTextElement& r = posicion.Add();
-          r.Text = " " + tk::Traduce("sinicialretrogrado", "R");
-          r.FontFormat = formato;
-        }
+      doc::tTextMultiFormat posicion = RunsPosicionSigno(a.Longitud, formato);
+      if (a.Retrogrado) {
+        doc::tTextElement& r = posicion.Add();
+        r.Text = " " + tk::Traduce("sinicialretrogrado", "R");
+        r.FontFormat = formato;
       }
       CeldaRunsCentrada(d, posicion, 0);
-      d.WriteCellCentre(a.Calculado ? a.TextoCasa : std::string(), 0, false);
+      d.WriteCellCentre(a.TextoCasa, 0, false);
     }
   }
 
@@ -459,7 +460,7 @@ std::unique_ptr<doc::tDoc> ConstruyeInformeCartaNatal(astro::TCartaAstral carta,
   EscribeBalance(d, balance);
 
   d.PrintSettings.LineSpacing = kInterlineadoTablas;
-  const int puntos = astro::CuentaAstrosRequisitos(carta.Requisitos);
+  const int puntos = static_cast<int>(AstrosPedidos(carta).size());
   const int aspectos = static_cast<int>(carta.Calculos[astro::CNatal].Aspectos.size());
   int pagina = 1, fila = 1;
   while (true) {

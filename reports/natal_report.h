@@ -23,9 +23,10 @@ using TCuentaModalidades = std::array<int, 3>;
 // The weight of a point in the balance: 3 for the Sun, the Moon and the Ascendant; 2 for
 // Mercury, Venus, Mars and the Midheaven; 1 for Jupiter to Pluto; 0 for any other code.
 int PesoAstroElementos(int code);
-// The balance of the natal chart: for each of the twelve weighted codes (asked for or not) its
-// weight added to the element and the modality of the sign stored for it. The weights add up
-// to 22.
+// The balance of the natal chart: for each of the twelve weighted codes (asked for or not) that
+// the chart placed, its weight added to the element and the modality of the sign stored for
+// it. The weights add up to 22; a point without a position (Pluto outside its table's years)
+// does not count.
 void CuentaElementosModalidades(const astro::TCartaAstral& carta, TCuentaElementos& elementos,
                                 TCuentaModalidades& modalidades);
 // A share of the total, count x 100 / sum in single precision (0 when the sum is 0), and its
@@ -39,7 +40,8 @@ std::string TextoPorcentajeModalidad(const TCuentaModalidades& modalidades, int 
 // height) - 2, with the document's current page and line height.
 int UltimaFilaTablas(doc::tDoc& d, float arriba, int primera);
 // Writes on the current page rows `primera`.. of the houses, bodies and aspects tables of the
-// natal chart (computed already) and returns the last row that fits. Their top is
+// natal chart (computed already) and returns the last row that fits. The bodies table lists
+// the requested points that have a position. Their top is
 // `fondoImagen` on page 1 and the top margin on later pages.
 int EscribeTablasCarta(doc::tDoc& d, const astro::TCartaAstral& carta, float fondoImagen, int pagina, int primera);
 

@@ -21,6 +21,7 @@
 #include "tests/reports/support/wheel_fixture.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/colors.h"
+#include "toolkit/core/dates.h"
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/program.h"
 
@@ -324,6 +325,37 @@ TEST_F(RuedaTest, BoxesAreEmptiedAndTheChartIsTheCallersOwn) {
   TInfosImagen vacias;
   EXPECT_TRUE(DibujaCartaBitmap(0, 100, tk::clWhite, carta, 1.0, vacias, ef_).isNull());
   EXPECT_TRUE(vacias.empty());
+}
+
+// Pluto's tables run from 1000 to 2799. In 3000 and in 900 the real ephemeris has no position
+// for it: no hover box names it (neither its glyph's nor an aspect's), while Neptune keeps its
+// glyph box; in 1984 Pluto has its glyph box.
+TEST_F(RuedaTest, PlutoWithoutAPositionHasNoHoverBox) {
+  struct Caso {
+    const char* que;
+    int anyo;
+    bool colocado;
+  };
+  const Caso casos[] = {{"year 3000", 3000, false}, {"year 900", 900, false}, {"year 1984", 1984, true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    astro::TCartaAstral carta = prueba::CartaRueda({1, 2, 3, 4, 6, 7, 8, 9, 10, 11});
+    carta.Requisitos.Aspectos.front().Orbe = 90;  // every pair makes an aspect
+    astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
+    H.FechaHoraUTC = H.FechaHoraOficial = tk::CreaFecha(1, 6, c.anyo, 0) + 0.5;
+    TInfosImagen cajas;
+    DibujaCartaBitmap(950, 950, tk::clWhite, carta, 1.0, cajas);
+    int pluton = 0, neptuno = 0;
+    for (const TCajaInfo& caja : cajas) {
+      if (caja.TextoCaja.find("Plutón") != std::string::npos) ++pluton;
+      if (caja.TextoCaja.rfind("Neptuno - ", 0) == 0) ++neptuno;
+    }
+    EXPECT_EQ(neptuno, 1);
+    if (c.colocado)
+      EXPECT_GT(pluton, 1) << "its glyph and its aspects";
+    else
+      EXPECT_EQ(pluton, 0) << ::testing::PrintToString(Textos(cajas));
+  }
 }
 
 // A pointer over the crossing of two aspect lines is inside both bands.

@@ -571,6 +571,43 @@ TEST_F(FuerzasTest, PdfDeExtremoAExtremo) {
   EXPECT_GT(lista.count(QRegularExpression("\\n\\s+[2-9]\\s+\\d+\\s+image\\s")), 10) << lista.toStdString();
 }
 
+// Pluto's tables run from 1000 to 2799. In 3000 and in 900 it has no position: the report
+// has no section for it (no name line, no "Aries 00º 00' - Casa " with an empty house, no
+// summary lines), as for a body left unscored, while Neptune keeps its own; in 1984 Pluto has
+// its section. At verbosity 0 (no group introduction) the PDF names it only when placed.
+TEST_F(FuerzasTest, PlutonSinPosicionNoTieneSeccion) {
+  struct Caso {
+    const char* que;
+    int anyo;
+    bool colocado;
+  };
+  const Caso casos[] = {{"year 3000", 3000, false}, {"year 900", 900, false}, {"year 1984", 1984, true}};
+  astro::PonConfig("TransOKpuntuar", "1");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    astro::TCartaAstral carta = CartaMadrid();
+    astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
+    H.FechaHoraUTC = tk::CombinaFechaHora(tk::CreaFecha(1, 6, c.anyo, 0), 0.5);
+    astro::RecalculaFechaHoraOficial(H);
+    const std::string texto = informes::BuildInformeFuerzas(carta, 2, Cuadrado())->GetText();
+    EXPECT_NE(texto.find("\r\nNeptuno\r\n"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("\r\nPlutón\r\n") != std::string::npos, c.colocado) << texto;
+    EXPECT_EQ(texto.find("Casa \r\n"), std::string::npos) << "a position line without a house\n" << texto;
+    // One "Fuerza: [n]" summary for each of the ten bodies with a position.
+    EXPECT_EQ(Cuenta(texto, "Fuerza: "), c.colocado ? 10u : 9u) << texto;
+
+    if (!prueba::HayPoppler()) continue;
+    const auto d = informes::BuildInformeFuerzas(carta, 0, Cuadrado());
+    const std::filesystem::path pdf = prueba::CarpetaNueva("pdf" + std::to_string(c.anyo)) / "fuerzas.pdf";
+    tk::tListaEnteros paginas;
+    for (int i = 0; i < d->PageCount(); ++i) paginas.Add(i);
+    ASSERT_TRUE(d->GenPDF(pdf.string(), false, paginas, false, false));
+    const std::string enPdf = prueba::TextoPdf(pdf);
+    EXPECT_NE(enPdf.find("Neptuno"), std::string::npos) << enPdf;
+    EXPECT_EQ(enPdf.find("Plutón") != std::string::npos, c.colocado) << enPdf;
+  }
+}
+
 TEST(VerbosidadInformeTest, LimitesYEspacios) {
   struct Caso {
     int v, esperada;

@@ -118,4 +118,77 @@ TEST_F(FuerzasTest, GlyphsStandInTheMiddleOfTheirRows) {
   }
 }
 
+// Pluto's tables run from 1000 to 2799: in 3000 and in 900 the engine has no position for it.
+// Its row keeps its place (the tenth on the left) and its glyph, and shows "- - -" in the
+// points, position and house cells: no 0 points, no Aries 0º, no sign glyph, no house. In
+// 1984 the same row holds a sign glyph and no dashes.
+TEST_F(FuerzasTest, PlutoWithoutAPositionShowsDashesInItsRow) {
+  struct Caso {
+    const char* que;
+    int anyo;
+    bool colocado;
+  };
+  const Caso casos[] = {{"year 3000", 3000, false}, {"year 900", 900, false}, {"year 1984", 1984, true}};
+  astro::PonConfig("TransOKpuntuar", "1");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    astro::TCartaAstral carta = CartaMadrid();
+    astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
+    H.FechaHoraUTC = tk::CombinaFechaHora(tk::CreaFecha(1, 6, c.anyo, 0), 0.5);
+    astro::RecalculaFechaHoraOficial(H);
+    const auto d = informes::DocTablaFuerzas(carta);
+    const doc::tPage& p = *d->Pages[0];
+
+    // The row rules, top to bottom: the top one, under the header, under rows 1..10.
+    std::vector<float> reglas;
+    for (const auto& it : p.Items)
+      if (it->ItemType == doc::itLine && std::fabs(it->Height) < 1e-4f) reglas.push_back(it->Top);
+    std::sort(reglas.begin(), reglas.end());
+    reglas.erase(std::unique(reglas.begin(), reglas.end(), [](float a, float b) { return std::fabs(a - b) < 1e-4f; }),
+                 reglas.end());
+    ASSERT_EQ(reglas.size(), 12u);
+    // The tenth row of the left table (0.1 .. 6.6 cm) lies between rules 10 and 11.
+    const float arriba = reglas[10], abajo = reglas[11];
+    const auto enFila = [&](const doc::tItem& it) {
+      const float y = it.Top + it.Height / 2;
+      return y > arriba && y < abajo && it.Left < 6.6f;
+    };
+    std::vector<std::string> textos;
+    int imagenes = 0;
+    for (const auto& it : p.Items) {
+      if (!enFila(*it)) continue;
+      if (it->ItemType == doc::itText && !tk::Recorta(it->Caption).empty()) textos.push_back(tk::Recorta(it->Caption));
+      if (it->ItemType == doc::itImage) ++imagenes;
+    }
+    if (c.colocado) {
+      EXPECT_EQ(imagenes, 2) << "Pluto's glyph and its sign's";
+      EXPECT_EQ(std::count(textos.begin(), textos.end(), "- - -"), 0);
+    } else {
+      EXPECT_EQ(imagenes, 1) << "Pluto's glyph alone";
+      EXPECT_EQ(textos, (std::vector<std::string>{"- - -", "- - -", "- - -"}));
+    }
+    // The five nodes and stars keep their dashes in the points cell only.
+    int guiones = 0;
+    for (const auto& it : p.Items)
+      if (it->ItemType == doc::itText && tk::Recorta(it->Caption) == "- - -") ++guiones;
+    EXPECT_EQ(guiones, c.colocado ? 5 : 8);
+
+    // The drawn row at 2150 x 1000: no coloured pixel (a sign glyph, green or red points)
+    // in its points, position and house cells, 1.3 .. 6.6 cm.
+    if (c.colocado) continue;
+    const QImage imagen = informes::BitmapTablaFuerzas(carta, 2150, 1000);
+    const double s = 1000 / 7.1, x0 = (2150 - 14.2 * s) / 2;
+    int coloreados = 0, negros = 0;
+    for (int y = static_cast<int>(arriba * s) + 3; y < static_cast<int>(abajo * s) - 3; ++y)
+      for (int x = static_cast<int>(x0 + 1.35 * s); x < static_cast<int>(x0 + 6.55 * s); ++x) {
+        const QRgb px = imagen.pixel(x, y);
+        const int r = qRed(px), g = qGreen(px), b = qBlue(px);
+        if (std::max({r, g, b}) - std::min({r, g, b}) > 60) ++coloreados;
+        if (std::max({r, g, b}) < 100) ++negros;
+      }
+    EXPECT_EQ(coloreados, 0);
+    EXPECT_GT(negros, 0) << "the dashes are drawn";
+  }
+}
+
 }  // namespace

@@ -155,6 +155,7 @@ TEST_F(InformeNatal, ElementAndModalityCountsOfFixtures) {
     std::map<int, int> signos;  // code -> sign, the rest left in Aries
     informes::TCuentaElementos elementos;
     informes::TCuentaModalidades modalidades;
+    std::vector<int> sinPosicion = {};  // codes the chart could not place
   };
   // Counted by hand from the weights and the signs' elements and modalities.
   const std::vector<Caso> casos = {
@@ -165,11 +166,17 @@ TEST_F(InformeNatal, ElementAndModalityCountsOfFixtures) {
        {6, 10, 6}},
       // A point outside the twelve (Chiron in Leo) does not count, asked for or not.
       {"quiron no cuenta", {{12, 4}}, {22, 0, 0, 0}, {22, 0, 0}},
+      // Pluto without a position (left in Aries by the record) weighs nothing: 21 in all.
+      {"pluton sin posicion", {{11, 0}}, {21, 0, 0, 0}, {21, 0, 0}, {11}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     TCartaAstral carta;
     carta.Requisitos.Astros.set(12);
+    for (const int code : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 16, 17})
+      carta.Calculos[astro::CNatal].Astros[static_cast<std::size_t>(code)].Calculado = true;
+    for (const int code : c.sinPosicion)
+      carta.Calculos[astro::CNatal].Astros[static_cast<std::size_t>(code)].Calculado = false;
     for (const auto& [code, signo] : c.signos)
       carta.Calculos[astro::CNatal].Astros[static_cast<std::size_t>(code)].Signo = signo;
     informes::TCuentaElementos e{9, 9, 9, 9};
@@ -177,8 +184,10 @@ TEST_F(InformeNatal, ElementAndModalityCountsOfFixtures) {
     informes::CuentaElementosModalidades(carta, e, m);
     EXPECT_EQ(e, c.elementos);
     EXPECT_EQ(m, c.modalidades);
-    EXPECT_EQ(e[0] + e[1] + e[2] + e[3], 22);
-    EXPECT_EQ(m[0] + m[1] + m[2], 22);
+    // Each point left out here weighs 1.
+    const int total = 22 - static_cast<int>(c.sinPosicion.size());
+    EXPECT_EQ(e[0] + e[1] + e[2] + e[3], total);
+    EXPECT_EQ(m[0] + m[1] + m[2], total);
   }
 }
 
@@ -437,16 +446,60 @@ TEST_F(InformeNatal, PorphyryHousesAreNamedUnderTheHouseTable) {
   }
 }
 
-TEST_F(InformeNatal, APointWithoutPositionKeepsItsRowWithEmptyCells) {
+TEST_F(InformeNatal, APointWithoutPositionHasNoRow) {
   carta_.Requisitos.Astros.set(astro::ptQuiron);  // the fake ephemeris has no Chiron
   const auto d = Construye();
   EXPECT_EQ(d->GetText().find(" 0º 0'"), std::string::npos) << d->GetText();
-  // Ten bodies and Chiron: eleven rows, eleven rules under the heading plus the top one.
+  // Ten bodies and no row for Chiron: ten rules under the heading plus the top one.
   int reglas = 0;
   const float x1 = 1.01f + 5.0f + 0.75f;
   for (const doc::tItem* l : Items(*d, 0, doc::itLine))
     if (std::fabs(l->Left - x1) < 1e-4f && std::fabs(l->Height) < 1e-6f) ++reglas;
-  EXPECT_EQ(reglas, 12);
+  EXPECT_EQ(reglas, 11);
+}
+
+// Pluto's tables run from 1000 to 2799: in 3000 and in 900 it has no position. The bodies
+// table then lists the nine others (ten rules), the aspects table has no Sun-Pluto row (asked
+// for with every type and a 90º orb, so any placed Pluto makes one), and the balance weighs 21
+// instead of 22: every share is a whole number of 21sts. In 1984 Pluto has its row and aspect.
+TEST_F(InformeNatal, PlutoWithoutAPositionHasNoRowAspectOrWeight) {
+  struct Caso {
+    const char* que;
+    int anyo;
+    bool colocado;
+  };
+  const Caso casos[] = {{"year 3000", 3000, false}, {"year 900", 900, false}, {"year 1984", 1984, true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    TCartaAstral carta = carta_;
+    astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
+    H.FechaHoraUTC = H.FechaHoraOficial = tk::CreaFecha(1, 6, c.anyo, 0) + 0.5;
+    astro::TAspectosMostrar conPluton;
+    for (int tipo = 1; tipo <= 7; ++tipo) conPluton.Aspectos.set(static_cast<std::size_t>(tipo));
+    conPluton.AstrosA.set(astro::ptSol);
+    conPluton.AstrosB.set(astro::ptPluton);
+    conPluton.Orbe = 90;
+    carta.Requisitos.Aspectos = {conPluton};
+    const auto d = ConstruyeInformeCartaNatal(carta);
+    ASSERT_EQ(d->PageCount(), 1);
+
+    int reglas = 0;
+    const float x1 = 1.01f + 5.0f + 0.75f;
+    for (const doc::tItem* l : Items(*d, 0, doc::itLine))
+      if (std::fabs(l->Left - x1) < 1e-4f && std::fabs(l->Height) < 1e-6f) ++reglas;
+    EXPECT_EQ(reglas, c.colocado ? 11 : 10);
+    EXPECT_EQ(HayTexto(*d, 0, "Aspectos"), c.colocado);
+    EXPECT_EQ(CuentaTexto(*d, 0, "º ("), c.colocado ? 1 : 0);
+
+    if (c.colocado) continue;
+    const std::string t = d->GetText();
+    for (const char* nombre : {"Fuego\t", "Tierra\t", "Aire\t", "Agua\t", "Cardinal\t", "Fija\t", "Mutable\t"}) {
+      const std::size_t p = t.find(nombre);
+      ASSERT_NE(p, std::string::npos) << nombre << "\n" << t;
+      const double parte = std::stod(t.substr(p + std::string(nombre).size())) * 21 / 100;
+      EXPECT_NEAR(parte, std::round(parte), 0.01) << nombre << " " << t.substr(p, 20);
+    }
+  }
 }
 
 TEST_F(InformeNatal, ASmallChartFitsOnOnePage) {
