@@ -165,8 +165,8 @@ void PreparaPrueba(const TOpcionesPrueba& o, std::chrono::steady_clock::time_poi
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Before anything is allocated: it may start the process again.
-  tk::ArrancaConPaginasGrandes(argv);
+  // Before the tables and pictures are allocated.
+  tk::PaginasGrandesMonticulo();
   const auto inicio = std::chrono::steady_clock::now();
   const TOpcionesPrueba prueba = LeeOpcionesPrueba(argc, argv);
   if (prueba.momento && !FijaRelojEn(prueba.momento)) {

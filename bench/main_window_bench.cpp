@@ -9,6 +9,7 @@
 
 #include "app/form_menu_fuerzas.h"
 #include "bench/main_window_fixture.h"
+#include "toolkit/core/huge_pages.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ BENCHMARK(BM_PasoAnimacion)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Measur
 }  // namespace
 
 int main(int argc, char** argv) {
+  tk::PaginasGrandesMonticulo();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication aplicacion(argc, argv);
   banco::TVentanaBanco ventana;

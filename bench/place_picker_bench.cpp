@@ -21,6 +21,7 @@
 #include "data/core/ram_table.h"
 #include "data/gui/combo_bd.h"
 #include "data/gui/edit_bd.h"
+#include "toolkit/core/huge_pages.h"
 #include "toolkit/core/program.h"
 
 namespace {
@@ -120,6 +121,7 @@ BENCHMARK(BM_TecleoListaEnteraUS)->Unit(benchmark::kMillisecond)->MeasureProcess
 }  // namespace
 
 int main(int argc, char** argv) {
+  tk::PaginasGrandesMonticulo();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication aplicacion(argc, argv);
   // The tables copied beside the executable (bin/tablas).

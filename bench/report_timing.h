@@ -20,6 +20,7 @@
 #include "bench/child_process.h"
 #include "bench/main_window_fixture.h"
 #include "document/doc.h"
+#include "toolkit/core/huge_pages.h"
 #include "toolkit/core/int_list.h"
 #include "toolkit/core/program.h"
 #include "toolkit/gui/own_button.h"
@@ -105,6 +106,7 @@ inline bool ResumeProcesosNuevos(const char* nombre, const char* argv0) {
 
 // The main of a report benchmark: the fresh processes, then the benchmarks of this process.
 inline int MainInforme(int argc, char** argv, const char* nombre, tk::TBotonQuz* TFormMenuFuerzas::*boton) {
+  tk::PaginasGrandesMonticulo();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--fresh-process") == 0) return HijoPulsaInforme(argc, argv, boton);

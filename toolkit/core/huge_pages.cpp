@@ -1,15 +1,26 @@
 #include "toolkit/core/huge_pages.h"
 
+#include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 namespace tk {
 
 namespace {
 
-constexpr const char* kTunable = "glibc.malloc.hugetlb";
+constexpr std::size_t kMB = 1024 * 1024;
+constexpr std::size_t kPaginaGrande = 2 * kMB;
+// The stretch advised: the program's heap with a large country's places and the reports'
+// wheel pictures fits in it.
+constexpr std::size_t kReserva = 96 * kMB;
+// Blocks below this come from the heap (glibc's largest mmap threshold on 64-bit); the
+// 2200 px wheel picture of a report is 19 MB.
+constexpr std::size_t kUmbralMapeo = 32 * kMB;
 
 // "always [madvise] never" or "[always] madvise never": anything but "[never]" lets a
 // madvised area have huge pages.
@@ -20,26 +31,32 @@ bool NucleoOfrecePaginasGrandes() {
   return modo.find("[never]") == std::string::npos;
 }
 
-}  // namespace
-
-std::optional<std::string> TunablesConPaginasGrandes(const char* actual) {
-  const std::string tunables = actual ? actual : "";
-  if (tunables.find(kTunable) != std::string::npos) return std::nullopt;
-  const std::string anyadido = std::string(kTunable) + "=1";
-  return tunables.empty() ? anyadido : tunables + ":" + anyadido;
+std::uintptr_t Redondea(std::uintptr_t v, bool arriba) {
+  return (arriba ? v + kPaginaGrande - 1 : v) & ~(kPaginaGrande - 1);
 }
 
-void ArrancaConPaginasGrandes(char** argv) {
+}  // namespace
+
+std::size_t PaginasGrandesMonticulo() {
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-  // The sanitizers bring their own allocator, which ignores the tunable.
-  const std::optional<std::string> nuevo = TunablesConPaginasGrandes(std::getenv("GLIBC_TUNABLES"));
-  if (!nuevo || !NucleoOfrecePaginasGrandes()) return;
-  if (::setenv("GLIBC_TUNABLES", nuevo->c_str(), 1) != 0) return;
-  ::execv("/proc/self/exe", argv);
-  // The new start failed: go on as we are. The variable stays set, so no later start
-  // of ours tries again.
+  // The sanitizers bring their own allocator, which ignores these settings.
+  if (!NucleoOfrecePaginasGrandes()) return 0;
+  if (!::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kUmbralMapeo))) return 0;
+  // Freed memory stays in the heap, so the advised stretch is never given back and grown anew.
+  ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kReserva));
+  const auto antes = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+  // One block grows the heap by itself plus the top pad; freed, it joins the heap's free top.
+  ::mallopt(M_TOP_PAD, static_cast<int>(kReserva - kUmbralMapeo));
+  void* bloque = std::malloc(kUmbralMapeo - kMB);
+  std::free(bloque);
+  ::mallopt(M_TOP_PAD, static_cast<int>(kPaginaGrande));
+  const auto despues = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+  const std::uintptr_t desde = Redondea(antes, /*arriba=*/true), hasta = Redondea(despues, /*arriba=*/false);
+  if (!bloque || hasta <= desde) return 0;
+  if (::madvise(reinterpret_cast<void*>(desde), hasta - desde, MADV_HUGEPAGE) != 0) return 0;
+  return hasta - desde;
 #else
-  (void)argv;
+  return 0;
 #endif
 }
 
