@@ -127,8 +127,11 @@ class SalidaLienzo final : public SalidaPagina {
     if (TrazoAnchoEnRaster()) {
       // An arc's chords of a few pixels each become a few long ones, within a fraction of a
       // pixel of every vertex left out.
-      for (const QPointF& q : SinVerticesAlineados(QPolygonF(puntos.begin(), puntos.end()), kToleranciaTrazo))
-        poligono << Centro(q);
+      // Taken to 1/64 px first, so that the same figure moved by whole pixels keeps the same
+      // vertices.
+      QPolygonF fino;
+      for (const QPointF& q : puntos) fino << QPointF(std::nearbyint(q.x() * 64) / 64, std::nearbyint(q.y() * 64) / 64);
+      for (const QPointF& q : SinVerticesAlineados(fino, kToleranciaTrazo)) poligono << Centro(q);
       TrazaPorLados(poligono, cerrado);
       return;
     }

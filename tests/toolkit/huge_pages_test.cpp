@@ -10,8 +10,8 @@
 
 namespace {
 
-// The smaps block of the mapping holding `direccion`: its "AnonHugePages:"-style fields as
-// lines; empty when no mapping holds it.
+// The smaps block of the mapping holding `direccion`, one field a line ("VmFlags: rd wr ...");
+// empty when no mapping holds it.
 std::string BloqueSmaps(const void* direccion) {
   const auto a = reinterpret_cast<std::uintptr_t>(direccion);
   std::ifstream smaps("/proc/self/smaps");
@@ -37,8 +37,15 @@ bool NucleoConPaginasGrandes() {
   return std::getline(f, modo) && modo.find("[never]") == std::string::npos;
 }
 
+// The flags of a smaps block ("rd wr mr ..."); "hg" marks memory advised for huge pages.
+std::string Banderas(const std::string& bloque) {
+  const std::size_t i = bloque.find("VmFlags:");
+  if (i == std::string::npos) return {};
+  return " " + bloque.substr(i + 8, bloque.find('\n', i) - i - 8) + " ";
+}
+
 // A 16 MB block asked for after the call (a large table's rows, a report's wheel picture) lies
-// in the advised heap: the kernel may back it with 2 MB pages ("THPeligible: 1").
+// in memory advised for huge pages (madvise MADV_HUGEPAGE: the "hg" flag of its mapping).
 TEST(PaginasGrandesMonticulo, LargeBlocksLandInHeapAdvisedForHugePages) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers' allocator ignores the heap settings";
@@ -50,7 +57,7 @@ TEST(PaginasGrandesMonticulo, LargeBlocksLandInHeapAdvisedForHugePages) {
   ASSERT_NE(bloque, nullptr);
   const std::string smaps = BloqueSmaps(static_cast<char*>(bloque) + (std::size_t{8} << 20));
   std::free(bloque);
-  EXPECT_NE(smaps.find("THPeligible:    1"), std::string::npos) << smaps;
+  EXPECT_NE(Banderas(smaps).find(" hg "), std::string::npos) << smaps;
 }
 
 }  // namespace
