@@ -15,12 +15,9 @@ namespace {
 
 constexpr std::size_t kMB = 1024 * 1024;
 constexpr std::size_t kPaginaGrande = 2 * kMB;
-// The stretch advised: the program's heap with a large country's places and the reports'
-// wheel pictures fits in it.
-constexpr std::size_t kReserva = 96 * kMB;
-// Blocks below this come from the heap (glibc's largest mmap threshold on 64-bit); the
-// 2200 px wheel picture of a report is 19 MB.
-constexpr std::size_t kUmbralMapeo = 32 * kMB;
+// The stretch advised, address space only until touched: the program's heap with a large
+// country's places, the reports' wheel pictures and the preview's pages fit in it.
+constexpr std::size_t kReserva = 256 * kMB;
 
 // "always [madvise] never" or "[always] madvise never": anything but "[never]" lets a
 // madvised area have huge pages.
@@ -41,13 +38,16 @@ std::size_t PaginasGrandesMonticulo() {
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
   // The sanitizers bring their own allocator, which ignores these settings.
   if (!NucleoOfrecePaginasGrandes()) return 0;
-  if (!::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kUmbralMapeo))) return 0;
-  // Freed memory stays in the heap, so the advised stretch is never given back and grown anew.
+  // Every block comes from the heap, however large (a preview page at zoom 3 is over 32 MB),
+  // and freed memory stays there: the advised stretch is reused, never given back and faulted
+  // in again.
+  if (!::mallopt(M_MMAP_MAX, 0)) return 0;
   ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kReserva));
   const auto antes = reinterpret_cast<std::uintptr_t>(::sbrk(0));
-  // One block grows the heap by itself plus the top pad; freed, it joins the heap's free top.
-  ::mallopt(M_TOP_PAD, static_cast<int>(kReserva - kUmbralMapeo));
-  void* bloque = std::malloc(kUmbralMapeo - kMB);
+  // One block larger than the heap's free top grows the heap by itself plus the top pad;
+  // freed, it joins the free top.
+  ::mallopt(M_TOP_PAD, static_cast<int>(kReserva));
+  void* bloque = std::malloc(4 * kMB);
   std::free(bloque);
   ::mallopt(M_TOP_PAD, static_cast<int>(kPaginaGrande));
   const auto despues = reinterpret_cast<std::uintptr_t>(::sbrk(0));

@@ -3,8 +3,9 @@
 // On some machines (virtual ones above all) every first touch of a fresh 4 KB page costs
 // tens of microseconds, so loading a large table or drawing a report's wheel pays more for its
 // memory than for the work. Called first thing in main, this grows the heap once and advises
-// that stretch for 2 MB pages (madvise MADV_HUGEPAGE), and keeps the large blocks (tables,
-// pictures) in the heap instead of mappings of their own; the process is not started again.
+// that stretch for 2 MB pages (madvise MADV_HUGEPAGE), and keeps every block, the large ones
+// (tables, pictures) too, in the heap instead of mappings of their own; the process is not
+// started again.
 #pragma once
 
 #include <cstddef>
