@@ -10,14 +10,17 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "app/form_menu_fuerzas.h"
+#include "app/form_poblacion.h"
 #include "app/nueva_version.h"
 #include "app/program_start.h"
 #include "app/start_failure.h"
+#include "data/gui/combo_bd.h"
 #include "document/doc.h"
 #include "toolkit/core/huge_pages.h"
 #include "toolkit/core/int_list.h"
@@ -40,8 +43,11 @@ bool TieneOpcion(int argc, char** argv, const char* opcion) {
 // the window (with --show-bodies, the body list opened) once the wheel is shown and ends;
 // --export-reports DIR presses the forces and natal report buttons once the wheel is shown,
 // writes the reports as DIR/fuerzas.pdf and DIR/natal.pdf instead of previewing them, and
-// ends (after the screenshot, when one is asked for). --at YYYY-MM-DDTHH:MM fixes the clock
-// at that UTC moment. With any of them the modal windows are not waited for: each one that
+// ends (after the screenshot, when one is asked for). --open-place-picker COUNTRY opens the place
+// picker from its button once the wheel is shown, chooses that country there, prints the number
+// of its places listed and the peak resident memory (VmHWM) once the picker is painted, and
+// ends. --at YYYY-MM-DDTHH:MM fixes the clock at that UTC moment. With any of them the modal
+// windows are not waited for: each one that
 // would open is named on stdout ("window: FormCreditsDonar") and left closed, and the
 // new-version check asks no server.
 struct TOpcionesPrueba {
@@ -50,7 +56,8 @@ struct TOpcionesPrueba {
   bool mostrarAstros = false;
   const char* informes = nullptr;
   const char* momento = nullptr;
-  bool Alguna() const { return salirTrasPintar || foto || informes; }
+  const char* pais = nullptr;
+  bool Alguna() const { return salirTrasPintar || foto || informes || pais; }
 };
 
 TOpcionesPrueba LeeOpcionesPrueba(int argc, char** argv) {
@@ -61,6 +68,7 @@ TOpcionesPrueba LeeOpcionesPrueba(int argc, char** argv) {
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) o.foto = argv[++i];
     if (std::strcmp(argv[i], "--export-reports") == 0 && i + 1 < argc) o.informes = argv[++i];
     if (std::strcmp(argv[i], "--at") == 0 && i + 1 < argc) o.momento = argv[++i];
+    if (std::strcmp(argv[i], "--open-place-picker") == 0 && i + 1 < argc) o.pais = argv[++i];
   }
   return o;
 }
@@ -86,6 +94,38 @@ void ExportaInformes(TFormMenuFuerzas* principal, const std::string& carpeta) {
   principal->MuestraDocumento = nullptr;
 }
 
+// The "VmHWM:" line of /proc/self/status, without its name ("93884 kB").
+std::string PicoMemoria() {
+  std::ifstream estado("/proc/self/status");
+  std::string linea;
+  while (std::getline(estado, linea))
+    if (linea.rfind("VmHWM:", 0) == 0) return linea.substr(linea.find_first_not_of(" \t", 6));
+  return "unknown";
+}
+
+// The place picker as its button opens it, turned to `pais` by its country list, with that
+// country's places loaded and the window painted.
+void AbreSelectorLugar(TFormMenuFuerzas* principal, const std::string& pais) {
+  const auto anterior = TFormMenuFuerzas::EjecutaDialogo;
+  TFormMenuFuerzas::EjecutaDialogo = [pais, anterior](QDialog& d) {
+    auto* selector = dynamic_cast<TFormPoblacion*>(&d);
+    if (!selector) return anterior(d);
+    d.show();
+    QCoreApplication::processEvents();
+    selector->PreparaPoblacion(pais, -1);
+    selector->CargaPoblaciones();
+    d.repaint();
+    QCoreApplication::processEvents();
+    std::printf("place picker: %s, %d places listed, VmHWM: %s\n", pais.c_str(), selector->ComboPoblacion->count(),
+                PicoMemoria().c_str());
+    std::fflush(stdout);
+    d.hide();
+    return static_cast<int>(QDialog::Rejected);
+  };
+  principal->BotonPoblacion->click();
+  TFormMenuFuerzas::EjecutaDialogo = anterior;
+}
+
 void Fotografia(QWidget* w, const char* png) {
   QPixmap foto;
   if (QScreen* pantalla = w->screen(); pantalla && QGuiApplication::platformName() != "offscreen") {
@@ -102,6 +142,11 @@ void PreparaPrueba(const TOpcionesPrueba& o, std::chrono::steady_clock::time_poi
   if (o.mostrarAstros) principal->BotonExpandirAstrosMostrarClick();
   principal->AlPintarCarta = [o, inicio, principal] {
     const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+    if (o.pais) {
+      AbreSelectorLugar(principal, o.pais);
+      principal->close();
+      return;
+    }
     if (o.salirTrasPintar) {
       std::printf("first paint: %.1f ms\n", ms);
       std::fflush(stdout);
@@ -120,8 +165,8 @@ void PreparaPrueba(const TOpcionesPrueba& o, std::chrono::steady_clock::time_poi
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Before anything is allocated: it may start the process again.
-  tk::ArrancaConPaginasGrandes(argv);
+  // Before the tables and pictures are allocated.
+  tk::PaginasGrandesMonticulo();
   const auto inicio = std::chrono::steady_clock::now();
   const TOpcionesPrueba prueba = LeeOpcionesPrueba(argc, argv);
   if (prueba.momento && !FijaRelojEn(prueba.momento)) {

@@ -4,7 +4,7 @@
 #include "toolkit/core/huge_pages.h"
 
 int main(int argc, char** argv) {
-  tk::ArrancaConPaginasGrandes(argv);
+  tk::PaginasGrandesMonticulo();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

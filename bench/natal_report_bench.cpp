@@ -1,34 +1,27 @@
-// The natal report of one chart (Madrid, the wheel's default bodies and aspects): computed,
-// built with its 2200 px wheel picture and written to a PDF file. Target 200 ms (thread CPU
-// time, Release). The solar-return form adds the return's computation and ring.
+// The natal report as the user asks for it: the main window's button pressed (the chart with
+// the window's bodies and aspects computed, built with its 2200 px wheel picture) and written to
+// a PDF file; first in fresh processes, then again in this one, with the process's CPU (every
+// thread). Target 200 ms. The document without the PDF and the solar-return form (the return's
+// computation and ring added) are timed beside it.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
 
 #include "astro/chart_records.h"
+#include "bench/report_timing.h"
 #include "document/doc.h"
 #include "reports/natal_report.h"
-#include "reports/symbol_glyphs.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/int_list.h"
 
 namespace {
 
-// Made once and left to the end of the process: the glyph cache's pictures outlive main.
-void AseguraAplicacion() {
-  static QGuiApplication* app = nullptr;
-  if (app) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char nombre[] = "natal_report_bench";
-  static char* argv[] = {nombre, nullptr};
-  app = new QGuiApplication(argc, argv);
-  // The glyph files are read once per run, as in the program.
-  informes::CreaCacheSimbolos();
+void BM_BotonInformeNatalPdf(benchmark::State& state) {
+  banco::Pulsaciones(state, &TFormMenuFuerzas::BotonInformeCartaNatal);
 }
+BENCHMARK(BM_BotonInformeNatalPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 astro::TCartaAstral CartaMadrid(bool revolucion) {
   astro::TCartaAstral carta;
@@ -60,7 +53,6 @@ astro::TCartaAstral CartaMadrid(bool revolucion) {
 }
 
 void InformeAPdf(benchmark::State& state, bool revolucion) {
-  AseguraAplicacion();
   QTemporaryDir carpeta;
   const std::string pdf = carpeta.path().toStdString() + "/natal.pdf";
   const astro::TCartaAstral carta = CartaMadrid(revolucion);
@@ -78,21 +70,21 @@ void InformeAPdf(benchmark::State& state, bool revolucion) {
   state.counters["pages"] = paginas;
 }
 
-void BM_InformeNatalPdf(benchmark::State& state) { InformeAPdf(state, false); }
-BENCHMARK(BM_InformeNatalPdf)->Unit(benchmark::kMillisecond);
-
 // The document alone, without the PDF, to tell the two costs apart.
 void BM_InformeNatalSinPdf(benchmark::State& state) {
-  AseguraAplicacion();
   const astro::TCartaAstral carta = CartaMadrid(false);
   for (auto _ : state) {
     const std::unique_ptr<doc::tDoc> d = informes::ConstruyeInformeCartaNatal(carta);
     benchmark::DoNotOptimize(d->PageCount());
   }
 }
-BENCHMARK(BM_InformeNatalSinPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InformeNatalSinPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_InformeRevolucionSolarPdf(benchmark::State& state) { InformeAPdf(state, true); }
-BENCHMARK(BM_InformeRevolucionSolarPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InformeRevolucionSolarPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return banco::MainInforme(argc, argv, "natal report", &TFormMenuFuerzas::BotonInformeCartaNatal);
+}

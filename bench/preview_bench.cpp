@@ -8,21 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "bench/qt_bench_main.h"
 #include "document/doc.h"
 #include "document/gui/preview_util.h"
 
 namespace {
-
-// The widgets need an application; offscreen, made once.
-void AseguraAplicacion() {
-  static std::unique_ptr<QApplication> app;
-  if (app) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char nombre[] = "preview_bench";
-  static char* argv[] = {nombre, nullptr};
-  app = std::make_unique<QApplication>(argc, argv);
-}
 
 std::unique_ptr<doc::tDoc> Informe(int paginas) {
   auto d = std::make_unique<doc::tDoc>("Informe");
@@ -40,7 +30,6 @@ std::unique_ptr<doc::tDoc> Informe(int paginas) {
 // scheduled, so no canvas is painted (without a view the strip would paint its own picture
 // at every scroll).
 void BM_LayoutPages200(benchmark::State& state) {
-  AseguraAplicacion();
   auto d = Informe(200);
   doc::TPaintBoxDoc vista;
   vista.resize(1600, 900);
@@ -56,7 +45,6 @@ BENCHMARK(BM_LayoutPages200);
 
 // One paint of a 1600 x 900 view of the laid-out strip, the visible pages already rendered.
 void BM_PaintView(benchmark::State& state) {
-  AseguraAplicacion();
   auto d = Informe(200);
   doc::TPaintBoxDoc vista;
   vista.resize(1600, 900);
@@ -78,7 +66,6 @@ BENCHMARK(BM_PaintView)->Unit(benchmark::kMicrosecond);
 
 // One page step: scroll, render the new page, paint the view.
 void BM_PagingAtZoom(benchmark::State& state) {
-  AseguraAplicacion();
   auto d = Informe(200);
   doc::TUtilPreviewDoc u(d.get(), nullptr);
   u.SetViewSize(1600, 900);
@@ -94,3 +81,5 @@ void BM_PagingAtZoom(benchmark::State& state) {
 BENCHMARK(BM_PagingAtZoom)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) { return banco::EjecutaConAplicacion<QApplication>(argc, argv); }

@@ -1,7 +1,7 @@
-// One save of a chart into a saved-charts table of 1,000 rows: the table file rewritten
+// One save of a chart into a saved-charts table of 10,000 rows: the table file rewritten
 // through a flushed temporary file and a flushed folder, then its dated backup copy (flushed
-// the same way) and the reload. Arg 1 flushes to the disk as the program does; arg 0 skips
-// the flushes, so the difference is their cost on the disk the benchmark runs on.
+// the same way) and the reload; target 50 ms, flushed, with the process's CPU. Arg 1 flushes to the disk as the program
+// does; arg 0 skips the flushes, so the difference is their cost on the disk the benchmark runs on.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -32,7 +32,7 @@ astro::TDatosCarta Carta(int n, double utc) {
   return D;
 }
 
-void BM_GrabaCarta1000Filas(benchmark::State& state) {
+void BM_GrabaCarta10000Filas(benchmark::State& state) {
   char plantilla[] = "/tmp/charts-bench-XXXXXX";
   const std::filesystem::path carpeta = mkdtemp(plantilla);
   setenv("XDG_CONFIG_HOME", (carpeta / "config").c_str(), 1);
@@ -43,7 +43,7 @@ void BM_GrabaCarta1000Filas(benchmark::State& state) {
   astro::ReiniciaTablaCartas();
 
   std::string texto = std::string(astro::kCabeceraCartas) + "\r\n";
-  for (int n = 0; n < 1000; ++n) texto += astro::FilaCarta(Carta(n, 30000.0 + n)) + "\r\n";
+  for (int n = 0; n < 10000; ++n) texto += astro::FilaCarta(Carta(n, 30000.0 + n)) + "\r\n";
   tk::EscribeFicheroSeguro(astro::RutaTablaCartas(), texto);
   // The table as this version wrote it, so that opening it rewrites nothing.
   astro::GuardaConfig("VersionTablas", tk::VersionPrograma(true, true, true, true));
@@ -51,7 +51,7 @@ void BM_GrabaCarta1000Filas(benchmark::State& state) {
 
   if (state.range(0) == 0) tk::FijaSincronizaDisco([](int) { return 0; });
   double utc = 40000.0;
-  for (auto _ : state) benchmark::DoNotOptimize(astro::GrabaCarta(500, Carta(500, utc += 0.25)));
+  for (auto _ : state) benchmark::DoNotOptimize(astro::GrabaCarta(5000, Carta(5000, utc += 0.25)));
   tk::FijaSincronizaDisco({});
 
   astro::ReiniciaTablaCartas();
@@ -59,6 +59,12 @@ void BM_GrabaCarta1000Filas(benchmark::State& state) {
   tk::ReiniciaRutaIni();
   std::filesystem::remove_all(carpeta);
 }
-BENCHMARK(BM_GrabaCarta1000Filas)->ArgName("flush")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrabaCarta10000Filas)
+    ->ArgName("flush")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace

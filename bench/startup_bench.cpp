@@ -1,93 +1,129 @@
-// The program's start to its first painted wheel, on the real executable: Merivant beside this
-// program is started with --quit-after-first-paint, each time with a fresh home (first run:
-// the defaults are written) and then again on that home (a later start), and the milliseconds
-// it prints are collected; the wall time from the launch to the process end is shown beside
-// them. Needs a display: run it under xvfb-run. Target: 700 ms.
+// From the launch to the first painted wheel, as the user waits for it: Merivant beside this
+// program is spawned with --quit-after-first-paint and timed from the spawn to the moment its
+// "first paint" line reaches us through the pipe, with the CPU of the whole child (every
+// thread). Each round starts it on a fresh home (a first run: the defaults are written), again
+// on that home (a later start), and spawns minimal_window (an 869 x 618 widget that paints a
+// circle) the same way. Target: the program's medians at most twice the minimal window's.
+// Last, the program is started with --open-place-picker US: its peak resident memory (VmHWM)
+// with the picker open on the largest country; target 100 MB.
+// Needs a display: run it under xvfb-run.
 //
 //   startup_bench [--runs N]
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
-#include <algorithm>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/child_process.h"
 #include "toolkit/core/program.h"
 
 namespace {
 
-struct Medida {
-  double primerPintado = -1;  // as printed by the program, ms
-  double total = 0;           // launch to exit, ms
+// Our environment with the home and the XDG folders in `hogar`.
+std::vector<std::string> Entorno(const std::filesystem::path& hogar) {
+  std::vector<std::string> e;
+  bool plataforma = false;
+  for (char** v = environ; *v; ++v) {
+    const std::string s = *v;
+    const auto es = [&](const char* n) { return s.rfind(std::string(n) + "=", 0) == 0; };
+    if (es("HOME") || es("XDG_CONFIG_HOME") || es("XDG_DATA_HOME") || es("XDG_CACHE_HOME") || es("XDG_RUNTIME_DIR"))
+      continue;
+    plataforma = plataforma || es("QT_QPA_PLATFORM");
+    e.push_back(s);
+  }
+  const std::string h = hogar.string();
+  e.push_back("HOME=" + h);
+  e.push_back("XDG_CONFIG_HOME=" + h + "/config");
+  e.push_back("XDG_DATA_HOME=" + h + "/data");
+  e.push_back("XDG_CACHE_HOME=" + h + "/cache");
+  e.push_back("XDG_RUNTIME_DIR=" + h + "/run");
+  if (!plataforma) e.push_back("QT_QPA_PLATFORM=xcb");
+  return e;
+}
+
+std::filesystem::path HogarNuevo() {
+  char plantilla[] = "/tmp/merivant-startup-XXXXXX";
+  const char* hecho = ::mkdtemp(plantilla);
+  if (!hecho) std::abort();
+  const std::filesystem::path hogar = hecho;
+  std::filesystem::create_directories(hogar / "run");
+  ::chmod((hogar / "run").c_str(), 0700);
+  return hogar;
+}
+
+struct TSerie {
+  const char* Nombre;
+  std::vector<banco::THijo> Hijos;
+
+  bool Completa() const {
+    for (const banco::THijo& h : Hijos)
+      if (!h.Terminado || !h.Visto) return false;
+    return !Hijos.empty();
+  }
+  std::vector<double> Campo(double banco::THijo::*campo) const {
+    std::vector<double> v;
+    for (const banco::THijo& h : Hijos) v.push_back(h.*campo);
+    return v;
+  }
+  double Mediana() const { return banco::Mediana(Campo(&banco::THijo::HastaLineaMs)); }
+  void Imprime() const {
+    const std::vector<double> t = Campo(&banco::THijo::HastaLineaMs);
+    std::printf(
+        "%-15s runs %zu  spawn to first paint median %6.1f ms (min %6.1f, max %6.1f)  CPU median %6.1f ms  "
+        "VmHWM median %5.1f MB\n",
+        Nombre, t.size(), Mediana(), *std::min_element(t.begin(), t.end()), *std::max_element(t.begin(), t.end()),
+        banco::Mediana(Campo(&banco::THijo::CpuMs)), banco::Mediana(Campo(&banco::THijo::PicoMB)));
+  }
 };
-
-Medida Arranca(const QString& programa, const QString& hogar) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("HOME", hogar);
-  env.insert("XDG_CONFIG_HOME", hogar + "/config");
-  env.insert("XDG_DATA_HOME", hogar + "/data");
-  env.insert("XDG_CACHE_HOME", hogar + "/cache");
-  env.insert("XDG_RUNTIME_DIR", hogar + "/run");
-  if (!env.contains("QT_QPA_PLATFORM")) env.insert("QT_QPA_PLATFORM", "xcb");
-  p.setProcessEnvironment(env);
-  QElapsedTimer t;
-  t.start();
-  p.start(programa, {"--quit-after-first-paint"});
-  Medida m;
-  if (!p.waitForFinished(30000)) {
-    p.kill();
-    p.waitForFinished();
-    return m;
-  }
-  m.total = static_cast<double>(t.nsecsElapsed()) / 1e6;
-  const QByteArray salida = p.readAllStandardOutput();
-  const int i = salida.indexOf("first paint: ");
-  if (i >= 0) m.primerPintado = std::atof(salida.constData() + i + 13);
-  return m;
-}
-
-void Resume(const char* nombre, std::vector<Medida> v) {
-  std::vector<double> a, b;
-  for (const Medida& m : v) {
-    if (m.primerPintado < 0) {
-      std::printf("%s: a start failed\n", nombre);
-      return;
-    }
-    a.push_back(m.primerPintado);
-    b.push_back(m.total);
-  }
-  std::sort(a.begin(), a.end());
-  std::sort(b.begin(), b.end());
-  std::printf("%-12s runs %zu  first paint median %.1f ms max %.1f ms  (launch to exit median %.1f ms)\n", nombre,
-              a.size(), a[a.size() / 2], a.back(), b[b.size() / 2]);
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int vueltas = 5;
+  int vueltas = 7;
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) vueltas = std::max(1, std::atoi(argv[++i]));
-  QCoreApplication app(argc, argv);
-  const QString programa = QString::fromStdString(tk::CarpetaPrograma()) + "Merivant";
-  std::vector<Medida> primeros, siguientes;
+  const std::string carpeta = tk::CarpetaPrograma();
+  const std::string programa = carpeta + "Merivant", minima = carpeta + "minimal_window";
+  const std::vector<std::string> pintar{"--quit-after-first-paint"};
+
+  TSerie primeros{"first run", {}}, siguientes{"later start", {}}, minimos{"minimal window", {}};
   for (int i = 0; i < vueltas; ++i) {
-    QTemporaryDir hogar;
-    QDir(hogar.path()).mkpath("run");
-    QFile::setPermissions(hogar.path() + "/run",
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    primeros.push_back(Arranca(programa, hogar.path()));
-    siguientes.push_back(Arranca(programa, hogar.path()));
+    const std::filesystem::path hogar = HogarNuevo();
+    const std::vector<std::string> entorno = Entorno(hogar);
+    primeros.Hijos.push_back(banco::Lanza(programa, pintar, &entorno, "first paint"));
+    siguientes.Hijos.push_back(banco::Lanza(programa, pintar, &entorno, "first paint"));
+    minimos.Hijos.push_back(banco::Lanza(minima, {}, &entorno, "first paint"));
+    std::filesystem::remove_all(hogar);
   }
-  Resume("first run", primeros);
-  Resume("later start", siguientes);
-  return 0;
+  int resultado = 0;
+  for (const TSerie* s : {&primeros, &siguientes, &minimos}) {
+    if (s->Completa()) {
+      s->Imprime();
+      continue;
+    }
+    std::printf("%s: a start failed:\n%s\n", s->Nombre, s->Hijos.back().Salida.c_str());
+    resultado = 1;
+  }
+  if (resultado == 0)
+    std::printf("against the minimal window: first run %.2f x, later start %.2f x (target 2)\n",
+                primeros.Mediana() / minimos.Mediana(), siguientes.Mediana() / minimos.Mediana());
+
+  // The program's own memory with the place picker open on the largest country, on a home
+  // whose first run is over.
+  const std::filesystem::path hogar = HogarNuevo();
+  const std::vector<std::string> entorno = Entorno(hogar);
+  banco::Lanza(programa, pintar, &entorno, "first paint");
+  const banco::THijo selector = banco::Lanza(programa, {"--open-place-picker", "US"}, &entorno, "place picker");
+  std::filesystem::remove_all(hogar);
+  if (selector.Terminado && selector.Visto) {
+    std::printf("place picker on US: VmHWM %.1f MB (target 100 MB)\n%s", selector.PicoMB, selector.Salida.c_str());
+  } else {
+    std::printf("place picker on US: the start failed:\n%s\n", selector.Salida.c_str());
+    resultado = 1;
+  }
+  return resultado;
 }

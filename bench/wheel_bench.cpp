@@ -1,13 +1,14 @@
-// The screen wheel: DibujaCartaBitmap at 800 x 800 with its hover boxes, the chart computation
-// included (the main window redraws it so on every repaint); target 16 ms a wheel, crowded or
-// not. The chart computation alone is timed beside it to show how the time divides.
+// The wheel: DibujaCartaBitmap with its hover boxes, the chart computation included (the main
+// window redraws it so on every repaint), at the screen's 800 px and up to the reports'
+// 2000-2200 px and beyond. Targets: 800 px within 5 ms, 2000 px within 10 ms, crowded or not.
+// The chart computation alone is timed beside it to show how the time divides.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-#include <memory>
 
 #include "astro/chart.h"
 #include "astro/chart_points.h"
+#include "bench/qt_bench_main.h"
 #include "reports/chart_wheel.h"
 #include "reports/symbol_glyphs.h"
 #include "toolkit/core/colors.h"
@@ -16,16 +17,11 @@
 
 namespace {
 
-// Fonts need an application; offscreen, made once. The glyph pictures are read once, from
-// "simbolos" beside the benchmark, before any timing.
+// The glyph pictures are read once, from "simbolos" beside the benchmark, before any timing.
 void Prepara() {
-  static std::unique_ptr<QGuiApplication> app;
-  if (app) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char nombre[] = "wheel_bench";
-  static char* argv[] = {nombre, nullptr};
-  app = std::make_unique<QGuiApplication>(argc, argv);
+  static bool hecho = false;
+  if (hecho) return;
+  hecho = true;
   tk::FijaIdentidadPrograma("Merivant", tk::CarpetaPrograma());
   informes::CreaCacheSimbolos();
 }
@@ -53,28 +49,31 @@ astro::TCartaAstral CartaPantalla(double fecha = tk::CreaFecha(15, 6, 1990, 0) +
   return carta;
 }
 
-void BM_DibujaCartaBitmap800(benchmark::State& state) {
+void Rueda(benchmark::State& state, const astro::TCartaAstral& carta) {
   Prepara();
-  const astro::TCartaAstral carta = CartaPantalla();
+  const int lado = static_cast<int>(state.range(0));
   informes::TInfosImagen cajas;
   for (auto _ : state) {
-    QImage img = informes::DibujaCartaBitmap(800, 800, tk::clWhite, carta, 1.0, cajas);
+    QImage img = informes::DibujaCartaBitmap(lado, lado, tk::clWhite, carta, 1.0, cajas);
     benchmark::DoNotOptimize(img.constBits());
   }
   state.counters["boxes"] = static_cast<double>(cajas.size());
 }
-BENCHMARK(BM_DibujaCartaBitmap800)->Unit(benchmark::kMillisecond);
 
-void BM_DibujaCartaBitmap800Estelio(benchmark::State& state) {
-  Prepara();
-  const astro::TCartaAstral carta = CartaPantalla(tk::CreaFecha(5, 2, 1962, 0));
-  informes::TInfosImagen cajas;
-  for (auto _ : state) {
-    QImage img = informes::DibujaCartaBitmap(800, 800, tk::clWhite, carta, 1.0, cajas);
-    benchmark::DoNotOptimize(img.constBits());
-  }
-}
-BENCHMARK(BM_DibujaCartaBitmap800Estelio)->Unit(benchmark::kMillisecond);
+void BM_DibujaCartaBitmap(benchmark::State& state) { Rueda(state, CartaPantalla()); }
+BENCHMARK(BM_DibujaCartaBitmap)
+    ->ArgName("px")
+    ->Arg(800)
+    ->Arg(950)
+    ->Arg(1000)
+    ->Arg(1600)
+    ->Arg(2000)
+    ->Arg(2200)
+    ->Arg(3200)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DibujaCartaBitmapEstelio(benchmark::State& state) { Rueda(state, CartaPantalla(tk::CreaFecha(5, 2, 1962, 0))); }
+BENCHMARK(BM_DibujaCartaBitmapEstelio)->ArgName("px")->Arg(800)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_CalculaCartaPantalla(benchmark::State& state) {
   const astro::TCartaAstral original = CartaPantalla();
@@ -87,3 +86,5 @@ void BM_CalculaCartaPantalla(benchmark::State& state) {
 BENCHMARK(BM_CalculaCartaPantalla)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) { return banco::EjecutaConAplicacion<QGuiApplication>(argc, argv); }

@@ -4,6 +4,9 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLineF>
+#include <QList>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -27,7 +30,37 @@ double Entero(double v) { return std::nearbyint(v); }
 // A device point as the centre of its whole pixel.
 QPointF Centro(QPointF p) { return {Entero(p.x()) + 0.5, Entero(p.y()) + 0.5}; }
 
+// Distance from p to the line through a and b (to a when they coincide).
+double DistanciaARecta(QPointF p, QPointF a, QPointF b) {
+  const QPointF d = b - a, e = p - a;
+  const double largo = std::hypot(d.x(), d.y());
+  if (largo == 0) return std::hypot(e.x(), e.y());
+  return std::fabs(d.x() * e.y() - d.y() * e.x()) / largo;
+}
+
+// The polygon without the vertices that lie within `tolerancia` pixels of the side joining
+// the vertices kept around them: an arc's many short chords become a few longer ones.
+QPolygonF SinVerticesAlineados(const QPolygonF& v, double tolerancia) {
+  if (v.size() < 3) return v;
+  QPolygonF r;
+  r << v[0];
+  qsizetype desde = 0;
+  for (qsizetype hasta = 2; hasta < v.size(); ++hasta) {
+    bool alineados = true;
+    for (qsizetype k = desde + 1; k < hasta && alineados; ++k)
+      alineados = DistanciaARecta(v[k], v[desde], v[hasta]) <= tolerancia;
+    if (alineados) continue;
+    desde = hasta - 1;
+    r << v[desde];
+  }
+  r << v.back();
+  return r;
+}
+
 using tk::Q;
+
+// Pixels by which a wide pen's outline may leave the vertices it drops.
+constexpr double kToleranciaTrazo = 1.0 / 32;
 
 Qt::PenStyle EstiloQt(tPenStyle e) {
   switch (e) {
@@ -91,11 +124,23 @@ class SalidaLienzo final : public SalidaPagina {
   void Poligono(const std::vector<QPointF>& puntos, bool cerrado) override {
     if (puntos.empty()) return;
     QPolygonF poligono;
+    if (TrazoAnchoEnRaster()) {
+      // An arc's chords of a few pixels each become a few long ones, within a fraction of a
+      // pixel of every vertex left out.
+      // Taken to 1/64 px first, so that the same figure moved by whole pixels keeps the same
+      // vertices.
+      QPolygonF fino;
+      for (const QPointF& q : puntos) fino << QPointF(std::nearbyint(q.x() * 64) / 64, std::nearbyint(q.y() * 64) / 64);
+      for (const QPointF& q : SinVerticesAlineados(fino, kToleranciaTrazo)) poligono << Centro(q);
+      TrazaPorLados(poligono, cerrado);
+      return;
+    }
     for (const QPointF& q : puntos) poligono << Centro(q);
-    if (cerrado)
+    if (cerrado) {
       p_.drawPolygon(poligono);
-    else
+    } else {
       p_.drawPolyline(poligono);
+    }
   }
 
   void Elipse(const QRectF& caja) override {
@@ -165,6 +210,36 @@ class SalidaLienzo final : public SalidaPagina {
     }
     p_.setPen(colorFuente_ == tk::clNone ? QPen(Qt::NoPen) : QPen(tk::toQColor(colorFuente_)));
     p_.drawText(QPointF(arriba.x(), arriba.y() + m.ascent()), texto);
+    AplicaPluma();
+  }
+
+  // A solid pen wider than one pixel on a bitmap. Qt strokes a polygon with such a pen by
+  // filling the outline of the whole stroke with its antialiasing rasterizer, which goes over
+  // that outline again for every band of a few rows, so the cost grows with the square of the
+  // picture's side: from 1000 px on (where the wheel's pen reaches 2 px) a wheel cost three times
+  // as much, 45 ms at 2000 px. Its sides as separate lines take the line rasterizer instead.
+  bool TrazoAnchoEnRaster() const {
+    const QPaintEngine* motor = p_.paintEngine();
+    return pantalla_ && anchoPluma_ > 1 && estilo_ == psSolid && colorPluma_ != tk::clNone && motor &&
+           motor->type() == QPaintEngine::Raster;
+  }
+
+  // The polygon filled without a pen, then each side as a line with square caps: at a corner
+  // the caps cover the square a mitre join would, and along a curve the sides meet without a
+  // gap. The fill's border lies under the middle of the pen, which hides its antialiasing, so
+  // it is filled without.
+  void TrazaPorLados(const QPolygonF& poligono, bool cerrado) {
+    if (cerrado && colorRelleno_ != tk::clNone) {
+      p_.setPen(Qt::NoPen);
+      p_.setRenderHint(QPainter::Antialiasing, false);
+      p_.drawPolygon(poligono);
+      p_.setRenderHint(QPainter::Antialiasing, true);
+    }
+    QList<QLineF> lados;
+    for (qsizetype k = 1; k < poligono.size(); ++k) lados << QLineF(poligono[k - 1], poligono[k]);
+    if (cerrado && poligono.size() > 2) lados << QLineF(poligono.back(), poligono.front());
+    p_.setPen(QPen(QBrush(tk::toQColor(colorPluma_)), anchoPluma_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p_.drawLines(lados);
     AplicaPluma();
   }
 

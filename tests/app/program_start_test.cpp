@@ -170,6 +170,19 @@ TEST(Programa, FirstPaintAndScreenshotOptionsEndAfterTheWheelIsShown) {
   EXPECT_GE(imagen.height(), 618);
 }
 
+// The memory option: the picker opened from its button on the United States lists the 21,140
+// rows of pais/US.txt (its lines less the header) and the peak memory is printed.
+TEST(Programa, OpenPlacePickerOptionListsTheCountryAndPrintsThePeakMemory) {
+  const Salida s = Ejecuta({"--open-place-picker", "US"});
+  ASSERT_TRUE(s.terminado);
+  EXPECT_EQ(s.codigo, 0) << s.errores;
+  const QRegularExpressionMatch m =
+      QRegularExpression("^window: FormCreditsDonar\\nplace picker: US, 21140 places listed, VmHWM: (\\d+) kB\\n$")
+          .match(QString::fromStdString(s.salida));
+  ASSERT_TRUE(m.hasMatch()) << s.salida;
+  EXPECT_GT(m.captured(1).toLongLong(), 0);
+}
+
 // --at fixes the clock through the date functions: before 1899-12-30 the day counts back while
 // the time of day counts forward. Day numbers from Python: date(1700,5,20) - date(1899,12,30)
 // is -72907, 1984-07-09 is 30872, 0001-01-01 is -693593. Tests run under TZ=UTC: the local

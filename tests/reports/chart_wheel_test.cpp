@@ -518,7 +518,16 @@ TEST_F(RuedaTest, AWideBitmapCentresTheWheelAndItsBoxes) {
   EXPECT_EQ(ancha.pixel(1750, 500), qRgb(0x99, 0x66, 0x33));
   EXPECT_EQ(PixelEn(ancha, {9.5, 9.5}, s, 500), qRgb(255, 255, 255));
   EXPECT_EQ(PixelEn(ancha, {4.4, 9.5}, s, 500), qRgb(192, 144, 96));
-  EXPECT_EQ(ancha.copy(500, 0, 1000, 1000), cuadrada);
+  // The same picture, 500 px to the right. Qt's line rasterizer, which draws the wide outlines,
+  // shades a slanted edge a few levels apart at another place; a shifted wheel moves whole
+  // lines.
+  const QImage centro = ancha.copy(500, 0, 1000, 1000);
+  ASSERT_EQ(centro.size(), cuadrada.size());
+  int distintos = 0;
+  for (int y = 0; y < centro.height(); ++y)
+    for (int x = 0; x < centro.width(); ++x)
+      if (!prueba::Parecido(centro.pixel(x, y), cuadrada.pixel(x, y), 4)) ++distintos;
+  EXPECT_EQ(distintos, 0) << "pixels more than four levels apart";
 
   ASSERT_EQ(anchas.size(), cuadradas.size());
   for (std::size_t i = 0; i < anchas.size(); ++i) {

@@ -1,15 +1,23 @@
 #include "toolkit/core/huge_pages.h"
 
+#include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 namespace tk {
 
 namespace {
 
-constexpr const char* kTunable = "glibc.malloc.hugetlb";
+constexpr std::size_t kMB = 1024 * 1024;
+constexpr std::size_t kPaginaGrande = 2 * kMB;
+// The stretch advised, address space only until touched: the program's heap with a large
+// country's places, the reports' wheel pictures and the preview's pages fit in it.
+constexpr std::size_t kReserva = 256 * kMB;
 
 // "always [madvise] never" or "[always] madvise never": anything but "[never]" lets a
 // madvised area have huge pages.
@@ -20,26 +28,35 @@ bool NucleoOfrecePaginasGrandes() {
   return modo.find("[never]") == std::string::npos;
 }
 
-}  // namespace
-
-std::optional<std::string> TunablesConPaginasGrandes(const char* actual) {
-  const std::string tunables = actual ? actual : "";
-  if (tunables.find(kTunable) != std::string::npos) return std::nullopt;
-  const std::string anyadido = std::string(kTunable) + "=1";
-  return tunables.empty() ? anyadido : tunables + ":" + anyadido;
+std::uintptr_t Redondea(std::uintptr_t v, bool arriba) {
+  return (arriba ? v + kPaginaGrande - 1 : v) & ~(kPaginaGrande - 1);
 }
 
-void ArrancaConPaginasGrandes(char** argv) {
+}  // namespace
+
+std::size_t PaginasGrandesMonticulo() {
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-  // The sanitizers bring their own allocator, which ignores the tunable.
-  const std::optional<std::string> nuevo = TunablesConPaginasGrandes(std::getenv("GLIBC_TUNABLES"));
-  if (!nuevo || !NucleoOfrecePaginasGrandes()) return;
-  if (::setenv("GLIBC_TUNABLES", nuevo->c_str(), 1) != 0) return;
-  ::execv("/proc/self/exe", argv);
-  // The new start failed: go on as we are. The variable stays set, so no later start
-  // of ours tries again.
+  // The sanitizers bring their own allocator, which ignores these settings.
+  if (!NucleoOfrecePaginasGrandes()) return 0;
+  // Every block comes from the heap, however large (a preview page at zoom 3 is over 32 MB),
+  // and freed memory stays there: the advised stretch is reused, never given back and faulted
+  // in again.
+  if (!::mallopt(M_MMAP_MAX, 0)) return 0;
+  ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kReserva));
+  const auto antes = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+  // One block larger than the heap's free top grows the heap by itself plus the top pad;
+  // freed, it joins the free top.
+  ::mallopt(M_TOP_PAD, static_cast<int>(kReserva));
+  void* bloque = std::malloc(4 * kMB);
+  std::free(bloque);
+  ::mallopt(M_TOP_PAD, static_cast<int>(kPaginaGrande));
+  const auto despues = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+  const std::uintptr_t desde = Redondea(antes, /*arriba=*/true), hasta = Redondea(despues, /*arriba=*/false);
+  if (!bloque || hasta <= desde) return 0;
+  if (::madvise(reinterpret_cast<void*>(desde), hasta - desde, MADV_HUGEPAGE) != 0) return 0;
+  return hasta - desde;
 #else
-  (void)argv;
+  return 0;
 #endif
 }
 
