@@ -178,14 +178,24 @@ class BackendPdf final : public doc::PrinterBackend {
   QPrinter& p_;
 };
 
+// A PDF printer behind that backend, installed as the program's printer; without a file it is
+// what Qt gives when no printer is installed.
+struct ImpresoraPdf {
+  explicit ImpresoraPdf(const fs::path& pdf = {}) {
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    if (!pdf.empty()) impresora.setOutputFileName(QString::fromStdString(pdf.generic_string()));
+    doc::FijaBackendImpresora(&backend);
+    doc::FijaImpresoraActual(&impresora);
+  }
+  QPrinter impresora{QPrinter::ScreenResolution};
+  BackendPdf backend{impresora};
+};
+
 TEST_F(DialogosExportacion, PrintShowsTheDialogThenPrintsTheChosenPages) {
   const fs::path pdf = prueba::CarpetaNueva("impreso") / "papel.pdf";
-  QPrinter impresora(QPrinter::ScreenResolution);
-  impresora.setOutputFormat(QPrinter::PdfFormat);
-  impresora.setOutputFileName(QString::fromStdString(pdf.generic_string()));
-  BackendPdf backend(impresora);
-  doc::FijaBackendImpresora(&backend);
-  doc::FijaImpresoraActual(&impresora);
+  ImpresoraPdf pdfs(pdf);
+  QPrinter& impresora = pdfs.impresora;
+  BackendPdf& backend = pdfs.backend;
   auto d = Documento(10);
 
   doc::TFormPrintDialog& f = doc::DialogoImprimir();
@@ -227,12 +237,9 @@ class AvisosQt {
 };
 
 TEST_F(DialogosExportacion, PrintingThatCannotStartSaysSoAndPutsThePrinterSettingsBack) {
-  // What Qt gives when no printer is installed: a PDF printer without a file.
-  QPrinter impresora(QPrinter::ScreenResolution);
-  impresora.setOutputFormat(QPrinter::PdfFormat);
-  BackendPdf backend(impresora);
-  doc::FijaBackendImpresora(&backend);
-  doc::FijaImpresoraActual(&impresora);
+  ImpresoraPdf sinFichero;  // what Qt gives when no printer is installed
+  QPrinter& impresora = sinFichero.impresora;
+  BackendPdf& backend = sinFichero.backend;
   auto d = Documento(4);
   tk::PonTextosIdioma("ES");  // the print caption titles the box
   const AvisosQt avisos;
@@ -260,13 +267,8 @@ TEST_F(DialogosExportacion, PrintingThatCannotStartSaysSoAndPutsThePrinterSettin
 // Qt hands a finished job to the print service without a word when the service has stopped
 // answering; the printer it no longer lists tells the job was lost.
 TEST_F(DialogosExportacion, PrintingWhileTheServiceStopsAnsweringSaysTheJobWasNotSent) {
-  const fs::path pdf = prueba::CarpetaNueva("sin-servicio") / "papel.pdf";
-  QPrinter impresora(QPrinter::ScreenResolution);
-  impresora.setOutputFormat(QPrinter::PdfFormat);
-  impresora.setOutputFileName(QString::fromStdString(pdf.generic_string()));
-  BackendPdf backend(impresora);
-  doc::FijaBackendImpresora(&backend);
-  doc::FijaImpresoraActual(&impresora);
+  ImpresoraPdf pdfs(prueba::CarpetaNueva("sin-servicio") / "papel.pdf");
+  BackendPdf& backend = pdfs.backend;
   auto d = Documento(2);
   tk::PonTextosIdioma("ES");
 
