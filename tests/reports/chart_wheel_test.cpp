@@ -18,6 +18,7 @@
 #include "document/doc.h"
 #include "reports/symbol_glyphs.h"
 #include "tests/document/pixel_probes.h"
+#include "tests/reports/support/pluto_years.h"
 #include "tests/reports/support/wheel_fixture.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/colors.h"
@@ -331,13 +332,7 @@ TEST_F(RuedaTest, BoxesAreEmptiedAndTheChartIsTheCallersOwn) {
 // for it: no hover box names it (neither its glyph's nor an aspect's), while Neptune keeps its
 // glyph box; in 1984 Pluto has its glyph box.
 TEST_F(RuedaTest, PlutoWithoutAPositionHasNoHoverBox) {
-  struct Caso {
-    const char* que;
-    int anyo;
-    bool colocado;
-  };
-  const Caso casos[] = {{"year 3000", 3000, false}, {"year 900", 900, false}, {"year 1984", 1984, true}};
-  for (const Caso& c : casos) {
+  for (const prueba::AnyoPluton& c : prueba::kAnyosPluton) {
     SCOPED_TRACE(c.que);
     astro::TCartaAstral carta = prueba::CartaRueda({1, 2, 3, 4, 6, 7, 8, 9, 10, 11});
     carta.Requisitos.Aspectos.front().Orbe = 90;  // every pair makes an aspect

@@ -17,6 +17,7 @@
 #include "reports/forces_texts.h"
 #include "tests/document/poppler_tools.h"
 #include "tests/reports/forces_fixture.h"
+#include "tests/reports/support/pluto_years.h"
 #include "toolkit/core/int_list.h"
 #include "toolkit/core/process_format.h"
 #include "toolkit/core/text_utils.h"
@@ -576,14 +577,8 @@ TEST_F(FuerzasTest, PdfDeExtremoAExtremo) {
 // summary lines), as for a body left unscored, while Neptune keeps its own; in 1984 Pluto has
 // its section. At verbosity 0 (no group introduction) the PDF names it only when placed.
 TEST_F(FuerzasTest, PlutonSinPosicionNoTieneSeccion) {
-  struct Caso {
-    const char* que;
-    int anyo;
-    bool colocado;
-  };
-  const Caso casos[] = {{"year 3000", 3000, false}, {"year 900", 900, false}, {"year 1984", 1984, true}};
   astro::PonConfig("TransOKpuntuar", "1");
-  for (const Caso& c : casos) {
+  for (const prueba::AnyoPluton& c : prueba::kAnyosPluton) {
     SCOPED_TRACE(c.que);
     astro::TCartaAstral carta = CartaMadrid();
     astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];

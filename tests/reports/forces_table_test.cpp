@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/reports/forces_fixture.h"
+#include "tests/reports/support/pluto_years.h"
 
 namespace {
 
@@ -123,14 +124,8 @@ TEST_F(FuerzasTest, GlyphsStandInTheMiddleOfTheirRows) {
 // points, position and house cells: no 0 points, no Aries 0º, no sign glyph, no house. In
 // 1984 the same row holds a sign glyph and no dashes.
 TEST_F(FuerzasTest, PlutoWithoutAPositionShowsDashesInItsRow) {
-  struct Caso {
-    const char* que;
-    int anyo;
-    bool colocado;
-  };
-  const Caso casos[] = {{"year 3000", 3000, false}, {"year 900", 900, false}, {"year 1984", 1984, true}};
   astro::PonConfig("TransOKpuntuar", "1");
-  for (const Caso& c : casos) {
+  for (const prueba::AnyoPluton& c : prueba::kAnyosPluton) {
     SCOPED_TRACE(c.que);
     astro::TCartaAstral carta = CartaMadrid();
     astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];

@@ -19,6 +19,7 @@
 #include "astro/moment_place.h"
 #include "document/doc.h"
 #include "document/items.h"
+#include "tests/reports/support/pluto_years.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/process_format.h"
 
@@ -463,13 +464,7 @@ TEST_F(InformeNatal, APointWithoutPositionHasNoRow) {
 // for with every type and a 90º orb, so any placed Pluto makes one), and the balance weighs 21
 // instead of 22: every share is a whole number of 21sts. In 1984 Pluto has its row and aspect.
 TEST_F(InformeNatal, PlutoWithoutAPositionHasNoRowAspectOrWeight) {
-  struct Caso {
-    const char* que;
-    int anyo;
-    bool colocado;
-  };
-  const Caso casos[] = {{"year 3000", 3000, false}, {"year 900", 900, false}, {"year 1984", 1984, true}};
-  for (const Caso& c : casos) {
+  for (const prueba::AnyoPluton& c : prueba::kAnyosPluton) {
     SCOPED_TRACE(c.que);
     TCartaAstral carta = carta_;
     astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
