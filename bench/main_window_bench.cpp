@@ -9,7 +9,7 @@
 
 #include "app/form_menu_fuerzas.h"
 #include "bench/main_window_fixture.h"
-#include "toolkit/core/huge_pages.h"
+#include "bench/qt_bench_main.h"
 
 namespace {
 
@@ -38,15 +38,11 @@ BENCHMARK(BM_PasoAnimacion)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Measur
 }  // namespace
 
 int main(int argc, char** argv) {
-  tk::PaginasGrandesMonticulo();
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  banco::PreparaProcesoQt();
   QApplication aplicacion(argc, argv);
   banco::TVentanaBanco ventana;
   gVentana = &ventana;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int r = banco::CorreBenchmarks(argc, argv);
   gVentana = nullptr;
-  return 0;
+  return r;
 }

@@ -18,10 +18,10 @@
 #include "astro/eop_table.h"
 #include "astro/places.h"
 #include "astro/tz_rules.h"
+#include "bench/qt_bench_main.h"
 #include "data/core/ram_table.h"
 #include "data/gui/combo_bd.h"
 #include "data/gui/edit_bd.h"
-#include "toolkit/core/huge_pages.h"
 #include "toolkit/core/program.h"
 
 namespace {
@@ -121,17 +121,13 @@ BENCHMARK(BM_TecleoListaEnteraUS)->Unit(benchmark::kMillisecond)->MeasureProcess
 }  // namespace
 
 int main(int argc, char** argv) {
-  tk::PaginasGrandesMonticulo();
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  banco::PreparaProcesoQt();
   QApplication aplicacion(argc, argv);
   // The tables copied beside the executable (bin/tablas).
   tk::FijaIdentidadPrograma("Merivant", tk::CarpetaPrograma());
   const std::unique_ptr<TFormPoblacion> selector = AbreSelectorEEUU();
   gSelector = selector.get();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int r = banco::CorreBenchmarks(argc, argv);
   gSelector = nullptr;
-  return 0;
+  return r;
 }

@@ -11,16 +11,26 @@
 
 namespace banco {
 
-template <class TAplicacion>
-int EjecutaConAplicacion(int argc, char** argv) {
+// Before the application is made: the heap as the program's, the windows offscreen.
+inline void PreparaProcesoQt() {
   tk::PaginasGrandesMonticulo();
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  TAplicacion aplicacion(argc, argv);
+}
+
+// The benchmarks named on the command line; 1 when it holds an argument they do not know.
+inline int CorreBenchmarks(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
+}
+
+template <class TAplicacion>
+int EjecutaConAplicacion(int argc, char** argv) {
+  PreparaProcesoQt();
+  TAplicacion aplicacion(argc, argv);
+  return CorreBenchmarks(argc, argv);
 }
 
 }  // namespace banco

@@ -19,8 +19,8 @@
 #include "app/form_menu_fuerzas.h"
 #include "bench/child_process.h"
 #include "bench/main_window_fixture.h"
+#include "bench/qt_bench_main.h"
 #include "document/doc.h"
-#include "toolkit/core/huge_pages.h"
 #include "toolkit/core/int_list.h"
 #include "toolkit/core/program.h"
 #include "toolkit/gui/own_button.h"
@@ -106,20 +106,16 @@ inline bool ResumeProcesosNuevos(const char* nombre, const char* argv0) {
 
 // The main of a report benchmark: the fresh processes, then the benchmarks of this process.
 inline int MainInforme(int argc, char** argv, const char* nombre, tk::TBotonQuz* TFormMenuFuerzas::*boton) {
-  tk::PaginasGrandesMonticulo();
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  PreparaProcesoQt();
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--fresh-process") == 0) return HijoPulsaInforme(argc, argv, boton);
   if (!ResumeProcesosNuevos(nombre, argv[0])) return 1;
   QApplication aplicacion(argc, argv);
   TVentanaBanco ventana;
   gVentana = &ventana;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int r = CorreBenchmarks(argc, argv);
   gVentana = nullptr;
-  return 0;
+  return r;
 }
 
 }  // namespace banco

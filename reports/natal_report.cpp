@@ -213,7 +213,7 @@ int FilasTexto(doc::tDoc& d, const std::string& texto, double ancho) {
 void EscribeAnteRueda(doc::tDoc& d, const TCirculoRueda& c, const std::string& texto) {
   const double y = d.PosY(), alto = d.LineHeight();
   int filas = 1;
-  float limite = LimiteAnteRueda(d, c, y, y + alto);
+  float limite = 0;
   for (int vuelta = 0; vuelta < 8; ++vuelta) {
     limite = LimiteAnteRueda(d, c, y, y + filas * alto);
     const int necesarias = FilasTexto(d, texto, limite - d.PosX());

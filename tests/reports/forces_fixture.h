@@ -64,6 +64,14 @@ class FuerzasTest : public ::testing::Test {
     for (const int code : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 20, 22, 30, 31, 32}) c.Requisitos.Astros.set(code);
     return c;
   }
+  // The same chart at noon UTC on 1 June of `anyo`.
+  static astro::TCartaAstral CartaMadridEn(int anyo) {
+    astro::TCartaAstral c = CartaMadrid();
+    astro::THoraYLugar& H = c.Datos.HoraYLugar[astro::CNatal];
+    H.FechaHoraUTC = tk::CombinaFechaHora(tk::CreaFecha(1, 6, anyo, 0), 0.5);
+    astro::RecalculaFechaHoraOficial(H);
+    return c;
+  }
 
   std::filesystem::path programa_;
 };

@@ -580,10 +580,7 @@ TEST_F(FuerzasTest, PlutonSinPosicionNoTieneSeccion) {
   astro::PonConfig("TransOKpuntuar", "1");
   for (const prueba::AnyoPluton& c : prueba::kAnyosPluton) {
     SCOPED_TRACE(c.que);
-    astro::TCartaAstral carta = CartaMadrid();
-    astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
-    H.FechaHoraUTC = tk::CombinaFechaHora(tk::CreaFecha(1, 6, c.anyo, 0), 0.5);
-    astro::RecalculaFechaHoraOficial(H);
+    const astro::TCartaAstral carta = CartaMadridEn(c.anyo);
     const std::string texto = informes::BuildInformeFuerzas(carta, 2, Cuadrado())->GetText();
     EXPECT_NE(texto.find("\r\nNeptuno\r\n"), std::string::npos) << texto;
     EXPECT_EQ(texto.find("\r\nPlutón\r\n") != std::string::npos, c.colocado) << texto;

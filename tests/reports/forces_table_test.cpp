@@ -127,10 +127,7 @@ TEST_F(FuerzasTest, PlutoWithoutAPositionShowsDashesInItsRow) {
   astro::PonConfig("TransOKpuntuar", "1");
   for (const prueba::AnyoPluton& c : prueba::kAnyosPluton) {
     SCOPED_TRACE(c.que);
-    astro::TCartaAstral carta = CartaMadrid();
-    astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
-    H.FechaHoraUTC = tk::CombinaFechaHora(tk::CreaFecha(1, 6, c.anyo, 0), 0.5);
-    astro::RecalculaFechaHoraOficial(H);
+    const astro::TCartaAstral carta = CartaMadridEn(c.anyo);
     const auto d = informes::DocTablaFuerzas(carta);
     const doc::tPage& p = *d->Pages[0];
 
