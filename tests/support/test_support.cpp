@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -75,6 +76,54 @@ std::string LeeFichero(const std::filesystem::path& ruta) {
 std::filesystem::path RutaFixture(const std::string& nombre) {
   const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
   return std::filesystem::path(fuente ? fuente : ".") / "tests" / "fixtures" / nombre;
+}
+
+namespace {
+
+std::vector<std::string> Lineas(const std::string& texto) {
+  std::vector<std::string> lineas;
+  std::istringstream in(texto);
+  for (std::string linea; std::getline(in, linea);) lineas.push_back(linea);
+  return lineas;
+}
+
+// The edit script of a longest common subsequence, as "-"/"+"/" " lines with the expected
+// file's line numbers; equal lines are left out.
+std::string Diferencias(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  const size_t n = a.size(), m = b.size();
+  std::vector<std::vector<unsigned>> lcs(n + 1, std::vector<unsigned>(m + 1, 0));
+  for (size_t i = n; i-- > 0;)
+    for (size_t j = m; j-- > 0;)
+      lcs[i][j] = a[i] == b[j] ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+  std::ostringstream out;
+  size_t i = 0, j = 0;
+  while (i < n || j < m) {
+    if (i < n && j < m && a[i] == b[j]) {
+      ++i, ++j;
+    } else if (j < m && (i == n || lcs[i][j + 1] >= lcs[i + 1][j])) {
+      out << "line " << i + 1 << " + " << b[j++] << "\n";
+    } else {
+      out << "line " << i + 1 << " - " << a[i++] << "\n";
+    }
+  }
+  return out.str();
+}
+
+}  // namespace
+
+::testing::AssertionResult IgualQueTextoFijado(const std::string& nombre, const std::string& texto) {
+  const std::filesystem::path ruta = RutaFixture(nombre);
+  const char* reescribe = std::getenv("MERIVANT_REWRITE_GOLDEN");
+  if (reescribe && std::string(reescribe) == "1") {
+    std::filesystem::create_directories(ruta.parent_path());
+    EscribeFichero(ruta, texto);
+    return ::testing::AssertionFailure() << ruta << " rewritten: read it before keeping it";
+  }
+  if (!std::filesystem::exists(ruta)) return ::testing::AssertionFailure() << ruta << " is missing";
+  const std::string esperado = LeeFichero(ruta);
+  if (esperado == texto) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "differs from " << ruta << " (- expected, + got):\n"
+                                       << Diferencias(Lineas(esperado), Lineas(texto));
 }
 
 std::filesystem::path CarpetaProgramaConLugares() {

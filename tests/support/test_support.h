@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "toolkit/core/messages.h"
 #include "toolkit/core/progress.h"
 
@@ -25,6 +27,10 @@ void EscribeFichero(const std::filesystem::path& ruta, const std::string& conten
 std::string LeeFichero(const std::filesystem::path& ruta);
 // tests/fixtures/<nombre> in the source tree.
 std::filesystem::path RutaFixture(const std::string& nombre);
+// Compares a text with the golden file tests/fixtures/<nombre>, line by line; a failure lists
+// every differing line ("-" expected, "+" got) with its number. With MERIVANT_REWRITE_GOLDEN=1
+// the file is written instead and the check fails, so a rewritten file is read before it is kept.
+::testing::AssertionResult IgualQueTextoFijado(const std::string& nombre, const std::string& texto);
 // A fresh program folder whose tablas/ holds the place fixture and the shipped zone rules.
 std::filesystem::path CarpetaProgramaConLugares();
 
