@@ -15,6 +15,7 @@
 #include "reports/symbol_glyphs.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/dates.h"
+#include "toolkit/core/language.h"
 #include "toolkit/core/program.h"
 #include "toolkit/core/text_utils.h"
 
@@ -74,6 +75,23 @@ class FuerzasTest : public ::testing::Test {
   }
 
   std::filesystem::path programa_;
+};
+
+// The same with the shipped language catalogues in the program folder, Spanish in force.
+class FuerzasIdiomasTest : public FuerzasTest {
+ protected:
+  void SetUp() override {
+    FuerzasTest::SetUp();
+    namespace fs = std::filesystem;
+    const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
+    fs::copy(fs::path(fuente ? fuente : ".") / "resources" / "languages", programa_ / "languages",
+             fs::copy_options::recursive);
+    tk::ReiniciaIdioma();
+  }
+  void TearDown() override {
+    tk::ReiniciaIdioma();
+    FuerzasTest::TearDown();
+  }
 };
 
 }  // namespace prueba

@@ -23,21 +23,7 @@
 
 namespace {
 
-class PaginasFuerzasTest : public prueba::FuerzasTest {
- protected:
-  void SetUp() override {
-    FuerzasTest::SetUp();
-    namespace fs = std::filesystem;
-    const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
-    fs::copy(fs::path(fuente ? fuente : ".") / "resources" / "languages", programa_ / "languages",
-             fs::copy_options::recursive);
-    tk::ReiniciaIdioma();
-  }
-  void TearDown() override {
-    tk::ReiniciaIdioma();
-    FuerzasTest::TearDown();
-  }
-};
+using PaginasFuerzasTest = prueba::FuerzasIdiomasTest;
 
 struct CartaDePrueba {
   const char* nombre;

@@ -309,39 +309,41 @@ TEST(CasosEnOrdenTest, PuntosPrimeroEsencialAntesQueAccidental) {
   EXPECT_EQ(orden, (std::vector<int>{0, 29, 1, 7, 38, 43, 37, 40}));
 }
 
+// The section of the hand-made record, as read: cases by points, essential first at equal
+// points, the zero-point term case left out; titles alone at verbosity 0, with their
+// explanations at 1, with the body's meaning and the consequences at 2. Essential 5 + 4 - 2 - 5,
+// accidental 5 + 4 - 2 - 5; the record's Sun longitude is 0, 130º from the body.
 TEST_F(FuerzasTest, LineasDeCasoPorVerbosidad) {
+  const char* v0 =
+      "Sol Leo 10º 00' - Casa 5 •\t[+5]\tEn domicilio. [+5]\tEn casa 5. •\t[+4]\tEn exaltación. [+4]\tDirecto. "
+      "•\t[-2]\tEn caída. [-2]\tDebilitado por el Sol. •\t[-5]\tEn exilio o detrimento. [-5]\tRetrógrado. "
+      "•\tDignidades esenciales:[2] •\tDignidades accidentales:[2] •\tFuerza:[4] ";
+  const char* v1 =
+      "Sol Leo 10º 00' - Casa 5 •\t[+5]\tEn domicilio. Es regente de Leo. [+5]\tEn casa 5 (sucedente). "
+      "•\t[+4]\tEn exaltación. Tiene gran fuerza en Leo. [+4]\tDirecto. Se mueve hacia adelante en su órbita "
+      "aparente en el cielo, es decir, de oeste a este. •\t[-2]\tEn caída. Se encuentra débil en Leo, opuesto a su "
+      "signo de exaltación (Acuario). [-2]\tDebilitado por el Sol. La distancia es de 130º 0'. •\t[-5]\tEn exilio o "
+      "detrimento. Se encuentra débil en Leo, signo opuesto al que rige este astro (Acuario). [-5]\tRetrógrado. "
+      "Desde la Tierra, parece moverse en sentido contrario a su dirección habitual. •\tDignidades esenciales:[2] "
+      "•\tDignidades accidentales:[2] •\tFuerza:[4] ";
   const astro::TFuerzasPlanetas f = Registro(1, kCasosMezclados);
-  for (int v = 0; v <= 2; ++v) {
-    SCOPED_TRACE("verbosidad " + std::to_string(v));
+  for (const auto& [v, esperado] : {std::pair{0, v0}, std::pair{1, v1}}) {
     doc::tDoc d;
     d.SetFont("Arial", 10, 0);
     informes::EscribeDetalleAstro(d, f, 1, v);
-    const std::string texto = TextoCorrido(d);
-    std::size_t desde = 0;
-    for (const int caso : {0, 29, 1, 7, 38, 43, 37, 40}) {
-      astro::TCasoDignidad c;
-      for (const auto& x : f.Astros[1].Dignidades)
-        if (x.Caso == caso) c = x;
-      const informes::TTextosCaso t = informes::TextosCaso(f, 1, c, v);
-      std::string linea =
-          (astro::EsCasoDignidadEsencial(caso) ? "•\t[" : "[") + informes::TextoPuntosCaso(c.Puntos) + "]\t" + t.Titulo;
-      if (v >= 1 && !t.Explicacion.empty()) linea += " " + t.Explicacion;
-      if (v == 2 && !t.Consecuencia.empty()) linea += " " + t.Consecuencia;
-      const std::size_t p = texto.find(linea, desde);
-      EXPECT_NE(p, std::string::npos) << linea << "\nin\n" << texto;
-      if (p != std::string::npos) desde = p + 1;
-      if (v == 0 && !t.Explicacion.empty()) EXPECT_EQ(texto.find(t.Titulo + " " + t.Explicacion), std::string::npos);
-    }
-    // The zero-point term case is never written.
-    EXPECT_EQ(texto.find("En término"), std::string::npos);
-    const bool significado = texto.find(informes::TextoSignificadoAstro(1).substr(0, 40)) != std::string::npos;
-    EXPECT_EQ(significado, v == 2);
-    // Essential 5 + 4 - 5 - 2, accidental 4 + 5 - 2 - 5.
-    const std::string lineas = d.GetText();
-    EXPECT_NE(lineas.find("•\tDignidades esenciales: \t[2]\r\n"), std::string::npos) << lineas;
-    EXPECT_NE(lineas.find("•\tDignidades accidentales: \t[2]\r\n"), std::string::npos) << lineas;
-    EXPECT_NE(lineas.find("•\tFuerza: \t[4]\r\n"), std::string::npos) << lineas;
+    EXPECT_EQ(TextoCorrido(d), esperado) << "verbosity " << v;
   }
+  doc::tDoc d;
+  d.SetFont("Arial", 10, 0);
+  informes::EscribeDetalleAstro(d, f, 1, 2);
+  const std::string texto = TextoCorrido(d);
+  for (const char* trozo :
+       {"Sol Leo 10º 00' - Casa 5 El Sol representa el ego consciente, el poder,",
+        "•\t[+5]\tEn domicilio. Es regente de Leo. Ejerce su influencia de forma más armónica, fuerte y natural, "
+        "sintiéndose en casa. [+5]\tEn casa 5 (sucedente). La casa 5 ",
+        "[-5]\tRetrógrado. Desde la Tierra, parece moverse en sentido contrario a su dirección habitual. La "
+        "retrogradación indica un período de introspección, revisión y desaceleración. •\tDignidades esenciales:[2] "})
+    EXPECT_NE(texto.find(trozo), std::string::npos) << trozo << "\nin\n" << texto;
 }
 
 TEST_F(FuerzasTest, NotaDeSoloDignidadesNegativas) {
@@ -393,7 +395,7 @@ TEST_F(FuerzasTest, GruposYTextosPorVerbosidad) {
     EXPECT_NE(texto.find("FUERZAS PLANETARIAS"), std::string::npos);
     for (const char* grupo : {"PLANETAS PERSONALES", "PLANETAS SOCIALES", "PLANETAS TRANSPERSONALES"})
       EXPECT_EQ(texto.find(grupo) != std::string::npos, v == 2) << grupo;
-    EXPECT_EQ(texto.find(informes::TextoSignificadoAstro(astro::ptSol).substr(0, 40)) != std::string::npos, v == 2);
+    EXPECT_EQ(texto.find("El Sol representa el ego consciente") != std::string::npos, v == 2);
     EXPECT_EQ(texto.find("Los planetas sociales son") != std::string::npos, v == 2);
     // Mars in Scorpio: the brief line is its points and title alone.
     EXPECT_NE(texto.find(v == 0 ? "•\t[+5]\tEn domicilio. " : "•\t[+5]\tEn domicilio. Es regente de Escorpio"),

@@ -249,29 +249,39 @@ TEST(TextosCasoTest, ConjuncionConElNodoPuntuado) {
     EXPECT_EQ(TextoLineaCaso(TextosCaso(f, fila.astro, fila.caso, 1), 1), fila.linea) << fila.nombre;
 }
 
+// The title follows the sign of the points (0 counts as strong); the consequence is the
+// point's meaning.
 TEST(TextosCasoTest, ConjuncionConPuntoPorSignoDeLosPuntos) {
   TFuerzasPlanetas f = Fuerzas();
   Coloca(f, astro::ptNodoNorte, 131.0, 10, 10);
-  const auto fuerte = TextosCaso(f, astro::ptSol, Caso(12, 3, 0, astro::ptNodoNorte), 2);
-  EXPECT_EQ(fuerte.Titulo, "Fuerte por conjunción con " + astro::NombreAstro(astro::ptNodoNorte, true) + ".");
-  EXPECT_EQ(fuerte.Explicacion, "A 1º 0' del aspecto exacto.");
-  EXPECT_EQ(fuerte.Consecuencia, informes::DefectoTextoFuerzas("sinfonodonortep"));
-  const auto cero = TextosCaso(f, astro::ptSol, Caso(12, 0, 0, astro::ptNodoNorte), 2);
-  EXPECT_EQ(cero.Titulo.rfind("Fuerte por conjunción con ", 0), 0u);
-  const auto debil = TextosCaso(f, astro::ptLuna, Caso(52, -3, 0, astro::ptAlgol), 2);
-  EXPECT_EQ(debil.Titulo.rfind("Débil por conjunción con ", 0), 0u) << debil.Titulo;
-  EXPECT_EQ(debil.Consecuencia, informes::DefectoTextoFuerzas("sinfoalgolp"));
+  Coloca(f, astro::ptAlgol, 56.5, 2, 2);
+  struct Fila {
+    const char* nombre;
+    int astro;
+    TCasoDignidad caso;
+    const char* linea;
+  };
+  const Fila filas[] = {
+      {"strong", astro::ptSol, Caso(12, 3, 0, astro::ptNodoNorte),
+       "Fuerte por conjunción con el Nodo Norte. A 1º 0' del aspecto exacto. El Nodo Norte se considera un punto de "
+       "crecimiento, nuevas experiencias, misión de vida, esfuerzo y voluntad."},
+      {"zero points", astro::ptSol, Caso(12, 0, 0, astro::ptNodoNorte),
+       "Fuerte por conjunción con el Nodo Norte. A 1º 0' del aspecto exacto. El Nodo Norte se considera un punto de "
+       "crecimiento, nuevas experiencias, misión de vida, esfuerzo y voluntad."},
+      {"weak", astro::ptLuna, Caso(52, -3, 0, astro::ptAlgol),
+       "Débil por conjunción con Algol. A 11º 30' del aspecto exacto. Algol es conocida como la \"Estrella "
+       "Demonio\", es una estrella fija con fama de ser un signo de violencia, muerte y desastres."},
+  };
+  for (const Fila& fila : filas)
+    EXPECT_EQ(TextoLineaCaso(TextosCaso(f, fila.astro, fila.caso, 2), 2), fila.linea) << fila.nombre;
 }
 
+// Leo's terms end at 6, 11, 18, 24 and 30 degrees: the third one runs from 11 to 18.
 TEST(TextosCasoTest, TerminoConSusLimites) {
   const TFuerzasPlanetas f = Fuerzas();
-  const auto t = TextosCaso(f, astro::ptSol, Caso(4, 2, 3), 1);
-  EXPECT_EQ(t.Titulo, "En término.");
-  EXPECT_EQ(t.Explicacion, "Está en su propio término de Leo. El término 3 está entre " +
-                               std::to_string(astro::InicioTermino(4, 3)) + "º y " +
-                               std::to_string(astro::FinTermino(4, 3)) + "º del signo.");
-  EXPECT_EQ(t.Consecuencia,
-            "Cuando un planeta se encuentra en su término, recibe una fuerza y una influencia significativas.");
+  EXPECT_EQ(TextoLineaCaso(TextosCaso(f, astro::ptSol, Caso(4, 2, 3), 2), 2),
+            "En término. Está en su propio término de Leo. El término 3 está entre 11º y 18º del signo. Cuando un "
+            "planeta se encuentra en su término, recibe una fuerza y una influencia significativas.");
 }
 
 TEST(TextosCasoTest, CasoFueraDeLaTablaNoTieneTextos) {
@@ -292,17 +302,18 @@ TEST(TextosCasoTest, CadaCasoTieneTitulo) {
   }
 }
 
-TEST(TextosCasoTest, PuntosDeLaLinea) {
-  EXPECT_EQ(
-      "[" + informes::TextoPuntosCaso(5) + "] " + TextoLineaCaso(TextosCaso(Fuerzas(), astro::ptSol, Caso(0, 5), 0), 0),
-      "[+5] En domicilio.");
-  EXPECT_EQ(informes::TextoPuntosCaso(1), "+1");
-  EXPECT_EQ(informes::TextoPuntosCaso(0), "0");
-  EXPECT_EQ(informes::TextoPuntosCaso(-3), "-3");
-  EXPECT_EQ(informes::ColorCasoDignidad(5), 0x800000);
-  EXPECT_EQ(informes::ColorCasoDignidad(0.02), 0x800000);
-  EXPECT_EQ(informes::ColorCasoDignidad(0), 0x000080);
-  EXPECT_EQ(informes::ColorCasoDignidad(-2), 0x000080);
+// "+" from 1 up; navy above 0.01 points, maroon otherwise (BGR).
+TEST(TextosCasoTest, PuntosYColorDeLaLinea) {
+  struct Fila {
+    double puntos;
+    const char* texto;
+    int color;
+  };
+  for (const Fila f : {Fila{5, "+5", 0x800000}, Fila{1, "+1", 0x800000}, Fila{0.02, "0", 0x800000},
+                       Fila{0, "0", 0x000080}, Fila{-3, "-3", 0x000080}}) {
+    EXPECT_EQ(informes::TextoPuntosCaso(static_cast<int>(f.puntos)), f.texto) << f.puntos;
+    EXPECT_EQ(informes::ColorCasoDignidad(f.puntos), f.color) << f.puntos;
+  }
 }
 
 TEST(TextosCasoTest, SignificadosDeAstrosYCasas) {
