@@ -149,11 +149,8 @@ TEST(InsertaImagenTest, GeometriaEnLaLinea) {
     double alto_, ancho_, bajada;  // x F
   };
   const Fila filas[] = {
-      {100, 100, 0, 0.85, 0.85, 0.085},
-      {200, 50, 0, 0.425, 1.7, 0.255},
-      {50, 200, 0, 0.85, 0.2125, 0.085},
-      {100, 100, 3.0f, 0.85, 0.85, 0.085},
-      {200, 50, 2.0f, 0.425, 1.7, 0.255},
+      {100, 100, 0, 0.85, 0.85, 0.085},    {200, 50, 0, 0.425, 1.7, 0.255},    {50, 200, 0, 0.85, 0.2125, 0.085},
+      {100, 100, 3.0f, 0.85, 0.85, 0.085}, {200, 50, 2.0f, 0.425, 1.7, 0.255},
   };
   for (const Fila& f : filas) {
     SCOPED_TRACE(std::to_string(f.ancho) + "x" + std::to_string(f.alto) + " in " + std::to_string(f.celda));
