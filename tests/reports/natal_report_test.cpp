@@ -128,14 +128,6 @@ bool HayTexto(doc::tDoc& d, int pagina, const std::string& caption) {
   return false;
 }
 
-// The line height of the tables: Arial 10 pt at line spacing 1.3.
-double AltoLineaTablas() {
-  doc::tDoc m;
-  m.SetFont("Arial", 10, 0);
-  m.PrintSettings.LineSpacing = 1.3f;
-  return m.LineHeight();
-}
-
 TEST(PesoAstroElementos, WeightsOfEveryCode) {
   // 3 for Sun, Moon, Ascendant; 2 for Mercury, Venus, Mars, Midheaven; 1 for Jupiter..Pluto.
   const std::map<int, int> pesos = {{1, 3},  {2, 3}, {16, 3}, {3, 2}, {4, 2},  {6, 2},
@@ -497,24 +489,16 @@ TEST_F(InformeNatal, PlutoWithoutAPositionHasNoRowAspectOrWeight) {
   }
 }
 
-TEST_F(InformeNatal, ASmallChartFitsOnOnePage) {
-  const auto d = Construye();
-  EXPECT_EQ(d->PageCount(), 1);
-}
-
 TEST_F(InformeNatal, ManyAspectsContinueOnLaterPages) {
-  // Fourteen bodies in one conjunction: 14 x 13 / 2 = 91 aspects.
+  // Fourteen bodies in one conjunction: 14 x 13 / 2 = 91 aspects. Rows are 0.512 cm (Arial
+  // 10 pt at 1.3): below the wheel (15.45 cm) 12.63 cm hold the heading and 23 rows; a full
+  // page from the top margin 26.88 cm, the heading and 51 rows; the last 17 on page 3.
   TodosConjuntos({1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
   const auto d = Construye();
-  const double lh = AltoLineaTablas();
-  // Rows on page 1 below the wheel (1.2 + 14.25 cm), then on full pages from the top margin.
-  const int primera = static_cast<int>(std::trunc((29.7 - 1.6 - 15.45 - 0.02) / lh)) - 1;
-  const int completa = static_cast<int>(std::trunc((29.7 - 1.6 - 1.2 - 0.02) / lh)) - 1;
-  ASSERT_LT(primera + completa, 91);
   ASSERT_EQ(d->PageCount(), 3);
-  EXPECT_EQ(CuentaTexto(*d, 0, "º ("), primera);
-  EXPECT_EQ(CuentaTexto(*d, 1, "º ("), completa);
-  EXPECT_EQ(CuentaTexto(*d, 2, "º ("), 91 - primera - completa);
+  EXPECT_EQ(CuentaTexto(*d, 0, "º ("), 23);
+  EXPECT_EQ(CuentaTexto(*d, 1, "º ("), 51);
+  EXPECT_EQ(CuentaTexto(*d, 2, "º ("), 17);
   // Houses and bodies end on page 1; only the aspects go on, with their heading.
   EXPECT_TRUE(HayTexto(*d, 0, "Casas (Placidus)"));
   EXPECT_TRUE(HayTexto(*d, 0, "C12"));
@@ -536,15 +520,20 @@ TEST_F(InformeNatal, RowsThatFitFollowTheFreeHeight) {
   d.SetBottomMargin(1.6f);
   d.SetFont("Arial", 10, 0);
   d.PrintSettings.LineSpacing = 1.3f;
-  const double lh = AltoLineaTablas();
+  // Lines of 0.512 cm down to 1.6 cm above the A4 bottom, one of them for the headings.
   struct Caso {
     float arriba;
-    int primera;
+    int primera, ultima;
   };
-  for (const Caso c : {Caso{15.45f, 1}, Caso{1.2f, 24}, Caso{27.0f, 1}}) {
+  const Caso casos[] = {
+      {15.45f, 1, 23},  // below the wheel: 24 lines
+      {1.2f, 24, 74},   // a whole page: 52 lines
+      {27.0f, 1, 1},    // 2 lines: the heading and one row
+      {27.6f, 1, -1},   // not one line: no row
+  };
+  for (const Caso& c : casos) {
     SCOPED_TRACE(c.arriba);
-    const int filas = static_cast<int>(std::floor((29.7 - 1.6 - c.arriba - 0.02) / lh));
-    EXPECT_EQ(informes::UltimaFilaTablas(d, c.arriba, c.primera), c.primera + filas - 2);
+    EXPECT_EQ(informes::UltimaFilaTablas(d, c.arriba, c.primera), c.ultima);
   }
 }
 

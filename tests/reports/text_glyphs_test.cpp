@@ -140,36 +140,42 @@ TEST_F(GlifosTest, RunsAstroYPosicion) {
   EXPECT_EQ(Describe(informes::RunsPosicionSigno(359.99, formato)), "[G]{ 29º 59'}");
 }
 
-struct FilaGeometria {
-  int ancho, alto;  // pixels
-  float celda;
-};
-
 TEST(InsertaImagenTest, GeometriaEnLaLinea) {
-  for (const FilaGeometria f : {FilaGeometria{100, 100, 0}, FilaGeometria{200, 50, 0}, FilaGeometria{50, 200, 0},
-                                FilaGeometria{100, 100, 3.0f}, FilaGeometria{200, 50, 2.0f}}) {
+  // Sizes as shares of the font height F: the picture fits a square of 0.85 F keeping its
+  // shape, lowered by half the room it leaves plus a tenth of its height.
+  struct Fila {
+    int ancho, alto;  // pixels
+    float celda;
+    double alto_, ancho_, bajada;  // x F
+  };
+  const Fila filas[] = {
+      {100, 100, 0, 0.85, 0.85, 0.085},    {200, 50, 0, 0.425, 1.7, 0.255},    {50, 200, 0, 0.85, 0.2125, 0.085},
+      {100, 100, 3.0f, 0.85, 0.85, 0.085}, {200, 50, 2.0f, 0.425, 1.7, 0.255},
+  };
+  for (const Fila& f : filas) {
+    SCOPED_TRACE(std::to_string(f.ancho) + "x" + std::to_string(f.alto) + " in " + std::to_string(f.celda));
     doc::tDoc d("t");
     d.NewPage();
     d.SetFont("Arial", 10, 0);
     const float x0 = d.PosX(), y0 = d.PosY();
-    const double S = d.FontHeight() * 0.85;
-    const double h = std::min(S, S * std::sqrt(double(f.alto) / f.ancho));
-    const double w = h * f.ancho / f.alto;
+    const double F = d.FontHeight();
     QImage img(f.ancho, f.alto, QImage::Format_ARGB32);
     img.fill(Qt::black);
     informes::InsertaImagenEnLinea(d, img, f.celda, 0);
     const auto& item = *d.Page().Items.back();
     EXPECT_EQ(item.ItemType, doc::itImage);
-    EXPECT_NEAR(item.Width, w, 1e-4) << f.ancho << "x" << f.alto;
-    EXPECT_NEAR(item.Height, h, 1e-4);
-    EXPECT_NEAR(item.Top, y0 + (S - h) / 2 + h / 10, 1e-4);
+    EXPECT_NEAR(item.Width, f.ancho_ * F, 1e-4);
+    EXPECT_NEAR(item.Height, f.alto_ * F, 1e-4);
+    EXPECT_NEAR(item.Top, y0 + f.bajada * F, 1e-4);
     EXPECT_FLOAT_EQ(d.PosY(), y0);
     if (f.celda > 0) {
-      EXPECT_NEAR(item.Left, x0 + (f.celda - w) / 2, 1e-4);
+      // Centred in the cell; the cursor at the cell's end.
+      EXPECT_NEAR(item.Left, x0 + (f.celda - f.ancho_ * F) / 2, 1e-4);
       EXPECT_NEAR(d.PosX(), x0 + f.celda, 1e-4);
     } else {
+      // At the cursor, which moves past it and a fifth of its width more.
       EXPECT_NEAR(item.Left, x0, 1e-4);
-      EXPECT_NEAR(d.PosX(), x0 + 1.2 * w, 1e-4);
+      EXPECT_NEAR(d.PosX(), x0 + 1.2 * f.ancho_ * F, 1e-4);
     }
   }
 }
