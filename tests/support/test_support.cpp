@@ -101,9 +101,11 @@ std::string Diferencias(const std::vector<std::string>& a, const std::vector<std
     if (i < n && j < m && a[i] == b[j]) {
       ++i, ++j;
     } else if (j < m && (i == n || lcs[i][j + 1] >= lcs[i + 1][j])) {
-      out << "line " << i + 1 << " + " << b[j++] << "\n";
+      out << "line " << i + 1 << " + " << b[j] << "\n";
+      ++j;
     } else {
-      out << "line " << i + 1 << " - " << a[i++] << "\n";
+      out << "line " << i + 1 << " - " << a[i] << "\n";
+      ++i;
     }
   }
   return out.str();
