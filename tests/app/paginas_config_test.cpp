@@ -470,17 +470,28 @@ TEST_F(PaginasConfig, MenuMakesPagesBehindTheProgressWindowAndKeepsThem) {
 
 namespace {
 
-// Destroying a page whose edit has the focus: the edit finishes its editing as it goes,
-// and the page's handler must not run on the half-destroyed page.
-TEST(PaginasConfigVida, DestroyedWithAFocusedEdit) {
-  auto* p = new TFormConfigPuntos;
-  p->show();
-  p->activateWindow();
-  bd::TEditBD* e = BuscaTxtConfig(p, "PuntosDirecto");
-  e->setFocus();
-  QCoreApplication::processEvents();
-  delete p;
-  SUCCEED();
+// Destroying a page whose edit has the focus: the edit finishes its editing as it goes, and
+// the page's handler must not run on the half-destroyed page: nothing typed is stored or refused.
+TEST_F(PaginasConfig, DestroyedWithAFocusedEditStoresAndAsksNothing) {
+  CacheConDefectos();
+  for (const char* tecleado : {"7", "abc"}) {
+    SCOPED_TRACE(tecleado);
+    prueba::Mensajes().Limpia();
+    auto* p = new TFormConfigPuntos;
+    p->show();
+    p->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+    bd::TEditBD* e = BuscaTxtConfig(p, "PuntosDirecto");
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(e->hasFocus());
+    e->setText(tecleado);
+    delete p;
+    EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
+    EXPECT_EQ(astro::LeeConfigStr("PuntosDirecto", ""), "4");
+    EXPECT_EQ(Fichero().count("PuntosDirecto"), 0u);
+  }
 }
 
 }  // namespace
