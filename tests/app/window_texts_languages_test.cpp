@@ -48,6 +48,7 @@
 #include "tests/support/test_support.h"
 #include "toolkit/core/ini_file.h"
 #include "toolkit/core/language.h"
+#include "toolkit/core/po_catalog.h"
 #include "toolkit/core/process_format.h"
 #include "toolkit/core/program.h"
 #include "toolkit/gui/own_button.h"
@@ -146,6 +147,20 @@ Textos TextosDe(const QWidget* ventana) {
 std::string Fuente() {
   const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
   return fuente ? fuente : ".";
+}
+
+// (context, Spanish text) -> the msgstr of a shipped catalogue, line breaks as a label shows them.
+using Mensajes = std::map<std::pair<std::string, std::string>, std::string>;
+Mensajes LeeCatalogo(const std::string& idioma) {
+  const auto sinCR = [](std::string s) {
+    for (std::size_t i; (i = s.find("\r\n")) != std::string::npos;) s.erase(i, 1);
+    return s;
+  };
+  Mensajes m;
+  const std::string ruta = Fuente() + "/resources/languages/Merivant." + idioma + ".po";
+  for (const tk::EntradaPo& e : tk::LeeTextoPo(prueba::LeeFichero(ruta)).entradas)
+    if (!e.id.empty()) m[{e.contexto, sinCR(e.id)}] = sinCR(e.traduccion);
+  return m;
 }
 
 // Every window of the program, made in the language in force.
@@ -337,17 +352,27 @@ TEST_F(TextosVentanasIdiomas, EveryTextChangesWithTheLanguageAndTheFlagsRelabelO
       nuevas = hechas.Textos();
     }
     EsperaComprobacion();
+    const Mensajes mensajes = idioma == "es" ? Mensajes{} : LeeCatalogo(idioma);
     // Spanish text left -> the controls that show it, so one failure names each text once.
     std::map<std::string, std::vector<std::string>> enEspanol;
     for (const auto& [ventana, textosEs] : espanol) {
       const Textos& vistos = relabeladas.at(ventana);
-      EXPECT_EQ(vistos, nuevas.at(ventana)) << ventana << ": re-labelled and new windows differ";
+      const Textos& nueva = nuevas.at(ventana);
+      for (const auto& [control, texto] : nueva) {
+        const auto visto = vistos.find(control);
+        EXPECT_EQ(visto == vistos.end() ? "<no text>" : visto->second, texto) << control << " was not re-labelled";
+      }
+      for (const auto& [control, texto] : vistos)
+        EXPECT_EQ(nueva.count(control), 1u) << control << " \"" << texto << "\" is not in a new window";
       for (const auto& [control, textoEs] : textosEs) {
         const auto visto = vistos.find(control);
         if (visto == vistos.end()) {
           ADD_FAILURE() << control << " shows no text in place of \"" << textoEs << "\"";
         } else if (idioma != "es" && visto->second == textoEs && !Permitido(idioma, textoEs)) {
           enEspanol[textoEs].push_back(control);
+        } else if (const auto m = mensajes.find({"T" + ventana, textoEs}); m != mensajes.end()) {
+          // One of the window's own messages: its msgstr, not another message's.
+          EXPECT_EQ(visto->second, m->second) << control << ", Spanish \"" << textoEs << "\"";
         } else if (idioma == "es") {
           EXPECT_EQ(visto->second, textoEs) << control << " is not back in Spanish";
         }
