@@ -276,6 +276,9 @@ class TextosVentanasIdiomas : public ::testing::Test {
     tk::FijaIdentidadPrograma("Merivant", programa_.string() + "/");
     tk::ReiniciaRutaIni();
     tk::FijaFormatoProceso({',', '.', '/', ':'});
+    // A translator left installed by an earlier test would not hear of the switches once
+    // ReiniciaIdioma drops its listener.
+    tk::QuitaTraductor();
     tk::ReiniciaIdioma();
     tk::InstalaTraductor();
     astro::ReiniciaConfig();
