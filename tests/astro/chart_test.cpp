@@ -152,10 +152,12 @@ TEST_F(Carta, PointEntries) {
     int casa;
     int casaConOrbe;
     const char* num;
+    const char* nombreSigno;
   };
   const Caso casos[] = {
-      {1, 99.5, 269.5, 3, 3, 4, "3»4"}, {2, 300, 470, 10, 10, 10, "10"}, {6, 5.25, 175.25, 0, 12, 12, "12"},
-      {16, 10, 180, 0, 1, 1, "1"},      {17, 280, 450, 9, 10, 10, "10"},
+      {1, 99.5, 269.5, 3, 3, 4, "3»4", "Cáncer"},     {2, 300, 470, 10, 10, 10, "10", "Acuario"},
+      {6, 5.25, 175.25, 0, 12, 12, "12", "Aries"},     {16, 10, 180, 0, 1, 1, "1", "Aries"},
+      {17, 280, 450, 9, 10, 10, "10", "Capricornio"},
   };
   for (const Caso& k : casos) {
     const astro::TDatosAstro& d = c.Astros[k.code];
@@ -164,13 +166,13 @@ TEST_F(Carta, PointEntries) {
     EXPECT_DOUBLE_EQ(d.Longitud, k.lon) << k.code;
     EXPECT_DOUBLE_EQ(d.AnguloRueda, k.rueda) << k.code;
     EXPECT_EQ(d.Signo, k.signo) << k.code;
-    EXPECT_EQ(d.NombreSigno, astro::NombreSigno(k.signo)) << k.code;
+    EXPECT_EQ(d.NombreSigno, k.nombreSigno) << k.code;
     EXPECT_EQ(d.Casa, k.casa) << k.code;
     EXPECT_EQ(d.CasaConOrbe, k.casaConOrbe) << k.code;
     EXPECT_EQ(d.NumCasa, k.num) << k.code;
     EXPECT_FALSE(d.Retrogrado) << k.code;
   }
-  EXPECT_EQ(c.Astros[1].TextoCasa, astro::TextoNumeroCasa(3) + "»" + astro::TextoNumeroCasa(4));
+  EXPECT_EQ(c.Astros[1].TextoCasa, "3»4") << "the Spanish house numerals are the digits";
   EXPECT_EQ(c.Astros[9].NumCasa, "old");
   EXPECT_DOUBLE_EQ(c.Astros[9].Longitud, 123);
   EXPECT_DOUBLE_EQ(c.Ascendente, 10);

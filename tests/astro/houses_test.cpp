@@ -102,23 +102,16 @@ TEST_F(Casas, PlacidusFrenteASwetest) {
   }
 }
 
-// The Ascendant keeps the mean sidereal time and the IAU 2006 mean obliquity: recomputed here by
-// the book formula with the apparent ones it moves by the equation of the equinoxes (about 1").
+// The Ascendant keeps the mean sidereal time and the IAU 2006 mean obliquity. J2000 UT1 at
+// 40.4N 3.7W: mean sidereal time 280.4606184° (IAU 1982; IAU 2006 adds 0.0145"), local
+// 276.7606184°, ε 84381.406"; the ecliptic point on the eastern horizon, found by bisection
+// on its altitude, is at 11.6182597° (within 0.013" for either sidereal time). swetest's
+// 11.6115748°, from the apparent time and the true obliquity, is 24" away.
 TEST_F(Casas, AscendenteConTiempoSidereoMedio) {
   const astro::TFechaJuliana F = MomentoUT(2451545.0);
-  const double phi = 40.4 * astro::kGradARad;
-  const auto asc = [&](double ramcGrados, double eps) {
-    const double ramc = ramcGrados * astro::kGradARad;
-    return astro::ReduceGrados(
-        std::atan2(std::cos(ramc), -(std::sin(ramc) * std::cos(eps) + std::tan(phi) * std::sin(eps))) *
-        astro::kRadAGrad);
-  };
   std::array<double, 12> cusp{};
   astro::CalculaCasasPlacidus(F, 40.4, -3.7, cusp);
-  EXPECT_NEAR(Segundos(cusp[0], asc(astro::TiempoSidereoLocal(F, -3.7), astro::OblicuidadEcliptica(F))), 0, 1e-6);
-  EXPECT_GT(
-      std::fabs(Segundos(cusp[0], asc(astro::TiempoSidereoAparenteLocal(F, -3.7), astro::OblicuidadVerdadera(F)))),
-      5.0);
+  EXPECT_NEAR(Segundos(cusp[0], 11.6182597), 0, 0.05);
   // IAU 2006 mean obliquity at J2000 TT: 84381.406".
   astro::TFechaJuliana j2000;
   j2000.JDTT = 2451545.0;
@@ -231,9 +224,9 @@ TEST(SemiArcoYAscensionRecta, Valores) {
   const Caso semiarcos[] = {
       {"equator", 0, 1.0, astro::kPi / 2},
       {"equinox point at 50N", 50 * astro::kGradARad, 0, astro::kPi / 2},
-      // 0° Cancer at 50N: δ = ε, cos H = -tan 50° tan 23.44°.
-      {"0 Cancer at 50N", 50 * astro::kGradARad, astro::kPi / 2,
-       std::acos(-std::tan(50 * astro::kGradARad) * std::tan(eps))},
+      // 0° Cancer at 50N: δ = ε; the hour angle of altitude 0 from
+      // cos H = (sin h - sin φ sin δ) / (cos φ cos δ), 121.1116°.
+      {"0 Cancer at 50N", 50 * astro::kGradARad, astro::kPi / 2, 2.113795314996951},
       {"circumpolar: clamped to π", 80 * astro::kGradARad, astro::kPi / 2, astro::kPi},
       {"never rises: clamped to 0", 80 * astro::kGradARad, 3 * astro::kPi / 2, 0},
   };
@@ -243,10 +236,10 @@ TEST(SemiArcoYAscensionRecta, Valores) {
       {"0", 0, 0, 0},
       {"90°", 0, astro::kPi / 2, astro::kPi / 2},
       {"180°", 0, astro::kPi, astro::kPi},
-      // tan λ = tan α / cos ε
-      {"30°", 0, astro::kPi / 6, std::atan(std::tan(astro::kPi / 6) / std::cos(eps))},
-      {"-30° comes back in [0, 2π)", 0, -astro::kPi / 6,
-       2 * astro::kPi - std::atan(std::tan(astro::kPi / 6) / std::cos(eps))},
+      // Through the point's declination, tan δ = tan ε sin α, and
+      // tan λ = (sin α cos ε + tan δ sin ε) / cos α: 32.1814° and 327.8186°.
+      {"30°", 0, astro::kPi / 6, 0.5616713479774218},
+      {"-30° comes back in [0, 2π)", 0, -astro::kPi / 6, 5.721513959202165},
   };
   for (const Caso& c : ascensiones)
     EXPECT_NEAR(astro::LongitudDeAscensionRecta(c.lambda, eps), c.esperado, 1e-12) << c.que;

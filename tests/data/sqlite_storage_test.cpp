@@ -92,6 +92,7 @@ std::string BDCartas() {
 }
 
 TEST(SQLiteLiterales, ValuesAsLiterals) {
+  const RestauraSeparadores restaura;
   Separadores(',', '.');
   struct Caso {
     tVariantQuz valor;

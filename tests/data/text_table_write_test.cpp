@@ -43,6 +43,7 @@ std::size_t FicherosEn(const std::filesystem::path& carpeta) {
 }
 
 TEST(TablaTextoEscritura, CellTextByTag) {
+  const RestauraSeparadores restaura;
   // Date and time cells keep "/" and ":" whatever the process separators say.
   tk::FijaFormatoProceso({'.', ',', '-', '.'});
   struct Caso {
@@ -78,7 +79,6 @@ TEST(TablaTextoEscritura, CellTextByTag) {
       {Blob({1, 2}), false, ""},
   };
   for (const Caso& c : casos) EXPECT_EQ(ValorATextoTab(c.valor, c.escapado), c.texto) << c.valor.TextoDepuracion();
-  tk::FijaFormatoProceso({});
 }
 
 TEST(TablaTextoEscritura, CellTextByColumnType) {

@@ -18,6 +18,7 @@ using namespace bd;
 using namespace prueba;
 
 TEST(VariantQuzOperadores, EqualityAndOrdering) {
+  const RestauraSeparadores restaura;
   struct Caso {
     tVariantQuz a, b;
     bool igual, menor;

@@ -55,6 +55,7 @@ TEST(VariantQuzTexto, DisplayAndCanonicalTexts) {
 // "/" and ":" of the patterns print the process separators; the number separators come
 // from the decimal point flag alone.
 TEST(VariantQuzTexto, DatesUseTheProcessSeparatorsNumbersDoNot) {
+  const RestauraSeparadores restaura;
   Separadores('.', ',', '-', '.');
   EXPECT_EQ(TextoVariant(FechaHora(45000.5)), "15-03-2023 12.00.00");
   EXPECT_EQ(TextoVariant(Real(1234.5)), "1.234,50");

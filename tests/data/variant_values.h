@@ -58,4 +58,16 @@ inline void Separadores(char decimal, char miles, char fecha = '/', char hora = 
   tk::FijaFormatoProceso(f);
 }
 
+// Puts back the process separators a test found when it ends, however it ends.
+class RestauraSeparadores {
+ public:
+  RestauraSeparadores() : antes_(tk::FormatoProceso()) {}
+  RestauraSeparadores(const RestauraSeparadores&) = delete;
+  RestauraSeparadores& operator=(const RestauraSeparadores&) = delete;
+  ~RestauraSeparadores() { tk::FijaFormatoProceso(antes_); }
+
+ private:
+  tk::TFormatoProceso antes_;
+};
+
 }  // namespace prueba

@@ -238,15 +238,15 @@ TEST(PoligonoSector, RaisesTheEndAboveTheStartAndReturnsAlongTheInnerCircle) {
   // 350 -> 10 is a 20-degree sweep: outer n = [20 x 100 / 150] = 13, inner n = [6.67] = 7.
   const std::vector<QPointF> v = doc::PoligonoSector(0, 0, 50, 100, 350, 10);
   ASSERT_EQ(v.size(), 14u + 8u);
-  const double rad = 3.14159265358979 / 180;
+  // y grows downwards: cos 10° = 0.984807753012208, sin 10° = 0.173648177666930.
   const struct {
     std::size_t i;
     double x, y;
   } esperados[] = {
-      {0, 100 * std::cos(350 * rad), -100 * std::sin(350 * rad)},
-      {13, 100 * std::cos(10 * rad), -100 * std::sin(10 * rad)},
-      {14, 50 * std::cos(10 * rad), -50 * std::sin(10 * rad)},
-      {21, 50 * std::cos(350 * rad), -50 * std::sin(350 * rad)},
+      {0, 98.4807753012208, 17.3648177666930},
+      {13, 98.4807753012208, -17.3648177666930},
+      {14, 49.2403876506104, -8.6824088833465},
+      {21, 49.2403876506104, 8.6824088833465},
   };
   for (const auto& e : esperados) {
     EXPECT_NEAR(v[e.i].x(), e.x, 1e-9) << "point " << e.i;

@@ -259,6 +259,76 @@ TEST(WordModel, WritingLeavesTheModelAsItWas) {
   EXPECT_EQ(p.Runs.GetItem(1).Text, "cd");
 }
 
+// "Pág. " [pag:00] " de " [pags]: the tags in blue, so the layout keeps each run its own
+// item. Liberation Mono advances every character kCar, so a run starts at the left margin
+// 1.6 plus the characters before it.
+doc::tVDocParagraph ParrafoConCampos() {
+  doc::tVDocParagraph p;
+  p.Alignment = doc::tAlignment::Left;
+  for (const char* texto : {"Pág. ", "pag:00", " de ", "pags"}) {
+    doc::tTextElement& r = p.Runs.Add();
+    r.Text = texto;
+    r.FontFormat.FontName = "Liberation Mono";
+    r.FontFormat.FontSize = 10;
+    if (texto[0] == 'p') r.FontFormat.Color = 0xFF0000;
+  }
+  return p;
+}
+
+TEST(WordModel, FieldsAfterAnEdit) {
+  REQUIERE_FUENTES();
+  struct Pieza {
+    const char* texto;
+    int caracteresAntes;
+  };
+  struct Caso {
+    const char* que;
+    std::function<void(doc::tTextMultiFormat&)> edicion;
+    std::vector<Pieza> piezas;
+  };
+  const Caso casos[] = {
+      {"unedited", [](doc::tTextMultiFormat&) {},
+       {{"Pág. ", 0}, {"pag:00", 5}, {" de ", 11}, {"pags", 15}}},
+      {"the text before the first tag made longer",
+       [](doc::tTextMultiFormat& r) { r.GetItem(0).Text = "Página "; },
+       {{"Página ", 0}, {"pag:00", 7}, {" de ", 13}, {"pags", 17}}},
+      {"the text between the tags shortened",
+       [](doc::tTextMultiFormat& r) { r.GetItem(2).Text = "/"; },
+       {{"Pág. ", 0}, {"pag:00", 5}, {"/", 11}, {"pags", 12}}},
+      {"a run inserted before the first tag",
+       [](doc::tTextMultiFormat& r) {
+         auto nuevo = std::make_unique<doc::tTextElement>(r.GetItem(0));
+         nuevo->Text = "n.º ";
+         nuevo->FontFormat.Color = 0x00FF00;
+         r.Runs.insert(r.Runs.begin() + 1, std::move(nuevo));
+       },
+       {{"Pág. ", 0}, {"n.º ", 5}, {"pag:00", 9}, {" de ", 15}, {"pags", 19}}},
+      {"the first tag and the text after it deleted",
+       [](doc::tTextMultiFormat& r) {
+         r.DeleteItem(1);
+         r.DeleteItem(1);
+       },
+       {{"Pág. ", 0}, {"pags", 5}}},
+      {"the text between the tags deleted: the two tags merge",
+       [](doc::tTextMultiFormat& r) { r.DeleteItem(2); },
+       {{"Pág. ", 0}, {"pag:00pags", 5}}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    doc::tVDocParagraph p = ParrafoConCampos();
+    c.edicion(p.Runs);
+    auto d = Documento();
+    p.WriteToDoc(*d);
+    const auto textos = Items(*d, 0, doc::itText);
+    ASSERT_EQ(textos.size(), c.piezas.size());
+    for (std::size_t i = 0; i < textos.size(); ++i) {
+      EXPECT_EQ(textos[i]->Caption, c.piezas[i].texto) << "item " << i;
+      EXPECT_NEAR(textos[i]->Left, 1.6 + c.piezas[i].caracteresAntes * kCar, kTol) << c.piezas[i].texto;
+      EXPECT_NEAR(textos[i]->Top, 7.0, 1e-4) << c.piezas[i].texto;
+    }
+  }
+}
+
 TEST(WordModel, ImageIsPlacedAtTheCursorWithItsSize) {
   // The cursor starts at (4, 7); a 30 x 10 pixel picture.
   struct Caso {

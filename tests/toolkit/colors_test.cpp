@@ -75,9 +75,17 @@ TEST_F(ColoresTest, RotaTonoTurnsTheHue) {
   EXPECT_GE(verde.g, 254) << Texto(verde);
   EXPECT_LE(verde.b, 1) << Texto(verde);
   EXPECT_EQ(tk::RotaTono(tk::clGray, 40), tk::clGray);
-  // A negative remainder wraps as a byte (-85 -> 171), one step past the plain modulo 170.
-  EXPECT_EQ(tk::RotaTono(tk::clRed, -85), tk::RotaTono(tk::clRed, 171));
-  EXPECT_NE(tk::RotaTono(tk::clRed, -85), tk::RotaTono(tk::clRed, 170));
+  // A negative remainder wraps as a byte (-85 -> 171), one step past the plain modulo 170:
+  // hue 170 of 255 is pure blue, 171 is 1/255 of a turn on towards magenta, red 255 x 6/255.
+  const tk::ColorRGB azul = tk::ColorARGB(tk::RotaTono(tk::clRed, 170));
+  EXPECT_LE(azul.r, 1) << Texto(azul);
+  EXPECT_LE(azul.g, 1) << Texto(azul);
+  EXPECT_GE(azul.b, 254) << Texto(azul);
+  const tk::ColorRGB pasado = tk::ColorARGB(tk::RotaTono(tk::clRed, -85));
+  EXPECT_GE(pasado.r, 4) << Texto(pasado);
+  EXPECT_LE(pasado.r, 8) << Texto(pasado);
+  EXPECT_LE(pasado.g, 1) << Texto(pasado);
+  EXPECT_GE(pasado.b, 254) << Texto(pasado);
 }
 
 TEST(ToHex, DecodesPairsAndNamesTheBadCharacter) {

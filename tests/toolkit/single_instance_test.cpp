@@ -79,9 +79,22 @@ const char* Nombre(tk::TEstadoInstancia e) {
   return "?";
 }
 
+// A settings folder of the test's own: a lock this process took stays held until it ends, so
+// a repeated run must find a new lock file, not the one it holds.
+class ConfigPropia {
+ public:
+  explicit ConfigPropia(const std::string& nombre) {
+    entorno_.Fija("XDG_CONFIG_HOME", prueba::CarpetaNueva(nombre).string());
+  }
+
+ private:
+  prueba::EntornoTemporal entorno_;
+};
+
 // The copy already running took the lock under this test's environment; the new copy may
 // see another runtime folder or none, and must still be refused.
 TEST(InstanciaUnica, AnotherProcessHoldingTheLock) {
+  const ConfigPropia config("config-otra");
   const std::string propiaRuntime = getenv("XDG_RUNTIME_DIR");
   const std::string otraRuntime = (prueba::CarpetaHogar() / "otro-runtime").string();
   std::filesystem::create_directories(otraRuntime);
@@ -111,6 +124,7 @@ TEST(InstanciaUnica, AnotherProcessHoldingTheLock) {
 }
 
 TEST(InstanciaUnica, HeldLockIsNotInheritedAndRefusesASecondCopy) {
+  const ConfigPropia config("config-propia");
   ASSERT_TRUE(tk::InstanciaUnica("PruebaPropia"));
   const std::string ruta = tk::RutaBloqueoInstancia("PruebaPropia");
   const int fd = DescriptorAbierto(ruta);

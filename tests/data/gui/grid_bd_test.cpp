@@ -630,6 +630,104 @@ TEST(GridBD, SummaryValues) {
   EXPECT_EQ(resumen(trSuma, cX).Entero, 0) << "a vtqInt 0 without rows";
 }
 
+// N and X both hold 1, 2, 4, 4: an average of 2.75, where rounding and truncation part.
+// An integer field's average is the nearest integer (3); a real one keeps 2.75 and its
+// format rounds half away from zero at the last placeholder.
+TEST(GridBD, AverageTextInEachFormat) {
+  struct Caso {
+    const char* campo;
+    const char* formato;
+    const char* texto;
+  };
+  const Caso casos[] = {
+      {"N", "", "3"},       {"N", "0", "3"},         {"N", "0.00", "3,00"},    {"N", "#,##0", "3"},
+      {"X", "", "2,75"},    {"X", "0", "3"},         {"X", "0.0", "2,8"},      {"X", "0.00", "2,75"},
+      {"X", "0.000", "2,750"}, {"X", "#.#", "2,8"}, {"X", "#,##0.00 €", "2,75 €"},
+  };
+  Ventana v("ID(*int)\tN(int)\tX(real)\r\n1\t1\t1\r\n2\t2\t2\r\n3\t4\t4\r\n4\t4\t4\r\n");
+  std::vector<QLabel*> etiquetas;
+  v.grid->AsignaTabla(-1, v.tabla.get(), true, false);
+  for (const Caso& c : casos) {
+    etiquetas.push_back(v.Anyade<QLabel>("LblMedia"));
+    v.grid->Resumenes.push_back({etiquetas.back(), v.tabla->IndiceCampo(c.campo), -1, trMedia, c.formato, ""});
+  }
+  v.grid->Refresca();
+  for (std::size_t i = 0; i < std::size(casos); ++i)
+    EXPECT_EQ(etiquetas[i]->text().toStdString(), casos[i].texto)
+        << "average of " << casos[i].campo << ", format '" << casos[i].formato << "'";
+}
+
+// Fijo(int) 1, 2, 4, 4 sums 11; Extra(real) 0.5, 1.25, 2, 3 sums 6.75. The summaries over both
+// fields follow an edit of the second one, from a linked control or from its cell.
+TEST(GridBD, TwoFieldSummariesFollowAnEditOfTheSecondField) {
+  Ventana v("ID(*int)\tFijo(int)\tExtra(real)\r\n1\t1\t0,5\r\n2\t2\t1,25\r\n3\t4\t2\r\n4\t4\t3\r\n");
+  auto* sumaDos = v.Anyade<QLabel>("LblSumaDos");
+  auto* diferencia = v.Anyade<QLabel>("LblDiferencia");
+  auto* extra = v.Anyade<TEditBD>("bd_extra");
+  v.grid->AsignaTabla(-1, v.tabla.get(), true, false);
+  const std::int32_t cFijo = v.tabla->IndiceCampo("Fijo");
+  const std::int32_t cExtra = v.tabla->IndiceCampo("Extra");
+  v.grid->Resumenes = {{sumaDos, cFijo, cExtra, trSumaDos, "0.00", ""},
+                       {diferencia, cFijo, cExtra, trDiferencia, "0.00", ""}};
+  v.grid->Refresca();
+  EXPECT_EQ(sumaDos->text().toStdString(), "17,75");
+  EXPECT_EQ(diferencia->text().toStdString(), "4,25");
+
+  extra->setText("10,5");  // first row: Extra sums 16.75
+  EXPECT_EQ(sumaDos->text().toStdString(), "27,75");
+  EXPECT_EQ(diferencia->text().toStdString(), "-5,75");
+
+  v.grid->setCurrentCell(1, 1);
+  const int columnaExtra = 3;  // ID 1, Fijo 2, Extra 3
+  v.grid->TerminaEdicionCelda(1, columnaExtra, "0");  // second row: Extra sums 15.5
+  EXPECT_EQ(sumaDos->text().toStdString(), "26,50");
+  EXPECT_EQ(diferencia->text().toStdString(), "-4,50");
+}
+
+// Rows added to or deleted from the table count once the grid reloads.
+TEST(GridBD, SummariesAfterAddingAndDeletingRows) {
+  Ventana v("ID(*int)\tN(int)\r\n1\t1\r\n2\t2\r\n3\t4\r\n");
+  auto* cuenta = v.Anyade<QLabel>("LblCuenta");
+  auto* suma = v.Anyade<QLabel>("LblSuma");
+  auto* media = v.Anyade<QLabel>("LblMedia");
+  auto* maximo = v.Anyade<QLabel>("LblMax");
+  auto* minimo = v.Anyade<QLabel>("LblMin");
+  v.grid->AsignaTabla(-1, v.tabla.get(), true, false);
+  const std::int32_t cN = v.tabla->IndiceCampo("N");
+  v.grid->Resumenes = {{cuenta, -1, -1, trCuenta, "0", ""},
+                       {suma, cN, -1, trSuma, "0", ""},
+                       {media, cN, -1, trMedia, "0", ""},
+                       {maximo, cN, -1, trMaximo, "0", ""},
+                       {minimo, cN, -1, trMinimo, "0", ""}};
+  v.grid->Refresca();
+  auto textos = [&] {
+    std::string r;
+    for (QLabel* l : {cuenta, suma, media, maximo, minimo}) r += (r.empty() ? "" : " ") + l->text().toStdString();
+    return r;
+  };
+  EXPECT_EQ(textos(), "3 7 2 4 1");  // 7 / 3 = 2.33
+
+  tVariantQuzList nueva;
+  nueva.Anyade(tVariantQuz::DesdeEntero(4));
+  nueva.Anyade(tVariantQuz::DesdeEntero(4));
+  ASSERT_GE(v.tabla->InsertaRegistro({"ID", "N"}, nueva, true), 0);
+  v.grid->Refresca();
+  EXPECT_EQ(textos(), "4 11 3 4 1") << "1 2 4 4: 2.75 to the nearest";
+
+  ASSERT_TRUE(v.tabla->BorraRegistro(0, true));
+  v.grid->Refresca();
+  EXPECT_EQ(textos(), "3 10 3 4 2") << "2 4 4: 3.33";
+  ASSERT_TRUE(v.tabla->BorraRegistro(0, true));
+  ASSERT_TRUE(v.tabla->BorraRegistro(0, true));
+  ASSERT_TRUE(v.tabla->BorraRegistro(0, true));
+  v.grid->Refresca();
+  EXPECT_EQ(cuenta->text().toStdString(), "0");
+  EXPECT_EQ(suma->text().toStdString(), "0");
+  EXPECT_EQ(media->text().toStdString(), "0");
+  EXPECT_EQ(maximo->text().toStdString(), "") << "no row, no maximum";
+  EXPECT_EQ(minimo->text().toStdString(), "");
+}
+
 TEST(GridBD, NoRowsClearsAndDisablesTheControls) {
   Ventana v("ID(*int)\tNombre\r\n");
   auto* nombre = v.Anyade<TEditBD>("bd_nombre");
