@@ -132,7 +132,7 @@ void Recorre(const QWidget* w, const std::string& ruta, Textos& r) {
   for (const QObject* o : w->children()) {
     const auto* hijo = qobject_cast<const QWidget*>(o);
     // A window of its own is walked as such.
-    if (!hijo || hijo->isWindow() && !qobject_cast<const QMenu*>(hijo)) continue;
+    if (!hijo || (hijo->isWindow() && !qobject_cast<const QMenu*>(hijo))) continue;
     Recorre(hijo, ruta + "/" + NombreControl(hijo), r);
   }
 }

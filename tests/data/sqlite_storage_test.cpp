@@ -621,7 +621,7 @@ TEST(SQLiteTabla, BlobsGoToTheRowsColumn) {
     tTablaRAM otra("cartas", ruta, "", bdSQLite, true, true);
     const tVariantQuz& leida = Celda(otra, 1, "Foto");
     EXPECT_EQ(leida.Nulo, !c.bytes);
-    if (c.bytes) EXPECT_TRUE(leida.Blob && *leida.Blob == *c.bytes) << "blob of " << c.bytes->size() << " bytes";
+    if (c.bytes) { EXPECT_TRUE(leida.Blob && *leida.Blob == *c.bytes) << "blob of " << c.bytes->size() << " bytes"; }
   }
   // Row 0 kept its own bytes.
   EXPECT_EQ(bd.Texto("SELECT hex(Foto) FROM cartas WHERE ID = 1"), "0102");

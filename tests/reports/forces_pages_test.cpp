@@ -196,9 +196,10 @@ TEST_F(PaginasFuerzasTest, CortesDePaginaSinHuecosNiCabecerasSueltas) {
             for (std::size_t j = 1; j < textos.size(); ++j)
               EXPECT_GE(textos[j]->Left, textos[j - 1]->Left + textos[j - 1]->Width - 0.01f)
                   << "text drawn over text: " << Describe(lineas[i]);
-            if (i > 0)
+            if (i > 0) {
               EXPECT_GE(lineas[i].front()->Top - lineas[i - 1].front()->Top, 0.3f)
                   << "lines drawn over each other: " << Describe(lineas[i - 1]) << " and " << Describe(lineas[i]);
+            }
           }
           EXPECT_EQ(std::count_if(lineas.begin(), lineas.end(), EsResumen) % 3, 0)
               << "a body's three summary lines parted; the page starts with " << Describe(primera);

@@ -430,7 +430,7 @@ TEST(TextosInformeTest, FrasesCompuestasEnLosCatalogosEnviados) {
       const std::string es = t.espanol;
       const std::string tr = TextoFuerzas(t.id);
       EXPECT_FALSE(tr.empty()) << fila.idioma << " " << t.id;
-      if (es.size() > 1 && es.back() == '.') EXPECT_EQ(tr.back(), '.') << fila.idioma << " " << t.id;
+      if (es.size() > 1 && es.back() == '.') { EXPECT_EQ(tr.back(), '.') << fila.idioma << " " << t.id; }
     }
   }
   tk::FijaCatalogoActivo(nullptr);

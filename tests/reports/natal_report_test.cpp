@@ -296,9 +296,9 @@ TEST_F(InformeNatal, PageLayoutPicturesAndLeftTexts) {
     EXPECT_TRUE(HayTexto(*d, 0, t)) << t;
   // The name in 14 pt, the other texts in 10 pt; these short ones end left of the wheel.
   for (const doc::tItem* t : Items(*d, 0, doc::itText)) {
-    if (t->Caption == "Prueba Natal") EXPECT_FLOAT_EQ(t->FontSize, 14.0f);
-    if (t->Caption == "Casas Placidus") EXPECT_FLOAT_EQ(t->FontSize, 10.0f);
-    if (t->Top < 15.45f) EXPECT_LT(t->Left + t->Width, 5.75f + 1e-3f) << t->Caption;
+    if (t->Caption == "Prueba Natal") { EXPECT_FLOAT_EQ(t->FontSize, 14.0f); }
+    if (t->Caption == "Casas Placidus") { EXPECT_FLOAT_EQ(t->FontSize, 10.0f); }
+    if (t->Top < 15.45f) { EXPECT_LT(t->Left + t->Width, 5.75f + 1e-3f) << t->Caption; }
   }
 }
 

@@ -407,7 +407,7 @@ TEST(RegistroImpresora, GetAndSetReachOnlyTheFieldsInDmFields) {
     EXPECT_EQ(doc::SetDevModeField(r, c.flag, c.escrito), c.viejo) << std::hex << c.flag;
     EXPECT_EQ(doc::GetDevModeField(r, c.flag), c.leido) << std::hex << c.flag;
     EXPECT_EQ(r.dmFields, base.dmFields) << "the flag is never added";
-    if (c.viejo == -1) EXPECT_EQ(r, base) << std::hex << c.flag << ": unchanged";
+    if (c.viejo == -1) { EXPECT_EQ(r, base) << std::hex << c.flag << ": unchanged"; }
   }
 }
 

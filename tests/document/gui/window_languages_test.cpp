@@ -138,8 +138,9 @@ TEST_F(IdiomasVentanas, NoSpanishTextIsLeftUnderAnotherCatalogue) {
     for (doc::TFormExportToPDFDialog* d : {&nuevas.dialogo, &relabeladas.dialogo}) {
       d->layout()->activate();
       for (QWidget* w : d->findChildren<QWidget*>()) {
-        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w))
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w)) {
           EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString() << " is clipped";
+        }
       }
     }
   }
