@@ -3,11 +3,16 @@ find_package(GTest REQUIRED)
 
 set(MERIVANT_TEST_TMP ${CMAKE_BINARY_DIR}/testtmp)
 file(MAKE_DIRECTORY ${MERIVANT_TEST_TMP})
+# The order of the whole-suite runs; a failure there is replayed with
+# `<suite> --gtest_shuffle --gtest_random_seed=<seed>`.
+set(MERIVANT_TEST_SHUFFLE_SEED 4957 CACHE STRING "gtest_random_seed of the <suite>.whole_shuffled tests")
 
 # merivant_test_suite(<name> LIBS <libs...> SOURCES <files...> [LABELS <labels...>] [GUI | GUIAPP])
 # One executable per library; every test case becomes a CTest test running in its own process,
-# whose main (tests/support) points HOME, XDG_* and TMPDIR at a fresh folder. GUIAPP runs the
-# tests under a QGuiApplication (QtGui without widgets), GUI under a QApplication.
+# whose main (tests/support) points HOME, XDG_* and TMPDIR at a fresh folder. <name>.whole_shuffled
+# also runs every case in one process, in a shuffled order, so state one case leaves behind
+# shows in another. GUIAPP runs the tests under a QGuiApplication (QtGui without widgets), GUI
+# under a QApplication.
 function(merivant_test_suite name)
   cmake_parse_arguments(T "GUI;GUIAPP" "" "LIBS;SOURCES;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -28,4 +33,8 @@ function(merivant_test_suite name)
     DISCOVERY_TIMEOUT 120
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300)
+  # Its own private home like every test process, so it may run beside the single cases.
+  add_test(NAME ${name}.whole_shuffled
+    COMMAND ${name} --gtest_shuffle --gtest_random_seed=${MERIVANT_TEST_SHUFFLE_SEED})
+  set_tests_properties(${name}.whole_shuffled PROPERTIES LABELS "${T_LABELS};whole" TIMEOUT 900)
 endfunction()

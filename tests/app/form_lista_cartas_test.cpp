@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +27,7 @@
 #include "astro/tz_rules.h"
 #include "data/gui/list_box_bd.h"
 #include "tests/support/test_support.h"
+#include "tests/support/timers.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/ini_file.h"
 #include "toolkit/core/language.h"
@@ -206,35 +206,33 @@ TEST_F(ListaCartas, ReloadEmptiesTheKeywordChoicesAndListsEveryChart) {
   EXPECT_EQ(Texto(f.MemoInfoCarta->toPlainText()), "");
 }
 
-TEST_F(ListaCartas, NameFilterAppliesTwoHundredMillisecondsAfterTheLastKeystroke) {
+// Each keystroke starts the search timer again at its full 200 ms; nothing is searched until
+// it fires. Before each keystroke the timer is left running with a long delay, as if typing
+// had started long ago: only a restart brings it back to 200 ms.
+TEST_F(ListaCartas, NameFilterWaitsForTheSearchTimerThatEachKeystrokeRestarts) {
   TFormListaCartas f;
   f.show();
   f.RecargaLista();
   ASSERT_EQ(Nombres(f), kTodas);
-  QElapsedTimer reloj;
-  reloj.start();
-  QTest::keyClicks(f.TxtFiltroNombre, "an");
-  EXPECT_TRUE(f.TimerBuscar->isActive());
-  EXPECT_EQ(f.TimerBuscar->interval(), 200);
-  QTest::qWait(100);
-  // Only checked when the wait did not itself overrun the delay.
-  if (reloj.elapsed() < 190) {
-    EXPECT_EQ(Nombres(f), kTodas) << "100 ms after typing";
+  ASSERT_TRUE(f.TimerBuscar->isActive()) << "the creation tick";
+  for (const Qt::Key tecla : {Qt::Key_A, Qt::Key_N, Qt::Key_A}) {
+    SCOPED_TRACE(Texto(f.TxtFiltroNombre->text()) + " + key");
+    f.TimerBuscar->start(60000);
+    QTest::keyClick(f.TxtFiltroNombre, tecla);
+    EXPECT_TRUE(f.TimerBuscar->isActive());
+    EXPECT_EQ(f.TimerBuscar->interval(), 200);
+    EXPECT_EQ(Nombres(f), kTodas) << "not searched before the timer fires";
   }
-  reloj.restart();
-  QTest::keyClick(f.TxtFiltroNombre, Qt::Key_A);  // "ana": the delay starts again
-  QTest::qWait(100);
-  if (reloj.elapsed() < 190) {
-    EXPECT_EQ(Nombres(f), kTodas) << "100 ms after the last keystroke";
-  }
-  // Timers only promise a lower bound: on a loaded machine the filter may come late.
-  ASSERT_TRUE(QTest::qWaitFor([&f] { return !f.TimerBuscar->isActive(); }, 10000));
-  EXPECT_GE(reloj.elapsed(), 190) << "not before the delay after the last keystroke";
+  ASSERT_EQ(Texto(f.TxtFiltroNombre->text()), "ana");
+  ASSERT_TRUE(prueba::DisparaTemporizador(f.TimerBuscar));
   EXPECT_EQ(Nombres(f), (std::vector<std::string>{"ana"}));
+  EXPECT_FALSE(f.TimerBuscar->isActive()) << "one search per burst of keys";
   // The filter ignores accents and case: "A" finds every name with an a.
   f.TxtFiltroNombre->setText("A");
   ASSERT_TRUE(f.TimerBuscar->isActive());
-  ASSERT_TRUE(QTest::qWaitFor([&f] { return !f.TimerBuscar->isActive(); }, 10000));
+  EXPECT_EQ(f.TimerBuscar->interval(), 200);
+  EXPECT_EQ(Nombres(f), (std::vector<std::string>{"ana"}));
+  ASSERT_TRUE(prueba::DisparaTemporizador(f.TimerBuscar));
   EXPECT_EQ(Nombres(f), (std::vector<std::string>{"Álvaro", "ana", "Ángel", "Bea", "carlos"}));
 }
 
@@ -262,15 +260,10 @@ TEST_F(ListaCartas, FilterTimerTicksOnceASecondAfterCreationAndFirstShowReloads)
     const QSignalBlocker bloqueo(f.TxtFiltroNombre);
     f.TxtFiltroNombre->setText("bea");
   }
-  QElapsedTimer desdeCreacion;
-  desdeCreacion.start();
-  QTest::qWait(500);
-  // Only checked when the wait did not itself overrun the delay.
-  if (desdeCreacion.elapsed() < 900) {
-    EXPECT_EQ(Nombres(f), kTodas);
-  }
-  ASSERT_TRUE(QTest::qWaitFor([&f] { return !f.TimerBuscar->isActive(); }, 10000));
+  EXPECT_EQ(Nombres(f), kTodas) << "before the tick";
+  ASSERT_TRUE(prueba::DisparaTemporizador(f.TimerBuscar));
   EXPECT_EQ(Nombres(f), (std::vector<std::string>{"Bea"}));
+  EXPECT_FALSE(f.TimerBuscar->isActive()) << "it ticks once";
 
   // The first show reloads the list from the table (and clears the choice); later ones do not.
   f.TxtFiltroNombre->clear();

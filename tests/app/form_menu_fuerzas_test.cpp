@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -48,6 +47,7 @@
 #include "document/gui/preview_window.h"
 #include "reports/chart_wheel.h"
 #include "tests/support/test_support.h"
+#include "tests/support/timers.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/files.h"
@@ -72,14 +72,15 @@ constexpr int kParis = 2988507;
 
 std::string Texto(const QString& s) { return s.toStdString(); }
 
-void Espera(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+// Delivers the posted events (layout, paint requests) and paints the window now; timers are
+// left to the tests, which fire them.
+void Asienta(QWidget& w) {
+  QCoreApplication::sendPostedEvents();
+  w.repaint();
+  QCoreApplication::sendPostedEvents();
 }
 
-// Timers only promise a lower bound: on a loaded machine they fire late, so the tests wait
-// for what they expect (up to 10 s) instead of for a fixed time.
+// For what only the event loop brings (a window shown, a modal loop ended): up to 10 s.
 bool EsperaHasta(const std::function<bool()>& hecho) { return QTest::qWaitFor(hecho, 10000); }
 
 // Date-time number (days since 1899-12-30, the fraction counting forward from midnight).
@@ -155,13 +156,20 @@ class MenuFuerzas : public ::testing::Test {
     // Settled: the picture drawn at the box's size and no redraw pending.
     EXPECT_TRUE(EsperaHasta(
         [&f] { return !f.TimerRepintar->isActive() && f.ImagenDoc->Imagen().size() == f.ImagenDoc->size(); }));
-    Espera(250);
+    Asienta(f);
+    EXPECT_FALSE(f.TimerRepintar->isActive()) << "settled";
     return f;
   }
-  // The redraw count once it reaches `n` and a repaint delay more has passed.
-  static int RepintadasAlLlegarA(TFormMenuFuerzas& f, int n) {
-    EsperaHasta([&f, n] { return f.VecesRepintada() >= n; });
-    Espera(250);
+  // The redraw count after the window paints what it has, the redraw this asks for fires and
+  // the window paints its picture: the repaint timer is a single shot of 100 ms, and painting
+  // the fresh picture asks for no further redraw.
+  static int RepintadasAlDisparar(TFormMenuFuerzas& f) {
+    Asienta(f);
+    EXPECT_TRUE(f.TimerRepintar->isSingleShot());
+    EXPECT_EQ(f.TimerRepintar->interval(), 100);
+    EXPECT_TRUE(prueba::DisparaTemporizador(f.TimerRepintar));
+    Asienta(f);
+    EXPECT_FALSE(f.TimerRepintar->isActive()) << "no paint/timer/redraw loop";
     return f.VecesRepintada();
   }
   THoraYLugar& Natal() { return Ventana().CartaActual.Datos.HoraYLugar[astro::CNatal]; }
@@ -190,10 +198,8 @@ class MenuFuerzas : public ::testing::Test {
 
   // Until the check the window started has finished.
   static void EsperaComprobacion() {
-    QElapsedTimer t;
-    t.start();
-    while ((HiloNuevaVersion() || !LeeEstadoNuevaVersion().Terminada) && t.elapsed() < 5000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !HiloNuevaVersion() && LeeEstadoNuevaVersion().Terminada; }, 5000))
+        << "the version check ended";
   }
 
   fs::path programa_;
@@ -291,7 +297,7 @@ TEST_F(MenuFuerzas, LayoutFollowsTheWindowSize) {
   for (const QSize s : {QSize(869, 618), QSize(710, 618), QSize(1200, 800)}) {
     SCOPED_TRACE(std::to_string(s.width()) + "x" + std::to_string(s.height()));
     f.resize(s);
-    Espera(30);
+    Asienta(f);
     EXPECT_EQ(f.BordeImagen->geometry(), f.ImagenDoc->geometry().adjusted(-1, -1, 1, 1)) << "1 px frame";
     EXPECT_EQ(f.EtqInfoGrafico->y(), f.BordeImagen->geometry().bottom() + 1 + 3);
     EXPECT_EQ(f.BordeControles->y(), f.EtqInfoGrafico->geometry().bottom() + 1 + 4);
@@ -742,7 +748,7 @@ TEST_F(MenuFuerzas, LanguageButtonsSwitchTheLanguageAndRedraw) {
   EXPECT_EQ(Texto(f.OpcVerbosidad->Boton(1)->text()), "Medium");
   EXPECT_EQ(Texto(f.TxtPais->text()), "Spain") << "the place names follow";
   EXPECT_TRUE(f.TimerRepintar->isActive()) << "the wheel's texts change too";
-  EXPECT_EQ(RepintadasAlLlegarA(f, antes + 1), antes + 1);
+  EXPECT_EQ(RepintadasAlDisparar(f), antes + 1);
   QTest::mouseClick(f.BotonFR, Qt::LeftButton);
   EXPECT_EQ(Texto(f.TxtPais->text()), "Espagne");
   QTest::mouseClick(f.BotonES, Qt::LeftButton);
@@ -751,41 +757,39 @@ TEST_F(MenuFuerzas, LanguageButtonsSwitchTheLanguageAndRedraw) {
 }
 
 // The cached-picture design: a burst of size changes or dropped pictures becomes one redraw
-// 100 ms after the last, and painting the fresh picture asks for nothing more.
+// 100 ms after the last, and painting the fresh picture asks for nothing more. Before each
+// change the timer is left running with a long delay: only a restart brings it back to 100 ms.
 TEST_F(MenuFuerzas, BurstOfResizesGivesOneRedrawAndNoLoop) {
   TFormMenuFuerzas& f = VentanaVisible();
   ASSERT_FALSE(f.TimerRepintar->isActive()) << "settled";
   const int antes = f.VecesRepintada();
-  Espera(500);
-  EXPECT_EQ(f.VecesRepintada(), antes) << "an idle window does not redraw";
+  Asienta(f);
+  EXPECT_FALSE(f.TimerRepintar->isActive());
+  EXPECT_EQ(f.VecesRepintada(), antes) << "painting an idle window does not redraw";
 
-  // Each resize is laid out and painted at once; timers wait for the event loop, so the
-  // burst takes no longer than the timer's delay whatever the build's speed.
   for (int i = 1; i <= 10; ++i) {
+    SCOPED_TRACE("resize " + std::to_string(i));
+    f.TimerRepintar->start(60000);
     f.resize(869 + 3 * i, 618 + 2 * i);
     QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(f.TimerRepintar->isActive());
+    EXPECT_EQ(f.TimerRepintar->interval(), 100) << "each change restarts the delay";
   }
-  QElapsedTimer trasRafaga;
-  trasRafaga.start();
-  EXPECT_TRUE(f.TimerRepintar->isActive());
   EXPECT_EQ(f.VecesRepintada(), antes) << "nothing drawn during the burst";
-  ASSERT_TRUE(EsperaHasta([&] { return f.VecesRepintada() > antes; }));
-  // Coarse timers may fire up to 5 % early.
-  EXPECT_GE(trasRafaga.elapsed(), 95) << "not before 100 ms after the last";
-  EXPECT_EQ(f.VecesRepintada(), antes + 1);
+  EXPECT_EQ(RepintadasAlDisparar(f), antes + 1);
   EXPECT_EQ(f.ImagenDoc->Imagen().size(), f.ImagenDoc->size());
-  Espera(500);
-  EXPECT_EQ(f.VecesRepintada(), antes + 1) << "no paint/timer/redraw loop";
 
   for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE("dropped picture " + std::to_string(i));
+    f.TimerRepintar->start(60000);
     f.BorraImagenCarta();
     QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(f.TimerRepintar->interval(), 100);
   }
   EXPECT_TRUE(f.TimerRepintar->isActive());
   EXPECT_TRUE(f.ImagenDoc->Imagen().isNull());
-  EXPECT_EQ(RepintadasAlLlegarA(f, antes + 2), antes + 2);
-  Espera(500);
-  EXPECT_EQ(f.VecesRepintada(), antes + 2);
+  EXPECT_EQ(f.VecesRepintada(), antes + 1);
+  EXPECT_EQ(RepintadasAlDisparar(f), antes + 2);
 }
 
 TEST_F(MenuFuerzas, ClosingAModalWindowRedrawsOnce) {
@@ -793,25 +797,25 @@ TEST_F(MenuFuerzas, ClosingAModalWindowRedrawsOnce) {
   const int antes = f.VecesRepintada();
   QDialog modal(&f);
   modal.setModal(true);
-  QTimer::singleShot(20, &modal, [&modal] { modal.accept(); });
+  QTimer::singleShot(0, &modal, [&modal] { modal.accept(); });
   modal.exec();
   EXPECT_TRUE(f.TimerRepintar->isActive());
-  EXPECT_EQ(RepintadasAlLlegarA(f, antes + 1), antes + 1);
+  EXPECT_EQ(RepintadasAlDisparar(f), antes + 1);
 
   // The settings menu, shown modally as its button will show it.
   TFormConfig config(&f);
-  QTimer::singleShot(20, &config, [&config] { config.close(); });
+  QTimer::singleShot(0, &config, [&config] { config.close(); });
   config.exec();
   EXPECT_TRUE(f.TimerRepintar->isActive()) << "after the settings menu";
-  EXPECT_EQ(RepintadasAlLlegarA(f, antes + 2), antes + 2);
+  EXPECT_EQ(RepintadasAlDisparar(f), antes + 2);
 
   // A window that is not modal changes nothing when it goes.
   QDialog libre(&f);
   libre.show();
-  Espera(20);
+  Asienta(libre);
   libre.hide();
-  EXPECT_FALSE(f.TimerRepintar->isActive());
-  Espera(250);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_FALSE(f.TimerRepintar->isActive()) << "no redraw coming";
   EXPECT_EQ(f.VecesRepintada(), antes + 2);
 }
 
@@ -850,11 +854,10 @@ informes::TCajaInfo Rect(int l, int t, int r, int b, const char* texto) {
 
 TEST_F(MenuFuerzas, HoverBoxListsEveryBoxUnderThePointer) {
   TFormMenuFuerzas& f = VentanaVisible();
-  Espera(300);
   f.CajasImagen = {Rect(100, 100, 140, 140, "t1"), Rect(10, 10, 20, 20, "lejos"), Rect(120, 120, 160, 160, "t2")};
   const QPoint p(130, 130);
   QTest::mouseMove(f.ImagenDoc, p);
-  Espera(20);
+  QCoreApplication::sendPostedEvents();
   ASSERT_EQ(f.TextoMemoHint(), "t1\r\nt2");
   ASSERT_TRUE(f.MemoHint->isVisible());
   const QFontMetrics fm(f.MemoHint->font());
@@ -870,14 +873,13 @@ TEST_F(MenuFuerzas, HoverBoxListsEveryBoxUnderThePointer) {
 
   // Outside every box the hint box goes.
   QTest::mouseMove(f.ImagenDoc, QPoint(60, 60));
-  Espera(20);
+  QCoreApplication::sendPostedEvents();
   EXPECT_FALSE(f.MemoHint->isVisible());
   EXPECT_EQ(f.TextoMemoHint(), "");
 }
 
 TEST_F(MenuFuerzas, HoverBoxesOfTheDrawnWheelAreInItsPixels) {
   TFormMenuFuerzas& f = VentanaVisible();
-  Espera(300);
   ASSERT_FALSE(f.CajasImagen.empty()) << "the wheel records hover boxes";
   const informes::TCajaInfo& c = f.CajasImagen.front();
   QPoint p;
@@ -924,7 +926,7 @@ TEST_F(MenuFuerzas, RightButtonOpensTheCopyMenu) {
   TFormMenuFuerzas& f = VentanaVisible();
   EXPECT_EQ(Texto(f.MenuCopiar->text()), "&Copiar");
   bool abierto = false, cerrado = false;
-  QTimer::singleShot(100, &f, [&] {
+  QTimer::singleShot(0, &f, [&] {
     abierto = f.PopupImagen->isVisible();
     f.PopupImagen->close();
     cerrado = true;
@@ -937,7 +939,6 @@ TEST_F(MenuFuerzas, RightButtonOpensTheCopyMenu) {
 
 TEST_F(MenuFuerzas, TickingABodyStoresItAndRedraws) {
   TFormMenuFuerzas& f = VentanaVisible();
-  Espera(300);
   QTest::mouseClick(f.BotonExpandirAstrosMostrar, Qt::LeftButton);
   ASSERT_TRUE(f.GrupoAstrosMostrar->isVisible());
   EXPECT_FALSE(f.GrupoAspectosMostrar->isVisible());
@@ -951,7 +952,7 @@ TEST_F(MenuFuerzas, TickingABodyStoresItAndRedraws) {
   EXPECT_EQ(tk::LeeIni("OpcUsuario", "MostrarSemiSextil", ""), "0") << "unchanged by a body click";
   EXPECT_TRUE(f.CartaActual.Requisitos.Astros.test(astro::ptCeres));
   EXPECT_TRUE(f.ImagenDoc->Imagen().isNull()) << "the picture is dropped";
-  EXPECT_EQ(RepintadasAlLlegarA(f, antes + 1), antes + 1);
+  EXPECT_EQ(RepintadasAlDisparar(f), antes + 1);
   EXPECT_EQ(f.ImagenDoc->Imagen().size(), f.ImagenDoc->size());
 
   QTest::mouseClick(f.BotonExpandirAspectosMostrar, Qt::LeftButton);
@@ -961,26 +962,29 @@ TEST_F(MenuFuerzas, TickingABodyStoresItAndRedraws) {
   QTest::mouseClick(quincuncio, Qt::LeftButton, {}, QPoint(6, quincuncio->height() / 2));
   EXPECT_EQ(tk::LeeIni("OpcUsuario", "MostrarQuincuncio", ""), "1");
   EXPECT_TRUE(f.CartaActual.Requisitos.Aspectos[0].Aspectos.test(6));
-  EXPECT_EQ(RepintadasAlLlegarA(f, antes + 2), antes + 2);
+  EXPECT_EQ(RepintadasAlDisparar(f), antes + 2);
 
   QTest::mouseClick(f.BotonExpandirAspectosMostrar, Qt::LeftButton);
   EXPECT_FALSE(f.GrupoAspectosMostrar->isVisible()) << "the button toggles";
 }
 
+// The lists close by themselves 10 s after they open or after their last change. Before the
+// change the timer is left running with a long delay: only a restart brings it back to 10 s.
 TEST_F(MenuFuerzas, ChoiceListsCloseByThemselvesAndOnAClick) {
   TFormMenuFuerzas& f = VentanaVisible();
-  EXPECT_EQ(kCierreGruposMs, 10000);
-  f.FijaRetardoCierreGrupos(300);
   f.BotonExpandirAstrosMostrarClick();
   ASSERT_TRUE(f.GrupoAstrosMostrar->isVisible());
-  Espera(150);
-  f.ItemsAstros[3]->click();  // a change restarts the delay
-  QElapsedTimer trasCambio;
-  trasCambio.start();
-  ASSERT_TRUE(EsperaHasta([&f] { return !f.GrupoAstrosMostrar->isVisible(); })) << "closes by itself";
-  EXPECT_GE(trasCambio.elapsed(), 285) << "the whole delay again after the change";
+  EXPECT_TRUE(f.TimerCierreAstrosEtc->isActive());
+  EXPECT_TRUE(f.TimerCierreAstrosEtc->isSingleShot());
+  EXPECT_EQ(f.TimerCierreAstrosEtc->interval(), 10000);
+  f.TimerCierreAstrosEtc->start(60000);
+  f.ItemsAstros[3]->click();
+  EXPECT_TRUE(f.TimerCierreAstrosEtc->isActive());
+  EXPECT_EQ(f.TimerCierreAstrosEtc->interval(), 10000) << "the whole delay again after the change";
+  EXPECT_TRUE(f.GrupoAstrosMostrar->isVisible()) << "open until the timer fires";
+  ASSERT_TRUE(prueba::DisparaTemporizador(f.TimerCierreAstrosEtc));
+  EXPECT_FALSE(f.GrupoAstrosMostrar->isVisible()) << "closes by itself";
 
-  f.FijaRetardoCierreGrupos(10000);
   f.BotonExpandirAspectosMostrarClick();
   ASSERT_TRUE(f.GrupoAspectosMostrar->isVisible());
   QTest::mouseClick(f.ImagenDoc, Qt::LeftButton, {}, QPoint(5, f.ImagenDoc->height() - 5));
@@ -1197,7 +1201,9 @@ TEST_F(MenuFuerzas, NewVersionPollRunsFromTheShowUntilTheCheckHasFinished) {
   // A newer version: the window once, from the timer's tick.
   f.TimerNuevaVersion->start(1000);
   FijaEstadoNuevaVersion(true, true);
-  EXPECT_TRUE(EsperaHasta([&f] { return !f.TimerNuevaVersion->isActive(); }));
+  EXPECT_TRUE(dialogos_.empty()) << "not before the tick";
+  ASSERT_TRUE(prueba::DisparaTemporizador(f.TimerNuevaVersion));
+  EXPECT_FALSE(f.TimerNuevaVersion->isActive());
   EXPECT_EQ(dialogos_, std::vector<std::string>{"FormNuevaVersion"});
   ASSERT_NE(f.FormNuevaVersion(), nullptr);
 }

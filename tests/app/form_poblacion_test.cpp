@@ -21,6 +21,7 @@
 #include "data/gui/combo_bd.h"
 #include "data/gui/edit_bd.h"
 #include "tests/support/test_support.h"
+#include "tests/support/timers.h"
 #include "toolkit/core/files.h"
 #include "toolkit/core/ini_file.h"
 #include "toolkit/core/language.h"
@@ -205,25 +206,28 @@ TEST_F(SelectorLugares, CountrySearchSelectsAndLoadsLater) {
     EXPECT_TRUE(f.TimerBuscaPais->isActive());
     EXPECT_EQ(f.TimerBuscaPais->interval(), 100);
     EXPECT_EQ(f.PaisSeleccionado(), "ES") << "nothing happens before the timer";
-    ASSERT_TRUE(Espera([&] { return !f.TimerBuscaPais->isActive(); }));
+    ASSERT_TRUE(prueba::DisparaTemporizador(f.TimerBuscaPais));
+    EXPECT_FALSE(f.TimerBuscaPais->isActive());
     EXPECT_EQ(f.PaisSeleccionado(), c.pais);
     EXPECT_EQ(f.PaisCargadoLista(), "ES") << "the load waits";
     EXPECT_FALSE(ParteVisible(f));
+    EXPECT_TRUE(f.TimerCargarPoblaciones->isActive());
+    EXPECT_EQ(f.TimerCargarPoblaciones->interval(), 350);
     if (*c.pais) {
-      EXPECT_TRUE(f.TimerCargarPoblaciones->isActive());
-      EXPECT_EQ(f.TimerCargarPoblaciones->interval(), 350);
       EXPECT_EQ(f.PoblacionSeleccionada(), -1) << "the listed places belong to another country";
-      ASSERT_TRUE(Espera([&] { return f.PaisCargadoLista() == c.pais; }));
+      ASSERT_TRUE(prueba::DisparaTemporizador(f.TimerCargarPoblaciones));
+      EXPECT_EQ(f.PaisCargadoLista(), c.pais);
       EXPECT_EQ(f.CargasPoblaciones(), cargas + 1);
       EXPECT_EQ(f.PoblacionSeleccionada(), c.primera);
       EXPECT_EQ(Texto(f.TxtBuscaPoblacion->text()), "");
       EXPECT_TRUE(ParteVisible(f));
     } else {
       EXPECT_EQ(f.ComboPaises->count(), 0);
-      QTest::qWait(400);
-      EXPECT_EQ(f.PaisCargadoLista(), "ES");
+      ASSERT_TRUE(prueba::DisparaTemporizador(f.TimerCargarPoblaciones));
+      EXPECT_EQ(f.PaisCargadoLista(), "ES") << "no country, no load";
       EXPECT_EQ(f.CargasPoblaciones(), cargas);
     }
+    EXPECT_FALSE(f.TimerCargarPoblaciones->isActive());
     f.close();
   }
 }

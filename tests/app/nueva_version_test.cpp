@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
@@ -240,18 +239,16 @@ TEST_F(NuevaVersion, FlagsWrittenByAnotherThreadAreSeenInOrder) {
 }
 
 TEST_F(NuevaVersion, ProgramExitsCleanlyWhileTheRequestStillWaits) {
-  // The server never answers: the program quits after 300 ms with the thread still waiting;
-  // its request is ended then, well before the 30 s time-out.
+  // The server never answers and the request would wait an hour for traffic: the program
+  // quits after 300 ms with the thread still waiting, and its request is ended then.
   prueba::ServidorHttpFalso servidor({""});
   ASSERT_TRUE(servidor.Escuchando());
   QProcess p;
-  QElapsedTimer reloj;
-  reloj.start();
   p.start(QCoreApplication::applicationDirPath() + "/aboutdemo",
-          {"comprobar", QString::fromStdString(servidor.Direccion("/setup.exe")), "300"});
+          {"comprobar", QString::fromStdString(servidor.Direccion("/setup.exe")), "300", "3600000"});
   ASSERT_TRUE(p.waitForStarted(10000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 20000)) << "the program ended";
-  EXPECT_LT(reloj.elapsed(), 20000) << "not held by the 30 s time-out";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 120000))
+      << "the program ended without waiting for its request";
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   EXPECT_EQ(p.readAllStandardOutput().toStdString(), "1 0\n") << "the request ended at exit, without news";

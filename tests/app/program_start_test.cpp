@@ -35,8 +35,27 @@
 
 namespace {
 
-// Runs first: the lock it takes stays with this process.
-TEST(Arranque, StartAndCloseSavesEveryWindow) {
+// Every case starts with a settings folder of its own (the settings file, the data folder and
+// the one-copy lock beside them), since the lock a start takes stays with this process.
+class CarpetaAjustesPropia : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path config = prueba::CarpetaNueva("config");
+    entorno_.Fija("XDG_CONFIG_HOME", config.string());
+    tk::ReiniciaRutaIni();
+  }
+  void TearDown() override {
+    tk::FijaReloj({});
+    tk::ReiniciaRutaIni();
+  }
+
+ private:
+  prueba::EntornoTemporal entorno_;
+};
+class Arranque : public CarpetaAjustesPropia {};
+class Programa : public CarpetaAjustesPropia {};
+
+TEST_F(Arranque, StartAndCloseSavesEveryWindow) {
   ASSERT_TRUE(PreparaArranque());
   const std::string nombre = tk::NombreFicheroValido(tk::NombrePrograma());
   const std::string esperada =
@@ -89,7 +108,7 @@ TEST(Arranque, StartAndCloseSavesEveryWindow) {
 
 // What a copy killed while saving left behind: its temporary files in the settings folder,
 // the data folder and the backup folder go at the next start; every other file stays.
-TEST(Arranque, TemporariesOfAKilledCopyGoAtTheNextStart) {
+TEST_F(Arranque, TemporariesOfAKilledCopyGoAtTheNextStart) {
   const std::filesystem::path quzsoft = std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "QuzSoft";
   const std::string nombre = tk::NombreFicheroValido(tk::NombrePrograma());
   const std::filesystem::path ajustes = quzsoft / nombre, datos = quzsoft / "Merivant", copias = datos / "backup";
@@ -111,7 +130,7 @@ TEST(Arranque, TemporariesOfAKilledCopyGoAtTheNextStart) {
   for (const Caso& c : casos) EXPECT_EQ(std::filesystem::exists(c.ruta), !c.borrado) << c.ruta;
 }
 
-QString Programa() { return QCoreApplication::applicationDirPath() + "/Merivant"; }
+QString RutaPrograma() { return QCoreApplication::applicationDirPath() + "/Merivant"; }
 
 struct Salida {
   bool terminado = false;
@@ -126,7 +145,7 @@ Salida Ejecuta(const QStringList& argumentos, const std::function<void(QProcessE
   entorno.insert("ASAN_OPTIONS", "detect_leaks=0");
   if (cambiaEntorno) cambiaEntorno(entorno);
   p.setProcessEnvironment(entorno);
-  p.start(Programa(), argumentos);
+  p.start(RutaPrograma(), argumentos);
   Salida s;
   s.terminado = p.waitForFinished(120000);
   if (!s.terminado) p.kill();
@@ -137,7 +156,7 @@ Salida Ejecuta(const QStringList& argumentos, const std::function<void(QProcessE
   return s;
 }
 
-TEST(Programa, VersionFlagPrintsNameAndVersion) {
+TEST_F(Programa, VersionFlagPrintsNameAndVersion) {
   const Salida s = Ejecuta({"--version"});
   ASSERT_TRUE(s.terminado);
   EXPECT_EQ(s.codigo, 0);
@@ -147,7 +166,7 @@ TEST(Programa, VersionFlagPrintsNameAndVersion) {
 }
 
 // The timing and picture options: the program starts, shows its wheel and ends by itself.
-TEST(Programa, FirstPaintAndScreenshotOptionsEndAfterTheWheelIsShown) {
+TEST_F(Programa, FirstPaintAndScreenshotOptionsEndAfterTheWheelIsShown) {
   Salida s = Ejecuta({"--quit-after-first-paint"});
   ASSERT_TRUE(s.terminado);
   EXPECT_EQ(s.codigo, 0) << s.errores;
@@ -172,7 +191,7 @@ TEST(Programa, FirstPaintAndScreenshotOptionsEndAfterTheWheelIsShown) {
 
 // The memory option: the picker opened from its button on the United States lists the 21,140
 // rows of pais/US.txt (its lines less the header) and the peak memory is printed.
-TEST(Programa, OpenPlacePickerOptionListsTheCountryAndPrintsThePeakMemory) {
+TEST_F(Programa, OpenPlacePickerOptionListsTheCountryAndPrintsThePeakMemory) {
   const Salida s = Ejecuta({"--open-place-picker", "US"});
   ASSERT_TRUE(s.terminado);
   EXPECT_EQ(s.codigo, 0) << s.errores;
@@ -187,7 +206,7 @@ TEST(Programa, OpenPlacePickerOptionListsTheCountryAndPrintsThePeakMemory) {
 // the time of day counts forward. Day numbers from Python: date(1700,5,20) - date(1899,12,30)
 // is -72907, 1984-07-09 is 30872, 0001-01-01 is -693593. Tests run under TZ=UTC: the local
 // clock reads the same.
-TEST(Programa, AtOptionFixesTheClockAtThatUniversalMoment) {
+TEST_F(Programa, AtOptionFixesTheClockAtThatUniversalMoment) {
   struct Caso {
     const char* texto;
     double esperado;
@@ -220,7 +239,7 @@ TEST(Programa, AtOptionFixesTheClockAtThatUniversalMoment) {
 // Kept as designed: on a Spanish system the first start asks for the catalogue of "Spani" (the
 // first five letters of the language's English name), which matches none, so the language
 // setting stays empty and the next start asks again. An English system gets "en".
-TEST(Programa, FirstStartOnASpanishSystemAppliesNoCatalogue) {
+TEST_F(Programa, FirstStartOnASpanishSystemAppliesNoCatalogue) {
   struct Caso {
     const char* lang;
     const char* idioma;  // the setting afterwards
@@ -243,7 +262,7 @@ TEST(Programa, FirstStartOnASpanishSystemAppliesNoCatalogue) {
 
 // The copy already running holds the lock the program takes beside its settings file; the
 // new copy is refused whatever runtime folder it sees.
-TEST(Programa, SecondCopyEndsSilentlyWithCodeZero) {
+TEST_F(Programa, SecondCopyEndsSilentlyWithCodeZero) {
   const std::filesystem::path ajustes = std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "QuzSoft" / "Merivant";
   std::filesystem::create_directories(ajustes);
   const int fd = ::open((ajustes / "Merivant.lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
@@ -278,7 +297,7 @@ TEST(Programa, SecondCopyEndsSilentlyWithCodeZero) {
 
 // Without a lock the start cannot tell whether another copy runs: it stops before touching
 // any setting, with the reason.
-TEST(Arranque, ALockThatCannotBeTakenStopsTheStartAndSaysWhy) {
+TEST_F(Arranque, ALockThatCannotBeTakenStopsTheStartAndSaysWhy) {
   const std::filesystem::path config = prueba::CarpetaNueva("config-sin-bloqueo");
   prueba::EntornoTemporal entorno;
   entorno.Fija("XDG_CONFIG_HOME", config.string());
