@@ -42,9 +42,6 @@ using informes::TTipoCaja;
 
 constexpr double kRad = std::numbers::pi / 180.0;
 
-// A colour 0xBBGGRR as the QRgb a bitmap holds.
-QRgb Qrgb(int bgr) { return qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
-
 // A point of the wheel page, cm: drawing angle (degrees) and radius around (9.5, 9.5).
 struct Cm {
   double x, y;
@@ -478,18 +475,18 @@ TEST_F(RuedaTest, PixelProbesOfTheFixture) {
   TInfosImagen cajas;
   const QImage img = Dibuja(prueba::CartaRueda(), cajas);
   ASSERT_EQ(img.size(), QSize(1900, 1900));
-  const int c1Aries = tk::AclaraColor(astro::ColorSimboloSigno(0), 90);
-  const int c2Aries = tk::AclaraColor(c1Aries, 30);
+  // Aries is fire, red: lightened 90 % in the ring, a further 30 % in the band inside it.
+  const QRgb c1Aries = qRgb(255, 230, 230), c2Aries = qRgb(255, 238, 238);
   prueba::CompruebaSondas(img,
                           {
                               // The ASC axis, between RC and RA left of the centre.
                               {440, 950, qRgb(192, 144, 96), "ASC axis"},
                               // Longitude 5°: drawing angle 185°, mid-ring radius 7.6.
                               {static_cast<int>(EnRueda(185, 7.6).x * 100), static_cast<int>(EnRueda(185, 7.6).y * 100),
-                               Qrgb(c1Aries), "Aries sector of the sign ring"},
+                               c1Aries, "Aries sector of the sign ring"},
                               // The band inside the ring, tinted per sign, radius 5.
                               {static_cast<int>(EnRueda(185, 5).x * 100), static_cast<int>(EnRueda(185, 5).y * 100),
-                               Qrgb(c2Aries), "Aries tint of the house band"},
+                               c2Aries, "Aries tint of the house band"},
                               {950, 950, qRgb(255, 255, 255), "white centre"},
                               {20, 950, qRgb(255, 255, 255), "background outside the wheel"},
                           },
@@ -693,7 +690,7 @@ TEST_F(RuedaTest, ZoomScalesTheWheel) {
   EXPECT_NEAR(CentroRect(*saturno).y, (9.5 - 2.97 * 0.587785) * 100, 1.0);
   // The sign ring between 3.3 and 4.3.
   const QImage img = DibujaCartaBitmap(1900, 1900, tk::clWhite, prueba::CartaRueda(), 0.5, cajas, ef_);
-  EXPECT_EQ(PixelEn(img, EnRueda(185, 3.8)), Qrgb(tk::AclaraColor(astro::ColorSimboloSigno(0), 90)));
+  EXPECT_EQ(PixelEn(img, EnRueda(185, 3.8)), qRgb(255, 230, 230));
   EXPECT_EQ(PixelEn(img, EnRueda(185, 4.6)), qRgb(255, 255, 255));
 }
 
@@ -766,11 +763,11 @@ TEST_F(RuedaTest, SolarReturnRing) {
   TInfosImagen cajas, natales;
   const QImage img = Dibuja(carta, cajas);
   const QImage natal = Dibuja(prueba::CartaRueda(), natales);
-  const int c1Aries = tk::AclaraColor(astro::ColorSimboloSigno(0), 90);
+  const QRgb c1Aries = qRgb(255, 230, 230);
   // Sign ring now between 5.077 and 6.615; at 7.6 only the unfilled return band.
-  EXPECT_EQ(PixelEn(img, EnRueda(185, (6.615 + 5.077) / 2)), Qrgb(c1Aries));
+  EXPECT_EQ(PixelEn(img, EnRueda(185, (6.615 + 5.077) / 2)), c1Aries);
   EXPECT_EQ(PixelEn(img, EnRueda(185, 7.3)), qRgb(255, 255, 255));
-  EXPECT_EQ(PixelEn(natal, EnRueda(185, 7.3)), Qrgb(c1Aries));
+  EXPECT_EQ(PixelEn(natal, EnRueda(185, 7.3)), c1Aries);
   EXPECT_EQ(PixelEn(img, EnRueda(180, (5.077 + 2.769) / 2)), qRgb(192, 144, 96));
   EXPECT_EQ(PixelEn(img, {9.5, 9.5}), qRgb(255, 255, 255));
 
