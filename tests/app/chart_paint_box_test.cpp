@@ -64,15 +64,17 @@ TEST_F(PaintBoxCartaTest, NoColourTakesThePixelAtOneOne) {
   EXPECT_EQ(box_.Imagen().pixel(298, 198), qRgb(200, 0, 0));
 }
 
-// What is painted is the kept picture.
+// What the box shows on screen is the wheel: white centre, the pale red of Aries in the sign
+// ring (185° at 7 cm: 200 / 19 pixels per cm from x = 50), the background beside it.
 TEST_F(PaintBoxCartaTest, PaintsTheKeptPicture) {
   informes::TInfosImagen cajas;
-  DibujaCartaEnPaintBox(box_, prueba::CartaRueda(), 1.0, tk::clWhite, cajas, ef_);
+  DibujaCartaEnPaintBox(box_, prueba::CartaRueda(), 1.0, 0x336699, cajas, ef_);
   const QImage visto = box_.grab().toImage().convertToFormat(QImage::Format_ARGB32);
   ASSERT_EQ(visto.size(), QSize(300, 200));
-  EXPECT_EQ(visto.pixel(150, 100), box_.Imagen().pixel(150, 100));
-  EXPECT_EQ(visto.pixel(75, 100), box_.Imagen().pixel(75, 100));
-  EXPECT_EQ(visto.pixel(10, 10), qRgb(255, 255, 255));
+  EXPECT_EQ(visto.pixel(150, 100), qRgb(255, 255, 255));
+  EXPECT_EQ(visto.pixel(76, 106), qRgb(255, 230, 230));
+  EXPECT_EQ(visto.pixel(10, 10), qRgb(0x99, 0x66, 0x33));
+  EXPECT_EQ(visto.pixel(290, 190), qRgb(0x99, 0x66, 0x33));
 }
 
 }  // namespace

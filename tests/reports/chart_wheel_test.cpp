@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -40,9 +41,6 @@ using informes::TInfosImagen;
 using informes::TTipoCaja;
 
 constexpr double kRad = std::numbers::pi / 180.0;
-
-// A colour 0xBBGGRR as the QRgb a bitmap holds.
-QRgb Qrgb(int bgr) { return qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 // A point of the wheel page, cm: drawing angle (degrees) and radius around (9.5, 9.5).
 struct Cm {
@@ -477,18 +475,18 @@ TEST_F(RuedaTest, PixelProbesOfTheFixture) {
   TInfosImagen cajas;
   const QImage img = Dibuja(prueba::CartaRueda(), cajas);
   ASSERT_EQ(img.size(), QSize(1900, 1900));
-  const int c1Aries = tk::AclaraColor(astro::ColorSimboloSigno(0), 90);
-  const int c2Aries = tk::AclaraColor(c1Aries, 30);
+  // Aries is fire, red: lightened 90 % in the ring, a further 30 % in the band inside it.
+  const QRgb c1Aries = qRgb(255, 230, 230), c2Aries = qRgb(255, 238, 238);
   prueba::CompruebaSondas(img,
                           {
                               // The ASC axis, between RC and RA left of the centre.
                               {440, 950, qRgb(192, 144, 96), "ASC axis"},
                               // Longitude 5°: drawing angle 185°, mid-ring radius 7.6.
                               {static_cast<int>(EnRueda(185, 7.6).x * 100), static_cast<int>(EnRueda(185, 7.6).y * 100),
-                               Qrgb(c1Aries), "Aries sector of the sign ring"},
+                               c1Aries, "Aries sector of the sign ring"},
                               // The band inside the ring, tinted per sign, radius 5.
                               {static_cast<int>(EnRueda(185, 5).x * 100), static_cast<int>(EnRueda(185, 5).y * 100),
-                               Qrgb(c2Aries), "Aries tint of the house band"},
+                               c2Aries, "Aries tint of the house band"},
                               {950, 950, qRgb(255, 255, 255), "white centre"},
                               {20, 950, qRgb(255, 255, 255), "background outside the wheel"},
                           },
@@ -692,7 +690,7 @@ TEST_F(RuedaTest, ZoomScalesTheWheel) {
   EXPECT_NEAR(CentroRect(*saturno).y, (9.5 - 2.97 * 0.587785) * 100, 1.0);
   // The sign ring between 3.3 and 4.3.
   const QImage img = DibujaCartaBitmap(1900, 1900, tk::clWhite, prueba::CartaRueda(), 0.5, cajas, ef_);
-  EXPECT_EQ(PixelEn(img, EnRueda(185, 3.8)), Qrgb(tk::AclaraColor(astro::ColorSimboloSigno(0), 90)));
+  EXPECT_EQ(PixelEn(img, EnRueda(185, 3.8)), qRgb(255, 230, 230));
   EXPECT_EQ(PixelEn(img, EnRueda(185, 4.6)), qRgb(255, 255, 255));
 }
 
@@ -765,11 +763,11 @@ TEST_F(RuedaTest, SolarReturnRing) {
   TInfosImagen cajas, natales;
   const QImage img = Dibuja(carta, cajas);
   const QImage natal = Dibuja(prueba::CartaRueda(), natales);
-  const int c1Aries = tk::AclaraColor(astro::ColorSimboloSigno(0), 90);
+  const QRgb c1Aries = qRgb(255, 230, 230);
   // Sign ring now between 5.077 and 6.615; at 7.6 only the unfilled return band.
-  EXPECT_EQ(PixelEn(img, EnRueda(185, (6.615 + 5.077) / 2)), Qrgb(c1Aries));
+  EXPECT_EQ(PixelEn(img, EnRueda(185, (6.615 + 5.077) / 2)), c1Aries);
   EXPECT_EQ(PixelEn(img, EnRueda(185, 7.3)), qRgb(255, 255, 255));
-  EXPECT_EQ(PixelEn(natal, EnRueda(185, 7.3)), Qrgb(c1Aries));
+  EXPECT_EQ(PixelEn(natal, EnRueda(185, 7.3)), c1Aries);
   EXPECT_EQ(PixelEn(img, EnRueda(180, (5.077 + 2.769) / 2)), qRgb(192, 144, 96));
   EXPECT_EQ(PixelEn(img, {9.5, 9.5}), qRgb(255, 255, 255));
 
@@ -848,6 +846,252 @@ TEST_F(RuedaTest, MissingGlyphPicturesDoNotStopTheDrawing) {
     EXPECT_EQ(cajas[i].RectCaja.Bottom - cajas[i].RectCaja.Top, 50) << cajas[i].TextoCaja;
   }
   EXPECT_EQ(img.pixel(440, 950), qRgb(192, 144, 96));
+}
+
+// ---- What the reader sees, read back from the pixels ----
+
+// Pixels inside a box (right and bottom outside) within `tolerancia` of a colour.
+int PixelesDeColor(const QImage& img, const TCajaInfo& c, QRgb color, int tolerancia) {
+  int n = 0;
+  for (int y = c.RectCaja.Top; y < c.RectCaja.Bottom; ++y)
+    for (int x = c.RectCaja.Left; x < c.RectCaja.Right; ++x)
+      if (prueba::Parecido(img.pixel(x, y), color, tolerancia)) ++n;
+  return n;
+}
+
+// The commonest exact colour inside a box other than `fondo` and anything within 40 of it.
+QRgb TintaDominante(const QImage& img, const TCajaInfo& c, QRgb fondo) {
+  std::map<QRgb, int> cuenta;
+  for (int y = c.RectCaja.Top; y < c.RectCaja.Bottom; ++y)
+    for (int x = c.RectCaja.Left; x < c.RectCaja.Right; ++x) {
+      const QRgb p = img.pixel(x, y) | 0xFF000000u;
+      if (!prueba::Parecido(p, fondo, 40)) ++cuenta[p];
+    }
+  QRgb mejor = 0;
+  int veces = 0;
+  for (const auto& [color, n] : cuenta)
+    if (n > veces) {
+      veces = n;
+      mejor = color;
+    }
+  return mejor;
+}
+
+// Dark crossings (red and green below 160: the navy ticks and outlines on the pale ring) met
+// going once round the circle of radius `radio` cm, at 100 pixels per cm.
+int CrucesOscuros(const QImage& img, double radio) {
+  constexpr int kPasos = 72000;
+  const auto oscuro = [&](int k) {
+    const Cm p = EnRueda(360.0 * k / kPasos, radio);
+    const QRgb c = img.pixel(static_cast<int>(p.x * 100), static_cast<int>(p.y * 100));
+    return qRed(c) < 160 && qGreen(c) < 160;
+  };
+  int cruces = 0;
+  for (int k = 0; k < kPasos; ++k)
+    if (oscuro(k) && !oscuro((k + kPasos - 1) % kPasos)) ++cruces;
+  return cruces;
+}
+
+// Each sign has 29 degree ticks between its two navy edges, 10 and 20 the longest (0.2 cm),
+// 5, 15 and 25 next (0.15 cm), the rest 0.1 cm: counted along circles just outside RA = 6.6.
+TEST_F(RuedaTest, DegreeTicksCountedAroundTheRing) {
+  TInfosImagen cajas;
+  const QImage img = Dibuja(prueba::CartaRueda(), cajas);
+  struct Caso {
+    double radio;
+    int cruces;
+    const char* que;
+  };
+  const Caso casos[] = {
+      {6.665, 12 * 29 + 12, "every tick and the 12 sign edges"},
+      {6.725, 12 * 5 + 12, "the ticks of 5, 10, 15, 20 and 25 and the sign edges"},
+      {6.775, 12 * 2 + 12, "the ticks of 10 and 20 and the sign edges"},
+      {6.83, 12, "only the sign edges"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(CrucesOscuros(img, c.radio), c.cruces) << c.que << " at " << c.radio;
+}
+
+// The sign ring is filled per sign with its element's colour lightened 90 %, the band inside
+// it lightened a further 30 %, and each sign glyph is drawn in its element's colour: fire red,
+// earth green, air 0x0359B8, water blue (0xBBGGRR).
+TEST_F(RuedaTest, SignRingAndSignGlyphsInTheirElementColours) {
+  struct Elemento {
+    QRgb glifo, anillo, banda;
+  };
+  const Elemento fuego{qRgb(255, 0, 0), qRgb(255, 230, 230), qRgb(255, 238, 238)};
+  const Elemento tierra{qRgb(0, 128, 0), qRgb(230, 242, 230), qRgb(238, 246, 238)};
+  const Elemento aire{qRgb(184, 89, 3), qRgb(248, 238, 230), qRgb(250, 243, 238)};
+  const Elemento agua{qRgb(0, 0, 255), qRgb(230, 230, 255), qRgb(238, 238, 255)};
+  struct Signo {
+    const char* nombre;
+    const Elemento* e;
+  };
+  const Signo signos[12] = {{"Aries", &fuego},     {"Tauro", &tierra},       {"Géminis", &aire},
+                            {"Cáncer", &agua},     {"Leo", &fuego},          {"Virgo", &tierra},
+                            {"Libra", &aire},      {"Escorpio", &agua},      {"Sagitario", &fuego},
+                            {"Capricornio", &tierra}, {"Acuario", &aire},    {"Piscis", &agua}};
+  const Elemento* todos[] = {&fuego, &tierra, &aire, &agua};
+  TInfosImagen cajas;
+  const QImage img = Dibuja(prueba::CartaRueda(), cajas);
+  for (int i = 0; i < 12; ++i) {
+    const Signo& s = signos[i];
+    SCOPED_TRACE(s.nombre);
+    // Ascendant 0° Aries at 180°: sign i spans 180 + 30 i .. 210 + 30 i.
+    const double inicio = 180 + 30 * i;
+    EXPECT_EQ(PixelEn(img, EnRueda(inicio + 3, 8.2)) | 0xFF000000u, s.e->anillo) << "sign ring";
+    EXPECT_EQ(PixelEn(img, EnRueda(inicio + 3, 4.6)) | 0xFF000000u, s.e->banda) << "house band";
+    const TCajaInfo* caja = CajaConTexto(cajas, s.nombre);
+    ASSERT_NE(caja, nullptr);
+    // The glyph's box lies at the sign's middle on radius 7.6.
+    const Cm medio = EnRueda(inicio + 15, 7.6);
+    EXPECT_NEAR(CentroRect(*caja).x, medio.x * 100, 1.0);
+    EXPECT_NEAR(CentroRect(*caja).y, medio.y * 100, 1.0);
+    EXPECT_EQ(TintaDominante(img, *caja, s.e->anillo), s.e->glifo);
+    EXPECT_GT(PixelesDeColor(img, *caja, s.e->glifo, 8), 100);
+    for (const Elemento* otro : todos)
+      if (otro != s.e) EXPECT_EQ(PixelesDeColor(img, *caja, otro->glifo, 30), 0) << "ink of another element";
+  }
+}
+
+// One chart per aspect kind, the two bodies exactly in aspect: the chord between their
+// degrees on RC = 3.6 is drawn 0.06 cm wide in the kind's colour (0xBBGGRR: sextile blue,
+// square fuchsia, trine green, opposition red); the conjunction is a maroon dot on RC at
+// the middle degree.
+TEST_F(RuedaTest, AspectLinesInTheColourOfTheirKind) {
+  struct Caso {
+    const char* que;
+    double luna;  // the Sun at 10°, drawn at 190°
+    QRgb color;
+    const char* caja;
+  };
+  const Caso casos[] = {
+      {"conjunction", 13, qRgb(128, 0, 0), "Conjunción: Sol-Luna: 3º 0'"},
+      {"sextile", 70, qRgb(0, 0, 255), "Sextil Sol-Luna: 60º 0'"},
+      {"square", 100, qRgb(255, 0, 255), "Cuadratura Sol-Luna: 90º 0'"},
+      {"trine", 130, qRgb(0, 128, 0), "Trígono Sol-Luna: 120º 0'"},
+      {"opposition", 190, qRgb(255, 0, 0), "Oposición Sol-Luna: 180º 0'"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    ef_.Pon(astro::ptSol, 10);
+    ef_.Pon(astro::ptLuna, c.luna);
+    TInfosImagen cajas;
+    const QImage img = Dibuja(prueba::CartaRueda({1, 2}), cajas);
+    ASSERT_FALSE(cajas.empty());
+    EXPECT_EQ(cajas.back().TextoCaja, c.caja);
+    const Cm sol = EnRueda(190, 3.6), luna = EnRueda(180 + c.luna, 3.6);
+    if (c.luna == 13) {
+      // Diameter 3.6 / (2 x 3 + 15) = 0.17 cm, centred at 191.5°.
+      const Cm punto = EnRueda(191.5, 3.6);
+      EXPECT_EQ(PixelEn(img, punto) | 0xFF000000u, c.color) << "centre of the dot";
+      EXPECT_EQ(PixelEn(img, {punto.x + 0.06, punto.y}) | 0xFF000000u, c.color) << "inside the dot";
+      EXPECT_NE(PixelEn(img, {punto.x + 0.14, punto.y}) | 0xFF000000u, c.color) << "beyond the dot";
+      continue;
+    }
+    for (double t : {0.25, 0.5, 0.75}) {
+      const Cm p{sol.x + t * (luna.x - sol.x), sol.y + t * (luna.y - sol.y)};
+      EXPECT_EQ(MasParecido(img, p, c.color) | 0xFF000000u, c.color) << "along the chord at " << t;
+    }
+    // Nothing of that colour a quarter centimetre off the chord's middle.
+    const Cm m{(sol.x + luna.x) / 2, (sol.y + luna.y) / 2};
+    const double largo = std::hypot(luna.x - sol.x, luna.y - sol.y);
+    const Cm fuera{m.x - 0.25 * (luna.y - sol.y) / largo, m.y + 0.25 * (luna.x - sol.x) / largo};
+    EXPECT_FALSE(prueba::Parecido(MasParecido(img, fuera, c.color), c.color, 60)) << "off the chord";
+  }
+}
+
+// Every body the settings can show, each at a degree of its own clear of the cusps, the
+// axes' arrowheads and the others: one hover box per body, the last code (Algol) included, centred where the
+// radius factor puts it (0.93 x 6.6 for a stored angle up to 305, 0.915 up to 325, 0.9 beyond),
+// and over it the body's glyph in its colour (0xBBGGRR from the table of points).
+TEST_F(RuedaTest, EveryShowableBodyHasItsGlyphInItsColourUnderItsBox) {
+  struct Cuerpo {
+    int code;
+    const char* nombre;
+    double longitud, factor;
+    QRgb color;
+  };
+  const QRgb negro = qRgb(0, 0, 0), gris = qRgb(128, 128, 128);
+  const Cuerpo cuerpos[] = {
+      {1, "Sol", 15, 0.93, qRgb(169, 169, 0)},
+      {2, "Luna", 36, 0.93, qRgb(128, 0, 0)},
+      {3, "Mercurio", 21, 0.93, qRgb(128, 0, 0)},
+      {4, "Venus", 44, 0.93, qRgb(0, 128, 0)},
+      {6, "Marte", 53, 0.93, qRgb(255, 0, 0)},
+      {7, "Júpiter", 64, 0.93, qRgb(255, 128, 0)},
+      {8, "Saturno", 73, 0.93, qRgb(96, 96, 96)},
+      {9, "Urano", 82, 0.93, qRgb(0, 0, 255)},
+      {10, "Neptuno", 95, 0.93, qRgb(128, 0, 128)},
+      {11, "Plutón", 104, 0.93, negro},
+      {12, "Quirón", 146, 0.9, qRgb(64, 64, 64)},
+      {13, "Lilith", 126, 0.915, negro},
+      {14, "Juno", 161, 0.9, qRgb(255, 0, 255)},
+      {15, "Vesta", 168, 0.9, qRgb(255, 0, 255)},
+      {20, "Nodo Norte", 175, 0.9, gris},
+      {21, "Nodo Norte Verdadero", 185, 0.9, gris},
+      {22, "Nodo Sur", 192, 0.9, gris},
+      {23, "Nodo Sur Verdadero", 199, 0.9, gris},
+      // By night (the Sun below the horizon): Ascendant - Moon + Sun = 0 - 36 + 15.
+      {24, "Fortuna", 339, 0.9, negro},
+      {25, "Ceres", 206, 0.9, negro},
+      {26, "Eros", 214, 0.9, negro},
+      {27, "Nessus", 222, 0.9, negro},
+      {28, "Pallas", 231, 0.9, negro},
+      {29, "Pholus", 244, 0.9, negro},
+      {30, "Spica", 255, 0.9, qRgb(0, 0, 255)},
+      {31, "Regulus", 283, 0.9, qRgb(128, 0, 128)},
+      {32, "Algol", 296, 0.9, negro},
+  };
+  std::vector<int> codes;
+  for (const Cuerpo& c : cuerpos) {
+    codes.push_back(c.code);
+    if (c.code != astro::ptFortuna) ef_.Pon(c.code, c.longitud);
+  }
+  astro::TCartaAstral carta = prueba::CartaRueda();
+  carta.Requisitos.Astros.reset();
+  for (int code : codes) carta.Requisitos.Astros.set(static_cast<std::size_t>(code));
+  carta.Requisitos.Aspectos.clear();
+  TInfosImagen cajas;
+  const QImage img = Dibuja(carta, cajas);
+
+  // The signs, the two axes, then one box per body and nothing else.
+  EXPECT_EQ(cajas.size(), 12u + 2u + std::size(cuerpos));
+  for (const Cuerpo& c : cuerpos) {
+    SCOPED_TRACE(c.nombre);
+    const std::string prefijo = std::string(c.nombre) + " - ";
+    const TCajaInfo* caja = nullptr;
+    int cuantas = 0;
+    for (const TCajaInfo& k : cajas)
+      if (k.TextoCaja.rfind(prefijo, 0) == 0) {
+        caja = &k;
+        ++cuantas;
+      }
+    ASSERT_EQ(cuantas, 1);
+    ASSERT_EQ(caja->TipoCaja, TTipoCaja::Rectangulo);
+    const Cm centro = EnRueda(180 + c.longitud, c.factor * 6.6);
+    EXPECT_NEAR(CentroRect(*caja).x, centro.x * 100, 1.5);
+    EXPECT_NEAR(CentroRect(*caja).y, centro.y * 100, 1.5);
+    const int ancho = caja->RectCaja.Right - caja->RectCaja.Left, alto = caja->RectCaja.Bottom - caja->RectCaja.Top;
+    EXPECT_GT(ancho * alto, 30 * 30);
+
+    // The glyph fills its box: its ink is the commonest colour there and reaches every side
+    // of the box (a glyph drawn off its box leaves one side bare).
+    const QRgb fondo = img.pixel(caja->RectCaja.Left - 12, caja->RectCaja.Top - 12);
+    EXPECT_EQ(TintaDominante(img, *caja, fondo), c.color | 0xFF000000u) << prueba::Rgb(fondo);
+    int izq = 1 << 20, der = -1, arriba = 1 << 20, abajo = -1;
+    for (int y = caja->RectCaja.Top; y < caja->RectCaja.Bottom; ++y)
+      for (int x = caja->RectCaja.Left; x < caja->RectCaja.Right; ++x) {
+        if (!prueba::Parecido(img.pixel(x, y), c.color, 12)) continue;
+        izq = std::min(izq, x);
+        der = std::max(der, x);
+        arriba = std::min(arriba, y);
+        abajo = std::max(abajo, y);
+      }
+    EXPECT_LE(izq - caja->RectCaja.Left, 5);
+    EXPECT_LE(caja->RectCaja.Right - 1 - der, 5);
+    EXPECT_LE(arriba - caja->RectCaja.Top, 5);
+    EXPECT_LE(caja->RectCaja.Bottom - 1 - abajo, 5);
+  }
 }
 
 }  // namespace
