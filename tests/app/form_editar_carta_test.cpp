@@ -211,8 +211,8 @@ TEST_F(EditorCartas, SaveDecisionAsksWhatTheNamesRequireAndWritesTheChosenRow) {
       EXPECT_EQ(!f.isVisible(), c.cerrado);
       EXPECT_EQ(f.Guardada(), c.cerrado);
       EXPECT_EQ(Filas(), c.filas);
-      if (*c.nombreLeido) EXPECT_EQ(NotasDe(c.nombreLeido), "escrita");
-      if (*c.sinCambios) EXPECT_NE(NotasDe(c.sinCambios), "escrita");
+      if (*c.nombreLeido) { EXPECT_EQ(NotasDe(c.nombreLeido), "escrita"); }
+      if (*c.sinCambios) { EXPECT_NE(NotasDe(c.sinCambios), "escrita"); }
       if (c.cerrado) {
         // Closing after the write asks nothing more.
         EXPECT_EQ(Preguntas().size(), c.preguntas.size());
@@ -221,7 +221,7 @@ TEST_F(EditorCartas, SaveDecisionAsksWhatTheNamesRequireAndWritesTheChosenRow) {
         f.reject();
       }
       for (const auto& m : prueba::Mensajes().mensajes) {
-        if (m.texto == kPreguntaExiste) EXPECT_EQ(m.titulo, "Carta existente");
+        if (m.texto == kPreguntaExiste) { EXPECT_EQ(m.titulo, "Carta existente"); }
         if (m.texto.rfind("El nombre", 0) == 0) {
           EXPECT_EQ(m.titulo, "Confirmar");
           ASSERT_EQ(m.botones.size(), 3u);
@@ -232,8 +232,8 @@ TEST_F(EditorCartas, SaveDecisionAsksWhatTheNamesRequireAndWritesTheChosenRow) {
           EXPECT_EQ(m.botones[2].resultado, 2);
           EXPECT_EQ(m.botones[2].titulo, "Cancelar");
         }
-        if (m.texto == kErrorGuardar) EXPECT_EQ(m.titulo, "Error");
-        if (m.texto == kFaltaNombre) EXPECT_EQ(m.titulo, "Guardar carta");
+        if (m.texto == kErrorGuardar) { EXPECT_EQ(m.titulo, "Error"); }
+        if (m.texto == kFaltaNombre) { EXPECT_EQ(m.titulo, "Guardar carta"); }
       }
     }
     TearDown();

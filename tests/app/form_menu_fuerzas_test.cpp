@@ -425,7 +425,7 @@ TEST_F(MenuFuerzas, PlayButtonsStateMachine) {
     if (b == "delanteUno") f.BotonDelanteUnoClick();
     EXPECT_EQ(f.TimerPlay->isActive(), p.jugando);
     EXPECT_EQ(f.SentidoPlay, p.sentido);
-    if (p.jugando) EXPECT_EQ(f.TimerPlay->interval(), 100);
+    if (p.jugando) { EXPECT_EQ(f.TimerPlay->interval(), 100); }
   }
 }
 

@@ -55,7 +55,7 @@ class NuevaVersion : public ::testing::Test {
 
   // Until the check thread has ended and deleted itself.
   static void EsperaHilo() {
-    QTest::qWaitFor([] { return HiloNuevaVersion() == nullptr; }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([] { return HiloNuevaVersion() == nullptr; }, 10000));
   }
 
   // The settings file's text now (read from the thread too: a file read, not the cache).

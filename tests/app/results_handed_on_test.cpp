@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -171,10 +170,7 @@ class ResultadosDevueltos : public ::testing::Test {
   }
 
   static void EsperaComprobacion() {
-    QElapsedTimer t;
-    t.start();
-    while ((HiloNuevaVersion() || !LeeEstadoNuevaVersion().Terminada) && t.elapsed() < 5000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !HiloNuevaVersion() && LeeEstadoNuevaVersion().Terminada; }, 10000));
   }
 
   fs::path programa_;

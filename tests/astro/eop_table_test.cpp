@@ -112,7 +112,7 @@ TEST_F(TablaEOP, FilasDeLaTabla) {
   for (const Caso& c : casos) {
     double v = 0;
     EXPECT_EQ(tabla.Valor(static_cast<int64_t>(c.dia), v), c.hay) << "day " << c.dia;
-    if (c.hay) EXPECT_EQ(v, c.valor) << "day " << c.dia;
+    if (c.hay) { EXPECT_EQ(v, c.valor) << "day " << c.dia; }
   }
   EXPECT_TRUE(astro::TTablaEOPDias(std::vector<astro::TFilaEOP>{}).Vacia());
 }

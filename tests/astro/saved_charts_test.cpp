@@ -754,7 +754,7 @@ TEST_F(CartasGuardadas, ADamagedTableIsSetAsideOnceAndTheListStartsEmpty) {
     EXPECT_EQ(astro::TablaCartas().NumRegistros(), 0);
     EXPECT_EQ(prueba::LeeFichero(Tabla()), kCabecera + "\r\n");
     EXPECT_EQ(prueba::LeeFichero(datos_ / c.apartado), c.texto);
-    if (c.apartadoAnterior) EXPECT_EQ(prueba::LeeFichero(datos_ / "chartlist.txt.damaged-2024-03-10"), primero);
+    if (c.apartadoAnterior) { EXPECT_EQ(prueba::LeeFichero(datos_ / "chartlist.txt.damaged-2024-03-10"), primero); }
     EXPECT_EQ(astro::LeeConfigStr("VersionTablas", ""), tk::VersionPrograma(true, true, true, true));
     const auto& m = prueba::Mensajes().mensajes;
     ASSERT_EQ(m.size(), 1u);

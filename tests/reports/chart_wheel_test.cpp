@@ -680,8 +680,8 @@ TEST_F(RuedaTest, ZoomScalesTheWheel) {
   EXPECT_FLOAT_EQ(d->PrintSettings.PenWidth, 0.0225f);
   for (const auto& it : d->Page().Items) {
     if (it->ItemType != doc::itText) continue;
-    if (it->Caption == "12") EXPECT_FLOAT_EQ(it->FontSize, 4.5f) << "house number";
-    if (it->Caption == "15º") EXPECT_FLOAT_EQ(it->FontSize, 2.5f) << "degree label";
+    if (it->Caption == "12") { EXPECT_FLOAT_EQ(it->FontSize, 4.5f) << "house number"; }
+    if (it->Caption == "15º") { EXPECT_FLOAT_EQ(it->FontSize, 2.5f) << "degree label"; }
   }
   // Saturn at A 396, f 0.9 of RA = 3.3: (9.5 + 2.97 cos 36°, 9.5 - 2.97 sin 36°), box 0.25 cm.
   const TCajaInfo* saturno = CajaConTexto(cajas, "Saturno - 6º 0'");
@@ -949,7 +949,7 @@ TEST_F(RuedaTest, SignRingAndSignGlyphsInTheirElementColours) {
     EXPECT_EQ(TintaDominante(img, *caja, s.e->anillo), s.e->glifo);
     EXPECT_GT(PixelesDeColor(img, *caja, s.e->glifo, 8), 100);
     for (const Elemento* otro : todos)
-      if (otro != s.e) EXPECT_EQ(PixelesDeColor(img, *caja, otro->glifo, 30), 0) << "ink of another element";
+      if (otro != s.e) { EXPECT_EQ(PixelesDeColor(img, *caja, otro->glifo, 30), 0) << "ink of another element"; }
   }
 }
 

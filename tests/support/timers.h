@@ -9,11 +9,13 @@
 namespace prueba {
 
 // A running timer's time-out, delivered now; fails, delivering nothing, when the timer is not
-// running. The timer's own slots decide whether it stops, as they do when it fires by itself.
+// running. A repeating timer keeps running unless its own slots stop it.
 inline ::testing::AssertionResult DisparaTemporizador(QTimer* temporizador) {
   if (!temporizador) return ::testing::AssertionFailure() << "no timer";
   if (!temporizador->isActive())
     return ::testing::AssertionFailure() << temporizador->objectName().toStdString() << " is not running";
+  // As QTimer does: a single-shot timer has stopped by the time its time-out is delivered.
+  if (temporizador->isSingleShot()) temporizador->stop();
   if (!QMetaObject::invokeMethod(temporizador, "timeout", Qt::DirectConnection))
     return ::testing::AssertionFailure() << "timeout() could not be invoked";
   return ::testing::AssertionSuccess();

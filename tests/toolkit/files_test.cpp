@@ -390,7 +390,8 @@ TEST(SafeWrite, AFailedFlushIsAFailedWrite) {
 // copy still running (written after the start) and everything else stay.
 TEST(StaleTemporaries, OnlyOurOwnOldTemporariesGo) {
   const fs::path d = prueba::CarpetaNueva("temporales");
-  const auto inicio = std::chrono::system_clock::now();
+  // 2026-01-01 00:00 UTC: the start of the copy that tidies up.
+  const std::chrono::system_clock::time_point inicio{std::chrono::seconds(1767225600)};
   enum class Tipo { Fichero, Enlace, Carpeta, Ajeno };
   struct Caso {
     const char* nombre;
@@ -424,7 +425,7 @@ TEST(StaleTemporaries, OnlyOurOwnOldTemporariesGo) {
       case Tipo::Carpeta: fs::create_directory(ruta); break;
     }
     // Only root can give a file to another user.
-    if (c.tipo == Tipo::Ajeno && root) ASSERT_EQ(::lchown(ruta.c_str(), 4242, 4242), 0);
+    if (c.tipo == Tipo::Ajeno && root) { ASSERT_EQ(::lchown(ruta.c_str(), 4242, 4242), 0); }
     const auto momento = c.antiguo ? inicio - std::chrono::hours(1) : inicio + std::chrono::seconds(10);
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(momento.time_since_epoch()).count();
     const struct timespec tiempos[2] = {{ns / 1000000000, ns % 1000000000}, {ns / 1000000000, ns % 1000000000}};

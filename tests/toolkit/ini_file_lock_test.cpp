@@ -2,12 +2,13 @@
 // same time, and an outside tool that locks the file while it edits it in place.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -107,9 +108,16 @@ TEST(SettingsFileLock, AnOutsideToolsLockIsWaitedFor) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX), 0);
 
+  // The writer opens the file to try the lock and closes it when the lock is refused: one such
+  // close, read here without a clock, means it has already met the tool's lock.
+  const int avisos = ::inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(avisos, 0);
+  ASSERT_GE(::inotify_add_watch(avisos, ruta.c_str(), IN_CLOSE_NOWRITE), 0);
   bool escrito = false;
   std::thread escritura([&] { escrito = tk::EscribeIni("OpcUsuario", "Idioma", "FR", ruta.string()); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  alignas(struct inotify_event) char evento[sizeof(struct inotify_event) + NAME_MAX + 1];
+  EXPECT_GT(::read(avisos, evento, sizeof evento), 0);
+  ::close(avisos);
   EXPECT_EQ(prueba::LeeFichero(ruta), antes) << "written while the tool held the lock";
   const std::string editado = antes + "[Herramienta]\nclave=1\n";
   EXPECT_EQ(::ftruncate(fd, 0), 0);

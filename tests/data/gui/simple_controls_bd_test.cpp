@@ -208,8 +208,8 @@ TEST(ControlesSimplesBD, RadioGroupColumnsFillTopToBottomThenLeftToRight) {
         const auto [fb, cb] = c.sitios[static_cast<std::size_t>(j)];
         EXPECT_EQ(a.top() == b.top(), fa == fb) << que << ": rows of " << i << " and " << j;
         EXPECT_EQ(a.left() == b.left(), ca == cb) << que << ": columns of " << i << " and " << j;
-        if (ca < cb) EXPECT_LT(a.right(), b.left()) << que << ": " << i << " left of " << j;
-        if (fa < fb) EXPECT_LT(a.bottom(), b.top()) << que << ": " << i << " above " << j;
+        if (ca < cb) { EXPECT_LT(a.right(), b.left()) << que << ": " << i << " left of " << j; }
+        if (fa < fb) { EXPECT_LT(a.bottom(), b.top()) << que << ": " << i << " above " << j; }
       }
   }
   TRadioGroup g;

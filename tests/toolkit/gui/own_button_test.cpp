@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFont>
 #include <QImage>
@@ -10,6 +9,7 @@
 #include <QWidget>
 #include <string>
 
+#include "tests/support/timers.h"
 #include "toolkit/gui/own_button.h"
 
 namespace {
@@ -54,14 +54,6 @@ QRgb ColorUnico(const QImage& img) {
     for (int x = 0; x < img.width(); ++x)
       if (img.pixel(x, y) != c) return 0;
   return c;
-}
-
-// Runs the event loop until the timer has fired (at most 3 s). No nested loop: another test of
-// the same process may have asked the application to quit, which ends every new loop at once.
-void EsperaFin(const QTimer* t) {
-  QElapsedTimer reloj;
-  reloj.start();
-  while (t->isActive() && reloj.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
 std::string Medida(const QSize& s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); }
@@ -332,7 +324,7 @@ TEST(TBotonQuz, TimerRescalesHalfASecondAfterShowing) {
   EXPECT_EQ(Medida(b->Glyph().size()), "16x16");  // shown as given until the timer fires
 
   form.show();
-  EsperaFin(b->TemporizadorGlyph());
+  ASSERT_TRUE(prueba::DisparaTemporizador(b->TemporizadorGlyph()));
   EXPECT_FALSE(b->TemporizadorGlyph()->isActive());
   EXPECT_EQ(Medida(b->Glyph().size()), "24x24");
 }

@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/timers.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/files.h"
 #include "toolkit/gui/web_link.h"
@@ -50,14 +50,6 @@ void Pulsa(QWidget* w, QPointF donde) {
   QMouseEvent sube(QEvent::MouseButtonRelease, donde, w->mapToGlobal(donde), Qt::LeftButton, Qt::NoButton,
                    Qt::NoModifier);
   QCoreApplication::sendEvent(w, &sube);
-}
-
-// Runs the event loop until the timer has fired (at most 3 s). No nested loop: another test of
-// the same process may have asked the application to quit, which ends every new loop at once.
-void EsperaFin(const QTimer* t) {
-  QElapsedTimer reloj;
-  reloj.start();
-  while (t->isActive() && reloj.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
 const char* NombreIcono(tk::tIconoLink i) {
@@ -163,7 +155,7 @@ TEST(TWebLink, ClickOpensWithAFlash) {
   EXPECT_TRUE(l->TemporizadorDestello()->isActive());
   EXPECT_EQ(l->TemporizadorDestello()->interval(), 100);
 
-  EsperaFin(l->TemporizadorDestello());
+  ASSERT_TRUE(prueba::DisparaTemporizador(l->TemporizadorDestello()));
   EXPECT_FALSE(l->TemporizadorDestello()->isActive());
   EXPECT_EQ(l->Color(), tk::RGBAColor(10, 20, 30));  // the colour saved on entering
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QThread>
@@ -140,14 +139,12 @@ TEST_F(ConsultaHttp, SilentServerTimesOut) {
   EXPECT_EQ(tk::TiempoEsperaHttp(), 30000);
   tk::FijaTiempoEsperaHttp(300);
   ServidorHttpFalso servidor({""});
-  QElapsedTimer reloj;
-  reloj.start();
   double fecha = -1;
   int estado = -1, error = 0;
   EXPECT_FALSE(tk::HttpGetLastModified(servidor.Direccion("/f"), fecha, estado, error));
-  EXPECT_LT(reloj.elapsed(), 10000);  // far below the test's own limit, far above the time-out
   EXPECT_EQ(estado, 0);
-  EXPECT_NE(error, 0);
+  // Ended by the time-out, not by the server.
+  EXPECT_TRUE(error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) << error;
   EXPECT_EQ(servidor.peticiones.size(), 1u);
 }
 
