@@ -46,6 +46,7 @@
 #include "document/doc.h"
 #include "document/gui/preview_window.h"
 #include "reports/chart_wheel.h"
+#include "tests/app/support/main_window_home.h"
 #include "tests/support/test_support.h"
 #include "tests/support/timers.h"
 #include "toolkit/core/clock.h"
@@ -91,53 +92,19 @@ double Momento(int anyo, int mes, int dia, int hora, int minuto) {
 class MenuFuerzas : public ::testing::Test {
  protected:
   void SetUp() override {
-    programa_ = prueba::CarpetaNueva("programa");
-    fs::copy(prueba::RutaFixture("places/tablas"), programa_ / "tablas", fs::copy_options::recursive);
-    const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
-    ASSERT_NE(fuente, nullptr);
-    const fs::path recursos = fs::path(fuente) / "resources";
-    fs::copy_file(recursos / "tablas" / "tzdata.zi.txt", programa_ / "tablas" / "tzdata.zi.txt");
-    fs::copy_file(recursos / "tablas" / "eopc04.txt", programa_ / "tablas" / "eopc04.txt");
-    fs::copy(recursos / "simbolos", programa_ / "simbolos", fs::copy_options::recursive);
-    fs::copy(recursos / "languages", programa_ / "languages", fs::copy_options::recursive);
-    tk::FijaIdentidadPrograma("Merivant", programa_.string() + "/");
-    tk::ReiniciaRutaIni();
-    tk::FijaFormatoProceso({',', '.', '/', ':'});
-    tk::ReiniciaIdioma();
-    tk::InstalaTraductor();
-    astro::ReiniciaConfig();
-    astro::ReiniciaTablasLugares();
-    astro::TzReinicia();
-    astro::ReiniciaTablaCartas();
-    // No saved chart, whatever a test run before in this process saved.
-    const fs::path datos = astro::CarpetaDatosUsuario();
-    fs::remove(datos / "chartlist.txt");
-    fs::remove_all(datos / "backup");
-    prueba::Mensajes().Limpia();
+    programa_ = prueba::PreparaProgramaVentana();
     // The modal windows are recorded and left closed; the version check asks nobody.
     dialogos_.clear();
     TFormMenuFuerzas::EjecutaDialogo = [this](QDialog& d) {
       dialogos_.push_back(Texto(d.objectName()));
       return static_cast<int>(QDialog::Rejected);
     };
-    FijaConsultaFechaWeb([](const std::string&, double&) { return false; });
   }
   void TearDown() override {
-    EsperaComprobacion();
+    prueba::EsperaComprobacionVersion();
     ventana_.reset();
     tk::FijaReloj({});
-    TFormMenuFuerzas::EjecutaDialogo = nullptr;
-    FijaConsultaFechaWeb({});
-    FijaEstadoNuevaVersion(false, false);
-    astro::ReiniciaTablaCartas();
-    tk::QuitaTraductor();
-    tk::ReiniciaIdioma();
-    astro::ReiniciaTablasLugares();
-    astro::TzReinicia();
-    astro::ReiniciaConfig();
-    tk::FijaFormatoProceso({});
-    tk::ReiniciaRutaIni();
-    tk::FijaIdentidadPrograma("", "");
+    prueba::RecogeProgramaVentana();
   }
 
   // The settings file before the window exists: the first-run defaults plus these keys.
@@ -196,11 +163,6 @@ class MenuFuerzas : public ::testing::Test {
     return r;
   }
 
-  // Until the check the window started has finished.
-  static void EsperaComprobacion() {
-    EXPECT_TRUE(QTest::qWaitFor([] { return !HiloNuevaVersion() && LeeEstadoNuevaVersion().Terminada; }, 5000))
-        << "the version check ended";
-  }
 
   fs::path programa_;
   std::unique_ptr<TFormMenuFuerzas> ventana_;
@@ -1170,7 +1132,7 @@ TEST_F(MenuFuerzas, FirstRunShowsTheAboutWindowOnceAndPreparesThePicker) {
   EXPECT_EQ(dialogos_, std::vector<std::string>{"FormCreditsDonar"});
   ASSERT_NE(f.FormPoblacion(), nullptr);
   EXPECT_EQ(f.FormPoblacion()->PaisSeleccionado(), Natal().IDPais);
-  EsperaComprobacion();
+  prueba::EsperaComprobacionVersion();
   ventana_.reset();
   astro::ReiniciaConfig();
   dialogos_.clear();
@@ -1183,7 +1145,7 @@ TEST_F(MenuFuerzas, FirstRunShowsTheAboutWindowOnceAndPreparesThePicker) {
 
 TEST_F(MenuFuerzas, NewVersionPollRunsFromTheShowUntilTheCheckHasFinished) {
   TFormMenuFuerzas& f = Ventana();
-  EsperaComprobacion();
+  prueba::EsperaComprobacionVersion();
   dialogos_.clear();
   EXPECT_FALSE(f.TimerNuevaVersion->isActive()) << "not before the window shows";
   f.show();

@@ -40,6 +40,7 @@
 #include "data/gui/edit_bd.h"
 #include "data/gui/list_box_bd.h"
 #include "document/doc.h"
+#include "tests/app/support/main_window_home.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/ini_file.h"
@@ -84,46 +85,14 @@ void Escribe(bd::TEditBD* edit, const std::string& texto) {
 class ResultadosDevueltos : public ::testing::Test {
  protected:
   void SetUp() override {
-    programa_ = prueba::CarpetaNueva("programa");
-    fs::copy(prueba::RutaFixture("places/tablas"), programa_ / "tablas", fs::copy_options::recursive);
-    const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
-    ASSERT_NE(fuente, nullptr);
-    const fs::path recursos = fs::path(fuente) / "resources";
-    fs::copy_file(recursos / "tablas" / "tzdata.zi.txt", programa_ / "tablas" / "tzdata.zi.txt");
-    fs::copy_file(recursos / "tablas" / "eopc04.txt", programa_ / "tablas" / "eopc04.txt");
-    fs::copy(recursos / "simbolos", programa_ / "simbolos", fs::copy_options::recursive);
-    tk::FijaIdentidadPrograma("Merivant", programa_.string() + "/");
-    tk::ReiniciaRutaIni();
-    tk::FijaFormatoProceso({',', '.', '/', ':'});
-    tk::ReiniciaIdioma();
-    astro::ReiniciaConfig();
-    astro::ReiniciaOpcionesFuerzas();
-    astro::ReiniciaTablasLugares();
-    astro::TzReinicia();
-    astro::ReiniciaTablaCartas();
-    const fs::path datos = astro::CarpetaDatosUsuario();
-    fs::remove(datos / "chartlist.txt");
-    fs::remove_all(datos / "backup");
-    prueba::Mensajes().Limpia();
+    programa_ = prueba::PreparaProgramaVentana();
     TFormMenuFuerzas::EjecutaDialogo = [this](QDialog& d) { return Atiende(d); };
-    FijaConsultaFechaWeb([](const std::string&, double&) { return false; });
     astro::CreaConfigInicial();
   }
   void TearDown() override {
-    EsperaComprobacion();
+    prueba::EsperaHiloVersion();
     ventana_.reset();
-    TFormMenuFuerzas::EjecutaDialogo = nullptr;
-    FijaConsultaFechaWeb({});
-    FijaEstadoNuevaVersion(false, false);
-    astro::ReiniciaTablaCartas();
-    tk::ReiniciaIdioma();
-    astro::ReiniciaTablasLugares();
-    astro::TzReinicia();
-    astro::ReiniciaOpcionesFuerzas();
-    astro::ReiniciaConfig();
-    tk::FijaFormatoProceso({});
-    tk::ReiniciaRutaIni();
-    tk::FijaIdentidadPrograma("", "");
+    prueba::RecogeProgramaVentana();
   }
 
   // The main window with the report hooks: a blank picture, the report's text kept.
@@ -169,9 +138,6 @@ class ResultadosDevueltos : public ::testing::Test {
     return QDialog::Rejected;
   }
 
-  static void EsperaComprobacion() {
-    EXPECT_TRUE(QTest::qWaitFor([] { return !HiloNuevaVersion() && LeeEstadoNuevaVersion().Terminada; }, 10000));
-  }
 
   fs::path programa_;
   std::unique_ptr<TFormMenuFuerzas> ventana_;

@@ -45,6 +45,7 @@
 #include "astro/saved_charts.h"
 #include "astro/settings_store.h"
 #include "astro/tz_rules.h"
+#include "tests/app/support/main_window_home.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/ini_file.h"
 #include "toolkit/core/language.h"
@@ -141,11 +142,6 @@ Textos TextosDe(const QWidget* ventana) {
   Textos r;
   Recorre(ventana, NombreControl(ventana), r);
   return r;
-}
-
-std::string Fuente() {
-  const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
-  return fuente ? fuente : ".";
 }
 
 // Every window of the program, made in the language in force.
@@ -266,54 +262,13 @@ std::string TextoDe(const Textos& textos, const std::string& control) {
 class TextosVentanasIdiomas : public ::testing::Test {
  protected:
   void SetUp() override {
-    programa_ = prueba::CarpetaNueva("programa");
-    fs::copy(prueba::RutaFixture("places/tablas"), programa_ / "tablas", fs::copy_options::recursive);
-    const fs::path recursos = fs::path(Fuente()) / "resources";
-    fs::copy_file(recursos / "tablas" / "tzdata.zi.txt", programa_ / "tablas" / "tzdata.zi.txt");
-    fs::copy_file(recursos / "tablas" / "eopc04.txt", programa_ / "tablas" / "eopc04.txt");
-    fs::copy(recursos / "simbolos", programa_ / "simbolos", fs::copy_options::recursive);
-    fs::copy(recursos / "languages", programa_ / "languages", fs::copy_options::recursive);
-    tk::FijaIdentidadPrograma("Merivant", programa_.string() + "/");
-    tk::ReiniciaRutaIni();
-    tk::FijaFormatoProceso({',', '.', '/', ':'});
-    // A translator left installed by an earlier test would not hear of the switches once
-    // ReiniciaIdioma drops its listener.
-    tk::QuitaTraductor();
-    tk::ReiniciaIdioma();
-    tk::InstalaTraductor();
-    astro::ReiniciaConfig();
-    astro::ReiniciaTablasLugares();
-    astro::TzReinicia();
-    astro::ReiniciaTablaCartas();
-    const fs::path datos = astro::CarpetaDatosUsuario();
-    fs::remove(datos / "chartlist.txt");
-    fs::remove_all(datos / "backup");
-    prueba::Mensajes().Limpia();
+    programa_ = prueba::PreparaProgramaVentana();
     // Settings of a second run in Spanish: the main window shows no about window.
     astro::CreaConfigInicial();
     ASSERT_TRUE(tk::EscribeIni("OpcUsuario", "Idioma", "ES"));
     TFormMenuFuerzas::EjecutaDialogo = [](QDialog&) { return static_cast<int>(QDialog::Rejected); };
-    FijaConsultaFechaWeb([](const std::string&, double&) { return false; });
   }
-  void TearDown() override {
-    EsperaComprobacion();
-    TFormMenuFuerzas::EjecutaDialogo = nullptr;
-    FijaConsultaFechaWeb({});
-    FijaEstadoNuevaVersion(false, false);
-    astro::ReiniciaTablaCartas();
-    tk::QuitaTraductor();
-    tk::ReiniciaIdioma();
-    astro::ReiniciaTablasLugares();
-    astro::TzReinicia();
-    astro::ReiniciaConfig();
-    tk::FijaFormatoProceso({});
-    tk::ReiniciaRutaIni();
-    tk::FijaIdentidadPrograma("", "");
-  }
-  // The version check each main window starts has ended.
-  static void EsperaComprobacion() {
-    EXPECT_TRUE(QTest::qWaitFor([] { return !HiloNuevaVersion() && LeeEstadoNuevaVersion().Terminada; }, 10000));
-  }
+  void TearDown() override { prueba::RecogeProgramaVentana(); }
 
   fs::path programa_;
 };
@@ -339,7 +294,7 @@ TEST_F(TextosVentanasIdiomas, EveryTextChangesWithTheLanguageAndTheFlagsRelabelO
       const Ventanas hechas;
       nuevas = hechas.Textos();
     }
-    EsperaComprobacion();
+    prueba::EsperaComprobacionVersion();
     // Spanish text left -> the controls that show it, so one failure names each text once.
     std::map<std::string, std::vector<std::string>> enEspanol;
     for (const auto& [ventana, textosEs] : espanol) {
@@ -436,7 +391,7 @@ TEST_F(TextosVentanasIdiomas, TextsShowTheirCataloguesWords) {
       const Ventanas ventanas;
       textos = ventanas.Textos();
     }
-    EsperaComprobacion();
+    prueba::EsperaComprobacionVersion();
     for (const Caso& c : casos) {
       const std::string i = idioma;
       const char* esperado = i == "es" ? c.es : i == "ca" ? c.ca : i == "fr" ? c.fr : c.en;

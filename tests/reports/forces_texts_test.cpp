@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "astro/chart_points.h"
+#include "astro/forces.h"
+#include "astro/settings_store.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/process_format.h"
+#include "toolkit/core/text_utils.h"
 
 namespace {
 
@@ -278,10 +281,19 @@ TEST(TextosCasoTest, ConjuncionConPuntoPorSignoDeLosPuntos) {
 
 // Leo's terms end at 6, 11, 18, 24 and 30 degrees: the third one runs from 11 to 18.
 TEST(TextosCasoTest, TerminoConSusLimites) {
+  // The term limits come from the settings of a first run.
+  astro::ReiniciaConfig();
+  for (const std::string& l : tk::DivideLineas(astro::BloquesPorDefecto())) {
+    const std::size_t igual = l.find('=');
+    if (igual != std::string::npos) astro::PonConfig(l.substr(0, igual), l.substr(igual + 1));
+  }
+  astro::CargaOpcionesFuerzas();
   const TFuerzasPlanetas f = Fuerzas();
   EXPECT_EQ(TextoLineaCaso(TextosCaso(f, astro::ptSol, Caso(4, 2, 3), 2), 2),
             "En término. Está en su propio término de Leo. El término 3 está entre 11º y 18º del signo. Cuando un "
             "planeta se encuentra en su término, recibe una fuerza y una influencia significativas.");
+  astro::ReiniciaOpcionesFuerzas();
+  astro::ReiniciaConfig();
 }
 
 TEST(TextosCasoTest, CasoFueraDeLaTablaNoTieneTextos) {
