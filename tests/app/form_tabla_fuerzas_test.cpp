@@ -79,6 +79,7 @@ TEST_F(FuerzasTest, VentanaTablaFuerzasVuelveDondeEstabaComoQuieraQueSeCierre) {
       ventana.move(c.donde);
       QApplication::processEvents();
       cerrada = ventana.pos();
+      EXPECT_EQ(cerrada, c.donde);
       c.cierra(ventana);
       EXPECT_FALSE(ventana.isVisible());
       EXPECT_TRUE(ventana.PaintBox->Imagen().isNull()) << "the picture is let go";
@@ -86,7 +87,7 @@ TEST_F(FuerzasTest, VentanaTablaFuerzasVuelveDondeEstabaComoQuieraQueSeCierre) {
     TFormTablaFuerzas otra;
     otra.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&otra));
-    EXPECT_EQ(otra.pos(), cerrada);
+    EXPECT_EQ(otra.pos(), c.donde);
     otra.close();
   }
   tk::ReiniciaRutaIni();

@@ -420,21 +420,22 @@ TEST_F(PaginasDignidad, DetrimentAndFallFollowTheOppositeSign) {
     const char* combo;
     const char* eleccion;
     const char* celda;
+    const char* clave;
     const char* guardado;
   };
   const Caso casos[] = {
-      {"ComboConfigDomicilioAries1", "Marte", "TxtCalcDetrimentoLibra1", "Marte"},
-      {"ComboConfigDomicilioAries1", "x", "TxtCalcDetrimentoLibra1", "x"},
-      {"ComboConfigExaltacionAries1", "Sol", "TxtCalcCaidaLibra1", "Sol"},
-      {"ComboConfigDomicilioEscorpio2", "Plutón", "TxtCalcDetrimentoTauro2", "Pluton"},
-      {"ComboConfigExaltacionPiscis1", "Júpiter", "TxtCalcCaidaVirgo1", "Jupiter"},
-      {"ComboConfigExaltacionVirgo2", "Neptuno", "TxtCalcCaidaPiscis2", "Neptuno"},
+      {"ComboConfigDomicilioAries1", "Marte", "TxtCalcDetrimentoLibra1", "DomicilioAries1", "Marte"},
+      {"ComboConfigDomicilioAries1", "x", "TxtCalcDetrimentoLibra1", "DomicilioAries1", "x"},
+      {"ComboConfigExaltacionAries1", "Sol", "TxtCalcCaidaLibra1", "ExaltacionAries1", "Sol"},
+      {"ComboConfigDomicilioEscorpio2", "Plutón", "TxtCalcDetrimentoTauro2", "DomicilioEscorpio2", "Pluton"},
+      {"ComboConfigExaltacionPiscis1", "Júpiter", "TxtCalcCaidaVirgo1", "ExaltacionPiscis1", "Jupiter"},
+      {"ComboConfigExaltacionVirgo2", "Neptuno", "TxtCalcCaidaPiscis2", "ExaltacionVirgo2", "Neptuno"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.combo + std::string(" ") + c.eleccion);
     Elige(Combo(&p, c.combo), QString::fromUtf8(c.eleccion));
     EXPECT_EQ(Texto(Edit(&p, c.celda)->text()), c.eleccion);
-    EXPECT_EQ(Fichero()[ClaveDeControl(Combo(&p, c.combo))], c.guardado);
+    EXPECT_EQ(Fichero()[c.clave], c.guardado);
   }
   EXPECT_EQ(Texto(Edit(&p, "TxtCalcCaidaLibra2")->text()), "") << "another slot";
   EXPECT_EQ(Texto(Edit(&p, "TxtCalcDetrimentoAries1")->text()), "") << "not the sign itself";
@@ -455,7 +456,6 @@ TEST_F(PaginasDignidad, DetrimentAndFallFollowTheOppositeSign) {
                 {"TxtCalcCaidaCancer1", "Marte"},     {"TxtCalcDetrimentoVirgo1", "Júpiter"},
                 {"TxtCalcCaidaAries1", "Saturno"},    {"TxtCalcDetrimentoGeminis2", "x"}};
   for (const auto& c : celdas) EXPECT_EQ(Texto(Edit(&cargada, c.celda)->text()), c.texto) << c.celda;
-  EXPECT_EQ(Texto(Edit(&cargada, "TxtCalcDetrimentoVirgo1")->text()), "Júpiter");
   EXPECT_EQ(Fichero(), (std::map<std::string, std::string>{{"DomicilioPiscis1", "Jupiter"}}));
 }
 
@@ -562,8 +562,7 @@ TEST_F(PaginasDignidad, EveryControlAndKey) {
       ASSERT_TRUE(fijo(cabeza));
       EXPECT_EQ(ColorFondo(cabeza), tinte);
     }
-    // Terms: 1 + 5 starts + 4 ends + term 5's end + 5 rulers.
-    int terminos = 1;
+    // Terms: 5 starts, 4 ends and term 5's fixed end, 5 rulers.
     for (int n = 1; n <= 5; ++n) {
       const std::string N = std::to_string(n);
       bd::TEditBD* inicio = Edit(&t, "TxtFijoTermino" + S + N + "ini");
@@ -582,9 +581,7 @@ TEST_F(PaginasDignidad, EveryControlAndKey) {
       EXPECT_EQ(regente->font().pixelSize(), 11);
       EXPECT_EQ(regente->palette().color(QPalette::Button).rgb() & 0xFFFFFF,
                 static_cast<QRgb>(((tinte & 0xFF) << 16) | (tinte & 0xFF00) | ((tinte >> 16) & 0xFF)));
-      terminos += 3;
     }
-    EXPECT_EQ(terminos, 16);
     // Domicile: 1 + 4 combos + 4 cells.
     for (const char* palabra : {"Domicilio", "Exaltacion"})
       for (int j = 1; j <= 2; ++j) {
@@ -609,16 +606,15 @@ TEST_F(PaginasDignidad, EveryControlAndKey) {
     }
   }
   const char* elementos[4] = {"Fuego", "Tierra", "Aire", "Agua"};
-  int triplicidades = 0;
   for (int e = 0; e < 4; ++e) {
     bd::TEditBD* celda = Edit(&tr, std::string("Txt") + elementos[e]);
     ASSERT_TRUE(fijo(celda)) << elementos[e];
     EXPECT_EQ(Texto(celda->text()), elementos[e]);
     EXPECT_EQ(ColorFondo(celda), tintes[e]);
     for (const char* tipo : {"Dia", "Noche", "Participante"})
-      if (Combo(&tr, std::string("ComboConfigTriplicidad") + elementos[e] + tipo)) ++triplicidades;
+      EXPECT_NE(Combo(&tr, std::string("ComboConfigTriplicidad") + elementos[e] + tipo), nullptr)
+          << elementos[e] << tipo;
   }
-  EXPECT_EQ(triplicidades, 12);
 
   // Headers: read-only, centred, cream.
   const struct {

@@ -23,7 +23,10 @@
 
 #include "app/form_config.h"
 #include "app/form_config_orbes_otros.h"
+#include "app/form_config_domicilio.h"
 #include "app/form_config_puntos.h"
+#include "app/form_config_terminos.h"
+#include "app/form_config_triplicidad_decanatos.h"
 #include "app/form_editar_carta.h"
 #include "app/form_gestion_offset_manual.h"
 #include "app/form_lista_cartas.h"
@@ -343,24 +346,54 @@ TEST_F(ResultadosDevueltos, PickedPlaceReachesTheChartTheMainWindowComputes) {
 // Gemini and Sagittarius (the mean ones at 4º 25,5', astro-diag; minutes rounded), Mercury 7,5º and Pluto 7,6º
 // before their next cusps, Jupiter 8,6º (astro-diag chart).
 TEST_F(ResultadosDevueltos, SettingsChangedOnAPageReachTheNextForces) {
+  enum Pagina { kPuntos, kOrbes, kTerminos, kDomicilio, kTripDecanatos };
   struct Caso {
     const char* caso;
-    bool orbes;            // the orbs page, else the scores page
+    Pagina pagina;
     const char* clave;     // the setting's key
-    const char* valor;     // typed; nullptr: its box clicked
+    const char* valor;     // typed, or the item chosen in its combo; nullptr: its box clicked
     std::vector<std::string> antes, despues;  // parts of the report's lines before and after
     std::vector<std::string> ausentes;        // parts no line holds after
   };
   const Caso casos[] = {
-      {"domicile scores 3", false, "PuntosDomicilio", "3", {"•\t[+5]\tEn domicilio. Es regente de Escorpio"},
+      {"domicile scores 3", kPuntos, "PuntosDomicilio", "3", {"•\t[+5]\tEn domicilio. Es regente de Escorpio"},
        {"•\t[+3]\tEn domicilio. Es regente de Escorpio"}, {"[+5]\tEn domicilio"}},
-      {"Mars-Saturn conjunction orb 4", true, "OrbeConjMarteSaturno", "4",
+      {"Mars-Saturn conjunction orb 4", kOrbes, "OrbeConjMarteSaturno", "4",
        {"[-5]\tEn conjunción con Saturno \t. A 4º 34'"}, {}, {"En conjunción con Saturno"}},
-      {"combust orb 6", true, "OrbeCombusto", "6", {"[-5]\tCombusto. Muy debilitado"}, {}, {"Combusto."}},
-      {"mean nodes", true, "NodosVerdaderos", nullptr, {"- - -\t 6º 2'\t4", "- - -\t 6º 2'\t10"},
+      {"combust orb 6", kOrbes, "OrbeCombusto", "6", {"[-5]\tCombusto. Muy debilitado"}, {}, {"Combusto."}},
+      {"mean nodes", kOrbes, "NodosVerdaderos", nullptr, {"- - -\t 6º 2'\t4", "- - -\t 6º 2'\t10"},
        {"- - -\t 4º 26'\t4", "- - -\t 4º 26'\t10"}, {"- - -\t 6º 2'"}},
-      {"next-house orb 8", true, "OrbeCasaSiguiente", "8", {"\t 5º 37'\t6\t", "\t 29º 19'\t8", "\t 6º 47'\t11"},
+      {"next-house orb 8", kOrbes, "OrbeCasaSiguiente", "8", {"\t 5º 37'\t6\t", "\t 29º 19'\t8", "\t 6º 47'\t11"},
        {"\t 5º 37'\t6»7\t", "\t 29º 19'\t8»9", "\t 6º 47'\t11"}, {}},
+      // Jupiter at 6º 47' of Capricorn: ruler of Capricorn, +5; no longer exalted in Cancer, its
+      // fall in Capricorn (-4) goes.
+      {"Capricorn ruled by Jupiter", kDomicilio, "DomicilioCapricornio1", "Júpiter", {"\t-1\t 6º 47'\t11\t"},
+       {"•\t[+5]\tEn domicilio. Es regente de Capricornio", "\t4\t 6º 47'\t11\t"}, {"\t-1\t 6º 47'\t11\t"}},
+      {"Cancer exalts nobody", kDomicilio, "ExaltacionCancer1", "x",
+       {"•\t[-4]\tEn caída. Se encuentra débil en Capricornio", "\t-1\t 6º 47'\t11\t"}, {"\t3\t 6º 47'\t11\t"},
+       {"En caída."}},
+      // Mars at 14º 16' of Scorpio, whose first term (Mars) ends at 6 and whose second (Venus,
+      // 7 to 10) holds Saturn at 9º 43'; both then in their own term, +2, Saturn no longer
+      // peregrine (-5).
+      {"Scorpio term 1 ends at 15", kTerminos, "TerminoEscorpio1fin", "15", {"\t10\t 14º 16'\t9\t"},
+       {"•\t[+2]\tEn término. Está en su propio término de Escorpio", "El término 1 está entre 0º y 16º del signo.",
+        "\t12\t 14º 16'\t9\t"},
+       {"\t10\t 14º 16'\t9\t"}},
+      {"Scorpio term 2 ruled by Saturn", kTerminos, "TerminoEscorpioPlaneta2", "Saturno", {"\t-7\t 9º 43'\t9\t"},
+       {"•\t[+2]\tEn término. Está en su propio término de Escorpio", "El término 2 está entre 7º y 11º del signo.",
+        "\t0\t 9º 43'\t9\t"},
+       {"\t-7\t 9º 43'\t9\t"}},
+      // The Sun at 17º 48' and Venus at 24º 24' of Cancer: the day ruler of water passes from
+      // Venus (+3) to the Sun, who stops being peregrine (-5) while she becomes it.
+      {"water by day ruled by the Sun", kTripDecanatos, "TriplicidadAguaDia", "Sol",
+       {"es signo de agua y Venus", "\t-9\t 17º 48'\t6\t", "\t4\t 24º 24'\t6\t"},
+       {"•\t[+3]\tEn triplicidad. Cáncer", "es signo de agua y el Sol", "\t-1\t 17º 48'\t6\t",
+        "\t-4\t 24º 24'\t6\t"},
+       {"es signo de agua y Venus"}},
+      // Mercury at 5º 37' of Leo, peregrine (-5), in its first decan: +1.
+      {"Leo decan 1 ruled by Mercury", kTripDecanatos, "DecanatoLeo1", "Mercurio", {"\t3\t 5º 37'\t6\t"},
+       {"•\t[+1]\tEn fase o decanato. Es regente del 1er decanato (0º-9º) de Leo", "\t9\t 5º 37'\t6\t"},
+       {"\t3\t 5º 37'\t6\t"}},
   };
   auto tiene = [](const std::string& informe, const std::string& trozo) {
     for (const std::string& l : Lineas(informe))
@@ -377,10 +410,21 @@ TEST_F(ResultadosDevueltos, SettingsChangedOnAPageReachTheNextForces) {
     std::string informe = InformeFuerzas();
     for (const std::string& t : c.antes) EXPECT_TRUE(tiene(informe, t)) << "before: " << t;
     config_ = [&c](TFormConfig& menu) {
-      QWidget* pagina = c.orbes ? static_cast<QWidget*>(menu.PreparaPaginaOrbesOtros())
-                                : static_cast<QWidget*>(menu.PreparaPaginaPuntos());
+      QWidget* pagina = nullptr;
+      switch (c.pagina) {
+        case kPuntos: pagina = menu.PreparaPaginaPuntos(); break;
+        case kOrbes: pagina = menu.PreparaPaginaOrbesOtros(); break;
+        case kTerminos: pagina = menu.PreparaPaginaTerminos(); break;
+        case kDomicilio: pagina = menu.PreparaPaginaDomicilio(); break;
+        case kTripDecanatos: pagina = menu.PreparaPaginaTriplicidadDecanatos(); break;
+      }
       pagina->show();
-      if (c.valor) {
+      if (QComboBox* combo = c.valor ? BuscaComboConfig(pagina, c.clave) : nullptr) {
+        const int i = combo->findText(QString::fromUtf8(c.valor));
+        EXPECT_GE(i, 0) << c.valor;
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+      } else if (c.valor) {
         bd::TEditBD* edit = BuscaTxtConfig(pagina, c.clave);
         EXPECT_NE(edit, nullptr);
         if (edit) Escribe(edit, c.valor);
