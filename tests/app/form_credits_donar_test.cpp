@@ -273,16 +273,16 @@ TEST_F(Creditos, CloseBoxIsHiddenAndWouldCloseTheWindow) {
   ASSERT_EQ(caja, tk::FindControl(&f, "PanelCerrarCreditos"));
   EXPECT_FALSE(caja->isVisible()) << "hidden, and nothing shows it";
   EXPECT_EQ(caja->size(), QSize(20, 20));
-  EXPECT_EQ(caja->palette().color(QPalette::Window), tk::toQColor(0x6060FF));
+  EXPECT_EQ(caja->palette().color(QPalette::Window), QColor(255, 96, 96));
   EXPECT_EQ(caja->palette().color(QPalette::WindowText), QColor(Qt::white));
   EXPECT_TRUE(caja->font().bold());
   caja->show();
   QEnterEvent entra(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
   QCoreApplication::sendEvent(caja, &entra);
-  EXPECT_EQ(caja->palette().color(QPalette::Window), tk::toQColor(0x9090FF));
+  EXPECT_EQ(caja->palette().color(QPalette::Window), QColor(255, 144, 144));
   QEvent sale(QEvent::Leave);
   QCoreApplication::sendEvent(caja, &sale);
-  EXPECT_EQ(caja->palette().color(QPalette::Window), tk::toQColor(0x6060FF));
+  EXPECT_EQ(caja->palette().color(QPalette::Window), QColor(255, 96, 96));
   QTest::mouseClick(caja, Qt::LeftButton);
   EXPECT_FALSE(f.isVisible());
 }

@@ -131,11 +131,6 @@ class ListaCartas : public ::testing::Test {
   fs::path programa_;
 };
 
-TEST_F(ListaCartas, TableOrderOfTheFixtureIsInsertionOrder) {
-  // The reselection cases below rely on it.
-  for (int fila = 0; fila < 6; ++fila) EXPECT_EQ(astro::BuscaCarta(kCartas[fila].nombre), fila) << kCartas[fila].nombre;
-}
-
 struct CasoClaves {
   const char* caso;
   std::vector<std::string> combos;  // the five texts
@@ -283,26 +278,27 @@ TEST_F(ListaCartas, MemoShowsFiveLinesOfTheSelectedChart) {
   ASSERT_TRUE(astro::GrabaCarta(astro::BuscaCarta("Bea"), Carta("Bea", "amigos, Trabajo", "Hora del registro civil.")));
   struct Caso {
     const char* nombre;
+    int fila;  // in the table, where each saved chart was appended
     std::string esperado;
   };
   // Madrid keeps summer time on 21 June 1985: UTC+2. Keywords sorted ignoring case.
   const Caso casos[] = {
-      {"Bea",
+      {"Bea", 4,
        "Bea\r\nMadrid, Spain\r\n21/06/1985 14:30:00 (UTC+2)\r\nClaves: amigos, Trabajo\r\n"
        "Notas: Hora del registro civil."},
-      {"Álvaro", "Álvaro\r\nMadrid, Spain\r\n21/06/1985 14:30:00 (UTC+2)\r\nClaves: \r\nNotas: "},
+      {"Álvaro", 3, "Álvaro\r\nMadrid, Spain\r\n21/06/1985 14:30:00 (UTC+2)\r\nClaves: \r\nNotas: "},
   };
   TFormListaCartas f;
   f.RecargaLista();
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
-    const std::string texto = TextoInfoCarta(astro::BuscaCarta(c.nombre));
+    const std::string texto = TextoInfoCarta(c.fila);
     EXPECT_EQ(texto, c.esperado);
     Selecciona(f, c.nombre);
     std::string memo = c.esperado;
     for (std::size_t p; (p = memo.find("\r\n")) != std::string::npos;) memo.replace(p, 2, "\n");
     EXPECT_EQ(Texto(f.MemoInfoCarta->toPlainText()), memo);
-    EXPECT_EQ(f.UltimaCarta, astro::BuscaCarta(c.nombre));
+    EXPECT_EQ(f.UltimaCarta, c.fila);
     EXPECT_EQ(f.UltimoIndice, f.ListaCartas->ItemIndex());
   }
 }
@@ -455,7 +451,7 @@ TEST_F(ListaCartas, ChoosingSetsTheRowAndClosingOtherwiseLeavesNothingChosen) {
   EXPECT_EQ(PrimeraLineaMemo(f), "Ángel");
   QTest::mouseDClick(f.ListaCartas->viewport(), Qt::LeftButton, {}, rect.center());
   EXPECT_TRUE(f.Aceptada);
-  EXPECT_EQ(f.CartaElegida, astro::BuscaCarta("Ángel"));
+  EXPECT_EQ(f.CartaElegida, 1) << "Ángel's row";
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(f.result(), QDialog::Accepted);
 

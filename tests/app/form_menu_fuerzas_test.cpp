@@ -494,10 +494,15 @@ TEST_F(MenuFuerzas, OfficialTimeChangeBelowHalfASecondKeepsTheMomentButRedraws) 
 
 TEST_F(MenuFuerzas, NowButtonSetsTheCurrentMoment) {
   TFormMenuFuerzas& f = Ventana();
+  astro::AsignaIDPais(Natal(), "ES");
+  astro::AsignaIDPoblacion(Natal(), kMadrid);
   astro::AsignaFechaHoraUTC(Natal(), Momento(1950, 1, 1, 0, 0));
+  tk::FijaReloj([] { return Momento(2024, 1, 15, 10, 20); }, [] { return Momento(2024, 1, 15, 9, 20); });
   const int antes = f.VecesRepintada();
   f.BotonAhoraClick();
-  EXPECT_NEAR(Natal().FechaHoraUTC, tk::AhoraUTC(), 5.0 / 86400);
+  EXPECT_EQ(Texto(f.TxtFechaUTC->text()), "15/01/2024");
+  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "09:20:00");
+  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "10:20:00") << "Madrid in winter is UTC+1";
   EXPECT_EQ(f.VecesRepintada(), antes + 1);
 }
 
@@ -620,6 +625,7 @@ TEST_F(MenuFuerzas, StartPlaceTable) {
       {"country the table lacks", "XX", "Madrid", "3117735", false, -1},
   };
   TFormMenuFuerzas& f = Ventana();
+  tk::FijaReloj([] { return Momento(2024, 1, 15, 10, 20); }, [] { return Momento(2024, 1, 15, 9, 20); });
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.caso);
     astro::PonConfig("PaisAlInicio", c.pais);
@@ -631,8 +637,10 @@ TEST_F(MenuFuerzas, StartPlaceTable) {
     if (c.resuelto) {
       EXPECT_EQ(Natal().IDPais, c.pais);
       EXPECT_EQ(Natal().IDPoblacion, c.poblacion);
-      EXPECT_NEAR(Natal().FechaHoraUTC, tk::AhoraUTC(), 5.0 / 86400);
-      EXPECT_EQ(Texto(f.TxtPais->text()), astro::NombrePais("ES"));
+      EXPECT_EQ(Texto(f.TxtPais->text()), "Spain") << "no language applied: the table's English name";
+      EXPECT_EQ(Texto(f.TxtPoblacion->text()), c.poblacion == kGandia ? "Gandia" : "Madrid");
+      EXPECT_EQ(Texto(f.TxtFechaUTC->text()), "15/01/2024") << "now";
+      EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "09:20:00") << "now";
       EXPECT_EQ(f.VecesRepintada(), antes + 1);
     } else {
       EXPECT_EQ(Natal().IDPoblacion, -1) << "the chart is left alone";
@@ -642,22 +650,33 @@ TEST_F(MenuFuerzas, StartPlaceTable) {
 }
 
 TEST_F(MenuFuerzas, StartsAtTheStartPlaceOrTheUsersCountry) {
-  Opciones({{"PaisAlInicio", "ES"}, {"PoblacionAlInicio", "Salamanca (Madrid)"}, {"IDPoblacionAlInicio", "-1"}});
+  prueba::EntornoTemporal entorno;
+  entorno.Fija("LC_ALL", "fr_FR.UTF-8");
+  Opciones({{"PaisAlInicio", "ES"},
+            {"PoblacionAlInicio", "Salamanca (Madrid)"},
+            {"IDPoblacionAlInicio", "-1"},
+            {"Idioma", "ES"}});
   TFormMenuFuerzas& f = Ventana();
   EXPECT_EQ(Natal().IDPoblacion, 6544491);
   EXPECT_EQ(Texto(f.TxtPoblacion->text()), "Salamanca");
-  EXPECT_EQ(Texto(f.TxtPais->text()), astro::NombrePais("ES"));
+  EXPECT_EQ(Texto(f.TxtPais->text()), "España");
   EXPECT_TRUE(f.CartaDibujada);
 
-  // Home with an unresolvable start place: the locale's country (none under the C locale).
+  // Home with an unresolvable start place: the locale's country and its capital.
   astro::PonConfig("PaisAlInicio", "");
   QTest::mouseClick(f.BotonIrACasa, Qt::LeftButton);
-  EXPECT_EQ(Natal().IDPais, tk::PaisUsuario());
-  EXPECT_EQ(Natal().IDPoblacion, tk::PaisUsuario().empty() ? -1 : Natal().IDPoblacion);
-  if (tk::PaisUsuario().empty()) {
-    EXPECT_EQ(Texto(f.TxtPais->text()), "País desconocido");
-    EXPECT_EQ(Texto(f.TxtPoblacion->text()), "Población desconocida");
-  }
+  EXPECT_EQ(Natal().IDPais, "FR");
+  EXPECT_EQ(Natal().IDPoblacion, kParis);
+  EXPECT_EQ(Texto(f.TxtPais->text()), "Francia");
+  EXPECT_EQ(Texto(f.TxtPoblacion->text()), "Paris");
+
+  // Under the C locale there is no country.
+  entorno.Fija("LC_ALL", "C");
+  QTest::mouseClick(f.BotonIrACasa, Qt::LeftButton);
+  EXPECT_EQ(Natal().IDPais, "");
+  EXPECT_EQ(Natal().IDPoblacion, -1);
+  EXPECT_EQ(Texto(f.TxtPais->text()), "País desconocido");
+  EXPECT_EQ(Texto(f.TxtPoblacion->text()), "Población desconocida");
 }
 
 TEST_F(MenuFuerzas, LoadsTheMenuOptionsFromTheSettings) {
@@ -673,7 +692,7 @@ TEST_F(MenuFuerzas, LoadsTheMenuOptionsFromTheSettings) {
   EXPECT_TRUE(ItemAstro(f, astro::ptLuna)->isChecked()) << "first-run default";
   EXPECT_TRUE(f.ItemsAspectos[5]->isChecked());
   EXPECT_FALSE(f.ItemsAspectos[1]->isChecked()) << "semisextile off by default";
-  EXPECT_EQ(tk::IdiomaActual(), astro::LeeConfigStr("Idioma", "?"));
+  EXPECT_EQ(tk::IdiomaActual(), "CA");
   EXPECT_EQ(Texto(f.BotonExpandirAstrosMostrar->text()), "Astres");
   EXPECT_EQ(Texto(f.OpcVerbosidad->Boton(0)->text()), "Breu");
 
@@ -1227,8 +1246,8 @@ TEST_F(MenuFuerzas, AcceptedPlaceAndLoadedChartReplaceTheChartOnScreen) {
   f.BotonPoblacionClick();
   EXPECT_EQ(Natal().IDPais, "ES");
   EXPECT_EQ(Natal().IDPoblacion, kGandia);
-  EXPECT_EQ(Texto(f.TxtPais->text()), astro::NombrePais("ES"));
-  EXPECT_EQ(Texto(f.TxtPoblacion->text()), astro::NombreCortoPoblacion("ES", kGandia));
+  EXPECT_EQ(Texto(f.TxtPais->text()), "Spain") << "no language applied: the table's English name";
+  EXPECT_EQ(Texto(f.TxtPoblacion->text()), "Gandia");
   EXPECT_GT(f.VecesRepintada(), antes);
 
   // A saved chart chosen in the list becomes the chart on screen.

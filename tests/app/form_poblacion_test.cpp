@@ -272,20 +272,21 @@ TEST_F(SelectorLugares, PreparedPopulationIsSelectedOnceLoaded) {
   struct Caso {
     const char* pais;
     int id;
+    const char* nombrePais;  // the country search box
     const char* caja;   // the population search box
     int seleccion;      // after the load
     const char* lista;  // EtqNumRegistros after the search
     const char* grupo;  // GrupoPoblacion's title
   };
   const Caso casos[] = {
-      {"ES", kSalamancaMadrid, "Salamanca", kSalamancaMadrid, "2 lugares", "Salamanca (Madrid)"},
-      {"ES", kSalamancaCyL, "Salamanca", kSalamancaCyL, "2 lugares", "Salamanca (Castille and León)"},
+      {"ES", kSalamancaMadrid, "España", "Salamanca", kSalamancaMadrid, "2 lugares", "Salamanca (Madrid)"},
+      {"ES", kSalamancaCyL, "España", "Salamanca", kSalamancaCyL, "2 lugares", "Salamanca (Castille and León)"},
       // "Salamanca (Madrid)" contains Madrid too.
-      {"ES", kMadrid, "Madrid", kMadrid, "2 lugares", "Madrid"},
-      {"ES", kTenerife, "Santa Cruz de Tenerife", kTenerife, "1 lugar", "Santa Cruz de Tenerife"},
-      {"CR", kSanJoseCostaRica, "San José", kSanJoseCostaRica, "2 lugares", "San José (Costa Rica)"},
-      {"CR", kSanJose, "San José", kSanJose, "2 lugares", "San José"},
-      {"ES", -1, "", kMadrid, "7 lugares", "Madrid"},
+      {"ES", kMadrid, "España", "Madrid", kMadrid, "2 lugares", "Madrid"},
+      {"ES", kTenerife, "España", "Santa Cruz de Tenerife", kTenerife, "1 lugar", "Santa Cruz de Tenerife"},
+      {"CR", kSanJoseCostaRica, "Costa Rica", "San José", kSanJoseCostaRica, "2 lugares", "San José (Costa Rica)"},
+      {"CR", kSanJose, "Costa Rica", "San José", kSanJose, "2 lugares", "San José"},
+      {"ES", -1, "España", "", kMadrid, "7 lugares", "Madrid"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.pais) + " " + std::to_string(c.id));
@@ -294,7 +295,7 @@ TEST_F(SelectorLugares, PreparedPopulationIsSelectedOnceLoaded) {
     f.PreparaPoblacion(c.pais, c.id);
     EXPECT_EQ(f.PaisSeleccionado(), c.pais);
     EXPECT_EQ(f.IDPendiente(), c.id);
-    EXPECT_EQ(Texto(f.TxtBuscaPais->text()), astro::NombrePais(c.pais));
+    EXPECT_EQ(Texto(f.TxtBuscaPais->text()), c.nombrePais);
     ASSERT_TRUE(Espera([&] { return f.PaisCargadoLista() == c.pais; }));
     EXPECT_EQ(f.PoblacionSeleccionada(), c.seleccion);
     EXPECT_EQ(Texto(f.TxtBuscaPoblacion->text()), c.caja);
