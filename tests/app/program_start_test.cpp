@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -92,6 +94,9 @@ TEST_F(Arranque, StartAndCloseSavesEveryWindow) {
   });
   TFormMenuFuerzas::EjecutaDialogo = nullptr;
   FijaConsultaFechaWeb({});
+  // The quit the last window posts once the loop has already ended would end the next
+  // test's first modal loop at once.
+  QCoreApplication::removePostedEvents(nullptr, QEvent::Quit);
   EXPECT_EQ(codigo, 0);
   const QRect m = QGuiApplication::primaryScreen()->geometry();
   EXPECT_EQ(vista, QRect(m.left() + 10, m.top() + 20, 750, 630));

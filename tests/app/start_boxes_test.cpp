@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -56,6 +58,9 @@ TEST(ArranqueCajas, HandlersFollowTheMainWindow) {
   });
   TFormMenuFuerzas::EjecutaDialogo = nullptr;
   FijaConsultaFechaWeb({});
+  // The quit the last window posts once the loop has already ended would end the next
+  // test's first modal loop at once.
+  QCoreApplication::removePostedEvents(nullptr, QEvent::Quit);
   EXPECT_EQ(codigo, 0);
   EXPECT_TRUE(mensajesReales);
   EXPECT_TRUE(progresoReal);
