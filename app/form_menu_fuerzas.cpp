@@ -775,7 +775,7 @@ void TFormMenuFuerzas::BorraImagenCarta() {
   ColocaControles();
 }
 
-void TFormMenuFuerzas::ReiniciaCierreGrupos() { TimerCierreAstrosEtc->start(FRetardoCierreGrupos); }
+void TFormMenuFuerzas::ReiniciaCierreGrupos() { TimerCierreAstrosEtc->start(kCierreGruposMs); }
 
 void TFormMenuFuerzas::ReiniciaRepintado() { TimerRepintar->start(kIntervaloRepintarMs); }
 

@@ -211,8 +211,6 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   int VecesRepintada() const { return FVecesRepintada; }
   // Called once after the first paint that shows a wheel of the box's size (start-up timing).
   std::function<void()> AlPintarCarta;
-  // The delay of the choice lists' closing (tests shorten it).
-  void FijaRetardoCierreGrupos(int ms) { FRetardoCierreGrupos = ms; }
 
   TPaintBoxCarta* ImagenDoc;
   QFrame* BordeImagen;
@@ -302,7 +300,6 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   std::string FTextoHint;
   bool FCasasPorfirio = false;  // the wheel drawn last has Porphyry houses
   int FVecesRepintada = 0;
-  int FRetardoCierreGrupos = kCierreGruposMs;
   bool FCreada = false;
   bool FPrimeraEjecucion = false;
   bool FMostrada = false;

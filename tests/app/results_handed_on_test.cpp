@@ -60,23 +60,6 @@ namespace {
 
 std::string Texto(const QString& s) { return s.toStdString(); }
 
-// The lines of a text, CR LF or LF apart.
-std::vector<std::string> Lineas(const std::string& texto) {
-  std::vector<std::string> r;
-  std::string l;
-  for (char c : texto) {
-    if (c == '\r') continue;
-    if (c == '\n') {
-      r.push_back(l);
-      l.clear();
-    } else {
-      l += c;
-    }
-  }
-  if (!l.empty()) r.push_back(l);
-  return r;
-}
-
 bool Contiene(const std::string& texto, const std::string& trozo) { return texto.find(trozo) != std::string::npos; }
 
 // Types a text into an edit of the toolkit and leaves it.
@@ -127,7 +110,7 @@ class ResultadosDevueltos : public ::testing::Test {
   // The first lines of that report: name, place, coordinates, official and universal moments.
   std::vector<std::string> CabeceraInforme() {
     std::vector<std::string> r;
-    for (const std::string& l : Lineas(InformeFuerzas()))
+    for (const std::string& l : tk::DivideLineas(InformeFuerzas()))
       if (!l.empty() && r.size() < 5) r.push_back(l);
     return r;
   }
@@ -228,7 +211,7 @@ TEST_F(ResultadosDevueltos, EditorHandsNameKeywordsAndMomentToTheMainWindowAndTh
   lista_ = [&](TFormListaCartas& l) {
     filas = Filas(l);
     Selecciona(l, "Marta Vidal");
-    memo = Lineas(Texto(l.MemoInfoCarta->toPlainText()));
+    memo = tk::DivideLineas(Texto(l.MemoInfoCarta->toPlainText()));
     return static_cast<int>(QDialog::Rejected);
   };
   f.BotonCargaCarta->click();
@@ -268,7 +251,7 @@ TEST_F(ResultadosDevueltos, ChartModifiedFromTheListIsWhatTheListShowsAndLoads) 
     };
     l.BotonModificaCarta->click();
     filas = Filas(l);
-    memo = Lineas(Texto(l.MemoInfoCarta->toPlainText()));
+    memo = tk::DivideLineas(Texto(l.MemoInfoCarta->toPlainText()));
     l.BotonCargaCarta->click();
     return l.result();
   };
@@ -396,7 +379,7 @@ TEST_F(ResultadosDevueltos, SettingsChangedOnAPageReachTheNextForces) {
        {"\t3\t 5º 37'\t6\t"}},
   };
   auto tiene = [](const std::string& informe, const std::string& trozo) {
-    for (const std::string& l : Lineas(informe))
+    for (const std::string& l : tk::DivideLineas(informe))
       if (Contiene(l + "\t", trozo)) return true;
     return false;
   };

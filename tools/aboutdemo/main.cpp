@@ -29,8 +29,8 @@
 #include "toolkit/gui/desktop_open.h"
 #include "toolkit/gui/message_box.h"
 #include "toolkit/gui/translator.h"
-#include "toolkit/net/http_query.h"
 #include "toolkit/img/qt_colors.h"
+#include "toolkit/net/http_query.h"
 #include "tools/demo_common/language_option.h"
 #include "tools/demo_common/window_photo.h"
 
