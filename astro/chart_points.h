@@ -71,6 +71,19 @@ enum TPuntoAstro : int {
 };
 inline constexpr int kUltimoAstro = ptAlgol;
 
+// Aspect types; the ordinal is the type used in settings, tables, drawing and forces.
+enum TTipoAspecto : int {
+  taNinguno = 0,
+  taConjuncion,
+  taSemisextil,
+  taSextil,
+  taCuadratura,
+  taTrigono,
+  taQuincuncio,
+  taOposicion,
+};
+inline constexpr int kUltimoAspecto = taOposicion;
+
 // The two chart kinds.
 enum TTipoCarta : int { CNatal = 0, CRevol = 1 };
 
