@@ -157,24 +157,25 @@ tClavesOrden CompactaClaves(const tClavesOrden& claves) {
   tClavesOrden r;
   std::size_t n = 0;
   for (const tClaveOrden& c : claves)
-    if (c.Columna >= 1 && c.Sentido != soNinguno) r[n++] = c;
+    if (c.Columna >= 1 && c.Sentido != tSentidoOrden::Ninguno) r[n++] = c;
   return r;
 }
 
 tClavesOrden ClavesTrasClic(const tClavesOrden& claves, std::int32_t columna) {
   tClavesOrden r = claves;
   if (r[0].Columna == columna) {
-    if (r[0].Sentido == soAscendente)
-      r[0].Sentido = soDescendente;
-    else if (r[0].Sentido == soDescendente)
-      r[0].Sentido = soAscendente;
+    if (r[0].Sentido == tSentidoOrden::Ascendente)
+      r[0].Sentido = tSentidoOrden::Descendente;
+    else if (r[0].Sentido == tSentidoOrden::Descendente)
+      r[0].Sentido = tSentidoOrden::Ascendente;
     return r;
   }
   std::vector<tClaveOrden> resto;
   for (const tClaveOrden& c : claves)
     if (c.Columna != columna) resto.push_back(c);
   // A grid without keys sorts ascending on its first click.
-  const tSentidoOrden sentido = claves[0].Sentido == soNinguno ? soAscendente : claves[0].Sentido;
+  const tSentidoOrden sentido =
+      claves[0].Sentido == tSentidoOrden::Ninguno ? tSentidoOrden::Ascendente : claves[0].Sentido;
   r = tClavesOrden{};
   r[0] = {columna, sentido};
   for (std::size_t i = 0; i + 1 < r.size() && i < resto.size(); ++i) r[i + 1] = resto[i];
@@ -184,8 +185,8 @@ tClavesOrden ClavesTrasClic(const tClavesOrden& claves, std::int32_t columna) {
 std::string TituloConOrden(const std::string& titulo, const tClavesOrden& claves, std::int32_t columna) {
   static const char* const kSubindices[] = {"₁", "₂", "₃", "₄", "₅", "₆", "₇", "₈", "₉"};
   for (std::size_t k = 0; k < claves.size(); ++k) {
-    if (claves[k].Columna != columna || claves[k].Sentido == soNinguno) continue;
-    return std::string(claves[k].Sentido == soAscendente ? "↑" : "↓") + kSubindices[k] + " " + titulo;
+    if (claves[k].Columna != columna || claves[k].Sentido == tSentidoOrden::Ninguno) continue;
+    return std::string(claves[k].Sentido == tSentidoOrden::Ascendente ? "↑" : "↓") + kSubindices[k] + " " + titulo;
   }
   return titulo;
 }
@@ -486,7 +487,8 @@ void TGridBD::CreaColumnas(bool conNumFila) {
   std::int32_t col = 0;
   if (conNumFila) {
     col = 1;
-    DefineColumna(col, kCampoNumFila, teNinguno, "#0", [](const tVariantQuz& v) { return TextoCanonico(v); });
+    DefineColumna(col, kCampoNumFila, tTipoEditorGrid::Ninguno, "#0",
+                  [](const tVariantQuz& v) { return TextoCanonico(v); });
     tInfocolumna& info = InfoColumnas[col];
     info.Tipo = vtqInt;
     info.Alineacion = Qt::AlignCenter;
@@ -498,7 +500,7 @@ void TGridBD::CreaColumnas(bool conNumFila) {
     const std::int32_t campo = TablaGrid->OrdenColumnas.GetItem(pos);
     if (campo < 0) continue;
     ++col;
-    DefineColumna(col, campo, teEdicion, "");
+    DefineColumna(col, campo, tTipoEditorGrid::Edicion, "");
     const tDefCampoBD& def = TablaGrid->Campos[campo];
     tInfocolumna& info = InfoColumnas[col];
     int ancho = 70;
@@ -548,11 +550,11 @@ void TGridBD::DefineColumna(std::int32_t columna, std::int32_t campo, tTipoEdito
   }
   const tDefCampoBD& def = TablaGrid->Campos[campo];
   info.Tipo = def.TipoCampo;
-  info.Editable = editor != teNinguno && !info.ValorATexto && !info.Visualiza;
+  info.Editable = editor != tTipoEditorGrid::Ninguno && !info.ValorATexto && !info.Visualiza;
   if (info.Tipo == vtqBool) {
     info.Casilla = true;
   } else if (info.Editable) {
-    if (editor == teLista) {
+    if (editor == tTipoEditorGrid::Lista) {
       auto* combo = new TComboBD(this);
       combo->setObjectName(QStringLiteral("ComboGrid%1").arg(columna));
       combo->hide();
@@ -563,7 +565,7 @@ void TGridBD::DefineColumna(std::int32_t columna, std::int32_t campo, tTipoEdito
         }
       });
       info.Editor = combo;
-    } else if (editor == teEdicion && (info.Tipo < vtqStr || info.Tipo > vtqTime || EditoresPropios)) {
+    } else if (editor == tTipoEditorGrid::Edicion && (info.Tipo < vtqStr || info.Tipo > vtqTime || EditoresPropios)) {
       auto* edit = new TEditBD(this);
       edit->setObjectName(QStringLiteral("EditGrid%1").arg(columna));
       edit->setFrame(false);
@@ -1188,7 +1190,7 @@ int TGridBD::ComparaFilas(int filaA, int filaB) const {
         default: r = tk::ComparaColacionSinCaso(a, b); break;
       }
     }
-    if (k.Sentido == soDescendente) r = -r;
+    if (k.Sentido == tSentidoOrden::Descendente) r = -r;
     if (r != 0) return r;
   }
   return 0;
@@ -1219,7 +1221,7 @@ void TGridBD::OrdenaFilas() {
 
 tVariantQuz TGridBD::CalculaResumen(const tGridResumen& r) const {
   const std::int32_t n = FilasMostradas.Count();
-  if (r.Tipo == trCuenta) return tVariantQuz::DesdeEntero(n);
+  if (r.Tipo == tTipoResumen::Cuenta) return tVariantQuz::DesdeEntero(n);
   if (!TablaGrid) return VariantNulo;
   auto suma = [&](std::int32_t campo, bool media) -> tVariantQuz {
     if (!TablaGrid->CampoValido(campo)) return VariantNulo;
@@ -1238,24 +1240,24 @@ tVariantQuz TGridBD::CalculaResumen(const tGridResumen& r) const {
     return tVariantQuz::DesdeReal(media ? total / n : total);
   };
   switch (r.Tipo) {
-    case trSuma: return suma(r.Campo1, false);
-    case trMedia: return suma(r.Campo1, true);
-    case trMaximo:
-    case trMinimo: {
+    case tTipoResumen::Suma: return suma(r.Campo1, false);
+    case tTipoResumen::Media: return suma(r.Campo1, true);
+    case tTipoResumen::Maximo:
+    case tTipoResumen::Minimo: {
       if (n == 0 || !TablaGrid->CampoValido(r.Campo1)) return VariantNulo;
       tVariantQuz v = ValorFilaCampo(FilasMostradas.GetItem(0), r.Campo1);
       for (std::int32_t i = 1; i < n; ++i) {
         const tVariantQuz x = ValorFilaCampo(FilasMostradas.GetItem(i), r.Campo1);
         if (x.Nulo) continue;
-        if (v.Nulo || (r.Tipo == trMaximo ? x.Mayor(v) : x.Menor(v))) v = x;
+        if (v.Nulo || (r.Tipo == tTipoResumen::Maximo ? x.Mayor(v) : x.Menor(v))) v = x;
       }
       return v;
     }
-    case trSumaDos:
-    case trDiferencia: {
+    case tTipoResumen::SumaDos:
+    case tTipoResumen::Diferencia: {
       const tVariantQuz a = suma(r.Campo1, false);
       const tVariantQuz b = suma(r.Campo2, false);
-      return r.Tipo == trSumaDos ? a.Suma(b) : a.Resta(b);
+      return r.Tipo == tTipoResumen::SumaDos ? a.Suma(b) : a.Resta(b);
     }
     default: return VariantNulo;
   }
@@ -1266,7 +1268,7 @@ void TGridBD::ActualizaResumenes(std::int32_t campo) {
     if (campo >= 0 && r.Campo1 != campo && r.Campo2 != campo) continue;
     if (!r.Control) continue;
     const tVariantQuz v = CalculaResumen(r);
-    const bool uno = r.Tipo == trCuenta && v.Entero == 1;
+    const bool uno = r.Tipo == tTipoResumen::Cuenta && v.Entero == 1;
     AsignaValorControl(r.Control, v, uno ? r.FormatoUno : r.Formato);
   }
 }

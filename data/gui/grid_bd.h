@@ -30,18 +30,18 @@ class TEditBD;
 class TGridBD;
 
 // Editor kind of DefineColumna.
-enum tTipoEditorGrid : std::int32_t { teEdicion = 0, teBoton = 1, teNinguno = 2, teLista = 3 };
+enum class tTipoEditorGrid : std::int32_t { Edicion = 0, Boton = 1, Ninguno = 2, Lista = 3 };
 // Direction of a sort key.
-enum tSentidoOrden : std::int32_t { soNinguno = 0, soAscendente = 1, soDescendente = 2 };
+enum class tSentidoOrden : std::int32_t { Ninguno = 0, Ascendente = 1, Descendente = 2 };
 // Summary kinds.
-enum tTipoResumen : std::int32_t {
-  trCuenta = 0,
-  trSuma = 1,
-  trMedia = 2,
-  trMaximo = 3,
-  trMinimo = 4,
-  trSumaDos = 5,
-  trDiferencia = 6
+enum class tTipoResumen : std::int32_t {
+  Cuenta = 0,
+  Suma = 1,
+  Media = 2,
+  Maximo = 3,
+  Minimo = 4,
+  SumaDos = 5,
+  Diferencia = 6
 };
 
 // Field index of the row-number column.
@@ -78,7 +78,7 @@ struct tInfocolumna {
 
 struct tClaveOrden {
   std::int32_t Columna = -1;
-  tSentidoOrden Sentido = soNinguno;
+  tSentidoOrden Sentido = tSentidoOrden::Ninguno;
   friend bool operator==(const tClaveOrden&, const tClaveOrden&) = default;
 };
 using tClavesOrden = std::array<tClaveOrden, 4>;
@@ -87,7 +87,7 @@ struct tGridResumen {
   QWidget* Control = nullptr;
   std::int32_t Campo1 = -1;
   std::int32_t Campo2 = -1;
-  tTipoResumen Tipo = trCuenta;
+  tTipoResumen Tipo = tTipoResumen::Cuenta;
   std::string Formato;
   // Used when a count is exactly 1.
   std::string FormatoUno;
@@ -168,8 +168,9 @@ class TGridBD : public QTableWidget, public TVinculoGridBD {
   // A check-box cell toggled to that state.
   void CasillaCambiada(int filaGrid, std::int32_t columna, bool marcada);
 
-  void PonOrden(std::int32_t c1, tSentidoOrden s1, std::int32_t c2 = -1, tSentidoOrden s2 = soNinguno,
-                std::int32_t c3 = -1, tSentidoOrden s3 = soNinguno, std::int32_t c4 = -1, tSentidoOrden s4 = soNinguno);
+  void PonOrden(std::int32_t c1, tSentidoOrden s1, std::int32_t c2 = -1, tSentidoOrden s2 = tSentidoOrden::Ninguno,
+                std::int32_t c3 = -1, tSentidoOrden s3 = tSentidoOrden::Ninguno, std::int32_t c4 = -1,
+                tSentidoOrden s4 = tSentidoOrden::Ninguno);
   // A click on the title of the column.
   void PulsaTitulo(std::int32_t columna);
   // The data rows reordered by the keys; the current record stays current.

@@ -74,8 +74,8 @@ int Muestra(const char* png, bool modificada) {
   rejilla->addWidget(cuenta, 2, 2, Qt::AlignRight);
 
   grid->AsignaTabla(-1, &tabla, /*automatico=*/true, /*conNumFila=*/true);
-  grid->Resumenes = {{total, tabla.IndiceCampo("Precio"), -1, bd::trSuma, "#,##0.00 €", ""}};
-  grid->PonOrden(5, bd::soDescendente, 3, bd::soAscendente);
+  grid->Resumenes = {{total, tabla.IndiceCampo("Precio"), -1, bd::tTipoResumen::Suma, "#,##0.00 €", ""}};
+  grid->PonOrden(5, bd::tSentidoOrden::Descendente, 3, bd::tSentidoOrden::Ascendente);
   grid->Refresca();
   grid->setCurrentCell(2, 3);
   if (modificada) nombre->setText("Bollo de crema");

@@ -357,7 +357,7 @@ TEST(GridBD, ToggledCheckBoxesStoreTheirBoolean) {
   // A Boolean column with a format shows its texts instead of a check box.
   Ventana w;
   w.grid->AsignaTabla(5, w.tabla.get(), false, false);
-  w.grid->DefineColumna(1, w.tabla->IndiceCampo("Activo"), teEdicion, "Sí\nNo");
+  w.grid->DefineColumna(1, w.tabla->IndiceCampo("Activo"), tTipoEditorGrid::Edicion, "Sí\nNo");
   w.grid->Refresca();
   EXPECT_FALSE(w.grid->InfoColumnas[1].Casilla);
   EXPECT_EQ(w.Columna(1), "Sí|No|Sí");
@@ -411,41 +411,60 @@ TEST(GridBD, SortKeysDropTheEmptyOnes) {
   const tClaveOrden vacia{};
   const Caso casos[] = {
       {"(2,none),(4,asc) keeps only 4",
-       {{{2, soNinguno}, {4, soAscendente}, {-1, soNinguno}, {-1, soNinguno}}},
-       {{{4, soAscendente}, vacia, vacia, vacia}}},
+       {{{2, tSentidoOrden::Ninguno},
+         {4, tSentidoOrden::Ascendente},
+         {-1, tSentidoOrden::Ninguno},
+         {-1, tSentidoOrden::Ninguno}}},
+       {{{4, tSentidoOrden::Ascendente}, vacia, vacia, vacia}}},
       {"two empty keys in a row are both dropped",
-       {{{1, soNinguno}, {2, soNinguno}, {3, soDescendente}, {5, soAscendente}}},
-       {{{3, soDescendente}, {5, soAscendente}, vacia, vacia}}},
+       {{{1, tSentidoOrden::Ninguno},
+         {2, tSentidoOrden::Ninguno},
+         {3, tSentidoOrden::Descendente},
+         {5, tSentidoOrden::Ascendente}}},
+       {{{3, tSentidoOrden::Descendente}, {5, tSentidoOrden::Ascendente}, vacia, vacia}}},
       {"a key without a column",
-       {{{-1, soAscendente}, {2, soAscendente}, {0, soDescendente}, {4, soDescendente}}},
-       {{{2, soAscendente}, {4, soDescendente}, vacia, vacia}}},
+       {{{-1, tSentidoOrden::Ascendente},
+         {2, tSentidoOrden::Ascendente},
+         {0, tSentidoOrden::Descendente},
+         {4, tSentidoOrden::Descendente}}},
+       {{{2, tSentidoOrden::Ascendente}, {4, tSentidoOrden::Descendente}, vacia, vacia}}},
   };
   for (const Caso& c : casos) EXPECT_EQ(CompactaClaves(c.entrada), c.esperado) << c.nombre;
 }
 
 TEST(GridBD, TitleClicksMoveTheKeys) {
   const tClaveOrden vacia{};
-  tClavesOrden claves{{{3, soAscendente}, {5, soDescendente}, vacia, vacia}};
+  tClavesOrden claves{{{3, tSentidoOrden::Ascendente}, {5, tSentidoOrden::Descendente}, vacia, vacia}};
   claves = ClavesTrasClic(claves, 5);
-  EXPECT_EQ(claves, (tClavesOrden{{{5, soAscendente}, {3, soAscendente}, vacia, vacia}}));
+  EXPECT_EQ(claves, (tClavesOrden{{{5, tSentidoOrden::Ascendente}, {3, tSentidoOrden::Ascendente}, vacia, vacia}}));
   claves = ClavesTrasClic(claves, 5);
-  EXPECT_EQ(claves, (tClavesOrden{{{5, soDescendente}, {3, soAscendente}, vacia, vacia}}));
+  EXPECT_EQ(claves, (tClavesOrden{{{5, tSentidoOrden::Descendente}, {3, tSentidoOrden::Ascendente}, vacia, vacia}}));
   claves = ClavesTrasClic(claves, 5);
-  EXPECT_EQ(claves[0], (tClaveOrden{5, soAscendente}));
+  EXPECT_EQ(claves[0], (tClaveOrden{5, tSentidoOrden::Ascendente}));
   // At most four keys remain.
-  claves = {{{1, soAscendente}, {2, soAscendente}, {3, soAscendente}, {4, soAscendente}}};
-  EXPECT_EQ(ClavesTrasClic(claves, 6),
-            (tClavesOrden{{{6, soAscendente}, {1, soAscendente}, {2, soAscendente}, {3, soAscendente}}}));
-  EXPECT_EQ(ClavesTrasClic(claves, 3),
-            (tClavesOrden{{{3, soAscendente}, {1, soAscendente}, {2, soAscendente}, {4, soAscendente}}}));
+  claves = {{{1, tSentidoOrden::Ascendente},
+             {2, tSentidoOrden::Ascendente},
+             {3, tSentidoOrden::Ascendente},
+             {4, tSentidoOrden::Ascendente}}};
+  EXPECT_EQ(ClavesTrasClic(claves, 6), (tClavesOrden{{{6, tSentidoOrden::Ascendente},
+                                                      {1, tSentidoOrden::Ascendente},
+                                                      {2, tSentidoOrden::Ascendente},
+                                                      {3, tSentidoOrden::Ascendente}}}));
+  EXPECT_EQ(ClavesTrasClic(claves, 3), (tClavesOrden{{{3, tSentidoOrden::Ascendente},
+                                                      {1, tSentidoOrden::Ascendente},
+                                                      {2, tSentidoOrden::Ascendente},
+                                                      {4, tSentidoOrden::Ascendente}}}));
 
   // The first click on a grid without keys sorts ascending, so the next one can toggle.
-  EXPECT_EQ(ClavesTrasClic(tClavesOrden{}, 2), (tClavesOrden{{{2, soAscendente}, vacia, vacia, vacia}}));
+  EXPECT_EQ(ClavesTrasClic(tClavesOrden{}, 2), (tClavesOrden{{{2, tSentidoOrden::Ascendente}, vacia, vacia, vacia}}));
 
-  EXPECT_EQ(TituloConOrden("Nombre", {{{2, soAscendente}, vacia, vacia, vacia}}, 2), "↑₁ Nombre");
-  EXPECT_EQ(TituloConOrden("Precio", {{{2, soAscendente}, {3, soDescendente}, vacia, vacia}}, 3), "↓₂ Precio");
-  EXPECT_EQ(TituloConOrden("Alta", {{{2, soAscendente}, vacia, vacia, {4, soAscendente}}}, 4), "↑₄ Alta");
-  EXPECT_EQ(TituloConOrden("Alta", {{{2, soAscendente}, vacia, vacia, vacia}}, 4), "Alta");
+  EXPECT_EQ(TituloConOrden("Nombre", {{{2, tSentidoOrden::Ascendente}, vacia, vacia, vacia}}, 2), "↑₁ Nombre");
+  EXPECT_EQ(
+      TituloConOrden("Precio", {{{2, tSentidoOrden::Ascendente}, {3, tSentidoOrden::Descendente}, vacia, vacia}}, 3),
+      "↓₂ Precio");
+  EXPECT_EQ(TituloConOrden("Alta", {{{2, tSentidoOrden::Ascendente}, vacia, vacia, {4, tSentidoOrden::Ascendente}}}, 4),
+            "↑₄ Alta");
+  EXPECT_EQ(TituloConOrden("Alta", {{{2, tSentidoOrden::Ascendente}, vacia, vacia, vacia}}, 4), "Alta");
 }
 
 TEST(GridBD, SortsRowsByKindAndByHeaderClicks) {
@@ -454,26 +473,27 @@ TEST(GridBD, SortsRowsByKindAndByHeaderClicks) {
   v.Enlaza();
   v.ventana->show();
   v.grid->setCurrentCell(1, 2);  // agua
-  v.grid->PonOrden(2, soAscendente);
+  v.grid->PonOrden(2, tSentidoOrden::Ascendente);
   EXPECT_EQ(v.Columna(2), "agua|Bollo|Café") << "texts ignoring case and accents";
   EXPECT_EQ(v.grid->horizontalHeaderItem(2)->text().toStdString(), "↑₁ Nombre");
   EXPECT_EQ(v.grid->FilaActual(), 0) << "the current record moved with its row";
   EXPECT_EQ(nombre->text().toStdString(), "agua");
   EXPECT_EQ(v.Columna(6), "1|2|0");
 
-  v.grid->PonOrden(3, soAscendente);
+  v.grid->PonOrden(3, tSentidoOrden::Ascendente);
   EXPECT_EQ(v.Columna(3), "1,50|9,00|10,00") << "reals by value, not by text";
-  v.grid->PonOrden(4, soDescendente);
+  v.grid->PonOrden(4, tSentidoOrden::Descendente);
   EXPECT_EQ(v.Columna(4), "01/01/2000|31/12/1999|") << "dates by year, month, day";
-  v.grid->PonOrden(1, soDescendente);
+  v.grid->PonOrden(1, tSentidoOrden::Descendente);
   EXPECT_EQ(v.Columna(1), "3|2|1");
 
   // A real click on the title of column 2, then a second one.
   QHeaderView* cabecera = v.grid->horizontalHeader();
   const QPoint centro(cabecera->sectionViewportPosition(2) + cabecera->sectionSize(2) / 2, cabecera->height() / 2);
   QTest::mouseClick(cabecera->viewport(), Qt::LeftButton, {}, centro);
-  EXPECT_EQ(v.grid->ClavesOrden[0], (tClaveOrden{2, soDescendente})) << "takes over the first key's direction";
-  EXPECT_EQ(v.grid->ClavesOrden[1], (tClaveOrden{1, soDescendente}));
+  EXPECT_EQ(v.grid->ClavesOrden[0], (tClaveOrden{2, tSentidoOrden::Descendente}))
+      << "takes over the first key's direction";
+  EXPECT_EQ(v.grid->ClavesOrden[1], (tClaveOrden{1, tSentidoOrden::Descendente}));
   EXPECT_EQ(v.Columna(2), "Café|Bollo|agua");
   EXPECT_EQ(cabecera->model()->headerData(1, Qt::Horizontal).toString().toStdString(), "↓₂ ID");
   QTest::mouseClick(cabecera->viewport(), Qt::LeftButton, {}, centro);
@@ -569,11 +589,11 @@ TEST(GridBD, SummariesFollowTheRowsAndTheEdits) {
   v.grid->AsignaTabla(-1, v.tabla.get(), true, false);
   const std::int32_t cPrecio = v.tabla->IndiceCampo("Precio");
   const std::int32_t cID = v.tabla->IndiceCampo("ID");
-  v.grid->Resumenes = {{cuenta, -1, -1, trCuenta, "#0 filas", "#0 fila"},
-                       {suma, cPrecio, -1, trSuma, "0.00", ""},
-                       {media, cID, -1, trMedia, "0", ""},
-                       {maximo, cPrecio, -1, trMaximo, "0.00", ""},
-                       {minimo, cPrecio, -1, trMinimo, "0.00", ""}};
+  v.grid->Resumenes = {{cuenta, -1, -1, tTipoResumen::Cuenta, "#0 filas", "#0 fila"},
+                       {suma, cPrecio, -1, tTipoResumen::Suma, "0.00", ""},
+                       {media, cID, -1, tTipoResumen::Media, "0", ""},
+                       {maximo, cPrecio, -1, tTipoResumen::Maximo, "0.00", ""},
+                       {minimo, cPrecio, -1, tTipoResumen::Minimo, "0.00", ""}};
   v.grid->Refresca();
   EXPECT_EQ(cuenta->text().toStdString(), "3 filas");
   EXPECT_EQ(suma->text().toStdString(), "20,50");  // 1.5 + 10 + 9
@@ -601,33 +621,33 @@ TEST(GridBD, SummaryValues) {
     return v.grid->CalculaResumen({nullptr, c1, c2, tipo, "", ""});
   };
   // N: 1 2 2 4, sum 9, average 2.25 -> 2; ID: 1..4, average 2.5 -> 2 (ties to even).
-  EXPECT_EQ(resumen(trCuenta, -1).Entero, 4);
-  EXPECT_EQ(resumen(trSuma, cN).Entero, 9);
-  EXPECT_EQ(resumen(trMedia, cN).Tipo, vtqInt);
-  EXPECT_EQ(resumen(trMedia, cN).Entero, 2);
-  EXPECT_EQ(resumen(trMedia, cID).Entero, 2);
-  EXPECT_DOUBLE_EQ(resumen(trMedia, cX).Doble, 0.75);  // (1 + 0 + 4 - 2) / 4
-  EXPECT_EQ(resumen(trMedia, cX).Tipo, vtqReal);
-  EXPECT_EQ(resumen(trSumaDos, cN, cID).ComoEntero(), 19);
-  EXPECT_EQ(resumen(trDiferencia, cN, cID).ComoEntero(), -1);
+  EXPECT_EQ(resumen(tTipoResumen::Cuenta, -1).Entero, 4);
+  EXPECT_EQ(resumen(tTipoResumen::Suma, cN).Entero, 9);
+  EXPECT_EQ(resumen(tTipoResumen::Media, cN).Tipo, vtqInt);
+  EXPECT_EQ(resumen(tTipoResumen::Media, cN).Entero, 2);
+  EXPECT_EQ(resumen(tTipoResumen::Media, cID).Entero, 2);
+  EXPECT_DOUBLE_EQ(resumen(tTipoResumen::Media, cX).Doble, 0.75);  // (1 + 0 + 4 - 2) / 4
+  EXPECT_EQ(resumen(tTipoResumen::Media, cX).Tipo, vtqReal);
+  EXPECT_EQ(resumen(tTipoResumen::SumaDos, cN, cID).ComoEntero(), 19);
+  EXPECT_EQ(resumen(tTipoResumen::Diferencia, cN, cID).ComoEntero(), -1);
 
   // Nulls (the current row, whose record is in the cache, is the last): a null first value
   // gives way to any other, later nulls are skipped.
   v.grid->setCurrentCell(3, 1);
   v.tabla->Registros[0].Celdas[cX].AsignaNulo();
   v.tabla->Registros[2].Celdas[cX].AsignaNulo();
-  EXPECT_DOUBLE_EQ(resumen(trMaximo, cX).Doble, 0.0);
-  EXPECT_DOUBLE_EQ(resumen(trMinimo, cX).Doble, -2.0);
+  EXPECT_DOUBLE_EQ(resumen(tTipoResumen::Maximo, cX).Doble, 0.0);
+  EXPECT_DOUBLE_EQ(resumen(tTipoResumen::Minimo, cX).Doble, -2.0);
   v.tabla->Registros[1].Celdas[cX].AsignaNulo();
-  EXPECT_DOUBLE_EQ(resumen(trMaximo, cX).Doble, -2.0);
-  EXPECT_DOUBLE_EQ(resumen(trMinimo, cX).Doble, -2.0);
-  EXPECT_DOUBLE_EQ(resumen(trSuma, cX).Doble, -2.0) << "nulls add 0";
+  EXPECT_DOUBLE_EQ(resumen(tTipoResumen::Maximo, cX).Doble, -2.0);
+  EXPECT_DOUBLE_EQ(resumen(tTipoResumen::Minimo, cX).Doble, -2.0);
+  EXPECT_DOUBLE_EQ(resumen(tTipoResumen::Suma, cX).Doble, -2.0) << "nulls add 0";
 
   v.grid->FiltroFilas = [](std::int32_t) { return false; };
   v.grid->Refresca();
-  EXPECT_EQ(resumen(trSuma, cN).Tipo, vtqInt);
-  EXPECT_EQ(resumen(trSuma, cN).Entero, 0);
-  EXPECT_EQ(resumen(trSuma, cX).Entero, 0) << "a vtqInt 0 without rows";
+  EXPECT_EQ(resumen(tTipoResumen::Suma, cN).Tipo, vtqInt);
+  EXPECT_EQ(resumen(tTipoResumen::Suma, cN).Entero, 0);
+  EXPECT_EQ(resumen(tTipoResumen::Suma, cX).Entero, 0) << "a vtqInt 0 without rows";
 }
 
 // N and X both hold 1, 2, 4, 4: an average of 2.75, where rounding and truncation part.
@@ -649,7 +669,8 @@ TEST(GridBD, AverageTextInEachFormat) {
   v.grid->AsignaTabla(-1, v.tabla.get(), true, false);
   for (const Caso& c : casos) {
     etiquetas.push_back(v.Anyade<QLabel>("LblMedia"));
-    v.grid->Resumenes.push_back({etiquetas.back(), v.tabla->IndiceCampo(c.campo), -1, trMedia, c.formato, ""});
+    v.grid->Resumenes.push_back(
+        {etiquetas.back(), v.tabla->IndiceCampo(c.campo), -1, tTipoResumen::Media, c.formato, ""});
   }
   v.grid->Refresca();
   for (std::size_t i = 0; i < std::size(casos); ++i)
@@ -667,8 +688,8 @@ TEST(GridBD, TwoFieldSummariesFollowAnEditOfTheSecondField) {
   v.grid->AsignaTabla(-1, v.tabla.get(), true, false);
   const std::int32_t cFijo = v.tabla->IndiceCampo("Fijo");
   const std::int32_t cExtra = v.tabla->IndiceCampo("Extra");
-  v.grid->Resumenes = {{sumaDos, cFijo, cExtra, trSumaDos, "0.00", ""},
-                       {diferencia, cFijo, cExtra, trDiferencia, "0.00", ""}};
+  v.grid->Resumenes = {{sumaDos, cFijo, cExtra, tTipoResumen::SumaDos, "0.00", ""},
+                       {diferencia, cFijo, cExtra, tTipoResumen::Diferencia, "0.00", ""}};
   v.grid->Refresca();
   EXPECT_EQ(sumaDos->text().toStdString(), "17,75");
   EXPECT_EQ(diferencia->text().toStdString(), "4,25");
@@ -694,11 +715,11 @@ TEST(GridBD, SummariesAfterAddingAndDeletingRows) {
   auto* minimo = v.Anyade<QLabel>("LblMin");
   v.grid->AsignaTabla(-1, v.tabla.get(), true, false);
   const std::int32_t cN = v.tabla->IndiceCampo("N");
-  v.grid->Resumenes = {{cuenta, -1, -1, trCuenta, "0", ""},
-                       {suma, cN, -1, trSuma, "0", ""},
-                       {media, cN, -1, trMedia, "0", ""},
-                       {maximo, cN, -1, trMaximo, "0", ""},
-                       {minimo, cN, -1, trMinimo, "0", ""}};
+  v.grid->Resumenes = {{cuenta, -1, -1, tTipoResumen::Cuenta, "0", ""},
+                       {suma, cN, -1, tTipoResumen::Suma, "0", ""},
+                       {media, cN, -1, tTipoResumen::Media, "0", ""},
+                       {maximo, cN, -1, tTipoResumen::Maximo, "0", ""},
+                       {minimo, cN, -1, tTipoResumen::Minimo, "0", ""}};
   v.grid->Refresca();
   auto textos = [&] {
     std::string r;
@@ -799,7 +820,7 @@ TEST(GridBD, IntegerCellsEditThroughTheirOwnTEditBD) {
   EXPECT_EQ(v.Linea(1), "7\tCafé\t1,5\t31/12/1999\t1") << "the key changed in its line";
   EXPECT_EQ(claves, std::vector<std::string>{"7/1"});
   // A reload finds the record again by its new key.
-  v.grid->PonOrden(1, soAscendente);
+  v.grid->PonOrden(1, tSentidoOrden::Ascendente);
   v.grid->Refresca();
   EXPECT_EQ(v.Columna(1), "2|3|7");
   EXPECT_EQ(v.grid->FilaActual(), 2);
@@ -812,8 +833,8 @@ TEST(GridBD, ComboColumnsShowNamesAndStoreValues) {
   tTablaRAM estados("e", rutaEstados.string(), "", bdTexto, true, false);
   Ventana v;
   v.grid->AsignaTabla(2, v.tabla.get(), false, false);
-  v.grid->DefineColumna(1, v.tabla->IndiceCampo("Nombre"), teEdicion, "");
-  v.grid->DefineColumna(2, v.tabla->IndiceCampo("ID"), teLista, "");
+  v.grid->DefineColumna(1, v.tabla->IndiceCampo("Nombre"), tTipoEditorGrid::Edicion, "");
+  v.grid->DefineColumna(2, v.tabla->IndiceCampo("ID"), tTipoEditorGrid::Lista, "");
   auto* combo = dynamic_cast<TComboBD*>(v.grid->InfoColumnas[2].Editor);
   ASSERT_NE(combo, nullptr);
   combo->CargaTabla(&estados, 0, "ID", "Nombre");
@@ -891,7 +912,7 @@ TEST(GridBD, VerticalTitlesKeepTheirFlag) {
   Ventana v;
   v.Enlaza();
   v.grid->PonTitulo(3, "Precio", /*vertical=*/true);
-  v.grid->PonOrden(3, soAscendente);
+  v.grid->PonOrden(3, tSentidoOrden::Ascendente);
   EXPECT_TRUE(v.grid->InfoColumnas[3].TituloVertical);
   EXPECT_EQ(v.grid->horizontalHeaderItem(3)->text().toStdString(), "↑₁ Precio");
   v.grid->show();
