@@ -1020,88 +1020,114 @@ void TGridBD::TerminaEditor() {
   closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+// FGuardando up and the wait cursor shown until Termina() or the leaving of the scope,
+// whichever comes first.
+class TGridBD::tGuardadoEnCurso {
+ public:
+  explicit tGuardadoEnCurso(TGridBD& grid) : FGrid(grid) {
+    FGrid.FGuardando = true;
+    tk::CursorEspera();
+  }
+  ~tGuardadoEnCurso() { Termina(); }
+  tGuardadoEnCurso(const tGuardadoEnCurso&) = delete;
+  tGuardadoEnCurso& operator=(const tGuardadoEnCurso&) = delete;
+
+  void Termina() {
+    if (FTerminado) return;
+    FTerminado = true;
+    FGrid.FGuardando = false;
+    tk::CursorNormal();
+  }
+
+ private:
+  TGridBD& FGrid;
+  bool FTerminado = false;
+};
+
 void TGridBD::GuardaCambios() {
   if (SoloLectura)
     throw EQuz(tk::Traduce("sguardarsololecturagrid", "Intento de guardar cambios en tabla de solo lectura"));
   if (FCargando || !TablaGrid || FGuardando) return;
   const int fila = FilaActual();
   if (fila < 0) return;
-  FGuardando = true;
-  struct Restaura {
-    TGridBD* g;
-    ~Restaura() {
-      g->FGuardando = false;
-      tk::CursorNormal();
-    }
-  };
-  tk::CursorEspera();
-  std::int32_t filaAntes = FilaTabla(fila);
-  std::int32_t filaNueva = filaAntes;
-  {
-    Restaura restaura{this};
-    // Pending edits of the focused detail control and of the cell editor go to the cache.
-    FGuardando = false;
-    if (auto* edit = dynamic_cast<TEditBD*>(QApplication::focusWidget()); edit && IndiceCampoDeControl(edit) >= 0)
-      edit->EditingDone();
-    else if (auto* memo = dynamic_cast<TMemoBD*>(QApplication::focusWidget()); memo && IndiceCampoDeControl(memo) >= 0)
-      memo->EditingDone();
-    TerminaEditor();
-    FGuardando = true;
+  tGuardadoEnCurso guardado(*this);
+  const std::int32_t filaAntes = FilaTabla(fila);
+  TerminaEdicionesPendientes();
+  const tCambiosRegistro cambios = ReuneCamposModificados(filaAntes);
+  const std::int32_t filaNueva =
+      cambios.Nombres.empty()
+          ? filaAntes
+          : TablaGrid->ModificaRegistro(filaAntes, cambios.Nombres, cambios.Valores, /*aDisco=*/true);
+  ReubicaFila(fila, filaAntes, filaNueva, cambios, guardado);
+}
 
-    std::string claveVieja, claveNueva;
-    if (TablaGrid->CamposClave.size() == 1) {
-      const std::int32_t campoClave = TablaGrid->CamposClave[0];
-      claveVieja = TablaGrid->ValorStrDefIdx(filaAntes, campoClave, "");
-      const std::int32_t i = IndiceCampoGrid(campoClave);
-      if (i >= 0)
-        FormateaVariant(CamposGrid[i].Valor, claveNueva, false, true, "DD/MM/YYYY", "hh:nn:ss", "0", "0.##########",
-                        "0.00", "True", "False", "");
-    }
-    bool hayModificados = false;
-    std::vector<std::string> nombres;
-    tVariantQuzList valores;
-    for (tCampoGrid& cg : CamposGrid) {
-      if (!cg.Modificado) continue;
-      hayModificados = true;
-      const tDefCampoBD& def = TablaGrid->Campos[cg.Campo];
-      if (def.TipoCampo == vtqBlob) {
-        for (const QPointer<QWidget>& c : cg.Controles)
-          if (auto* imagen = dynamic_cast<TImageBD*>(c.data())) {
-            imagen->GuardaEnTabla(TablaGrid, filaAntes, cg.Campo, "", -1);
-            imagen->ImagenCambiada = false;
-          }
-        continue;
-      }
-      nombres.push_back(def.NombreCampo);
-      valores.Anyade(cg.Valor);
-    }
-    if (!nombres.empty()) filaNueva = TablaGrid->ModificaRegistro(filaAntes, nombres, valores, true);
-    const bool exito = filaNueva >= 0;
-    if (exito) {
-      for (tCampoGrid& cg : CamposGrid) cg.Modificado = false;
-      // The record is found again by its key as saved, which may have changed.
-      TablaGrid->ClaveRegistro(filaAntes, ClaveActual);
-      FCargando = true;
-      Item(fila, ColumnaOculta())->setText(QString::number(filaNueva));
-      FCargando = false;
-    } else {
-      const std::string nombreVentana = FVentana ? Texto(FVentana->objectName()) : std::string();
-      tk::MsgError(this, tk::Traduce("serrorguardandogrid", "Error guardando los cambios en ") + nombreVentana,
-                   "Error");
-    }
-    if (hayModificados) {
-      if (exito && claveNueva != claveVieja && TablaGrid->CamposClave.size() == 1) {
-        for (std::int32_t c = 1; c < static_cast<std::int32_t>(InfoColumnas.size()); ++c)
-          if (InfoColumnas[c].Campo == TablaGrid->CamposClave[0]) {
-            FCargando = true;
-            Item(fila, c)->setText(TextoQ(claveNueva));
-            FCargando = false;
-          }
-      }
-      if (AlGuardarRegistro) AlGuardarRegistro(claveNueva, claveVieja);
-    }
-    viewport()->update();
+void TGridBD::TerminaEdicionesPendientes() {
+  // With FGuardando down, so that the edits reach the field cache.
+  FGuardando = false;
+  if (auto* edit = dynamic_cast<TEditBD*>(QApplication::focusWidget()); edit && IndiceCampoDeControl(edit) >= 0)
+    edit->EditingDone();
+  else if (auto* memo = dynamic_cast<TMemoBD*>(QApplication::focusWidget()); memo && IndiceCampoDeControl(memo) >= 0)
+    memo->EditingDone();
+  TerminaEditor();
+  FGuardando = true;
+}
+
+TGridBD::tCambiosRegistro TGridBD::ReuneCamposModificados(std::int32_t filaTabla) {
+  tCambiosRegistro cambios;
+  if (TablaGrid->CamposClave.size() == 1) {
+    const std::int32_t campoClave = TablaGrid->CamposClave[0];
+    cambios.ClaveVieja = TablaGrid->ValorStrDefIdx(filaTabla, campoClave, "");
+    const std::int32_t i = IndiceCampoGrid(campoClave);
+    if (i >= 0)
+      FormateaVariant(CamposGrid[i].Valor, cambios.ClaveNueva, false, true, "DD/MM/YYYY", "hh:nn:ss", "0",
+                      "0.##########", "0.00", "True", "False", "");
   }
+  for (tCampoGrid& cg : CamposGrid) {
+    if (!cg.Modificado) continue;
+    cambios.HayModificados = true;
+    const tDefCampoBD& def = TablaGrid->Campos[cg.Campo];
+    if (def.TipoCampo == vtqBlob) {
+      for (const QPointer<QWidget>& c : cg.Controles)
+        if (auto* imagen = dynamic_cast<TImageBD*>(c.data())) {
+          imagen->GuardaEnTabla(TablaGrid, filaTabla, cg.Campo, "", -1);
+          imagen->ImagenCambiada = false;
+        }
+      continue;
+    }
+    cambios.Nombres.push_back(def.NombreCampo);
+    cambios.Valores.Anyade(cg.Valor);
+  }
+  return cambios;
+}
+
+void TGridBD::ReubicaFila(int fila, std::int32_t filaAntes, std::int32_t filaNueva, const tCambiosRegistro& cambios,
+                          tGuardadoEnCurso& guardado) {
+  const bool exito = filaNueva >= 0;
+  if (exito) {
+    for (tCampoGrid& cg : CamposGrid) cg.Modificado = false;
+    // The record is found again by its key as saved, which may have changed.
+    TablaGrid->ClaveRegistro(filaAntes, ClaveActual);
+    FCargando = true;
+    Item(fila, ColumnaOculta())->setText(QString::number(filaNueva));
+    FCargando = false;
+  } else {
+    const std::string nombreVentana = FVentana ? Texto(FVentana->objectName()) : std::string();
+    tk::MsgError(this, tk::Traduce("serrorguardandogrid", "Error guardando los cambios en ") + nombreVentana, "Error");
+  }
+  if (cambios.HayModificados) {
+    if (exito && cambios.ClaveNueva != cambios.ClaveVieja && TablaGrid->CamposClave.size() == 1) {
+      for (std::int32_t c = 1; c < static_cast<std::int32_t>(InfoColumnas.size()); ++c)
+        if (InfoColumnas[c].Campo == TablaGrid->CamposClave[0]) {
+          FCargando = true;
+          Item(fila, c)->setText(TextoQ(cambios.ClaveNueva));
+          FCargando = false;
+        }
+    }
+    if (AlGuardarRegistro) AlGuardarRegistro(cambios.ClaveNueva, cambios.ClaveVieja);
+  }
+  viewport()->update();
+  // Over before the reload, whose own save is skipped while FGuardando is up.
+  guardado.Termina();
   if (filaNueva >= 0 && filaNueva != filaAntes) {
     TablaGrid->Recarga();
     Refresca();

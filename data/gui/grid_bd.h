@@ -239,6 +239,27 @@ class TGridBD : public QTableWidget, public TVinculoGridBD {
   void ItemCambiado(QTableWidgetItem* item);
   // The open cell editor commits and closes.
   void TerminaEditor();
+
+  // A save's changes: the key text before and after (a one-field key only), the changed
+  // fields but pictures, and whether any field changed, pictures included.
+  struct tCambiosRegistro {
+    std::string ClaveVieja;
+    std::string ClaveNueva;
+    bool HayModificados = false;
+    std::vector<std::string> Nombres;
+    tVariantQuzList Valores;
+  };
+  class tGuardadoEnCurso;
+  // The focused linked control's and the open cell editor's edits into the field cache.
+  void TerminaEdicionesPendientes();
+  // The changes of the record in the field cache, at table row filaTabla; changed pictures
+  // are written into the table by their controls here.
+  tCambiosRegistro ReuneCamposModificados(std::int32_t filaTabla);
+  // After the save of grid row `fila` (filaNueva -1 when it failed, reported here): the row
+  // takes the saved key and its new table row, the save ends and the grid reloads when the
+  // record moved.
+  void ReubicaFila(int fila, std::int32_t filaAntes, std::int32_t filaNueva, const tCambiosRegistro& cambios,
+                   tGuardadoEnCurso& guardado);
   tVariantQuz ValorFilaCampo(std::int32_t filaTabla, std::int32_t campo) const;
   void AlturaFilas();
   QTableWidgetItem* Item(int fila, int columna);
