@@ -190,14 +190,14 @@ std::string G(int astro, std::string_view base) { return TextoFuerzasGenero(astr
 
 std::string Grados(double x) { return astro::TextoGrados(x); }
 
-// D(a): how far the pair's distance is from the aspect's exact angle.
-std::string DistanciaAspecto(const astro::TFuerzasPlanetas& f, int astro, int otro, double angulo) {
-  const double lonOtro = otro == 0 ? 0.0 : f.Astros[otro].Longitud;
-  return Grados(std::fabs(angulo - astro::DistanciaAngular(f.Astros[astro].Longitud, lonOtro)));
+// D(a): how far the pair's distance is from the exact angle of the aspect.
+std::string DistanciaAspecto(const astro::TFuerzasPlanetas& f, int astro, int otro, astro::TTipoAspecto tipo) {
+  const double lonOtro = otro == astro::ptNulo ? 0.0 : f.Astros[otro].Longitud;
+  return Grados(std::fabs(astro::AnguloAspecto(tipo) - astro::DistanciaAngular(f.Astros[astro].Longitud, lonOtro)));
 }
 
-std::string TextoAspecto(const astro::TFuerzasPlanetas& f, int astro, int otro, double angulo) {
-  return tk::CapitalizaMinusculas(T("santesgradoserror")) + " " + DistanciaAspecto(f, astro, otro, angulo) + " " +
+std::string TextoAspecto(const astro::TFuerzasPlanetas& f, int astro, int otro, astro::TTipoAspecto tipo) {
+  return tk::CapitalizaMinusculas(T("santesgradoserror")) + " " + DistanciaAspecto(f, astro, otro, tipo) + " " +
          T("sdespuesgradoserror") + ".";
 }
 
@@ -269,16 +269,16 @@ TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int astro, const astro:
   if (astro < 0 || astro > astro::kUltimoAstro) return r;
   const auto& d = f.Astros[astro];
   const int s = SignoValido(d.Signo);
-  const int otro = caso.Param2 >= 0 && caso.Param2 <= astro::kUltimoAstro ? caso.Param2 : 0;
-  switch (caso.Caso) {
-    case 0:
+  const int otro = caso.Param2 >= 0 && caso.Param2 <= astro::kUltimoAstro ? caso.Param2 : astro::ptNulo;
+  switch (static_cast<astro::TCasoFuerza>(caso.Caso)) {
+    case astro::cfDomicilio:
       r = {T("sendomiciliop"), T("sesregente") + " " + astro::TextoDeSigno(s) + ".", T("sbeneficiosregentep")};
       break;
-    case 1:
+    case astro::cfExaltacion:
       r = {T("senexaltacionp"), T("sgranfuerza") + " " + astro::NombreSigno(s) + ".", T("sbeneficiosexaltacionp")};
       break;
-    case 2:
-    case 3: {
+    case astro::cfTriplicidad:
+    case astro::cfSinCaso: {  // never scored; read as the triplicity
       static constexpr const char* kEsSigno[] = {"sessignodefuego", "sessignodetierra", "sessignodeaire",
                                                  "sessignodeagua"};
       static constexpr const char* kDe[] = {"sdefuego", "sdetierraelemento", "sdeaire", "sdeagua"};
@@ -291,7 +291,7 @@ TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int astro, const astro:
            G(astro, "scomparteelementop")};
       break;
     }
-    case 4: {
+    case astro::cfTermino: {
       const int n = caso.Param1;
       const auto redondea = [](int x) { return std::to_string(static_cast<int>(std::lround(x + 0.2))); };
       r = {T("senterminop"),
@@ -301,7 +301,7 @@ TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int astro, const astro:
            T("sbeneficiosterminop")};
       break;
     }
-    case 5: {
+    case astro::cfDecanato: {
       r.Titulo = T("senfasep");
       static constexpr const char* kDecanato[] = {"sregentedecanato1", "sregentedecanato2", "sregentedecanato3"};
       static constexpr const char* kRango[] = {" (0º-9º) ", " (10º-19º) ", " (20º-29º) "};
@@ -309,87 +309,109 @@ TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int astro, const astro:
         r.Explicacion = T(kDecanato[caso.Param1 - 1]) + kRango[caso.Param1 - 1] + astro::TextoDeSigno(s) + ".";
       break;
     }
-    case 6:
+    case astro::cfCazimi:
       r = {T("sencazimip"),
            G(astro, "sfuertecazimip") + " " + T("sladistanciaes") + " " + TextoDistanciaSol(f, astro) + ".",
            T("sbeneficioscazimip")};
       break;
-    case 7: r = {G(astro, "sdirecto") + ".", G(astro, "ssemuevedirectop"), T("sbeneficiosdirectop")}; break;
-    case 8: r = {G(astro, "srapidoydirectop"), TextoVelocidad(f, astro, ef), G(astro, "sbeneficiosrapidop")}; break;
-    case 9:
-      r = {TituloConOtro("senconjuncioncon", otro), TextoAspecto(f, astro, otro, 0), TextoInfluencia(otro)};
+    case astro::cfDirecto:
+      r = {G(astro, "sdirecto") + ".", G(astro, "ssemuevedirectop"), T("sbeneficiosdirectop")};
       break;
-    case 10:
-      r = {TituloConOtro("sentrigonocon", otro), TextoAspecto(f, astro, otro, 120), TextoInfluencia(otro)};
+    case astro::cfRapido:
+      r = {G(astro, "srapidoydirectop"), TextoVelocidad(f, astro, ef), G(astro, "sbeneficiosrapidop")};
       break;
-    case 11: r = {TituloConOtro("sensextilcon", otro), TextoAspecto(f, astro, otro, 60), TextoInfluencia(otro)}; break;
-    case 12:
-    case 13:
-    case 14:
-    case 51:
-    case 52: {
-      const char* info = caso.Caso == 12   ? "sinfonodonortep"
-                         : caso.Caso == 13 ? "sinforegulusp"
-                         : caso.Caso == 14 ? "sinfospicap"
-                         : caso.Caso == 51 ? "sinfonodosurp"
-                                           : "sinfoalgolp";
+    case astro::cfConjJupiterVenus:
+      r = {TituloConOtro("senconjuncioncon", otro), TextoAspecto(f, astro, otro, astro::taConjuncion),
+           TextoInfluencia(otro)};
+      break;
+    case astro::cfTrigonoJupiterVenus:
+      r = {TituloConOtro("sentrigonocon", otro), TextoAspecto(f, astro, otro, astro::taTrigono), TextoInfluencia(otro)};
+      break;
+    case astro::cfSextilJupiterVenus:
+      r = {TituloConOtro("sensextilcon", otro), TextoAspecto(f, astro, otro, astro::taSextil), TextoInfluencia(otro)};
+      break;
+    case astro::cfConjNodoNorte:
+    case astro::cfConjRegulus:
+    case astro::cfConjSpica:
+    case astro::cfConjNodoSur:
+    case astro::cfConjAlgol: {
+      const char* info = caso.Caso == astro::cfConjNodoNorte ? "sinfonodonortep"
+                         : caso.Caso == astro::cfConjRegulus ? "sinforegulusp"
+                         : caso.Caso == astro::cfConjSpica   ? "sinfospicap"
+                         : caso.Caso == astro::cfConjNodoSur ? "sinfonodosurp"
+                                                             : "sinfoalgolp";
       // A true node is named as the node: "el Nodo Norte", not "el Nodo Norte Verdadero".
       r = {G(astro, caso.Puntos >= 0 ? "sfuerteconjuncion" : "sdebilconjuncion") + " " +
                astro::NombreAstro(otro, /*conArticulo=*/true, /*sinAcentos=*/false, /*sinVerdadero=*/true) + ".",
-           TextoAspecto(f, astro, otro, 0), T(info)};
+           TextoAspecto(f, astro, otro, astro::taConjuncion), T(info)};
       break;
     }
-    case 15: r = {G(astro, "srenaciendop"), G(astro, "squeesrenaciendop"), {}}; break;
-    case 16: r = {T("sfuerteorientalp"), T("squeesorientalp"), T("sbeneficiosorientalp")}; break;
-    case 17: r = {T("sfuerteoccidentalp"), T("squeesoccidentalp"), T("sbeneficiosoccidentalp")}; break;
-    case 18: r = {T("screciente") + ".", T("squeescrecientep"), T("sbeneficioscrecientep")}; break;
-    case 19:
+    case astro::cfRenace: r = {G(astro, "srenaciendop"), G(astro, "squeesrenaciendop"), {}}; break;
+    case astro::cfOrientalOk: r = {T("sfuerteorientalp"), T("squeesorientalp"), T("sbeneficiosorientalp")}; break;
+    case astro::cfOccidentalOk:
+      r = {T("sfuerteoccidentalp"), T("squeesoccidentalp"), T("sbeneficiosoccidentalp")};
+      break;
+    case astro::cfLunaCreciente: r = {T("screciente") + ".", T("squeescrecientep"), T("sbeneficioscrecientep")}; break;
+    case astro::cfLibreDelSol:
       r = {G(astro, "slibredelsol") + ".", T("sladistanciaes") + " " + TextoDistanciaSol(f, astro) + ".",
            G(astro, "sbeneficioslibresolp")};
       break;
-    case 20: r = {TituloConOtro("srmdomicilio", otro), TextoRecepcion(f, astro, otro), T("sexplicarecepcionp")}; break;
-    case 21: r = {TituloConOtro("srmexaltacion", otro), TextoRecepcion(f, astro, otro), T("sexplicarecepcionp")}; break;
-    case 22: r = {TituloConOtro("srmtriplicidad", otro), {}, T("sexplicarecepcionp")}; break;
-    case 23: r = {TituloConOtro("srmtermino", otro), {}, T("sexplicarecepcionp")}; break;
-    case 24: r = {TituloConOtro("srmdecanato", otro), {}, T("sexplicarecepcionp")}; break;
-    case 37:
-    case 38:
-      r = {T(caso.Caso == 37 ? "senexiliop" : "sencaidap"),
+    case astro::cfRMDomicilio:
+      r = {TituloConOtro("srmdomicilio", otro), TextoRecepcion(f, astro, otro), T("sexplicarecepcionp")};
+      break;
+    case astro::cfRMExaltacion:
+      r = {TituloConOtro("srmexaltacion", otro), TextoRecepcion(f, astro, otro), T("sexplicarecepcionp")};
+      break;
+    case astro::cfRMTriplicidad: r = {TituloConOtro("srmtriplicidad", otro), {}, T("sexplicarecepcionp")}; break;
+    case astro::cfRMTermino: r = {TituloConOtro("srmtermino", otro), {}, T("sexplicarecepcionp")}; break;
+    case astro::cfRMDecanato: r = {TituloConOtro("srmdecanato", otro), {}, T("sexplicarecepcionp")}; break;
+    case astro::cfDetrimento:
+    case astro::cfCaida:
+      r = {T(caso.Caso == astro::cfDetrimento ? "senexiliop" : "sencaidap"),
            T("sseencuentradebil") + " " + astro::NombreSigno(s) + ", " +
-               T(caso.Caso == 37 ? "ssignoopuestorige" : "ssignoopuestoexalta") + " (" +
+               T(caso.Caso == astro::cfDetrimento ? "ssignoopuestorige" : "ssignoopuestoexalta") + " (" +
                astro::NombreSigno(astro::SignoOpuesto(s)) + ").",
            {}};
       break;
-    case 39:
+    case astro::cfPeregrino:
       r = {G(astro, "speregrino") + ".", G(astro, "sdefperegrinop"), G(astro, "sconsecuenciasperegrinop")};
       break;
-    case 40: r = {G(astro, "sretrogrado") + ".", G(astro, "squeesretrogradop"), T("sefectosretrogradop")}; break;
-    case 41: r = {G(astro, "slento") + ".", TextoVelocidad(f, astro, ef), T("sefectoslentop")}; break;
-    case 42:
+    case astro::cfRetrogrado:
+      r = {G(astro, "sretrogrado") + ".", G(astro, "squeesretrogradop"), T("sefectosretrogradop")};
+      break;
+    case astro::cfLento: r = {G(astro, "slento") + ".", TextoVelocidad(f, astro, ef), T("sefectoslentop")}; break;
+    case astro::cfCombusto:
       r = {G(astro, "scombusto") + ".",
            T("squeescombustop") + " " + T("sladistanciaes") + " " + TextoDistanciaSol(f, astro) + ".",
            T("sefectoscombustop")};
       break;
-    case 43:
+    case astro::cfBajoSol:
       r = {G(astro, "sdebilporsolp"), T("sladistanciaes") + " " + TextoDistanciaSol(f, astro) + ".",
            T("sefectosdebilsolp")};
       break;
-    case 44: r = {T("smenguante") + ".", T("squeesmenguantep"), T("sbeneficiosmenguantep")}; break;
-    case 45: r = {TituloConOtro("sconjuncioncon", otro), TextoAspecto(f, astro, otro, 0), TextoInfluencia(otro)}; break;
-    case 46:
-      r = {TituloConOtro("soposicioncon", otro), TextoAspecto(f, astro, otro, 180), TextoInfluencia(otro)};
+    case astro::cfLunaMenguante: r = {T("smenguante") + ".", T("squeesmenguantep"), T("sbeneficiosmenguantep")}; break;
+    case astro::cfConjMarteSaturno:
+      r = {TituloConOtro("sconjuncioncon", otro), TextoAspecto(f, astro, otro, astro::taConjuncion),
+           TextoInfluencia(otro)};
       break;
-    case 47:
-      r = {TituloConOtro("scuadraturacon", otro), TextoAspecto(f, astro, otro, 90), TextoInfluencia(otro)};
+    case astro::cfOposMarteSaturno:
+      r = {TituloConOtro("soposicioncon", otro), TextoAspecto(f, astro, otro, astro::taOposicion),
+           TextoInfluencia(otro)};
       break;
-    case 48:
+    case astro::cfCuadraMarteSaturno:
+      r = {TituloConOtro("scuadraturacon", otro), TextoAspecto(f, astro, otro, astro::taCuadratura),
+           TextoInfluencia(otro)};
+      break;
+    case astro::cfSitiadoMarteSaturno:
       r = {G(astro, "ssitiadomartesaturnop"), T("squeessitiadop"),
            TextoInfluencia(astro::ptMarte) + " " + TextoInfluencia(astro::ptSaturno)};
       break;
-    case 49: r = {T("sdebilorientalp"), T("squeesorientalp"), T("sproblemasorientalp")}; break;
-    case 50: r = {T("sdebiloccidentalp"), T("squeesoccidentalp"), T("sproblemasoccidentalp")}; break;
+    case astro::cfOrientalMalo: r = {T("sdebilorientalp"), T("squeesorientalp"), T("sproblemasorientalp")}; break;
+    case astro::cfOccidentalMalo:
+      r = {T("sdebiloccidentalp"), T("squeesoccidentalp"), T("sproblemasoccidentalp")};
+      break;
     default:
-      if (caso.Caso >= 25 && caso.Caso <= 36) {
+      if (caso.Caso >= astro::cfCasa1 && caso.Caso <= astro::cfCasa12) {
         const int h = d.CasaConOrbe;
         const std::string nc = astro::TextoNumeroCasa(h);
         r.Titulo =
