@@ -115,15 +115,17 @@ const TTextosCarta& TextosCarta() {
 class TTiposDeArco {
  public:
   TTiposDeArco() {
-    for (int t = 0; t <= 7; ++t) angulo_[t] = AnguloAspecto(t);
+    for (int t = taNinguno; t <= kUltimoAspecto; ++t) angulo_[t] = AnguloAspecto(t);
     for (int n = 0; n < kMultiplos; ++n) {
-      tipo_[n] = 0;
-      for (int t = 1; t <= 7 && tipo_[n] == 0; ++t)
+      tipo_[n] = taNinguno;
+      for (int t = taConjuncion; t <= kUltimoAspecto && tipo_[n] == taNinguno; ++t)
         if (AnguloAspecto(t) == n * 30) tipo_[n] = t;
     }
   }
   // AnguloAspecto of a type De gives.
-  double Angulo(int tipo) const { return tipo >= 0 && tipo <= 7 ? angulo_[tipo] : AnguloAspecto(tipo); }
+  double Angulo(int tipo) const {
+    return tipo >= taNinguno && tipo <= kUltimoAspecto ? angulo_[tipo] : AnguloAspecto(tipo);
+  }
   int De(double distancia) const {
     const double x = distancia / 30;
     if (!(x >= 0 && x < kMultiplos - 0.5)) return TipoAspectoDeArco(distancia);
@@ -133,7 +135,7 @@ class TTiposDeArco {
  private:
   static constexpr int kMultiplos = 8;  // 0..7; a distance is at most 180° (6 × 30°)
   int tipo_[kMultiplos];
-  double angulo_[8];
+  double angulo_[kUltimoAspecto + 1];
 };
 
 const TTiposDeArco& TiposDeArco() {

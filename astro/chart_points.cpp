@@ -126,8 +126,8 @@ struct DatosAspecto {
   int angulo;
 };
 
-// Index 0 is "no aspect".
-constexpr DatosAspecto kAspectos[8] = {
+// By type; taNinguno is "no aspect".
+constexpr DatosAspecto kAspectos[kUltimoAspecto + 1] = {
     {kDesconocido, "desconocido", -1},
     {{"sconjuncion", "Conjunción"}, "Conjuncion", 0},
     {{"ssemisextil", "Semisextil"}, "SemiSextil", 30},
@@ -153,7 +153,7 @@ constexpr TextoTraducible kAvisoCasasPorfirio = {
 bool EsAstro(int code) { return code >= 0 && code <= kUltimoAstro; }
 bool EsSigno(int signo) { return signo >= 0 && signo < 12; }
 bool EsElemento(int elemento) { return elemento >= 0 && elemento < 4; }
-bool EsAspecto(int tipo) { return tipo >= 1 && tipo <= 7; }
+bool EsAspecto(int tipo) { return tipo >= taConjuncion && tipo <= kUltimoAspecto; }
 
 bool Iguales(std::string_view a, std::string_view b) { return tk::TextosIguales(a, b, kIgnoraCasoYAcentos); }
 
@@ -188,10 +188,10 @@ std::string NombreAspecto(int tipo, bool sinAcentos) {
 }
 
 int AspectoDeNombre(std::string_view texto) {
-  for (int tipo = 0; tipo <= 7; ++tipo) {
+  for (int tipo = taNinguno; tipo <= kUltimoAspecto; ++tipo) {
     if (Iguales(texto, NombreAspecto(tipo))) return tipo;
   }
-  return 0;
+  return taNinguno;
 }
 
 int AnguloAspecto(int tipo) { return EsAspecto(tipo) ? kAspectos[tipo].angulo : -1; }
@@ -294,10 +294,10 @@ int SignoDeLongitud(double x) {
 
 int TipoAspectoDeArco(double distancia) {
   const double n = std::nearbyint(distancia / 30);
-  for (int tipo = 1; tipo <= 7; ++tipo) {
+  for (int tipo = taConjuncion; tipo <= kUltimoAspecto; ++tipo) {
     if (n * 30 == kAspectos[tipo].angulo) return tipo;
   }
-  return 0;
+  return taNinguno;
 }
 
 void GradosMinutosSegundos(double x, bool conSegundos, int& grados, int& minutos, double& segundos) {

@@ -16,8 +16,8 @@ namespace astro {
 
 // A set of astro codes 0..32.
 using TConjuntoAstros = std::bitset<kUltimoAstro + 1>;
-// A set of aspect types 1..7.
-using TConjuntoAspectos = std::bitset<8>;
+// A set of aspect types taConjuncion .. taOposicion (bit taNinguno unused).
+using TConjuntoAspectos = std::bitset<kUltimoAspecto + 1>;
 
 // The five keywords of a chart; an empty text is an empty slot.
 using TKeyWordsCartas = std::array<std::string, 5>;

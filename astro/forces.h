@@ -113,8 +113,8 @@ struct TFuerzasPlanetas {
 // Cusp of house 1..12 in degrees; 0 for another number.
 double Cuspide(const TFuerzasPlanetas& f, int casa);
 
-// The canonical name after "Puntos" of a case ("Domicilio", "Casa1", ...); empty for case 3 and
-// outside 0..52.
+// The canonical name after "Puntos" of a case ("Domicilio", "Casa1", ...); empty for cfSinCaso
+// and outside 0..52.
 std::string NomConfigCaso(int caso);
 // The setting key of a case's points ("Puntos" + name); empty when the case has none.
 std::string ClavePuntosCaso(int caso);
@@ -223,13 +223,14 @@ void ReiniciaOpcionesFuerzas();
 
 // The case's points in OpcionesFuerzas differ from 0; false outside 0..52.
 bool CasoPuntua(int caso);
-// 0, 1, 2, 4, 5, 37, 38 and 39.
+// cfDomicilio, cfExaltacion, cfTriplicidad, cfTermino, cfDecanato, cfDetrimento, cfCaida and
+// cfPeregrino.
 bool EsCasoDignidadEsencial(int caso);
-// The body's list holds case 39.
+// The body's list holds cfPeregrino.
 bool EsPeregrino(const TFuerzasPlanetas& f, int astro);
 // The list holds an essential case with points above 0.
 bool TieneDignidadPositiva(const TFuerzasPlanetas& f, int astro);
-// The list holds an essential case other than 39 with points below 0.
+// The list holds an essential case other than cfPeregrino with points below 0.
 bool TieneDignidadNegativa(const TFuerzasPlanetas& f, int astro);
 
 // Start and end degree of term 1..5 of sign 0..11 in OpcionesFuerzas; 0 outside.

@@ -94,19 +94,22 @@ void PuntuaAspectos(TFuerzasPlanetas& f, int u) {
   constexpr int kBenefices[] = {ptVenus, ptJupiter};
   constexpr int kMalefices[] = {ptMarte, ptSaturno};
   for (const int b : kBenefices)
-    if (aspecto(b, 1, o.OrbeConjJupiterVenus, o.PartilConjJupiterVenus)) Anyade(f, u, cfConjJupiterVenus, 0, b);
+    if (aspecto(b, taConjuncion, o.OrbeConjJupiterVenus, o.PartilConjJupiterVenus))
+      Anyade(f, u, cfConjJupiterVenus, 0, b);
   for (const int b : kBenefices) {
-    if (aspecto(b, 3, o.OrbeSextilJupiterVenus, o.PartilSextilJupiterVenus))
-      Anyade(f, u, cfSextilJupiterVenus, 0, b, 0, 3);
-    if (aspecto(b, 5, o.OrbeTrigonoJupiterVenus, o.PartilTrigonoJupiterVenus))
-      Anyade(f, u, cfTrigonoJupiterVenus, 0, b, 0, 5);
+    if (aspecto(b, taSextil, o.OrbeSextilJupiterVenus, o.PartilSextilJupiterVenus))
+      Anyade(f, u, cfSextilJupiterVenus, 0, b, 0, taSextil);
+    if (aspecto(b, taTrigono, o.OrbeTrigonoJupiterVenus, o.PartilTrigonoJupiterVenus))
+      Anyade(f, u, cfTrigonoJupiterVenus, 0, b, 0, taTrigono);
   }
   for (const int b : kMalefices)
-    if (aspecto(b, 1, o.OrbeConjMarteSaturno, o.PartilConjMarteSaturno)) Anyade(f, u, cfConjMarteSaturno, 0, b);
+    if (aspecto(b, taConjuncion, o.OrbeConjMarteSaturno, o.PartilConjMarteSaturno))
+      Anyade(f, u, cfConjMarteSaturno, 0, b);
   for (const int b : kMalefices) {
-    if (aspecto(b, 4, o.OrbeCuadraMarteSaturno, o.PartilCuadraMarteSaturno))
-      Anyade(f, u, cfCuadraMarteSaturno, 0, b, 0, 4);
-    if (aspecto(b, 7, o.OrbeOposMarteSaturno, o.PartilOposMarteSaturno)) Anyade(f, u, cfOposMarteSaturno, 0, b, 0, 7);
+    if (aspecto(b, taCuadratura, o.OrbeCuadraMarteSaturno, o.PartilCuadraMarteSaturno))
+      Anyade(f, u, cfCuadraMarteSaturno, 0, b, 0, taCuadratura);
+    if (aspecto(b, taOposicion, o.OrbeOposMarteSaturno, o.PartilOposMarteSaturno))
+      Anyade(f, u, cfOposMarteSaturno, 0, b, 0, taOposicion);
   }
   if (EstaSitiado(f, u)) Anyade(f, u, cfSitiadoMarteSaturno, 0, ptMarte, ptSaturno);
 }

@@ -28,8 +28,19 @@ constexpr double kTamanoSimbolo = 0.5;
 // Colours, 0xBBGGRR.
 constexpr int kColorEjeASC = 0x6090C0;
 constexpr int kColorEjeMC = 0xD09090;
-constexpr std::array<int, 8> kColoresAspecto = {tk::clBlack, 0x000080, 0x008080, 0xFF0000,
-                                                0xFF00FF,    0x008000, 0x800080, 0x0000FF};
+// The colour of an aspect's line by its type.
+// clang-format off
+constexpr std::array<int, astro::kUltimoAspecto + 1> kColoresAspecto = {
+    tk::clBlack,  // taNinguno
+    0x000080,     // taConjuncion
+    0x008080,     // taSemisextil
+    0xFF0000,     // taSextil
+    0xFF00FF,     // taCuadratura
+    0x008000,     // taTrigono
+    0x800080,     // taQuincuncio
+    0x0000FF,     // taOposicion
+};
+// clang-format on
 
 int Redondea(double v) { return static_cast<int>(std::nearbyint(v)); }
 
@@ -251,7 +262,7 @@ void DibujaAspectos(TDibujo& t, const TCartaAstral& carta) {
   const TCalculosCarta& listada = carta.Calculos[g.Revolucion ? astro::CRevol : astro::CNatal];
   const float grosorPagina = static_cast<float>(GrosorPagina(g.Zoom));
   for (const astro::TDatosAspecto& asp : listada.Aspectos) {
-    if (asp.Tipo < 1 || asp.Tipo > 7) continue;
+    if (asp.Tipo < astro::taConjuncion || asp.Tipo > astro::kUltimoAspecto) continue;
     if (asp.Astro1 < 0 || asp.Astro1 > astro::kUltimoAstro || asp.Astro2 < 0 || asp.Astro2 > astro::kUltimoAstro)
       continue;
     const double a1 = natal.Astros[static_cast<std::size_t>(asp.Astro1)].AnguloRueda;
@@ -260,7 +271,7 @@ void DibujaAspectos(TDibujo& t, const TCartaAstral& carta) {
     const int color = kColoresAspecto[static_cast<std::size_t>(asp.Tipo)];
     const std::string nombres = astro::NombreAstro(asp.Astro1) + "-" + astro::NombreAstro(asp.Astro2);
     d.PrintSettings.Color = color;
-    if (asp.Tipo == 1) {
+    if (asp.Tipo == astro::taConjuncion) {
       const double medio = astro::ReduceGrados(a1 + astro::DiferenciaLongitudes(a1, a2) / 2);
       const doc::tPointF c = PuntoRueda(g, medio, g.RC);
       d.AddCircleCentred(c.X, c.Y, static_cast<float>(g.RC / (2 * dist + 15)), color);

@@ -134,7 +134,7 @@ double FactorRadioSimbolo(double anguloRueda);
 void PosicionaSimboloAstro(TPosicionesSimbolos& pos, const TGeometriaRueda& g, int code,
                            const astro::TCalculosCarta& calculos, double radio);
 // Moves glyphs a and b apart (or b towards the centre) when they crowd each other; nothing
-// for the angles 16 and 17.
+// for the Ascendant and the Midheaven.
 void SeparaSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos, int a,
                     int b);
 // The single pass over every ordered pair of placed glyphs.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "astro/chart_points.h"
 #include "astro/forces_scoring.h"
@@ -40,6 +41,11 @@ constexpr TTextoPropio kPosicion = {"sposicion", "Posición"};
 constexpr TTextoPropio kCasa = {"scasa", "Casa"};
 
 std::string Tr(const TTextoPropio& t) { return tk::Traduce(t.id, t.espanol); }
+
+// The bodies of the three groups, in the order their sections are written.
+constexpr int kAstrosPersonales[] = {astro::ptSol, astro::ptLuna, astro::ptMercurio, astro::ptVenus, astro::ptMarte};
+constexpr int kAstrosSociales[] = {astro::ptJupiter, astro::ptSaturno};
+constexpr int kAstrosTranspersonales[] = {astro::ptUrano, astro::ptNeptuno, astro::ptPluton};
 
 // Page 1, A4 (cm).
 constexpr float kMargenSuperior = 1.8f, kMargenInferior = 1.8f, kMargenLateral = 2.0f;
@@ -368,14 +374,14 @@ std::unique_ptr<doc::tDoc> BuildInformeFuerzas(astro::TCartaAstral carta, int ve
   struct Grupo {
     const TTextoPropio* titulo;
     std::string (*texto)();
-    std::vector<int> astros;
+    std::span<const int> astros;
   };
   std::vector<Grupo> grupos = {
-      {&kPersonales, TextoGrupoPersonales, {1, 2, 3, 4, 6}},
-      {&kSociales, TextoGrupoSociales, {7, 8}},
+      {&kPersonales, TextoGrupoPersonales, kAstrosPersonales},
+      {&kSociales, TextoGrupoSociales, kAstrosSociales},
   };
   if (astro::LeeConfigBool("TransOKpuntuar"))
-    grupos.push_back({&kTranspersonales, TextoGrupoTranspersonales, {9, 10, 11}});
+    grupos.push_back({&kTranspersonales, TextoGrupoTranspersonales, kAstrosTranspersonales});
   for (const Grupo& g : grupos) {
     // A heading never ends a page: each is kept with its text.
     if (verbosidad == 2) EscribeCabeceraGrupo(d, Tr(*g.titulo), g.texto(), /*juntos=*/true);

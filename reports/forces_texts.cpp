@@ -17,238 +17,187 @@ namespace informes {
 namespace {
 
 // Looked up through tk::Traduce by identifier (the catalogue context) and Spanish default.
-constexpr TTextoInforme
-    kTextos
-        [] =
-            {
-                {"santesgradoserror", "a"},
-                {"sdespuesgradoserror", "del aspecto exacto"},
-                {"svelmedia", "Velocidad media"},
-                {"sdia", "Día"},
-                {"svelreal", "Velocidad real"},
-                {"sinfluenciavenusp", "Venus se asocia con el amor, la belleza y las relaciones."},
-                {"sinfluenciamartep", "Marte se asocia con la guerra y el conflicto."},
-                {"sinfluenciajupiterp", "Júpiter se asocia con la expansión, el crecimiento, la abundancia."},
-                {"sinfluenciasaturnop", "Saturno se asocia con la muerte y el castigo."},
-                {"sen", "en"},
-                {"sendomiciliop", "En domicilio."},
-                {"sesregente", "Es regente"},
-                {"sbeneficiosregentep",
-                 "Ejerce su influencia de forma más armónica, fuerte y natural, sintiéndose en casa."},
-                {"senexaltacionp", "En exaltación."},
-                {"sgranfuerza", "Tiene gran fuerza en"},
-                {"sbeneficiosexaltacionp",
-                 "Su influencia es particularmente fuerte y se manifiesta de la manera más positiva y efectiva."},
-                {"sentriplicidadp", "En triplicidad."},
-                {"sessignodefuego", "es signo de fuego"},
-                {"sessignodetierra", "es signo de tierra"},
-                {"sessignodeaire", "es signo de aire"},
-                {"sessignodeagua", "es signo de agua"},
-                {"sand", "y"},
-                {"sregentediurno_m", "es regente diurno de la triplicidad"},
-                {"sregentediurno_f", "es regente diurna de la triplicidad"},
-                {"sregentenocturno_m", "es regente nocturno de la triplicidad"},
-                {"sregentenocturno_f", "es regente nocturna de la triplicidad"},
-                {"sregenteparticipante_m", "es regente participante de la triplicidad"},
-                {"sregenteparticipante_f", "es regente participante de la triplicidad"},
-                {"sdefuego", "de fuego"},
-                {"sdetierraelemento", "de tierra"},
-                {"sdeaire", "de aire"},
-                {"sdeagua", "de agua"},
-                {"scomparteelementop_m",
-                 "Comparte con este signo la misma cualidad o elemento, lo que lo hace más fuerte y armónico."},
-                {"scomparteelementop_f",
-                 "Comparte con este signo la misma cualidad o elemento, lo que la hace más fuerte y armónica."},
-                {"senterminop", "En término."},
-                {"sestaentermino", "Está en su propio término"},
-                {"seltermino", "El término"},
-                {"sestaentre", "está entre"},
-                {"sdelsigno", "del signo"},
-                {"sbeneficiosterminop",
-                 "Cuando un planeta se encuentra en su término, recibe una fuerza y una influencia significativas."},
-                {"senfasep", "En fase o decanato."},
-                {"sregentedecanato1", "Es regente del 1er decanato"},
-                {"sregentedecanato2", "Es regente del 2º decanato"},
-                {"sregentedecanato3", "Es regente del 3er decanato"},
-                {"sencazimip", "En cazimi."},
-                {"sfuertecazimip_m", "Fuerte por gran proximidad al Sol."},
-                {"sfuertecazimip_f", "Fuerte por gran proximidad al Sol."},
-                {"sladistanciaes", "La distancia es de"},
-                {"sbeneficioscazimip",
-                 "Esta posición especialmente favorable, amplifica su energía, poder y cualidades."},
-                {"sdirecto_m", "Directo"},
-                {"sdirecto_f", "Directa"},
-                {"ssemuevedirectop_m",
-                 "Se mueve hacia adelante en su órbita aparente en el cielo, es decir, de oeste a este."},
-                {"ssemuevedirectop_f",
-                 "Se mueve hacia adelante en su órbita aparente en el cielo, es decir, de oeste a este."},
-                {"sbeneficiosdirectop",
-                 "El movimiento directo se asocia con un buen flujo de energía, avance claro y acción sin obstáculos."},
-                {"srapidoydirectop_m", "Rápido y directo."},
-                {"srapidoydirectop_f", "Rápida y directa."},
-                {"sbeneficiosrapidop_m",
-                 "Se mueve rápidamente hacia adelante en su órbita aparente en el cielo. Se asocia con buen flujo de energía, avance claro, y acción sin obstáculos."},
-                {"sbeneficiosrapidop_f",
-                 "Se mueve rápidamente hacia adelante en su órbita aparente en el cielo. Se asocia con buen flujo de energía, avance claro, y acción sin obstáculos."},
-                {"senconjuncioncon", "En conjunción con"},
-                {"sentrigonocon", "En trígono con"},
-                {"sensextilcon", "En sextil con"},
-                {"sfuerteconjuncion_m", "Fuerte por conjunción con"},
-                {"sfuerteconjuncion_f", "Fuerte por conjunción con"},
-                {"sdebilconjuncion_m", "Débil por conjunción con"},
-                {"sdebilconjuncion_f", "Débil por conjunción con"},
-                {"sinfonodonortep",
-                 "El Nodo Norte se considera un punto de crecimiento, nuevas experiencias, misión de vida, esfuerzo y voluntad."},
-                {"sinforegulusp",
-                 "Régulus es la estrella más brillante de la constelación de Leo, conocida como el \"corazón del león\", y se asocia con la realeza, la victoria, el honor, la riqueza y el éxito."},
-                {"sinfospicap",
-                 "Spica es una estrella fija benéfica, asociada a la abundancia, la prosperidad, el éxito y la fortuna."},
-                {"sinfonodosurp",
-                 "El Nodo Sur representa el karma, las experiencias heredadas y los patrones de comportamiento inconscientes y automáticos."},
-                {"sinfoalgolp",
-                 "Algol es conocida como la \"Estrella Demonio\", es una estrella fija con fama de ser un signo de violencia, muerte y desastres."},
-                {"srenaciendop_m", "Renaciendo tras ser combusto."},
-                {"srenaciendop_f", "Renaciendo tras ser combusta."},
-                {"squeesrenaciendop_m", "Se aleja del Sol tras haber estado combusto."},
-                {"squeesrenaciendop_f", "Se aleja del Sol tras haber estado combusta."},
-                {"sfuerteorientalp", "Fuerte por posición oriental."},
-                {"squeesorientalp", "El planeta amanece o se pone antes que el Sol."},
-                {"sbeneficiosorientalp",
-                 "Los planetas superiores (Marte, Júpiter, Saturno) se consideran más fuertes cuanto están orientales."},
-                {"sfuerteoccidentalp", "Fuerte por posición occidental."},
-                {"squeesoccidentalp", "El planeta amanece o se pone después que el Sol."},
-                {"sbeneficiosoccidentalp",
-                 "Los planetas inferiores (Mercurio y Venus) se consideran más fuertes cuanto están occidentales."},
-                {"screciente", "Creciente"},
-                {"squeescrecientep", "Cada vez refleja más luz del Sol."},
-                {"sbeneficioscrecientep",
-                 "Con la Luna creciente es un buen momento para actuar con intención, hacer afirmaciones y tomar decisiones."},
-                {"slibredelsol_m", "Libre del rayo del Sol"},
-                {"slibredelsol_f", "Libre del rayo del Sol"},
-                {"sbeneficioslibresolp_m", "Se beneficia de poder expresarse de forma más libre e independiente."},
-                {"sbeneficioslibresolp_f", "Se beneficia de poder expresarse de forma más libre e independiente."},
-                {"srmdomicilio", "En recepción mutua por domicilio con"},
-                {"sexplicarecepcionp",
-                 "Ambos planetas se encuentran, simultáneamente, en signos que están bajo el dominio del otro planeta, creando un intercambio de influencias beneficiosas."},
-                {"srmexaltacion", "En recepción mutua por exaltación con"},
-                {"srmtriplicidad", "En recepción mutua por triplicidad con"},
-                {"srmtermino", "En recepción mutua por término con"},
-                {"srmdecanato", "En recepción mutua por decanato con"},
-                {"sencasa", "En casa"},
-                {"sestaa", "A"},
-                {"sdelacasa", "de la casa"},
-                {"sexplicacasa1p", "La casa 1 es la identidad, la apariencia, la primera impresión y los comienzos."},
-                {"sexplicacasa12p",
-                 "La casa 12 es el inconsciente, la espiritualidad, los secretos, miedos o culpas, y los desafíos kármicos."},
-                {"senexiliop", "En exilio o detrimento."},
-                {"sseencuentradebil", "Se encuentra débil en"},
-                {"ssignoopuestorige", "signo opuesto al que rige este astro"},
-                {"sencaidap", "En caída."},
-                {"ssignoopuestoexalta", "opuesto a su signo de exaltación"},
-                {"speregrino_m", "Peregrino"},
-                {"speregrino_f", "Peregrina"},
-                {"sdefperegrinop_m", "Sin ninguna dignidad esencial, positiva o negativa."},
-                {"sdefperegrinop_f", "Sin ninguna dignidad esencial, positiva o negativa."},
-                {"sconsecuenciasperegrinop_m", "Se encuentra en un estado de indefinición."},
-                {"sconsecuenciasperegrinop_f", "Se encuentra en un estado de indefinición."},
-                {"sretrogrado_m", "Retrógrado"},
-                {"sretrogrado_f", "Retrógrada"},
-                {"squeesretrogradop_m",
-                 "Desde la Tierra, parece moverse en sentido contrario a su dirección habitual."},
-                {"squeesretrogradop_f",
-                 "Desde la Tierra, parece moverse en sentido contrario a su dirección habitual."},
-                {"sefectosretrogradop",
-                 "La retrogradación indica un período de introspección, revisión y desaceleración."},
-                {"slento_m", "Lento"},
-                {"slento_f", "Lenta"},
-                {"sefectoslentop", "Un planeta lento indica revisión, sensación de estancamiento, pesadez y bloqueo."},
-                {"scombusto_m", "Combusto"},
-                {"scombusto_f", "Combusta"},
-                {"squeescombustop", "Muy debilitado por estar muy cerca del Sol."},
-                {"sefectoscombustop",
-                 "El planeta está quemado y queda oculto por la luz del Sol, y su poder se debilita significativamente."},
-                {"sdebilporsolp_m", "Debilitado por el Sol."},
-                {"sdebilporsolp_f", "Debilitada por el Sol."},
-                {"sefectosdebilsolp",
-                 "Estando próximo al Sol, pierde su fuerza y capacidad de manifestar sus cualidades de manera efectiva."},
-                {"smenguante", "Menguante"},
-                {"squeesmenguantep", "Cada vez refleja menos luz del Sol."},
-                {"sbeneficiosmenguantep",
-                 "Con la Luna menguante es tiempo de soltar, reflexionar y hacer introspección."},
-                {"sconjuncioncon", "En conjunción con"},
-                {"soposicioncon", "En oposición con"},
-                {"scuadraturacon", "En cuadratura con"},
-                {"ssitiadomartesaturnop_m", "Sitiado por Marte y Saturno."},
-                {"ssitiadomartesaturnop_f", "Sitiada por Marte y Saturno."},
-                {"squeessitiadop", "Tiene a Marte a un lado y a Saturno al otro, sin otros astros entre ambos."},
-                {"sdebilorientalp", "Débil por posición oriental."},
-                {"sproblemasorientalp",
-                 "Los planetas inferiores (Mercurio y Venus) se consideran más débiles cuanto están orientales."},
-                {"sdebiloccidentalp", "Débil por posición occidental."},
-                {"sproblemasoccidentalp",
-                 "Los planetas superiores (Marte, Júpiter, Saturno) se consideran más débiles cuanto están occidentales."},
-                {"sinfocaractersolp",
-                 "El Sol representa el ego consciente, el poder, la individualidad, la energía y vitalidad y el núcleo del ser, el yo verdadero. Tiene una energía paterna y masculina. Influye en la autoestima, el poder personal y la autoafirmación. Influencia positiva: energía, autoconfianza, afirmación, vitalidad, autoridad. Influencia negativa: egoísmo, vanidad, orgullo, sensación de superioridad, también falta de ambición, timidez, sumisión."},
-                {"sinfocaracterlunap",
-                 "La Luna simboliza las emociones, la sensibilidad, el mundo interno, el instinto, la intuición, la protección y el subconsciente. Es una figura materna y femenina. Es lo emocional en oposición a lo racional. Influencia positiva: comprensión, empatía, instinto protector, seguridad, tranquilidad. Influencia negativa: inestabilidad emocional, dependencia, falta de amor propio, timidez, pasividad, depresión, inmadurez, irritabilidad."},
-                {"sinfocaractermercuriop",
-                 "Mercurio rige la mente, la comunicación, el intelecto, la lógica y cómo procesamos información. Está relacionado con los viajes, el comercio, la escritura, las ideas y su expresión. Influencia positiva: elocuencia, persuasión, inteligencia, curiosidad, adaptación. Influencia negativa: inquietud, nerviosismo, superficialidad, fraude, irresponsabilidad, escepticismo, sarcasmo."},
-                {"sinfocaractervenusp",
-                 "Venus representa lo femenino, el amor, la sensualidad, la belleza, la seducción, el arte, la armonía, la alegría, el placer, las cosas materiales, el dinero y las relaciones interpersonales, sociales y amorosas. Influencia positiva: disfrute equilibrado de la vida, generosidad, encanto, diplomacia y buen gusto estético. Influencia negativa: excesos, lujos, celos, envidia, vanidad, desequilibrio y superficialidad."},
-                {"sinfocaractermartep",
-                 "Marte simboliza lo masculino, la acción, el impulso, la energía, la fuerza de voluntad, la ambición, la decisión, la supervivencia, la sexualidad, la agresividad, la guerra y la conquista. Es la antítesis de Venus. Influencia positiva: valentía, coraje, fuerza, energía, independencia, afán de aventura. Influencia negativa: impaciencia, temeridad, impulsividad, arrogancia, ira y violencia."},
-                {"sinfocaracterjupiterp",
-                 "Júpiter es el planeta de la expansión, la protección, el optimismo, el impulso, la suerte, la fe, el crecimiento, la abundancia, la justicia, la religión, la inteligencia, el conocimiento, la metafísica, y la filosofía de vida. Influencia positiva: bondad, sabiduría, simpatía, sociabilidad. Influencia negativa: ego, orgullo, codicia, imprudencia, derroche, descontrol."},
-                {"sinfocaractersaturnop",
-                 "Saturno representa la estructura, la disciplina, el control, la responsabilidad, la limitación, las reglas, la paciencia, la experiencia, la tradición, la madurez, la autoridad, la jerarquía, el aprendizaje a través del esfuerzo. Influencia positiva: valentía, autocontrol, lucidez, prudencia, madurez. Influencia negativa: inadaptación, inseguridad, negatividad, pesimismo, exceso de ambición, adicción al trabajo."},
-                {"sinfocaracteruranop",
-                 "Urano simboliza los cambios radicales, la genialidad, la innovación, la originalidad, la rebeldía, la revolución, en temas emocionales, ideológicos y sociales, y las irrupciones inesperadas. Se lo asocia con la tecnología, la velocidad, y la ruptura. Influencia positiva: creatividad, libertad, independencia, genialidad, extroversión. Influencia negativa: terquedad, excentricidad, fanatismo, narcisismo, falta de responsabilidad."},
-                {"sinfocaracterneptunop", "Neptuno rige la espiritualidad, la imaginación, los sueños, la fantasía, la ilusión y la empatía. Representa los mitos, los héroes, el arte, la mística y la búsqueda de la trascendencia. Influencia positiva: compasión, bondad, capacidades artísticas, buen gusto y sensibilidad. Influencia negativa: pasividad, ingenuidad, apatía, narcisismo, relaciones destructivas, vivir de fantasías, escapismo y adicciones."},
-                {"sinfocaracterplutonp",
-                 "Plutón representa la transformación profunda, la regeneración, la crisis, el conflicto, los grandes poderes, la liberación, el subconsciente profundo, la lucha por objetivos colectivos, y los cambios que afectan a toda una generación. Influencia positiva: autocontrol, autoconocimiento, resistencia, fuerza de voluntad. Influencia negativa: culpa, imprudencia, obsesiones, conductas destructivas, autoaislamiento."},
-                {"sinfoplanetaspersonalesp",
-                 "Los planetas personales son: el Sol, la Luna, Mercurio, Venus y Marte. Desde el punto de vista terrestre, son los astros de movimiento más rápido. Se corresponden con la personalidad del individuo, así como sus cualidades, necesidades y potencial."},
-                {"sinfoplanetassocialesp",
-                 "Los planetas sociales son Júpiter y Saturno. Desde el punto de vista terrestre, se mueven a una velocidad intermedia. Están relacionados con las cualidades y motivaciones sociales del individuo, con su entorno social y cultural, y con la forma en que la persona se relaciona e integra en la sociedad."},
-                {"sinfoplanetastranspersonalesp",
-                 "Los planetas transpersonales (o espirituales) son: Urano, Neptuno y Plutón. Son los planetas de movimiento más lento desde el punto de vista terrestre y, por este motivo, su influencia se extiende a generaciones enteras. Representan la humanidad como colectivo, y su evolución. También simbolizan las ideas e impulsos transformadores, la intuición y la inspiración, que mueven al ser humano como colectivo."},
-                {"sexplicacasa2p",
-                 "La casa 2 son los recursos personales, la seguridad financiera, la autoestima, los valores y las posesiones materiales."},
-                {"sexplicacasa3p",
-                 "La casa 3 es la comunicación, los primeros estudios, los hermanos y los viajes cortos."},
-                {"sexplicacasa4p",
-                 "La casa 4 es la vida privada, la familia, las raíces, el hogar y la seguridad emocional."},
-                {"sexplicacasa5p",
-                 "La casa 5 representa la creatividad, la autoexpresión, el romance, los hijos, los placeres y los juegos."},
-                {"sexplicacasa6p", "La casa 6 es el trabajo diario, la salud, las rutinas y el servicio a los demás."},
-                {"sexplicacasa7p",
-                 "La casa 7 es la relación con los demás, la pareja, los socios y los vínculos importantes en la vida."},
-                {"sexplicacasa8p",
-                 "La casa 8 es la transformación profunda, crisis, muerte simbólica, recursos compartidos y el poder."},
-                {"sexplicacasa9p",
-                 "La casa 9 es la filosofía, los viajes largos, la educación superior, la búsqueda de sentido y la expansión de la conciencia."},
-                {"sexplicacasa10p",
-                 "La casa 10 es la carrera profesional, la reputación, el estatus público y la vocación de una persona."},
-                {"sexplicacasa11p",
-                 "La casa 11 corresponde a las amistades, los grupos, comunidades, colaboraciones, ideales compartidos y objetivos sociales y a largo plazo."},
-                // The report's note for a body with only negative essential dignities.
-                {"snoperegrinop_m", "No es peregrino, pero solo tiene dignidades esenciales negativas."},
-                {"snoperegrinop_f", "No es peregrina, pero solo tiene dignidades esenciales negativas."},
+// clang-format off
+constexpr TTextoInforme kTextos[] = {
+    {"santesgradoserror",             "a"},
+    {"sdespuesgradoserror",           "del aspecto exacto"},
+    {"svelmedia",                     "Velocidad media"},
+    {"sdia",                          "Día"},
+    {"svelreal",                      "Velocidad real"},
+    {"sinfluenciavenusp",             "Venus se asocia con el amor, la belleza y las relaciones."},
+    {"sinfluenciamartep",             "Marte se asocia con la guerra y el conflicto."},
+    {"sinfluenciajupiterp",           "Júpiter se asocia con la expansión, el crecimiento, la abundancia."},
+    {"sinfluenciasaturnop",           "Saturno se asocia con la muerte y el castigo."},
+    {"sen",                           "en"},
+    {"sendomiciliop",                 "En domicilio."},
+    {"sesregente",                    "Es regente"},
+    {"sbeneficiosregentep",           "Ejerce su influencia de forma más armónica, fuerte y natural, sintiéndose en casa."},
+    {"senexaltacionp",                "En exaltación."},
+    {"sgranfuerza",                   "Tiene gran fuerza en"},
+    {"sbeneficiosexaltacionp",        "Su influencia es particularmente fuerte y se manifiesta de la manera más positiva y efectiva."},
+    {"sentriplicidadp",               "En triplicidad."},
+    {"sessignodefuego",               "es signo de fuego"},
+    {"sessignodetierra",              "es signo de tierra"},
+    {"sessignodeaire",                "es signo de aire"},
+    {"sessignodeagua",                "es signo de agua"},
+    {"sand",                          "y"},
+    {"sregentediurno_m",              "es regente diurno de la triplicidad"},
+    {"sregentediurno_f",              "es regente diurna de la triplicidad"},
+    {"sregentenocturno_m",            "es regente nocturno de la triplicidad"},
+    {"sregentenocturno_f",            "es regente nocturna de la triplicidad"},
+    {"sregenteparticipante_m",        "es regente participante de la triplicidad"},
+    {"sregenteparticipante_f",        "es regente participante de la triplicidad"},
+    {"sdefuego",                      "de fuego"},
+    {"sdetierraelemento",             "de tierra"},
+    {"sdeaire",                       "de aire"},
+    {"sdeagua",                       "de agua"},
+    {"scomparteelementop_m",          "Comparte con este signo la misma cualidad o elemento, lo que lo hace más fuerte y armónico."},
+    {"scomparteelementop_f",          "Comparte con este signo la misma cualidad o elemento, lo que la hace más fuerte y armónica."},
+    {"senterminop",                   "En término."},
+    {"sestaentermino",                "Está en su propio término"},
+    {"seltermino",                    "El término"},
+    {"sestaentre",                    "está entre"},
+    {"sdelsigno",                     "del signo"},
+    {"sbeneficiosterminop",           "Cuando un planeta se encuentra en su término, recibe una fuerza y una influencia significativas."},
+    {"senfasep",                      "En fase o decanato."},
+    {"sregentedecanato1",             "Es regente del 1er decanato"},
+    {"sregentedecanato2",             "Es regente del 2º decanato"},
+    {"sregentedecanato3",             "Es regente del 3er decanato"},
+    {"sencazimip",                    "En cazimi."},
+    {"sfuertecazimip_m",              "Fuerte por gran proximidad al Sol."},
+    {"sfuertecazimip_f",              "Fuerte por gran proximidad al Sol."},
+    {"sladistanciaes",                "La distancia es de"},
+    {"sbeneficioscazimip",            "Esta posición especialmente favorable, amplifica su energía, poder y cualidades."},
+    {"sdirecto_m",                    "Directo"},
+    {"sdirecto_f",                    "Directa"},
+    {"ssemuevedirectop_m",            "Se mueve hacia adelante en su órbita aparente en el cielo, es decir, de oeste a este."},
+    {"ssemuevedirectop_f",            "Se mueve hacia adelante en su órbita aparente en el cielo, es decir, de oeste a este."},
+    {"sbeneficiosdirectop",           "El movimiento directo se asocia con un buen flujo de energía, avance claro y acción sin obstáculos."},
+    {"srapidoydirectop_m",            "Rápido y directo."},
+    {"srapidoydirectop_f",            "Rápida y directa."},
+    {"sbeneficiosrapidop_m",          "Se mueve rápidamente hacia adelante en su órbita aparente en el cielo. Se asocia con buen flujo de energía, avance claro, y acción sin obstáculos."},
+    {"sbeneficiosrapidop_f",          "Se mueve rápidamente hacia adelante en su órbita aparente en el cielo. Se asocia con buen flujo de energía, avance claro, y acción sin obstáculos."},
+    {"senconjuncioncon",              "En conjunción con"},
+    {"sentrigonocon",                 "En trígono con"},
+    {"sensextilcon",                  "En sextil con"},
+    {"sfuerteconjuncion_m",           "Fuerte por conjunción con"},
+    {"sfuerteconjuncion_f",           "Fuerte por conjunción con"},
+    {"sdebilconjuncion_m",            "Débil por conjunción con"},
+    {"sdebilconjuncion_f",            "Débil por conjunción con"},
+    {"sinfonodonortep",               "El Nodo Norte se considera un punto de crecimiento, nuevas experiencias, misión de vida, esfuerzo y voluntad."},
+    {"sinforegulusp",                 "Régulus es la estrella más brillante de la constelación de Leo, conocida como el \"corazón del león\", y se asocia con la realeza, la victoria, el honor, la riqueza y el éxito."},
+    {"sinfospicap",                   "Spica es una estrella fija benéfica, asociada a la abundancia, la prosperidad, el éxito y la fortuna."},
+    {"sinfonodosurp",                 "El Nodo Sur representa el karma, las experiencias heredadas y los patrones de comportamiento inconscientes y automáticos."},
+    {"sinfoalgolp",                   "Algol es conocida como la \"Estrella Demonio\", es una estrella fija con fama de ser un signo de violencia, muerte y desastres."},
+    {"srenaciendop_m",                "Renaciendo tras ser combusto."},
+    {"srenaciendop_f",                "Renaciendo tras ser combusta."},
+    {"squeesrenaciendop_m",           "Se aleja del Sol tras haber estado combusto."},
+    {"squeesrenaciendop_f",           "Se aleja del Sol tras haber estado combusta."},
+    {"sfuerteorientalp",              "Fuerte por posición oriental."},
+    {"squeesorientalp",               "El planeta amanece o se pone antes que el Sol."},
+    {"sbeneficiosorientalp",          "Los planetas superiores (Marte, Júpiter, Saturno) se consideran más fuertes cuanto están orientales."},
+    {"sfuerteoccidentalp",            "Fuerte por posición occidental."},
+    {"squeesoccidentalp",             "El planeta amanece o se pone después que el Sol."},
+    {"sbeneficiosoccidentalp",        "Los planetas inferiores (Mercurio y Venus) se consideran más fuertes cuanto están occidentales."},
+    {"screciente",                    "Creciente"},
+    {"squeescrecientep",              "Cada vez refleja más luz del Sol."},
+    {"sbeneficioscrecientep",         "Con la Luna creciente es un buen momento para actuar con intención, hacer afirmaciones y tomar decisiones."},
+    {"slibredelsol_m",                "Libre del rayo del Sol"},
+    {"slibredelsol_f",                "Libre del rayo del Sol"},
+    {"sbeneficioslibresolp_m",        "Se beneficia de poder expresarse de forma más libre e independiente."},
+    {"sbeneficioslibresolp_f",        "Se beneficia de poder expresarse de forma más libre e independiente."},
+    {"srmdomicilio",                  "En recepción mutua por domicilio con"},
+    {"sexplicarecepcionp",            "Ambos planetas se encuentran, simultáneamente, en signos que están bajo el dominio del otro planeta, creando un intercambio de influencias beneficiosas."},
+    {"srmexaltacion",                 "En recepción mutua por exaltación con"},
+    {"srmtriplicidad",                "En recepción mutua por triplicidad con"},
+    {"srmtermino",                    "En recepción mutua por término con"},
+    {"srmdecanato",                   "En recepción mutua por decanato con"},
+    {"sencasa",                       "En casa"},
+    {"sestaa",                        "A"},
+    {"sdelacasa",                     "de la casa"},
+    {"sexplicacasa1p",                "La casa 1 es la identidad, la apariencia, la primera impresión y los comienzos."},
+    {"sexplicacasa12p",               "La casa 12 es el inconsciente, la espiritualidad, los secretos, miedos o culpas, y los desafíos kármicos."},
+    {"senexiliop",                    "En exilio o detrimento."},
+    {"sseencuentradebil",             "Se encuentra débil en"},
+    {"ssignoopuestorige",             "signo opuesto al que rige este astro"},
+    {"sencaidap",                     "En caída."},
+    {"ssignoopuestoexalta",           "opuesto a su signo de exaltación"},
+    {"speregrino_m",                  "Peregrino"},
+    {"speregrino_f",                  "Peregrina"},
+    {"sdefperegrinop_m",              "Sin ninguna dignidad esencial, positiva o negativa."},
+    {"sdefperegrinop_f",              "Sin ninguna dignidad esencial, positiva o negativa."},
+    {"sconsecuenciasperegrinop_m",    "Se encuentra en un estado de indefinición."},
+    {"sconsecuenciasperegrinop_f",    "Se encuentra en un estado de indefinición."},
+    {"sretrogrado_m",                 "Retrógrado"},
+    {"sretrogrado_f",                 "Retrógrada"},
+    {"squeesretrogradop_m",           "Desde la Tierra, parece moverse en sentido contrario a su dirección habitual."},
+    {"squeesretrogradop_f",           "Desde la Tierra, parece moverse en sentido contrario a su dirección habitual."},
+    {"sefectosretrogradop",           "La retrogradación indica un período de introspección, revisión y desaceleración."},
+    {"slento_m",                      "Lento"},
+    {"slento_f",                      "Lenta"},
+    {"sefectoslentop",                "Un planeta lento indica revisión, sensación de estancamiento, pesadez y bloqueo."},
+    {"scombusto_m",                   "Combusto"},
+    {"scombusto_f",                   "Combusta"},
+    {"squeescombustop",               "Muy debilitado por estar muy cerca del Sol."},
+    {"sefectoscombustop",             "El planeta está quemado y queda oculto por la luz del Sol, y su poder se debilita significativamente."},
+    {"sdebilporsolp_m",               "Debilitado por el Sol."},
+    {"sdebilporsolp_f",               "Debilitada por el Sol."},
+    {"sefectosdebilsolp",             "Estando próximo al Sol, pierde su fuerza y capacidad de manifestar sus cualidades de manera efectiva."},
+    {"smenguante",                    "Menguante"},
+    {"squeesmenguantep",              "Cada vez refleja menos luz del Sol."},
+    {"sbeneficiosmenguantep",         "Con la Luna menguante es tiempo de soltar, reflexionar y hacer introspección."},
+    {"sconjuncioncon",                "En conjunción con"},
+    {"soposicioncon",                 "En oposición con"},
+    {"scuadraturacon",                "En cuadratura con"},
+    {"ssitiadomartesaturnop_m",       "Sitiado por Marte y Saturno."},
+    {"ssitiadomartesaturnop_f",       "Sitiada por Marte y Saturno."},
+    {"squeessitiadop",                "Tiene a Marte a un lado y a Saturno al otro, sin otros astros entre ambos."},
+    {"sdebilorientalp",               "Débil por posición oriental."},
+    {"sproblemasorientalp",           "Los planetas inferiores (Mercurio y Venus) se consideran más débiles cuanto están orientales."},
+    {"sdebiloccidentalp",             "Débil por posición occidental."},
+    {"sproblemasoccidentalp",         "Los planetas superiores (Marte, Júpiter, Saturno) se consideran más débiles cuanto están occidentales."},
+    {"sinfocaractersolp",             "El Sol representa el ego consciente, el poder, la individualidad, la energía y vitalidad y el núcleo del ser, el yo verdadero. Tiene una energía paterna y masculina. Influye en la autoestima, el poder personal y la autoafirmación. Influencia positiva: energía, autoconfianza, afirmación, vitalidad, autoridad. Influencia negativa: egoísmo, vanidad, orgullo, sensación de superioridad, también falta de ambición, timidez, sumisión."},
+    {"sinfocaracterlunap",            "La Luna simboliza las emociones, la sensibilidad, el mundo interno, el instinto, la intuición, la protección y el subconsciente. Es una figura materna y femenina. Es lo emocional en oposición a lo racional. Influencia positiva: comprensión, empatía, instinto protector, seguridad, tranquilidad. Influencia negativa: inestabilidad emocional, dependencia, falta de amor propio, timidez, pasividad, depresión, inmadurez, irritabilidad."},
+    {"sinfocaractermercuriop",        "Mercurio rige la mente, la comunicación, el intelecto, la lógica y cómo procesamos información. Está relacionado con los viajes, el comercio, la escritura, las ideas y su expresión. Influencia positiva: elocuencia, persuasión, inteligencia, curiosidad, adaptación. Influencia negativa: inquietud, nerviosismo, superficialidad, fraude, irresponsabilidad, escepticismo, sarcasmo."},
+    {"sinfocaractervenusp",           "Venus representa lo femenino, el amor, la sensualidad, la belleza, la seducción, el arte, la armonía, la alegría, el placer, las cosas materiales, el dinero y las relaciones interpersonales, sociales y amorosas. Influencia positiva: disfrute equilibrado de la vida, generosidad, encanto, diplomacia y buen gusto estético. Influencia negativa: excesos, lujos, celos, envidia, vanidad, desequilibrio y superficialidad."},
+    {"sinfocaractermartep",           "Marte simboliza lo masculino, la acción, el impulso, la energía, la fuerza de voluntad, la ambición, la decisión, la supervivencia, la sexualidad, la agresividad, la guerra y la conquista. Es la antítesis de Venus. Influencia positiva: valentía, coraje, fuerza, energía, independencia, afán de aventura. Influencia negativa: impaciencia, temeridad, impulsividad, arrogancia, ira y violencia."},
+    {"sinfocaracterjupiterp",         "Júpiter es el planeta de la expansión, la protección, el optimismo, el impulso, la suerte, la fe, el crecimiento, la abundancia, la justicia, la religión, la inteligencia, el conocimiento, la metafísica, y la filosofía de vida. Influencia positiva: bondad, sabiduría, simpatía, sociabilidad. Influencia negativa: ego, orgullo, codicia, imprudencia, derroche, descontrol."},
+    {"sinfocaractersaturnop",         "Saturno representa la estructura, la disciplina, el control, la responsabilidad, la limitación, las reglas, la paciencia, la experiencia, la tradición, la madurez, la autoridad, la jerarquía, el aprendizaje a través del esfuerzo. Influencia positiva: valentía, autocontrol, lucidez, prudencia, madurez. Influencia negativa: inadaptación, inseguridad, negatividad, pesimismo, exceso de ambición, adicción al trabajo."},
+    {"sinfocaracteruranop",           "Urano simboliza los cambios radicales, la genialidad, la innovación, la originalidad, la rebeldía, la revolución, en temas emocionales, ideológicos y sociales, y las irrupciones inesperadas. Se lo asocia con la tecnología, la velocidad, y la ruptura. Influencia positiva: creatividad, libertad, independencia, genialidad, extroversión. Influencia negativa: terquedad, excentricidad, fanatismo, narcisismo, falta de responsabilidad."},
+    {"sinfocaracterneptunop",         "Neptuno rige la espiritualidad, la imaginación, los sueños, la fantasía, la ilusión y la empatía. Representa los mitos, los héroes, el arte, la mística y la búsqueda de la trascendencia. Influencia positiva: compasión, bondad, capacidades artísticas, buen gusto y sensibilidad. Influencia negativa: pasividad, ingenuidad, apatía, narcisismo, relaciones destructivas, vivir de fantasías, escapismo y adicciones."},
+    {"sinfocaracterplutonp",          "Plutón representa la transformación profunda, la regeneración, la crisis, el conflicto, los grandes poderes, la liberación, el subconsciente profundo, la lucha por objetivos colectivos, y los cambios que afectan a toda una generación. Influencia positiva: autocontrol, autoconocimiento, resistencia, fuerza de voluntad. Influencia negativa: culpa, imprudencia, obsesiones, conductas destructivas, autoaislamiento."},
+    {"sinfoplanetaspersonalesp",      "Los planetas personales son: el Sol, la Luna, Mercurio, Venus y Marte. Desde el punto de vista terrestre, son los astros de movimiento más rápido. Se corresponden con la personalidad del individuo, así como sus cualidades, necesidades y potencial."},
+    {"sinfoplanetassocialesp",        "Los planetas sociales son Júpiter y Saturno. Desde el punto de vista terrestre, se mueven a una velocidad intermedia. Están relacionados con las cualidades y motivaciones sociales del individuo, con su entorno social y cultural, y con la forma en que la persona se relaciona e integra en la sociedad."},
+    {"sinfoplanetastranspersonalesp", "Los planetas transpersonales (o espirituales) son: Urano, Neptuno y Plutón. Son los planetas de movimiento más lento desde el punto de vista terrestre y, por este motivo, su influencia se extiende a generaciones enteras. Representan la humanidad como colectivo, y su evolución. También simbolizan las ideas e impulsos transformadores, la intuición y la inspiración, que mueven al ser humano como colectivo."},
+    {"sexplicacasa2p",                "La casa 2 son los recursos personales, la seguridad financiera, la autoestima, los valores y las posesiones materiales."},
+    {"sexplicacasa3p",                "La casa 3 es la comunicación, los primeros estudios, los hermanos y los viajes cortos."},
+    {"sexplicacasa4p",                "La casa 4 es la vida privada, la familia, las raíces, el hogar y la seguridad emocional."},
+    {"sexplicacasa5p",                "La casa 5 representa la creatividad, la autoexpresión, el romance, los hijos, los placeres y los juegos."},
+    {"sexplicacasa6p",                "La casa 6 es el trabajo diario, la salud, las rutinas y el servicio a los demás."},
+    {"sexplicacasa7p",                "La casa 7 es la relación con los demás, la pareja, los socios y los vínculos importantes en la vida."},
+    {"sexplicacasa8p",                "La casa 8 es la transformación profunda, crisis, muerte simbólica, recursos compartidos y el poder."},
+    {"sexplicacasa9p",                "La casa 9 es la filosofía, los viajes largos, la educación superior, la búsqueda de sentido y la expansión de la conciencia."},
+    {"sexplicacasa10p",               "La casa 10 es la carrera profesional, la reputación, el estatus público y la vocación de una persona."},
+    {"sexplicacasa11p",               "La casa 11 corresponde a las amistades, los grupos, comunidades, colaboraciones, ideales compartidos y objetivos sociales y a largo plazo."},
+    // The report's note for a body with only negative essential dignities.
+    {"snoperegrinop_m",               "No es peregrino, pero solo tiene dignidades esenciales negativas."},
+    {"snoperegrinop_f",               "No es peregrina, pero solo tiene dignidades esenciales negativas."},
 };
+// clang-format on
 
 std::string T(std::string_view id) { return TextoFuerzas(id); }
 std::string G(int astro, std::string_view base) { return TextoFuerzasGenero(astro, base); }
 
 std::string Grados(double x) { return astro::TextoGrados(x); }
 
-// D(a): how far the pair's distance is from the aspect's exact angle.
-std::string DistanciaAspecto(const astro::TFuerzasPlanetas& f, int astro, int otro, double angulo) {
-  const double lonOtro = otro == 0 ? 0.0 : f.Astros[otro].Longitud;
-  return Grados(std::fabs(angulo - astro::DistanciaAngular(f.Astros[astro].Longitud, lonOtro)));
+// D(a): how far the pair's distance is from the exact angle of the aspect.
+std::string DistanciaAspecto(const astro::TFuerzasPlanetas& f, int astro, int otro, astro::TTipoAspecto tipo) {
+  const double lonOtro = otro == astro::ptNulo ? 0.0 : f.Astros[otro].Longitud;
+  return Grados(std::fabs(astro::AnguloAspecto(tipo) - astro::DistanciaAngular(f.Astros[astro].Longitud, lonOtro)));
 }
 
-std::string TextoAspecto(const astro::TFuerzasPlanetas& f, int astro, int otro, double angulo) {
-  return tk::CapitalizaMinusculas(T("santesgradoserror")) + " " + DistanciaAspecto(f, astro, otro, angulo) + " " +
+std::string TextoAspecto(const astro::TFuerzasPlanetas& f, int astro, int otro, astro::TTipoAspecto tipo) {
+  return tk::CapitalizaMinusculas(T("santesgradoserror")) + " " + DistanciaAspecto(f, astro, otro, tipo) + " " +
          T("sdespuesgradoserror") + ".";
 }
 
@@ -320,16 +269,16 @@ TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int astro, const astro:
   if (astro < 0 || astro > astro::kUltimoAstro) return r;
   const auto& d = f.Astros[astro];
   const int s = SignoValido(d.Signo);
-  const int otro = caso.Param2 >= 0 && caso.Param2 <= astro::kUltimoAstro ? caso.Param2 : 0;
-  switch (caso.Caso) {
-    case 0:
+  const int otro = caso.Param2 >= 0 && caso.Param2 <= astro::kUltimoAstro ? caso.Param2 : astro::ptNulo;
+  switch (static_cast<astro::TCasoFuerza>(caso.Caso)) {
+    case astro::cfDomicilio:
       r = {T("sendomiciliop"), T("sesregente") + " " + astro::TextoDeSigno(s) + ".", T("sbeneficiosregentep")};
       break;
-    case 1:
+    case astro::cfExaltacion:
       r = {T("senexaltacionp"), T("sgranfuerza") + " " + astro::NombreSigno(s) + ".", T("sbeneficiosexaltacionp")};
       break;
-    case 2:
-    case 3: {
+    case astro::cfTriplicidad:
+    case astro::cfSinCaso: {  // never scored; read as the triplicity
       static constexpr const char* kEsSigno[] = {"sessignodefuego", "sessignodetierra", "sessignodeaire",
                                                  "sessignodeagua"};
       static constexpr const char* kDe[] = {"sdefuego", "sdetierraelemento", "sdeaire", "sdeagua"};
@@ -342,7 +291,7 @@ TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int astro, const astro:
            G(astro, "scomparteelementop")};
       break;
     }
-    case 4: {
+    case astro::cfTermino: {
       const int n = caso.Param1;
       const auto redondea = [](int x) { return std::to_string(static_cast<int>(std::lround(x + 0.2))); };
       r = {T("senterminop"),
@@ -352,7 +301,7 @@ TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int astro, const astro:
            T("sbeneficiosterminop")};
       break;
     }
-    case 5: {
+    case astro::cfDecanato: {
       r.Titulo = T("senfasep");
       static constexpr const char* kDecanato[] = {"sregentedecanato1", "sregentedecanato2", "sregentedecanato3"};
       static constexpr const char* kRango[] = {" (0º-9º) ", " (10º-19º) ", " (20º-29º) "};
@@ -360,87 +309,109 @@ TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int astro, const astro:
         r.Explicacion = T(kDecanato[caso.Param1 - 1]) + kRango[caso.Param1 - 1] + astro::TextoDeSigno(s) + ".";
       break;
     }
-    case 6:
+    case astro::cfCazimi:
       r = {T("sencazimip"),
            G(astro, "sfuertecazimip") + " " + T("sladistanciaes") + " " + TextoDistanciaSol(f, astro) + ".",
            T("sbeneficioscazimip")};
       break;
-    case 7: r = {G(astro, "sdirecto") + ".", G(astro, "ssemuevedirectop"), T("sbeneficiosdirectop")}; break;
-    case 8: r = {G(astro, "srapidoydirectop"), TextoVelocidad(f, astro, ef), G(astro, "sbeneficiosrapidop")}; break;
-    case 9:
-      r = {TituloConOtro("senconjuncioncon", otro), TextoAspecto(f, astro, otro, 0), TextoInfluencia(otro)};
+    case astro::cfDirecto:
+      r = {G(astro, "sdirecto") + ".", G(astro, "ssemuevedirectop"), T("sbeneficiosdirectop")};
       break;
-    case 10:
-      r = {TituloConOtro("sentrigonocon", otro), TextoAspecto(f, astro, otro, 120), TextoInfluencia(otro)};
+    case astro::cfRapido:
+      r = {G(astro, "srapidoydirectop"), TextoVelocidad(f, astro, ef), G(astro, "sbeneficiosrapidop")};
       break;
-    case 11: r = {TituloConOtro("sensextilcon", otro), TextoAspecto(f, astro, otro, 60), TextoInfluencia(otro)}; break;
-    case 12:
-    case 13:
-    case 14:
-    case 51:
-    case 52: {
-      const char* info = caso.Caso == 12   ? "sinfonodonortep"
-                         : caso.Caso == 13 ? "sinforegulusp"
-                         : caso.Caso == 14 ? "sinfospicap"
-                         : caso.Caso == 51 ? "sinfonodosurp"
-                                           : "sinfoalgolp";
+    case astro::cfConjJupiterVenus:
+      r = {TituloConOtro("senconjuncioncon", otro), TextoAspecto(f, astro, otro, astro::taConjuncion),
+           TextoInfluencia(otro)};
+      break;
+    case astro::cfTrigonoJupiterVenus:
+      r = {TituloConOtro("sentrigonocon", otro), TextoAspecto(f, astro, otro, astro::taTrigono), TextoInfluencia(otro)};
+      break;
+    case astro::cfSextilJupiterVenus:
+      r = {TituloConOtro("sensextilcon", otro), TextoAspecto(f, astro, otro, astro::taSextil), TextoInfluencia(otro)};
+      break;
+    case astro::cfConjNodoNorte:
+    case astro::cfConjRegulus:
+    case astro::cfConjSpica:
+    case astro::cfConjNodoSur:
+    case astro::cfConjAlgol: {
+      const char* info = caso.Caso == astro::cfConjNodoNorte ? "sinfonodonortep"
+                         : caso.Caso == astro::cfConjRegulus ? "sinforegulusp"
+                         : caso.Caso == astro::cfConjSpica   ? "sinfospicap"
+                         : caso.Caso == astro::cfConjNodoSur ? "sinfonodosurp"
+                                                             : "sinfoalgolp";
       // A true node is named as the node: "el Nodo Norte", not "el Nodo Norte Verdadero".
       r = {G(astro, caso.Puntos >= 0 ? "sfuerteconjuncion" : "sdebilconjuncion") + " " +
                astro::NombreAstro(otro, /*conArticulo=*/true, /*sinAcentos=*/false, /*sinVerdadero=*/true) + ".",
-           TextoAspecto(f, astro, otro, 0), T(info)};
+           TextoAspecto(f, astro, otro, astro::taConjuncion), T(info)};
       break;
     }
-    case 15: r = {G(astro, "srenaciendop"), G(astro, "squeesrenaciendop"), {}}; break;
-    case 16: r = {T("sfuerteorientalp"), T("squeesorientalp"), T("sbeneficiosorientalp")}; break;
-    case 17: r = {T("sfuerteoccidentalp"), T("squeesoccidentalp"), T("sbeneficiosoccidentalp")}; break;
-    case 18: r = {T("screciente") + ".", T("squeescrecientep"), T("sbeneficioscrecientep")}; break;
-    case 19:
+    case astro::cfRenace: r = {G(astro, "srenaciendop"), G(astro, "squeesrenaciendop"), {}}; break;
+    case astro::cfOrientalOk: r = {T("sfuerteorientalp"), T("squeesorientalp"), T("sbeneficiosorientalp")}; break;
+    case astro::cfOccidentalOk:
+      r = {T("sfuerteoccidentalp"), T("squeesoccidentalp"), T("sbeneficiosoccidentalp")};
+      break;
+    case astro::cfLunaCreciente: r = {T("screciente") + ".", T("squeescrecientep"), T("sbeneficioscrecientep")}; break;
+    case astro::cfLibreDelSol:
       r = {G(astro, "slibredelsol") + ".", T("sladistanciaes") + " " + TextoDistanciaSol(f, astro) + ".",
            G(astro, "sbeneficioslibresolp")};
       break;
-    case 20: r = {TituloConOtro("srmdomicilio", otro), TextoRecepcion(f, astro, otro), T("sexplicarecepcionp")}; break;
-    case 21: r = {TituloConOtro("srmexaltacion", otro), TextoRecepcion(f, astro, otro), T("sexplicarecepcionp")}; break;
-    case 22: r = {TituloConOtro("srmtriplicidad", otro), {}, T("sexplicarecepcionp")}; break;
-    case 23: r = {TituloConOtro("srmtermino", otro), {}, T("sexplicarecepcionp")}; break;
-    case 24: r = {TituloConOtro("srmdecanato", otro), {}, T("sexplicarecepcionp")}; break;
-    case 37:
-    case 38:
-      r = {T(caso.Caso == 37 ? "senexiliop" : "sencaidap"),
+    case astro::cfRMDomicilio:
+      r = {TituloConOtro("srmdomicilio", otro), TextoRecepcion(f, astro, otro), T("sexplicarecepcionp")};
+      break;
+    case astro::cfRMExaltacion:
+      r = {TituloConOtro("srmexaltacion", otro), TextoRecepcion(f, astro, otro), T("sexplicarecepcionp")};
+      break;
+    case astro::cfRMTriplicidad: r = {TituloConOtro("srmtriplicidad", otro), {}, T("sexplicarecepcionp")}; break;
+    case astro::cfRMTermino: r = {TituloConOtro("srmtermino", otro), {}, T("sexplicarecepcionp")}; break;
+    case astro::cfRMDecanato: r = {TituloConOtro("srmdecanato", otro), {}, T("sexplicarecepcionp")}; break;
+    case astro::cfDetrimento:
+    case astro::cfCaida:
+      r = {T(caso.Caso == astro::cfDetrimento ? "senexiliop" : "sencaidap"),
            T("sseencuentradebil") + " " + astro::NombreSigno(s) + ", " +
-               T(caso.Caso == 37 ? "ssignoopuestorige" : "ssignoopuestoexalta") + " (" +
+               T(caso.Caso == astro::cfDetrimento ? "ssignoopuestorige" : "ssignoopuestoexalta") + " (" +
                astro::NombreSigno(astro::SignoOpuesto(s)) + ").",
            {}};
       break;
-    case 39:
+    case astro::cfPeregrino:
       r = {G(astro, "speregrino") + ".", G(astro, "sdefperegrinop"), G(astro, "sconsecuenciasperegrinop")};
       break;
-    case 40: r = {G(astro, "sretrogrado") + ".", G(astro, "squeesretrogradop"), T("sefectosretrogradop")}; break;
-    case 41: r = {G(astro, "slento") + ".", TextoVelocidad(f, astro, ef), T("sefectoslentop")}; break;
-    case 42:
+    case astro::cfRetrogrado:
+      r = {G(astro, "sretrogrado") + ".", G(astro, "squeesretrogradop"), T("sefectosretrogradop")};
+      break;
+    case astro::cfLento: r = {G(astro, "slento") + ".", TextoVelocidad(f, astro, ef), T("sefectoslentop")}; break;
+    case astro::cfCombusto:
       r = {G(astro, "scombusto") + ".",
            T("squeescombustop") + " " + T("sladistanciaes") + " " + TextoDistanciaSol(f, astro) + ".",
            T("sefectoscombustop")};
       break;
-    case 43:
+    case astro::cfBajoSol:
       r = {G(astro, "sdebilporsolp"), T("sladistanciaes") + " " + TextoDistanciaSol(f, astro) + ".",
            T("sefectosdebilsolp")};
       break;
-    case 44: r = {T("smenguante") + ".", T("squeesmenguantep"), T("sbeneficiosmenguantep")}; break;
-    case 45: r = {TituloConOtro("sconjuncioncon", otro), TextoAspecto(f, astro, otro, 0), TextoInfluencia(otro)}; break;
-    case 46:
-      r = {TituloConOtro("soposicioncon", otro), TextoAspecto(f, astro, otro, 180), TextoInfluencia(otro)};
+    case astro::cfLunaMenguante: r = {T("smenguante") + ".", T("squeesmenguantep"), T("sbeneficiosmenguantep")}; break;
+    case astro::cfConjMarteSaturno:
+      r = {TituloConOtro("sconjuncioncon", otro), TextoAspecto(f, astro, otro, astro::taConjuncion),
+           TextoInfluencia(otro)};
       break;
-    case 47:
-      r = {TituloConOtro("scuadraturacon", otro), TextoAspecto(f, astro, otro, 90), TextoInfluencia(otro)};
+    case astro::cfOposMarteSaturno:
+      r = {TituloConOtro("soposicioncon", otro), TextoAspecto(f, astro, otro, astro::taOposicion),
+           TextoInfluencia(otro)};
       break;
-    case 48:
+    case astro::cfCuadraMarteSaturno:
+      r = {TituloConOtro("scuadraturacon", otro), TextoAspecto(f, astro, otro, astro::taCuadratura),
+           TextoInfluencia(otro)};
+      break;
+    case astro::cfSitiadoMarteSaturno:
       r = {G(astro, "ssitiadomartesaturnop"), T("squeessitiadop"),
            TextoInfluencia(astro::ptMarte) + " " + TextoInfluencia(astro::ptSaturno)};
       break;
-    case 49: r = {T("sdebilorientalp"), T("squeesorientalp"), T("sproblemasorientalp")}; break;
-    case 50: r = {T("sdebiloccidentalp"), T("squeesoccidentalp"), T("sproblemasoccidentalp")}; break;
+    case astro::cfOrientalMalo: r = {T("sdebilorientalp"), T("squeesorientalp"), T("sproblemasorientalp")}; break;
+    case astro::cfOccidentalMalo:
+      r = {T("sdebiloccidentalp"), T("squeesoccidentalp"), T("sproblemasoccidentalp")};
+      break;
     default:
-      if (caso.Caso >= 25 && caso.Caso <= 36) {
+      if (caso.Caso >= astro::cfCasa1 && caso.Caso <= astro::cfCasa12) {
         const int h = d.CasaConOrbe;
         const std::string nc = astro::TextoNumeroCasa(h);
         r.Titulo =

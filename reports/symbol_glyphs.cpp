@@ -33,7 +33,7 @@ CacheSimbolos& Cache() {
   return cache;
 }
 
-bool EsCodigoAstro(int code) { return code >= 1 && code <= astro::kUltimoAstro; }
+bool EsCodigoAstro(int code) { return code >= astro::ptSol && code <= astro::kUltimoAstro; }
 bool EsSigno(int signo) { return signo >= 0 && signo < kSlotsSignos; }
 
 bool ExisteFichero(const std::string& ruta) {
@@ -107,7 +107,8 @@ QImage CargaSimboloSigno(int signo, int color, int fondo) { return Carga(Fichero
 void CreaCacheSimbolos() {
   CacheSimbolos& cache = Cache();
   if (cache.creada) return;
-  for (int code = 1; code < kSlotsAstros; ++code) cache.astros[code] = SimboloAstro(code, tk::clNone, tk::clNone);
+  for (int code = astro::ptSol; code < kSlotsAstros; ++code)
+    cache.astros[code] = SimboloAstro(code, tk::clNone, tk::clNone);
   for (int signo = 0; signo < kSlotsSignos; ++signo) cache.signos[signo] = SimboloSigno(signo, tk::clNone, tk::clNone);
   cache.creada = true;
 }

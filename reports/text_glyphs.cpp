@@ -153,9 +153,9 @@ doc::tTextMultiFormat TextoConSimbolos(std::string_view texto, const doc::tFontF
     c.Texto(antes);
     const int code = astro::AstroDeNombre(nombre);
     int signo = 0;
-    if (code >= 1 && code <= astro::kUltimoAstro && code != astro::ptTierra && CasaDeAngulo(code) == 0) {
+    if (code >= astro::ptSol && code <= astro::kUltimoAstro && code != astro::ptTierra && CasaDeAngulo(code) == 0) {
       c.Simbolo(SimboloAstro(code, color != tk::clNone ? color : astro::ColorAstro(code), tk::clNone));
-    } else if ((code == 0 || code == astro::ptTierra) && astro::SignoDeNombre(nombre, signo)) {
+    } else if ((code == astro::ptNulo || code == astro::ptTierra) && astro::SignoDeNombre(nombre, signo)) {
       c.Simbolo(SimboloSigno(signo, color != tk::clNone ? color : astro::ColorSimboloSigno(signo), tk::clNone));
     } else if (reemplazaNombres) {
       c.Texto(nombre);
