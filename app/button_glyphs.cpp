@@ -6,6 +6,7 @@
 
 #include "document/gui/glyph_drawing.h"
 #include "document/gui/preview_glyphs.h"
+#include "toolkit/gui/own_button.h"
 
 namespace {
 
@@ -140,4 +141,13 @@ QImage BanderaIdioma(const char* codigo) {
     if (std::strcmp(codigo, b.idioma) == 0)
       return QImage(QString(":/flags/%1.png").arg(b.fichero)).convertToFormat(QImage::Format_ARGB32);
   return {};
+}
+
+tk::TBotonQuz* BotonConGlyph(const char* nombre, QWidget* padre, const QImage& glyph) {
+  auto* b = new tk::TBotonQuz(padre);
+  b->setObjectName(nombre);
+  if (!glyph.isNull()) b->setGlyph(glyph);
+  b->setAutoDefault(false);
+  b->setFocusPolicy(Qt::TabFocus);
+  return b;
 }

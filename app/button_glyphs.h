@@ -49,3 +49,12 @@ QImage GlyphBoton(tGlyphBoton cual, bool grande = false);
 // The flag of an interface language ("es", "ca", "fr", "en"), 16 x 11 (famfamfam, public
 // domain, resources/flags); a null image for any other code.
 QImage BanderaIdioma(const char* codigo);
+
+namespace tk {
+class TBotonQuz;
+}
+class QWidget;
+
+// A named button with its picture (none when null) that Return does not press and only the
+// tab key focuses, as the main window's are.
+tk::TBotonQuz* BotonConGlyph(const char* nombre, QWidget* padre, const QImage& glyph = {});

@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -23,11 +24,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/button_glyphs.h"
 #include "app/chart_paint_box.h"
+#include "app/chart_requirements.h"
 #include "app/form_config.h"
 #include "app/form_credits_donar.h"
 #include "app/form_editar_carta.h"
@@ -35,8 +40,10 @@
 #include "app/form_nueva_version.h"
 #include "app/form_poblacion.h"
 #include "app/form_tabla_fuerzas.h"
+#include "app/hover_box.h"
 #include "app/informe_fuerzas.h"
 #include "app/nueva_version.h"
+#include "app/step_panel.h"
 #include "astro/forces.h"
 #include "astro/places.h"
 #include "astro/saved_charts.h"
@@ -66,32 +73,42 @@ namespace {
 
 using astro::THoraYLugar;
 
-// Margins of the layout, design pixels: around the picture and the right-hand column.
-constexpr int kMargen = 9;
-constexpr int kAnchoColumna = 304;
-constexpr int kAltoPanelControles = 58;
-// The animation panel is never narrower than its buttons and two usable sliders.
-constexpr int kAnchoMinPanel = 360;
-constexpr int kLadoBotonPaso = 30;
+// The window's design measures, in pixels.
+struct TMedidasVentana {
+  int Ancho = 869, Alto = 618;  // at creation
+  int AnchoMin = 710, AltoMin = 618;
+  int Margen = 9;           // around the picture and the right-hand column
+  int Separacion = 12;      // between the picture's frame and the column
+  int AnchoColumna = 304;   // the right-hand column
+  int SobreHint = 3;        // from the picture's frame down to the hint line
+  int AltoMinHint = 16;     // the hint line, at least the eye's height
+  int LadoOjo = 16;
+  int TrasOjo = 4;          // from the eye to the hint
+  int SobrePanel = 4;       // from the hint line down to the animation panel's frame
+  int AnchoBandera = 34, AltoBandera = 26;
+};
+constexpr TMedidasVentana kMedidas;
+
+constexpr int kIntervaloRepintarMs = 100;
+constexpr int kIntervaloPlayMs = 100;
+constexpr int kCierreGruposMs = 10000;
+constexpr int kIntervaloNuevaVersionMs = 1000;
+// Columns of the body list where the picture is wide enough.
+constexpr int kColumnasAstrosMostrar = 5;
+// The side of the picture copied to the clipboard.
+constexpr int kLadoImagenCopiada = 1200;
+// The forces report's wheel picture.
+constexpr int kLadoImagenInformeFuerzas = 2000;
+// The fixed place of the (hidden) solar-return report.
+constexpr const char* kPaisRevolucionSolar = "ES";
+constexpr int kPoblacionRevolucionSolar = 3120514;
 
 std::string Texto(const QString& s) { return s.toStdString(); }
-
-// Lower case of a UTF-8 text (the unit names carry accents).
-std::string Minusculas(const char* texto) { return Texto(QString::fromUtf8(texto).toLower()); }
 
 void FondoEdit(QWidget* w, int color) {
   QPalette p = w->palette();
   p.setColor(QPalette::Base, tk::toQColor(color));
   w->setPalette(p);
-}
-
-tk::TBotonQuz* Boton(const char* nombre, QWidget* padre, const QImage& glyph = {}) {
-  auto* b = new tk::TBotonQuz(padre);
-  b->setObjectName(nombre);
-  if (!glyph.isNull()) b->setGlyph(glyph);
-  b->setAutoDefault(false);
-  b->setFocusPolicy(Qt::TabFocus);
-  return b;
 }
 
 QLabel* Etiqueta(const char* nombre, QWidget* padre) {
@@ -116,15 +133,15 @@ bd::TEditBD* EditFijo(const char* nombre, bd::tVarTypeQuz tipo, QWidget* padre, 
   return e;
 }
 
-// The wait cursor while a report is built, put back however the building ends; so are the
-// screen wheel's requirements, which the report changed.
+// The wait cursor while a report is built, put back however the building ends; so is what
+// the report changed (the screen wheel's requirements).
 class TEsperaInforme {
  public:
-  explicit TEsperaInforme(TFormMenuFuerzas& ventana) : FVentana(ventana) { tk::CursorEspera(); }
+  explicit TEsperaInforme(std::function<void()> restaura) : FRestaura(std::move(restaura)) { tk::CursorEspera(); }
   ~TEsperaInforme() {
     // Nothing may leave a destructor that may run while an exception is on its way.
     try {
-      FVentana.FijaRequisitosPantalla();
+      FRestaura();
     } catch (...) {
     }
     tk::CursorNormal();
@@ -133,7 +150,7 @@ class TEsperaInforme {
   TEsperaInforme& operator=(const TEsperaInforme&) = delete;
 
  private:
-  TFormMenuFuerzas& FVentana;
+  std::function<void()> FRestaura;
 };
 
 QFrame* Marco(const char* nombre, QWidget* padre) {
@@ -145,46 +162,42 @@ QFrame* Marco(const char* nombre, QWidget* padre) {
   return f;
 }
 
+// A frame drawn around a widget: both in one cell, the widget inside the frame's line.
+QGridLayout* EnMarco(QFrame* marco, QWidget* dentro) {
+  auto* celda = new QGridLayout;
+  celda->setContentsMargins(0, 0, 0, 0);
+  celda->addWidget(marco, 0, 0);
+  auto* interior = new QVBoxLayout;
+  const int linea = marco->lineWidth();
+  interior->setContentsMargins(linea, linea, linea, linea);
+  interior->addWidget(dentro);
+  celda->addLayout(interior, 0, 0);
+  return celda;
+}
+
 }  // namespace
-
-std::string TextoEtiquetaPaso(int unidad, int n) {
-  unidad = std::clamp(unidad, 0, static_cast<int>(DuracionPeriodos.size()) - 1);
-  const char* nombre = n == 1 ? NombresPeriodoSingular[unidad] : NombresPeriodoPlural[unidad];
-  return tk::Traduce("spaso", "Paso") + ": " + std::to_string(n) + " " + Minusculas(nombre);
-}
-
-TMedidaTexto MideTextoMemo(const QLabel* memo, const std::string& texto) {
-  const QFontMetrics fm(memo->font());
-  TMedidaTexto m;
-  int lineas = 0;
-  for (const std::string& linea : tk::DivideTexto(texto, "\r\n", /*recortar=*/false, /*saltaVacios=*/false)) {
-    m.Ancho = std::max(m.Ancho, fm.horizontalAdvance(tk::Q(linea)));
-    ++lineas;
-  }
-  m.Alto = lineas * (fm.size(Qt::TextSingleLine, QString::fromUtf8("Âq")).height() + 1);
-  return m;
-}
 
 TFormMenuFuerzas::TFormMenuFuerzas(QWidget* padre) : TFormTraducible<QMainWindow>(padre) {
   setObjectName("FormMenuFuerzas");
   CreaControles();
+  CreaDisposicion();
   Conecta();
-  setMinimumSize(kAnchoMinMenuFuerzas, kAltoMinMenuFuerzas);
-  resize(kAnchoMenuFuerzas, kAltoMenuFuerzas);
+  setMinimumSize(kMedidas.AnchoMin, kMedidas.AltoMin);
+  resize(kMedidas.Ancho, kMedidas.Alto);
   // Centred on the screen until a saved placement says otherwise.
   if (const QScreen* pantalla = screen()) {
     const QRect area = pantalla->availableGeometry();
-    move(area.left() + (area.width() - kAnchoMenuFuerzas) / 2, area.top() + (area.height() - kAltoMenuFuerzas) / 2);
+    move(area.left() + (area.width() - kMedidas.Ancho) / 2, area.top() + (area.height() - kMedidas.Alto) / 2);
   }
   // The design size is laid out now, so the first wheel is drawn at the size it is shown.
-  FCentral->resize(kAnchoMenuFuerzas, kAltoMenuFuerzas);
-  ColocaControles();
+  FCentral->resize(kMedidas.Ancho, kMedidas.Alto);
+  FCentral->layout()->activate();
+  ColocaListas();
 
   // The window's creation, in this order. Nothing is read ahead of it: the settings file,
   // the catalogue and the place tables are opened here when first needed.
   FPrimeraEjecucion = astro::CreaConfigInicial();
   CargaOpcionesMenu();
-  InicializaBarrasPeriodo();
   const int fondoFijo = tk::AclaraColor(tk::clBtnFace, 7);
   for (QWidget* w :
        {static_cast<QWidget*>(TxtPais), static_cast<QWidget*>(TxtPoblacion), static_cast<QWidget*>(TxtOffset),
@@ -216,14 +229,12 @@ TFormMenuFuerzas::~TFormMenuFuerzas() {
        {TxtNomCarta, TxtPais, TxtPoblacion, TxtFechaOficial, TxtHoraOficial, TxtFechaUTC, TxtHoraUTC, TxtOffset})
     e->AlTerminarEdicion = nullptr;
   ImagenDoc->removeEventFilter(this);
-  FCentral->removeEventFilter(this);
 }
 
 void TFormMenuFuerzas::CreaControles() {
   FCentral = new QWidget(this);
   FCentral->setObjectName("PanelCentral");
   setCentralWidget(FCentral);
-  FCentral->installEventFilter(this);
 
   BordeImagen = Marco("BordeImagen", FCentral);
   ImagenDoc = new TPaintBoxCarta(FCentral);
@@ -235,7 +246,7 @@ void TFormMenuFuerzas::CreaControles() {
   EtqInfoGrafico->setWordWrap(true);
   ImgOjo = Etiqueta("ImgOjo", FCentral);
   ImgOjo->setPixmap(QPixmap::fromImage(GlyphBoton(tGlyphBoton::Ojo)));
-  ImgOjo->setFixedSize(16, 16);
+  ImgOjo->setFixedSize(kMedidas.LadoOjo, kMedidas.LadoOjo);
 
   PopupImagen = new QMenu(this);
   PopupImagen->setObjectName("PopupImagen");
@@ -243,32 +254,18 @@ void TFormMenuFuerzas::CreaControles() {
   MenuCopiar->setObjectName("MenuCopiar");
 
   BordeControles = Marco("BordeControles", FCentral);
-  PanelControles = new QFrame(FCentral);
-  PanelControles->setObjectName("PanelControles");
-  PanelControles->setFrameShape(QFrame::NoFrame);
-  BotonAtrasUno = Boton("BotonAtrasUno", PanelControles, GlyphBoton(tGlyphBoton::Anterior));
-  BotonHaciaAtras = Boton("BotonHaciaAtras", PanelControles, GlyphBoton(tGlyphBoton::Retroceder));
-  BotonHaciaDelante = Boton("BotonHaciaDelante", PanelControles, GlyphBoton(tGlyphBoton::Avanzar));
-  BotonDelanteUno = Boton("BotonDelanteUno", PanelControles, GlyphBoton(tGlyphBoton::Siguiente));
-  BarraPeriodos = new QSlider(Qt::Horizontal, PanelControles);
-  BarraPeriodos->setObjectName("BarraPeriodos");
-  BarraPeriodos->setTickPosition(QSlider::TicksBelow);
-  BarraNumPeriodos = new QSlider(Qt::Horizontal, PanelControles);
-  BarraNumPeriodos->setObjectName("BarraNumPeriodos");
-  BarraNumPeriodos->setTickPosition(QSlider::TicksBelow);
-  EtqPeriodo = Etiqueta("EtqPeriodo", PanelControles);
-  EtqNumPeriodos = Etiqueta("EtqNumPeriodos", PanelControles);
-  BotonInfoProg = Boton("BotonInfoProg", PanelControles, GlyphBoton(tGlyphBoton::Informacion));
+  PanelControles = new TPanelPasos(FCentral);
 
   FColumna = new QWidget(FCentral);
   FColumna->setObjectName("ColumnaDerecha");
+  FColumna->setFixedWidth(kMedidas.AnchoColumna);
 
   Panel2 = new QGroupBox(FColumna);
   Panel2->setObjectName("Panel2");
   EtqNomCarta = Etiqueta("EtqNomCarta", Panel2);
   TxtNomCarta = Edit("TxtNomCarta", bd::vtqStr, Panel2);
-  BotonPoblacion = Boton("BotonPoblacion", Panel2, GlyphBoton(tGlyphBoton::Buscar));
-  BotonIrACasa = Boton("BotonIrACasa", Panel2, GlyphBoton(tGlyphBoton::Inicio));
+  BotonPoblacion = BotonConGlyph("BotonPoblacion", Panel2, GlyphBoton(tGlyphBoton::Buscar));
+  BotonIrACasa = BotonConGlyph("BotonIrACasa", Panel2, GlyphBoton(tGlyphBoton::Inicio));
   TxtPais = EditFijo("TxtPais", bd::vtqStr, Panel2, false);
   TxtPoblacion = EditFijo("TxtPoblacion", bd::vtqStr, Panel2, false);
   EtqFechaOficial = Etiqueta("EtqFechaOficial", Panel2);
@@ -277,7 +274,7 @@ void TFormMenuFuerzas::CreaControles() {
   TxtHoraOficial = Edit("TxtHoraOficial", bd::vtqTime, Panel2);
   TxtFechaOficial->setAlignment(Qt::AlignCenter);
   TxtHoraOficial->setAlignment(Qt::AlignCenter);
-  BotonAhora = Boton("BotonAhora", Panel2, GlyphBoton(tGlyphBoton::Cita));
+  BotonAhora = BotonConGlyph("BotonAhora", Panel2, GlyphBoton(tGlyphBoton::Cita));
   EtqFechaUTC = Etiqueta("EtqFechaUTC", Panel2);
   EtqHoraUTC = Etiqueta("EtqHoraUTC", Panel2);
   EtqOffset = Etiqueta("EtqOffset", Panel2);
@@ -286,8 +283,8 @@ void TFormMenuFuerzas::CreaControles() {
   TxtOffset = EditFijo("TxtOffset", bd::vtqReal, Panel2, true);
   TxtOffset->FormatStr = "0.#";
   for (bd::TEditBD* e : {TxtFechaUTC, TxtHoraUTC, TxtOffset}) e->setAlignment(Qt::AlignCenter);
-  BotonCargaCarta = Boton("BotonCargaCarta", Panel2, GlyphBoton(tGlyphBoton::Abrir));
-  BotonGuardaCarta = Boton("BotonGuardaCarta", Panel2, GlyphBoton(tGlyphBoton::Guardar));
+  BotonCargaCarta = BotonConGlyph("BotonCargaCarta", Panel2, GlyphBoton(tGlyphBoton::Abrir));
+  BotonGuardaCarta = BotonConGlyph("BotonGuardaCarta", Panel2, GlyphBoton(tGlyphBoton::Guardar));
 
   auto* datos = new QGridLayout(Panel2);
   datos->setContentsMargins(8, 6, 8, 8);
@@ -326,9 +323,9 @@ void TFormMenuFuerzas::CreaControles() {
   OpcVerbosidad->FijaItems({"", "", ""});
   OpcVerbosidad->FijaColumns(3);
   BotonInformeFuerzasPlanetarias =
-      Boton("BotonInformeFuerzasPlanetarias", PanelFuerzas, GlyphBoton(tGlyphBoton::Documento));
-  BotonTablaFuerzas = Boton("BotonTablaFuerzas", PanelFuerzas, GlyphBoton(tGlyphBoton::HojaCalculo));
-  BotonConfigUsu = Boton("BotonConfigUsu", PanelFuerzas, GlyphBoton(tGlyphBoton::Propiedades));
+      BotonConGlyph("BotonInformeFuerzasPlanetarias", PanelFuerzas, GlyphBoton(tGlyphBoton::Documento));
+  BotonTablaFuerzas = BotonConGlyph("BotonTablaFuerzas", PanelFuerzas, GlyphBoton(tGlyphBoton::HojaCalculo));
+  BotonConfigUsu = BotonConGlyph("BotonConfigUsu", PanelFuerzas, GlyphBoton(tGlyphBoton::Propiedades));
   auto* fuerzas = new QVBoxLayout(PanelFuerzas);
   fuerzas->setContentsMargins(8, 6, 8, 8);
   fuerzas->addWidget(OpcVerbosidad);
@@ -340,26 +337,26 @@ void TFormMenuFuerzas::CreaControles() {
 
   PanelCartaNatal = new QGroupBox(FColumna);
   PanelCartaNatal->setObjectName("PanelCartaNatal");
-  BotonInformeCartaNatal = Boton("BotonInformeCartaNatal", PanelCartaNatal, GlyphBoton(tGlyphBoton::Documento));
+  BotonInformeCartaNatal = BotonConGlyph("BotonInformeCartaNatal", PanelCartaNatal, GlyphBoton(tGlyphBoton::Documento));
   auto* natal = new QHBoxLayout(PanelCartaNatal);
   natal->setContentsMargins(8, 6, 8, 8);
   natal->addWidget(BotonInformeCartaNatal);
   PanelCartaNatal1 = new QGroupBox(FColumna);
   PanelCartaNatal1->setObjectName("PanelCartaNatal1");
   BotonInformeRevolucionSolar =
-      Boton("BotonInformeRevolucionSolar", PanelCartaNatal1, GlyphBoton(tGlyphBoton::Documento));
+      BotonConGlyph("BotonInformeRevolucionSolar", PanelCartaNatal1, GlyphBoton(tGlyphBoton::Documento));
   auto* revolucion = new QHBoxLayout(PanelCartaNatal1);
   revolucion->setContentsMargins(8, 6, 8, 8);
   revolucion->addWidget(BotonInformeRevolucionSolar);
   // Nothing shows the solar-return panel.
   PanelCartaNatal1->hide();
 
-  BotonExpandirAstrosMostrar = Boton("BotonExpandirAstrosMostrar", FColumna, GlyphBoton(tGlyphBoton::Abajo));
-  BotonExpandirAspectosMostrar = Boton("BotonExpandirAspectosMostrar", FColumna, GlyphBoton(tGlyphBoton::Abajo));
-  BotonES = Boton("BotonES", FColumna, BanderaIdioma("es"));
-  BotonCA = Boton("BotonCA", FColumna, BanderaIdioma("ca"));
-  BotonFR = Boton("BotonFR", FColumna, BanderaIdioma("fr"));
-  BotonEN = Boton("BotonEN", FColumna, BanderaIdioma("en"));
+  BotonExpandirAstrosMostrar = BotonConGlyph("BotonExpandirAstrosMostrar", FColumna, GlyphBoton(tGlyphBoton::Abajo));
+  BotonExpandirAspectosMostrar = BotonConGlyph("BotonExpandirAspectosMostrar", FColumna, GlyphBoton(tGlyphBoton::Abajo));
+  BotonES = BotonConGlyph("BotonES", FColumna, BanderaIdioma("es"));
+  BotonCA = BotonConGlyph("BotonCA", FColumna, BanderaIdioma("ca"));
+  BotonFR = BotonConGlyph("BotonFR", FColumna, BanderaIdioma("fr"));
+  BotonEN = BotonConGlyph("BotonEN", FColumna, BanderaIdioma("en"));
 
   auto* columna = new QVBoxLayout(FColumna);
   columna->setContentsMargins(0, 0, 0, 0);
@@ -378,7 +375,7 @@ void TFormMenuFuerzas::CreaControles() {
   auto* idiomas = new QHBoxLayout;
   idiomas->addStretch(1);
   for (tk::TBotonQuz* b : {BotonES, BotonCA, BotonFR, BotonEN}) {
-    b->setFixedSize(34, 26);
+    b->setFixedSize(kMedidas.AnchoBandera, kMedidas.AltoBandera);
     idiomas->addWidget(b);
   }
   columna->addLayout(idiomas);
@@ -406,19 +403,7 @@ void TFormMenuFuerzas::CreaControles() {
   GrupoAspectosMostrar->hide();
 
   // The hover box, over everything and transparent to the mouse.
-  MemoHint = Etiqueta("MemoHint", FCentral);
-  MemoHint->setAutoFillBackground(true);
-  QPalette paleta = MemoHint->palette();
-  paleta.setColor(QPalette::Window, tk::toQColor(kColorMemoHint));
-  paleta.setColor(QPalette::WindowText, Qt::black);
-  MemoHint->setPalette(paleta);
-  MemoHint->setFrameShape(QFrame::Box);
-  MemoHint->setLineWidth(1);
-  MemoHint->setContentsMargins(5, 2, 5, 2);
-  MemoHint->setIndent(0);
-  MemoHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  MemoHint->setAttribute(Qt::WA_TransparentForMouseEvents);
-  MemoHint->hide();
+  MemoHint = new TCajaHint(FCentral);
 
   TimerRepintar = new QTimer(this);
   TimerRepintar->setObjectName("TimerRepintar");
@@ -435,6 +420,31 @@ void TFormMenuFuerzas::CreaControles() {
   TimerNuevaVersion->setInterval(kIntervaloNuevaVersionMs);
 }
 
+void TFormMenuFuerzas::CreaDisposicion() {
+  const TMedidasVentana& m = kMedidas;
+  // The picture takes what the column, the hint line and the animation panel leave.
+  ImagenDoc->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  ImagenDoc->setMinimumSize(1, 1);
+  auto* hint = new QHBoxLayout;
+  hint->setSpacing(m.TrasOjo);
+  hint->addWidget(ImgOjo, 0, Qt::AlignVCenter);
+  hint->addWidget(EtqInfoGrafico, 1);
+  EtqInfoGrafico->setMinimumHeight(m.AltoMinHint);
+
+  auto* izquierda = new QVBoxLayout;
+  izquierda->setSpacing(0);
+  izquierda->addLayout(EnMarco(BordeImagen, ImagenDoc), 1);
+  izquierda->addSpacing(m.SobreHint);
+  izquierda->addLayout(hint);
+  izquierda->addSpacing(m.SobrePanel);
+  izquierda->addLayout(EnMarco(BordeControles, PanelControles));
+  auto* ventana = new QHBoxLayout(FCentral);
+  ventana->setContentsMargins(m.Margen, m.Margen, m.Margen, m.Margen);
+  ventana->setSpacing(m.Separacion);
+  ventana->addLayout(izquierda, 1);
+  ventana->addWidget(FColumna);
+}
+
 void TFormMenuFuerzas::Conecta() {
   connect(TimerRepintar, &QTimer::timeout, this, [this] { TimerRepintarTimer(); });
   connect(TimerPlay, &QTimer::timeout, this, [this] { TimerPlayTimer(); });
@@ -449,7 +459,7 @@ void TFormMenuFuerzas::Conecta() {
           [this] { BotonInformeFuerzasPlanetariasClick(); });
   connect(BotonInformeCartaNatal, &QPushButton::clicked, this, [this] { BotonInformeCartaNatalClick(); });
   connect(BotonInformeRevolucionSolar, &QPushButton::clicked, this, [this] { BotonInformeRevolucionSolarClick(); });
-  connect(BotonInfoProg, &QPushButton::clicked, this, [this] { BotonInfoProgClick(); });
+  connect(PanelControles->BotonInfoProg, &QPushButton::clicked, this, [this] { BotonInfoProgClick(); });
   connect(MenuCopiar, &QAction::triggered, this, [this] { MenuCopiarClick(); });
   // Clicks and arrow keys alike; the settings' own choice at creation is not written back.
   connect(OpcVerbosidad->Grupo(), &QButtonGroup::idToggled, this, [this](int, bool marcado) {
@@ -461,12 +471,10 @@ void TFormMenuFuerzas::Conecta() {
     e->AlTerminarEdicion = [this](bd::TEditBD*) { RepintaCarta(); };
   TxtNomCarta->AlTerminarEdicion = [this](bd::TEditBD*) { TxtNomCartaEditingDone(); };
   connect(BotonAhora, &QPushButton::clicked, this, [this] { BotonAhoraClick(); });
-  connect(BarraPeriodos, &QSlider::valueChanged, this, [this] { ActualizaEtiquetaPaso(); });
-  connect(BarraNumPeriodos, &QSlider::valueChanged, this, [this] { ActualizaEtiquetaPaso(); });
-  connect(BotonAtrasUno, &QPushButton::clicked, this, [this] { BotonAtrasUnoClick(); });
-  connect(BotonDelanteUno, &QPushButton::clicked, this, [this] { BotonDelanteUnoClick(); });
-  connect(BotonHaciaAtras, &QPushButton::clicked, this, [this] { BotonHaciaAtrasClick(); });
-  connect(BotonHaciaDelante, &QPushButton::clicked, this, [this] { BotonHaciaDelanteClick(); });
+  connect(PanelControles->BotonAtrasUno, &QPushButton::clicked, this, [this] { BotonAtrasUnoClick(); });
+  connect(PanelControles->BotonDelanteUno, &QPushButton::clicked, this, [this] { BotonDelanteUnoClick(); });
+  connect(PanelControles->BotonHaciaAtras, &QPushButton::clicked, this, [this] { BotonHaciaAtrasClick(); });
+  connect(PanelControles->BotonHaciaDelante, &QPushButton::clicked, this, [this] { BotonHaciaDelanteClick(); });
   connect(BotonExpandirAstrosMostrar, &QPushButton::clicked, this, [this] { BotonExpandirAstrosMostrarClick(); });
   connect(BotonExpandirAspectosMostrar, &QPushButton::clicked, this, [this] { BotonExpandirAspectosMostrarClick(); });
   for (QCheckBox* c : ItemsAstros) connect(c, &QCheckBox::clicked, this, [this] { GrupoAstrosMostrarClick(); });
@@ -482,10 +490,10 @@ void TFormMenuFuerzas::TraduceTextos() {
   setWindowTitle(tk::Q(tk::NombrePrograma()));
   MuestraInfoGrafico();
   MenuCopiar->setText(QCoreApplication::translate("TFormMenuFuerzas", "&Copiar"));
-  BotonAtrasUno->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Retroceder 1"));
-  BotonDelanteUno->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Avanzar 1"));
-  BotonHaciaAtras->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Atrás / Pausa"));
-  BotonHaciaDelante->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Adelante / Pausa"));
+  PanelControles->BotonAtrasUno->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Retroceder 1"));
+  PanelControles->BotonDelanteUno->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Avanzar 1"));
+  PanelControles->BotonHaciaAtras->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Atrás / Pausa"));
+  PanelControles->BotonHaciaDelante->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Adelante / Pausa"));
   EtqNomCarta->setText(QCoreApplication::translate("TFormMenuFuerzas", "Nombre de la carta"));
   BotonPoblacion->setText(QCoreApplication::translate("TFormMenuFuerzas", "Buscar población ..."));
   BotonIrACasa->setText(QCoreApplication::translate("TFormMenuFuerzas", "Casa"));
@@ -516,17 +524,20 @@ void TFormMenuFuerzas::TraduceTextos() {
   BotonCA->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Català"));
   BotonFR->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Français"));
   BotonEN->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "English"));
-  BotonInfoProg->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Información"));
+  PanelControles->BotonInfoProg->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Información"));
 
-  ActualizaEtiquetaPaso();
+  PanelControles->ActualizaEtiquetas();
   OpcVerbosidad->Boton(0)->setText(tk::Q(tk::Traduce("sbreve", "Breve")));
   OpcVerbosidad->Boton(1)->setText(tk::Q(tk::Traduce("smedia", "Media")));
   OpcVerbosidad->Boton(2)->setText(tk::Q(tk::Traduce("smayor", "Mayor")));
-  for (int i = 0; i < kNumAspectosMostrar; ++i) ItemsAspectos[i]->setText(tk::Q(astro::NombreAspecto(i + 1)));
+  for (int i = 0; i < kNumAspectosMostrar; ++i) ItemsAspectos[i]->setText(tk::Q(astro::NombreAspecto(astro::taConjuncion + i)));
   for (int i = 0; i < kNumAstrosMostrar; ++i) ItemsAstros[i]->setText(tk::Q(astro::NombreAstro(kAstrosMostrar[i])));
   // The wheel's own texts follow the language too.
   if (CartaDibujada) ReiniciaRepintado();
-  if (FCreada) ColocaControles();
+  if (FCreada) {
+    FCentral->layout()->activate();
+    ColocaListas();
+  }
 }
 
 void TFormMenuFuerzas::CargaOpcionesMenu() {
@@ -541,7 +552,7 @@ void TFormMenuFuerzas::CargaOpcionesMenu() {
   for (int i = 0; i < kNumAstrosMostrar; ++i)
     ItemsAstros[i]->setChecked(astro::LeeConfigBool("Mostrar" + astro::NomConfigAstro(kAstrosMostrar[i])));
   for (int i = 0; i < kNumAspectosMostrar; ++i)
-    ItemsAspectos[i]->setChecked(astro::LeeConfigBool("Mostrar" + astro::NomConfigAspecto(i + 1)));
+    ItemsAspectos[i]->setChecked(astro::LeeConfigBool("Mostrar" + astro::NomConfigAspecto(astro::taConjuncion + i)));
 }
 
 void TFormMenuFuerzas::RepintaCarta() {
@@ -567,91 +578,31 @@ void TFormMenuFuerzas::MuestraInfoGrafico() {
   if (EtqInfoGrafico->text() == texto) return;
   EtqInfoGrafico->setText(texto);
   // The warning and the hint may wrap to a different number of lines.
-  if (std::max(EtqInfoGrafico->heightForWidth(EtqInfoGrafico->width()), 16) != EtqInfoGrafico->height())
-    ColocaControles();
+  if (std::max(EtqInfoGrafico->heightForWidth(EtqInfoGrafico->width()), kMedidas.AltoMinHint) !=
+      EtqInfoGrafico->height())
+    FCentral->layout()->activate();
 }
 
-astro::TConjuntoAstros TFormMenuFuerzas::AstrosMostrados() const {
-  astro::TConjuntoAstros r;
-  const bool verdaderos = astro::LeeConfigBool("NodosVerdaderos");
-  for (const QCheckBox* c : ItemsAstros) {
-    if (!c->isChecked()) continue;
-    int code = astro::AstroDeNombre(Texto(c->text()));
-    if (verdaderos && code == astro::ptNodoNorte) code = astro::ptNodoNorteVerdadero;
-    if (verdaderos && code == astro::ptNodoSur) code = astro::ptNodoSurVerdadero;
-    if (code > 0 && code <= astro::kUltimoAstro) r.set(code);
-  }
+std::vector<int> TFormMenuFuerzas::AstrosMarcados() const {
+  std::vector<int> r;
+  for (int i = 0; i < kNumAstrosMostrar; ++i)
+    if (ItemsAstros[i]->isChecked()) r.push_back(kAstrosMostrar[i]);
+  return r;
+}
+
+std::vector<int> TFormMenuFuerzas::AspectosMarcados() const {
+  std::vector<int> r;
+  for (int i = 0; i < kNumAspectosMostrar; ++i)
+    if (ItemsAspectos[i]->isChecked()) r.push_back(astro::taConjuncion + i);
   return r;
 }
 
 void TFormMenuFuerzas::FijaRequisitosPantalla() {
-  astro::TRequisitosCarta& R = CartaActual.Requisitos;
-  R.OrbeCasaSiguiente = astro::LeeConfigOrbe("OrbeCasaSiguiente");
-  R.Astros = AstrosMostrados();
-  astro::BorraAspectosMostrar(R);
-  astro::TAspectosMostrar A;
-  for (const QCheckBox* c : ItemsAspectos) {
-    if (!c->isChecked()) continue;
-    const int tipo = astro::AspectoDeNombre(Texto(c->text()));
-    if (tipo >= 1 && tipo <= 7) A.Aspectos.set(tipo);
-  }
-  for (int code = astro::ptSol; code <= astro::ptPluton; ++code)
-    if (R.Astros.test(code)) A.AstrosA.set(code);
-  A.AstrosB = R.Astros;
-  A.AstrosB.set(astro::ptAscendente);
-  A.AstrosB.set(astro::ptMedioCielo);
-  A.Orbe = 5.0;
-  A.Partil = false;
-  astro::AnyadeAspectosMostrar(R, A);
-  R.InfoEsquinas = true;
-  R.RevolucionSolar = false;
+  ::FijaRequisitosPantalla(CartaActual.Requisitos, AstrosMarcados(), AspectosMarcados(), LeeAjustesRequisitos());
 }
 
 void TFormMenuFuerzas::FijaRequisitosFuerzas() {
-  FijaRequisitosPantalla();
-  astro::TRequisitosCarta& R = CartaActual.Requisitos;
-  R.NodosVerdaderos = astro::LeeConfigBool("NodosVerdaderos");
-  const int norte = R.NodosVerdaderos ? astro::ptNodoNorteVerdadero : astro::ptNodoNorte;
-  const int sur = R.NodosVerdaderos ? astro::ptNodoSurVerdadero : astro::ptNodoSur;
-  R.Astros.reset();
-  for (int code : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 30, 31, 32}) R.Astros.set(code);
-  R.Astros.set(norte);
-  R.Astros.set(sur);
-  if (!astro::LeeConfigBool("TransOKpuntuar"))
-    for (int code : {astro::ptUrano, astro::ptNeptuno, astro::ptPluton}) R.Astros.reset(code);
-  R.OrbeCasaSiguiente = astro::LeeConfigOrbe("OrbeCasaSiguiente");
-  astro::BorraAspectosMostrar(R);
-  struct Requisito {
-    int tipo;
-    int b1, b2;
-    const char* clave;
-  };
-  const Requisito requisitos[] = {
-      {1, astro::ptVenus, astro::ptJupiter, "ConjJupiterVenus"},
-      {5, astro::ptVenus, astro::ptJupiter, "TrigonoJupiterVenus"},
-      {3, astro::ptVenus, astro::ptJupiter, "SextilJupiterVenus"},
-      {1, astro::ptMarte, astro::ptSaturno, "ConjMarteSaturno"},
-      {7, astro::ptMarte, astro::ptSaturno, "OposMarteSaturno"},
-      {4, astro::ptMarte, astro::ptSaturno, "CuadraMarteSaturno"},
-      {1, astro::ptRegulus, 0, "ConjRegulus"},
-      {1, astro::ptSpica, 0, "ConjSpica"},
-      {1, astro::ptAlgol, 0, "ConjAlgol"},
-      {1, norte, 0, "ConjNodoNorte"},
-      {1, sur, 0, "ConjNodoSur"},
-  };
-  for (const Requisito& q : requisitos) {
-    astro::TAspectosMostrar A;
-    A.Aspectos.set(q.tipo);
-    for (int code = astro::ptSol; code <= astro::ptPluton; ++code)
-      if (code != astro::ptTierra) A.AstrosA.set(code);
-    A.AstrosB.set(q.b1);
-    if (q.b2) A.AstrosB.set(q.b2);
-    A.Orbe = astro::LeeConfigOrbe(std::string("Orbe") + q.clave, 1.0);
-    A.Partil = astro::LeeConfigBool(std::string("Partil") + q.clave);
-    astro::AnyadeAspectosMostrar(R, A);
-  }
-  R.InfoEsquinas = false;
-  R.RevolucionSolar = false;
+  ::FijaRequisitosFuerzas(CartaActual.Requisitos, LeeAjustesRequisitos());
 }
 
 void TFormMenuFuerzas::AplicaFechaHoraOficial() {
@@ -664,14 +615,9 @@ void TFormMenuFuerzas::AplicaFechaHoraOficial() {
   TomaHoraYLugar(nuevo);
 }
 
-double TFormMenuFuerzas::SumaPeriodos(double momento) const {
-  const int unidad = std::clamp(BarraPeriodos->value(), 0, static_cast<int>(DuracionPeriodos.size()) - 1);
-  return tk::SumaDias(momento, SentidoPlay * BarraNumPeriodos->value() * DuracionPeriodos[unidad]);
-}
-
 void TFormMenuFuerzas::AvanzaMomento() {
   THoraYLugar nuevo = CartaActual.Datos.HoraYLugar[astro::CNatal];
-  astro::AsignaFechaHoraUTC(nuevo, SumaPeriodos(nuevo.FechaHoraUTC));
+  astro::AsignaFechaHoraUTC(nuevo, tk::SumaDias(nuevo.FechaHoraUTC, SentidoPlay * PanelControles->DiasPaso()));
   TomaHoraYLugar(nuevo);
 }
 
@@ -751,62 +697,19 @@ void TFormMenuFuerzas::VaAPaisUsuario() {
   RepintaCarta();
 }
 
-void TFormMenuFuerzas::ActualizaEtiquetaPaso() {
-  const int unidad = std::clamp(BarraPeriodos->value(), 0, static_cast<int>(DuracionPeriodos.size()) - 1);
-  EtqPeriodo->setText(QString::fromUtf8(NombresPeriodoPlural[unidad]));
-  EtqNumPeriodos->setText(tk::Q(TextoEtiquetaPaso(unidad, BarraNumPeriodos->value())));
-}
-
-void TFormMenuFuerzas::InicializaBarrasPeriodo() {
-  BarraPeriodos->setRange(0, static_cast<int>(DuracionPeriodos.size()) - 1);
-  BarraPeriodos->setValue(0);
-  BarraPeriodos->setSingleStep(1);
-  BarraPeriodos->setPageStep(1);
-  BarraNumPeriodos->setRange(1, 24);
-  BarraNumPeriodos->setValue(1);
-  BarraNumPeriodos->setSingleStep(1);
-  BarraNumPeriodos->setPageStep(1);
-  ActualizaEtiquetaPaso();
-}
-
 void TFormMenuFuerzas::BorraImagenCarta() {
   // The empty box paints the window's colour; its paint sees no picture and asks for one.
   ImagenDoc->PonImagen(QImage());
-  ColocaControles();
 }
 
 void TFormMenuFuerzas::ReiniciaCierreGrupos() { TimerCierreAstrosEtc->start(kCierreGruposMs); }
 
 void TFormMenuFuerzas::ReiniciaRepintado() { TimerRepintar->start(kIntervaloRepintarMs); }
 
-void TFormMenuFuerzas::ColocaControles() {
-  if (isMinimized() || !FCentral) return;
-  const int ancho = FCentral->width();
-  const int alto = FCentral->height();
-  const int xColumna = ancho - kMargen - kAnchoColumna;
-  ColocaColumnaDerecha(ancho, alto);
-
-  const int anchoImagen = std::max(xColumna - kMargen - 2 * kMargen + 4, 1);
-  const int anchoEtiqueta = std::max(anchoImagen + 2 - ImgOjo->width() - 4, 1);
-  const int altoEtiqueta = std::max(EtqInfoGrafico->heightForWidth(anchoEtiqueta), 16);
-  // From the bottom up: the controls frame, 4 px, the label, 3 px, the picture frame.
-  const int altoImagen =
-      std::max(alto - kMargen - (kAltoPanelControles + 2) - 4 - altoEtiqueta - 3 - 1 - kMargen - 1, 1);
-  const QRect imagen(kMargen + 1, kMargen + 1, anchoImagen, altoImagen);
-  if (ImagenDoc->geometry() != imagen) ImagenDoc->setGeometry(imagen);
-  const QRect borde = imagen.adjusted(-1, -1, 1, 1);
-  BordeImagen->setGeometry(borde);
-  const int yEtiqueta = borde.bottom() + 1 + 3;
-  ImgOjo->move(borde.left(), yEtiqueta + (altoEtiqueta - ImgOjo->height()) / 2);
-  EtqInfoGrafico->setGeometry(borde.left() + ImgOjo->width() + 4, yEtiqueta, anchoEtiqueta, altoEtiqueta);
-  const int yControles = yEtiqueta + altoEtiqueta + 4;
-  const int anchoControles = std::max(kAnchoMinPanel + 2, borde.width());
-  BordeControles->setGeometry(borde.left(), yControles, anchoControles, kAltoPanelControles + 2);
-  PanelControles->setGeometry(borde.left() + 1, yControles + 1, anchoControles - 2, kAltoPanelControles);
-  ColocaPanelControles();
-
+void TFormMenuFuerzas::ColocaListas() {
   // The choice lists open at the picture's top right corner, inside its frame: the body list
   // takes fewer columns when five would be wider than the picture.
+  const QRect imagen = ImagenDoc->geometry();
   int columnas = kColumnasAstrosMostrar;
   while (columnas > 1 && AnchoGrupoAstros(columnas) > imagen.width()) --columnas;
   ColocaItemsAstros(columnas);
@@ -844,31 +747,6 @@ void TFormMenuFuerzas::ColocaItemsAstros(int columnas) {
   FRejillaAstros->activate();
 }
 
-void TFormMenuFuerzas::ColocaColumnaDerecha(int ancho, int alto) {
-  FColumna->setGeometry(ancho - kMargen - kAnchoColumna, kMargen, kAnchoColumna, std::max(alto - 2 * kMargen, 1));
-}
-
-void TFormMenuFuerzas::ColocaPanelControles() {
-  const int anchoPanel = PanelControles->width();
-  const int yBoton = (kAltoPanelControles - kLadoBotonPaso) / 2;
-  int x = 6;
-  for (tk::TBotonQuz* b : {BotonAtrasUno, BotonHaciaAtras, BotonHaciaDelante, BotonDelanteUno}) {
-    b->setGeometry(x, yBoton, kLadoBotonPaso, kLadoBotonPaso);
-    x += kLadoBotonPaso + 2;
-  }
-  const int izquierdaBarra = x + 8;
-  const int anchoInfo = kLadoBotonPaso;
-  const int b = std::max(anchoPanel - izquierdaBarra - anchoInfo - 16, 2);
-  const int altoEtq = EtqPeriodo->sizeHint().height();
-  const int yBarra = 4 + altoEtq + 2;
-  BarraPeriodos->setGeometry(izquierdaBarra, yBarra, 2 * b / 5, kAltoPanelControles - yBarra - 4);
-  EtqPeriodo->setGeometry(izquierdaBarra, 4, 2 * b / 5, altoEtq);
-  const int xNum = izquierdaBarra + 2 * b / 5 + 8;
-  BarraNumPeriodos->setGeometry(xNum, yBarra, 3 * b / 5, kAltoPanelControles - yBarra - 4);
-  EtqNumPeriodos->setGeometry(xNum, 4, 3 * b / 5, altoEtq);
-  BotonInfoProg->setGeometry(anchoPanel - anchoInfo - 6, yBoton, anchoInfo, kLadoBotonPaso);
-}
-
 void TFormMenuFuerzas::TimerRepintarTimer() {
   TimerRepintar->stop();
   if (CartaDibujada) RepintaCarta();
@@ -894,17 +772,7 @@ void TFormMenuFuerzas::ImagenDocMouseMove(const QPoint& p) {
     texto += caja.TextoCaja;
   }
   FTextoHint = texto;
-  if (texto.empty()) return;
-  MemoHint->setText(tk::Q(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  const TMedidaTexto m = MideTextoMemo(MemoHint, texto);
-  const QScreen* pantalla = screen();
-  const double factor = (pantalla ? pantalla->logicalDotsPerInch() : 96.0) / 96.0;
-  const int ancho = static_cast<int>(std::lround((m.Ancho + 12) * factor));
-  const int alto = static_cast<int>(std::lround((m.Alto + 6) * factor));
-  const QPoint origen = ImagenDoc->pos();
-  MemoHint->setGeometry(origen.x() + p.x() - ancho / 2, origen.y() + p.y() - alto - 4, ancho, alto);
-  MemoHint->raise();
-  MemoHint->show();
+  if (!texto.empty()) MemoHint->MuestraSobre(texto, ImagenDoc->pos() + p);
 }
 
 void TFormMenuFuerzas::ImagenDocClick() {
@@ -1013,7 +881,7 @@ void TFormMenuFuerzas::GrupoAstrosMostrarClick() {
 void TFormMenuFuerzas::GrupoAspectosMostrarClick() {
   std::string bloque;
   for (int i = 0; i < kNumAspectosMostrar; ++i)
-    bloque += "Mostrar" + astro::NomConfigAspecto(i + 1) + "=" + (ItemsAspectos[i]->isChecked() ? "1" : "0") + "\n";
+    bloque += "Mostrar" + astro::NomConfigAspecto(astro::taConjuncion + i) + "=" + (ItemsAspectos[i]->isChecked() ? "1" : "0") + "\n";
   astro::GuardaBloqueConfig(bloque);
   FijaRequisitosPantalla();
   BorraImagenCarta();
@@ -1104,11 +972,8 @@ void TFormMenuFuerzas::BotonTablaFuerzasClick() {
 }
 
 void TFormMenuFuerzas::BotonInformeFuerzasPlanetariasClick() {
-  const TEsperaInforme espera(*this);
-  FijaRequisitosPantalla();
-  astro::TRequisitosCarta& R = CartaActual.Requisitos;
-  R.InfoEsquinas = false;
-  for (int code : kAstrosImagenFuerzas) R.Astros.set(code);
+  const TEsperaInforme espera([this] { FijaRequisitosPantalla(); });
+  FijaRequisitosImagenFuerzas(CartaActual.Requisitos, AstrosMarcados(), AspectosMarcados(), LeeAjustesRequisitos());
   QImage imagen = DibujaImagenInforme ? DibujaImagenInforme(CartaActual, kLadoImagenInformeFuerzas, 0xFFFFFF)
                                       : informes::CartaABitmap(CartaActual, kLadoImagenInformeFuerzas, 0xFFFFFF);
   FijaRequisitosFuerzas();
@@ -1132,14 +997,14 @@ void TFormMenuFuerzas::GeneraInformeNatal() {
 }
 
 void TFormMenuFuerzas::BotonInformeCartaNatalClick() {
-  const TEsperaInforme espera(*this);
+  const TEsperaInforme espera([this] { FijaRequisitosPantalla(); });
   FijaRequisitosPantalla();
   CartaActual.Requisitos.InfoEsquinas = false;
   GeneraInformeNatal();
 }
 
 void TFormMenuFuerzas::BotonInformeRevolucionSolarClick() {
-  const TEsperaInforme espera(*this);
+  const TEsperaInforme espera([this] { FijaRequisitosPantalla(); });
   FijaRequisitosPantalla();
   astro::TRequisitosCarta& R = CartaActual.Requisitos;
   R.InfoEsquinas = false;
@@ -1194,10 +1059,10 @@ bool TFormMenuFuerzas::eventFilter(QObject* objeto, QEvent* evento) {
         if (static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) ImagenDocClick();
         break;
       case QEvent::Leave: MemoHint->hide(); break;
+      case QEvent::Move:
+      case QEvent::Resize: ColocaListas(); break;
       default: break;
     }
-  } else if (objeto == FCentral && evento->type() == QEvent::Resize) {
-    ColocaControles();
   } else if (evento->type() == QEvent::Hide && objeto != this && objeto->isWidgetType()) {
     const auto* w = static_cast<QWidget*>(objeto);
     // A modal window has closed: what it changed shows in a fresh wheel.

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -27,8 +28,8 @@
 #include "toolkit/core/program.h"
 #include "toolkit/core/version_info.h"
 #include "toolkit/gui/application.h"
+#include "toolkit/gui/controls.h"
 #include "toolkit/gui/message_box.h"
-#include "toolkit/gui/own_button.h"
 
 namespace {
 
@@ -83,14 +84,19 @@ void EscribeInformePdf(doc::tDoc& d, const std::string& carpeta, const char* nom
   std::fflush(stdout);
 }
 
+// Clicks the main window's button of that name, as the user would.
+void Pulsa(TFormMenuFuerzas* principal, const char* boton) {
+  if (auto* b = tk::FindControl<QAbstractButton>(principal, boton)) b->click();
+}
+
 void ExportaInformes(TFormMenuFuerzas* principal, const std::string& carpeta) {
   const char* nombre = "fuerzas.pdf";
   principal->MuestraDocumento = [&nombre, carpeta](doc::tDoc& d, const std::string&) {
     EscribeInformePdf(d, carpeta, nombre);
   };
-  principal->BotonInformeFuerzasPlanetarias->click();
+  Pulsa(principal, "BotonInformeFuerzasPlanetarias");
   nombre = "natal.pdf";
-  principal->BotonInformeCartaNatal->click();
+  Pulsa(principal, "BotonInformeCartaNatal");
   principal->MuestraDocumento = nullptr;
 }
 
@@ -122,7 +128,7 @@ void AbreSelectorLugar(TFormMenuFuerzas* principal, const std::string& pais) {
     d.hide();
     return static_cast<int>(QDialog::Rejected);
   };
-  principal->BotonPoblacion->click();
+  Pulsa(principal, "BotonPoblacion");
   TFormMenuFuerzas::EjecutaDialogo = anterior;
 }
 
@@ -139,7 +145,7 @@ void Fotografia(QWidget* w, const char* png) {
 void PreparaPrueba(const TOpcionesPrueba& o, std::chrono::steady_clock::time_point inicio, QWidget* ventana) {
   auto* principal = dynamic_cast<TFormMenuFuerzas*>(ventana);
   if (!principal || !o.Alguna()) return;
-  if (o.mostrarAstros) principal->BotonExpandirAstrosMostrarClick();
+  if (o.mostrarAstros) Pulsa(principal, "BotonExpandirAstrosMostrar");
   principal->AlPintarCarta = [o, inicio, principal] {
     const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
     if (o.pais) {

@@ -16,7 +16,7 @@
 namespace {
 
 void BM_BotonInformeFuerzasAPdf(benchmark::State& state) {
-  banco::Pulsaciones(state, &TFormMenuFuerzas::BotonInformeFuerzasPlanetarias);
+  banco::Pulsaciones(state, "BotonInformeFuerzasPlanetarias");
 }
 BENCHMARK(BM_BotonInformeFuerzasAPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
@@ -45,5 +45,5 @@ BENCHMARK(BM_BitmapTablaFuerzas)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return banco::MainInforme(argc, argv, "forces report", &TFormMenuFuerzas::BotonInformeFuerzasPlanetarias);
+  return banco::MainInforme(argc, argv, "forces report", "BotonInformeFuerzasPlanetarias");
 }

@@ -1,9 +1,10 @@
-// One animation step of the main window, as its play timer runs it and the user sees it: the
+// One animation step of the main window, as its step button takes it and the user sees it: the
 // moment moved by one step, the chart computed, the wheel drawn into the paint box's cached
 // picture, and the event loop run until the box has been painted on the window, at the
 // window's design size. Target: 30 ms a step.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QSlider>
 
@@ -18,14 +19,14 @@ banco::TVentanaBanco* gVentana = nullptr;
 // Steps of one hour forward, each computed, drawn and painted.
 void BM_PasoAnimacion(benchmark::State& state) {
   TFormMenuFuerzas& f = gVentana->Ventana();
-  f.BarraPeriodos->setValue(1);
-  f.BarraNumPeriodos->setValue(1);
-  f.SentidoPlay = 1;
+  gVentana->Control<QSlider>("BarraPeriodos")->setValue(1);
+  gVentana->Control<QSlider>("BarraNumPeriodos")->setValue(1);
+  auto* adelante = gVentana->Control<QAbstractButton>("BotonDelanteUno");
   QCoreApplication::processEvents();
   const int antes = f.VecesRepintada();
   for (auto _ : state) {
     const int pintados = gVentana->PintadosRueda();
-    f.TimerPlayTimer();
+    adelante->click();
     if (!gVentana->EsperaPintado(pintados)) {
       state.SkipWithError("not painted");
       break;

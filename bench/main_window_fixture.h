@@ -17,6 +17,7 @@
 #include "app/nueva_version.h"
 #include "toolkit/core/ini_file.h"
 #include "toolkit/core/program.h"
+#include "toolkit/gui/controls.h"
 
 namespace banco {
 
@@ -42,7 +43,7 @@ class TVentanaBanco {
     TFormMenuFuerzas::EjecutaDialogo = [](QDialog&) { return 0; };
     FijaConsultaFechaWeb([](const std::string&, double&) { return false; });
     ventana_ = std::make_unique<TFormMenuFuerzas>();
-    ventana_->ImagenDoc->installEventFilter(&pintados_);
+    tk::FindControl(ventana_.get(), "ImagenDoc")->installEventFilter(&pintados_);
     ventana_->show();
     EsperaPintado(0);
   }
@@ -51,6 +52,11 @@ class TVentanaBanco {
   TVentanaBanco& operator=(const TVentanaBanco&) = delete;
 
   TFormMenuFuerzas& Ventana() { return *ventana_; }
+  // The window's control of that design name, as the user finds it; null when none.
+  template <class T>
+  T* Control(const char* nombre) const {
+    return tk::FindControl<T>(ventana_.get(), nombre);
+  }
   int PintadosRueda() const { return pintados_.Pintados; }
 
   // Runs the event loop until the wheel's box has been painted more than `antes` times;

@@ -19,7 +19,7 @@
 namespace {
 
 void BM_BotonInformeNatalPdf(benchmark::State& state) {
-  banco::Pulsaciones(state, &TFormMenuFuerzas::BotonInformeCartaNatal);
+  banco::Pulsaciones(state, "BotonInformeCartaNatal");
 }
 BENCHMARK(BM_BotonInformeNatalPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
@@ -86,5 +86,5 @@ BENCHMARK(BM_InformeRevolucionSolarPdf)->Unit(benchmark::kMillisecond)->MeasureP
 }  // namespace
 
 int main(int argc, char** argv) {
-  return banco::MainInforme(argc, argv, "natal report", &TFormMenuFuerzas::BotonInformeCartaNatal);
+  return banco::MainInforme(argc, argv, "natal report", "BotonInformeCartaNatal");
 }

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <chrono>
@@ -23,7 +24,6 @@
 #include "document/doc.h"
 #include "toolkit/core/int_list.h"
 #include "toolkit/core/program.h"
-#include "toolkit/gui/own_button.h"
 
 namespace banco {
 
@@ -34,8 +34,9 @@ inline constexpr int kProcesosNuevos = 5;
 inline TVentanaBanco* gVentana = nullptr;
 
 // Presses the button with the report going to `pdf`; false when no report was written.
-inline bool PulsaInforme(TFormMenuFuerzas& f, tk::TBotonQuz* boton, const std::string& pdf) {
+inline bool PulsaInforme(TFormMenuFuerzas& f, QAbstractButton* boton, const std::string& pdf) {
   bool escrito = false;
+  if (!boton) return false;
   f.MuestraDocumento = [&](doc::tDoc& d, const std::string&) {
     tk::tListaEnteros paginas;
     for (int i = 0; i < d.PageCount(); ++i) paginas.Add(i);
@@ -47,7 +48,7 @@ inline bool PulsaInforme(TFormMenuFuerzas& f, tk::TBotonQuz* boton, const std::s
 }
 
 // The child: one line "press <wall ms> <cpu ms>" per press.
-inline int HijoPulsaInforme(int argc, char** argv, tk::TBotonQuz* TFormMenuFuerzas::*boton) {
+inline int HijoPulsaInforme(int argc, char** argv, const char* boton) {
   QApplication aplicacion(argc, argv);
   TVentanaBanco ventana;
   QTemporaryDir carpeta;
@@ -56,7 +57,7 @@ inline int HijoPulsaInforme(int argc, char** argv, tk::TBotonQuz* TFormMenuFuerz
   for (int i = 0; i < kPulsaciones; ++i) {
     const double cpu = CpuProcesoMs();
     const auto inicio = std::chrono::steady_clock::now();
-    if (!PulsaInforme(f, f.*boton, pdf)) return 1;
+    if (!PulsaInforme(f, ventana.Control<QAbstractButton>(boton), pdf)) return 1;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
     std::printf("press %.3f %.3f\n", ms, CpuProcesoMs() - cpu);
   }
@@ -64,12 +65,12 @@ inline int HijoPulsaInforme(int argc, char** argv, tk::TBotonQuz* TFormMenuFuerz
 }
 
 // A later press in this process, for Google Benchmark.
-inline void Pulsaciones(benchmark::State& state, tk::TBotonQuz* TFormMenuFuerzas::*boton) {
+inline void Pulsaciones(benchmark::State& state, const char* boton) {
   TFormMenuFuerzas& f = gVentana->Ventana();
   QTemporaryDir carpeta;
   const std::string pdf = carpeta.filePath("informe.pdf").toStdString();
   for (auto _ : state) {
-    if (!PulsaInforme(f, f.*boton, pdf)) {
+    if (!PulsaInforme(f, gVentana->Control<QAbstractButton>(boton), pdf)) {
       state.SkipWithError("no report written");
       break;
     }
@@ -105,7 +106,7 @@ inline bool ResumeProcesosNuevos(const char* nombre, const char* argv0) {
 }
 
 // The main of a report benchmark: the fresh processes, then the benchmarks of this process.
-inline int MainInforme(int argc, char** argv, const char* nombre, tk::TBotonQuz* TFormMenuFuerzas::*boton) {
+inline int MainInforme(int argc, char** argv, const char* nombre, const char* boton) {
   PreparaProcesoQt();
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--fresh-process") == 0) return HijoPulsaInforme(argc, argv, boton);

@@ -29,13 +29,16 @@
 #include <vector>
 
 #include "app/chart_paint_box.h"
+#include "app/chart_requirements.h"
 #include "app/form_config.h"
 #include "app/form_credits_donar.h"
 #include "app/form_editar_carta.h"
 #include "app/form_lista_cartas.h"
 #include "app/form_poblacion.h"
 #include "app/form_tabla_fuerzas.h"
+#include "app/hover_box.h"
 #include "app/nueva_version.h"
+#include "app/step_panel.h"
 #include "astro/places.h"
 #include "astro/saved_charts.h"
 #include "astro/settings_store.h"
@@ -46,6 +49,7 @@
 #include "document/doc.h"
 #include "document/gui/preview_window.h"
 #include "reports/chart_wheel.h"
+#include "tests/app/support/main_window_access.h"
 #include "tests/app/support/main_window_home.h"
 #include "tests/support/test_support.h"
 #include "tests/support/timers.h"
@@ -122,9 +126,9 @@ class MenuFuerzas : public ::testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
     // Settled: the picture drawn at the box's size and no redraw pending.
     EXPECT_TRUE(EsperaHasta(
-        [&f] { return !f.TimerRepintar->isActive() && f.ImagenDoc->Imagen().size() == f.ImagenDoc->size(); }));
+        [&f] { return !Dentro(f).TimerRepintar->isActive() && Dentro(f).ImagenDoc->Imagen().size() == Dentro(f).ImagenDoc->size(); }));
     Asienta(f);
-    EXPECT_FALSE(f.TimerRepintar->isActive()) << "settled";
+    EXPECT_FALSE(Dentro(f).TimerRepintar->isActive()) << "settled";
     return f;
   }
   // The redraw count after the window paints what it has, the redraw this asks for fires and
@@ -132,24 +136,24 @@ class MenuFuerzas : public ::testing::Test {
   // the fresh picture asks for no further redraw.
   static int RepintadasAlDisparar(TFormMenuFuerzas& f) {
     Asienta(f);
-    EXPECT_TRUE(f.TimerRepintar->isSingleShot());
-    EXPECT_EQ(f.TimerRepintar->interval(), 100);
-    EXPECT_TRUE(prueba::DisparaTemporizador(f.TimerRepintar));
+    EXPECT_TRUE(Dentro(f).TimerRepintar->isSingleShot());
+    EXPECT_EQ(Dentro(f).TimerRepintar->interval(), 100);
+    EXPECT_TRUE(prueba::DisparaTemporizador(Dentro(f).TimerRepintar));
     Asienta(f);
-    EXPECT_FALSE(f.TimerRepintar->isActive()) << "no paint/timer/redraw loop";
+    EXPECT_FALSE(Dentro(f).TimerRepintar->isActive()) << "no paint/timer/redraw loop";
     return f.VecesRepintada();
   }
-  THoraYLugar& Natal() { return Ventana().CartaActual.Datos.HoraYLugar[astro::CNatal]; }
+  THoraYLugar& Natal() { return Dentro(Ventana()).CartaActual.Datos.HoraYLugar[astro::CNatal]; }
   static QCheckBox* ItemAstro(TFormMenuFuerzas& f, int code) {
     for (int i = 0; i < kNumAstrosMostrar; ++i)
-      if (kAstrosMostrar[i] == code) return f.ItemsAstros[i];
+      if (kAstrosMostrar[i] == code) return Dentro(f).ItemsAstros[i];
     return nullptr;
   }
   static void MarcaSolo(TFormMenuFuerzas& f, const std::vector<int>& astros, const std::vector<int>& aspectos) {
     for (int i = 0; i < kNumAstrosMostrar; ++i)
-      f.ItemsAstros[i]->setChecked(std::find(astros.begin(), astros.end(), kAstrosMostrar[i]) != astros.end());
+      Dentro(f).ItemsAstros[i]->setChecked(std::find(astros.begin(), astros.end(), kAstrosMostrar[i]) != astros.end());
     for (int i = 0; i < kNumAspectosMostrar; ++i)
-      f.ItemsAspectos[i]->setChecked(std::find(aspectos.begin(), aspectos.end(), i + 1) != aspectos.end());
+      Dentro(f).ItemsAspectos[i]->setChecked(std::find(aspectos.begin(), aspectos.end(), i + 1) != aspectos.end());
   }
   static astro::TConjuntoAstros Conjunto(std::initializer_list<int> codes) {
     astro::TConjuntoAstros r;
@@ -226,31 +230,31 @@ TEST_F(MenuFuerzas, OpensWithItsControlsAndDesignSizes) {
                              "TimerPlay",
                              "TimerCierreAstrosEtc"})
     EXPECT_NE(tk::FindControl(&f, nombre), nullptr) << nombre;
-  EXPECT_FALSE(f.GrupoAstrosMostrar->isVisible());
-  EXPECT_FALSE(f.GrupoAspectosMostrar->isVisible());
-  EXPECT_FALSE(f.PanelCartaNatal1->isVisible()) << "nothing shows the solar-return panel";
-  EXPECT_FALSE(f.MemoHint->isVisible());
-  EXPECT_EQ(f.GrupoAstrosMostrar->findChildren<QCheckBox*>().size(), 25);
-  EXPECT_EQ(f.GrupoAspectosMostrar->findChildren<QCheckBox*>().size(), 7);
+  EXPECT_FALSE(Dentro(f).GrupoAstrosMostrar->isVisible());
+  EXPECT_FALSE(Dentro(f).GrupoAspectosMostrar->isVisible());
+  EXPECT_FALSE(Dentro(f).PanelCartaNatal1->isVisible()) << "nothing shows the solar-return panel";
+  EXPECT_FALSE(Dentro(f).MemoHint->isVisible());
+  EXPECT_EQ(Dentro(f).GrupoAstrosMostrar->findChildren<QCheckBox*>().size(), 25);
+  EXPECT_EQ(Dentro(f).GrupoAspectosMostrar->findChildren<QCheckBox*>().size(), 7);
   // The design's item order, in Spanish with no catalogue applied.
   const char* const astros[] = {"Sol",    "Luna",    "Mercurio", "Venus",      "Marte",    "Júpiter", "Saturno",
                                 "Urano",  "Neptuno", "Plutón",   "Nodo Norte", "Nodo Sur", "Algol",   "Ceres",
                                 "Eros",   "Fortuna", "Juno",     "Lilith",     "Nessus",   "Pallas",  "Pholus",
                                 "Quirón", "Regulus", "Spica",    "Vesta"};
-  for (int i = 0; i < 25; ++i) EXPECT_EQ(Texto(f.ItemsAstros[i]->text()), astros[i]) << i;
+  for (int i = 0; i < 25; ++i) EXPECT_EQ(Texto(Dentro(f).ItemsAstros[i]->text()), astros[i]) << i;
   const char* const aspectos[] = {"Conjunción", "Semisextil", "Sextil",   "Cuadratura",
                                   "Trígono",    "Quincuncio", "Oposición"};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(Texto(f.ItemsAspectos[i]->text()), aspectos[i]) << i;
-  EXPECT_EQ(Texto(f.OpcVerbosidad->Boton(0)->text()), "Breve");
-  EXPECT_EQ(Texto(f.OpcVerbosidad->Boton(2)->text()), "Mayor");
-  EXPECT_EQ(f.OpcVerbosidad->ItemIndex(), 2) << "VerbosidadFuerzas defaults to 2";
-  EXPECT_EQ(f.TxtNomCarta->text().toStdString(), "Carta Astral");
-  EXPECT_TRUE(f.CartaDibujada);
-  EXPECT_FALSE(f.ImagenDoc->Imagen().isNull());
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(Texto(Dentro(f).ItemsAspectos[i]->text()), aspectos[i]) << i;
+  EXPECT_EQ(Texto(Dentro(f).OpcVerbosidad->Boton(0)->text()), "Breve");
+  EXPECT_EQ(Texto(Dentro(f).OpcVerbosidad->Boton(2)->text()), "Mayor");
+  EXPECT_EQ(Dentro(f).OpcVerbosidad->ItemIndex(), 2) << "VerbosidadFuerzas defaults to 2";
+  EXPECT_EQ(Dentro(f).TxtNomCarta->text().toStdString(), "Carta Astral");
+  EXPECT_TRUE(Dentro(f).CartaDibujada);
+  EXPECT_FALSE(Dentro(f).ImagenDoc->Imagen().isNull());
   // Read-only fields on the lightened button face.
-  const QColor fondo = f.TxtPais->palette().color(QPalette::Base);
-  EXPECT_EQ(f.TxtOffset->palette().color(QPalette::Base), fondo);
-  EXPECT_EQ(f.TxtHoraUTC->palette().color(QPalette::Base), fondo);
+  const QColor fondo = Dentro(f).TxtPais->palette().color(QPalette::Base);
+  EXPECT_EQ(Dentro(f).TxtOffset->palette().color(QPalette::Base), fondo);
+  EXPECT_EQ(Dentro(f).TxtHoraUTC->palette().color(QPalette::Base), fondo);
 }
 
 // The layout rules at three window sizes.
@@ -260,20 +264,20 @@ TEST_F(MenuFuerzas, LayoutFollowsTheWindowSize) {
     SCOPED_TRACE(std::to_string(s.width()) + "x" + std::to_string(s.height()));
     f.resize(s);
     Asienta(f);
-    EXPECT_EQ(f.BordeImagen->geometry(), f.ImagenDoc->geometry().adjusted(-1, -1, 1, 1)) << "1 px frame";
-    EXPECT_EQ(f.EtqInfoGrafico->y(), f.BordeImagen->geometry().bottom() + 1 + 3);
-    EXPECT_EQ(f.BordeControles->y(), f.EtqInfoGrafico->geometry().bottom() + 1 + 4);
-    EXPECT_EQ(f.BordeControles->x(), f.BordeImagen->x());
-    EXPECT_EQ(f.BordeControles->width(), std::max(f.PanelControles->width() + 2, f.BordeImagen->width()));
-    EXPECT_EQ(f.PanelControles->pos(), f.BordeControles->pos() + QPoint(1, 1));
-    const int b = f.PanelControles->width() - f.BarraPeriodos->x() - f.BotonInfoProg->width() - 16;
-    EXPECT_EQ(f.BarraPeriodos->width(), 2 * b / 5);
-    EXPECT_EQ(f.BarraNumPeriodos->width(), 3 * b / 5);
-    EXPECT_EQ(f.BarraNumPeriodos->x(), f.BarraPeriodos->geometry().right() + 1 + 8);
-    EXPECT_EQ(f.EtqNumPeriodos->x(), f.BarraNumPeriodos->x());
-    EXPECT_LT(f.EtqNumPeriodos->geometry().bottom(), f.BarraNumPeriodos->y());
-    EXPECT_LE(f.BordeControles->geometry().bottom(), f.centralWidget()->height());
-    EXPECT_LT(f.ImagenDoc->geometry().right(), f.Panel2->mapTo(f.centralWidget(), QPoint(0, 0)).x());
+    EXPECT_EQ(Dentro(f).BordeImagen->geometry(), Dentro(f).ImagenDoc->geometry().adjusted(-1, -1, 1, 1)) << "1 px frame";
+    EXPECT_EQ(Dentro(f).EtqInfoGrafico->y(), Dentro(f).BordeImagen->geometry().bottom() + 1 + 3);
+    EXPECT_EQ(Dentro(f).BordeControles->y(), Dentro(f).EtqInfoGrafico->geometry().bottom() + 1 + 4);
+    EXPECT_EQ(Dentro(f).BordeControles->x(), Dentro(f).BordeImagen->x());
+    EXPECT_EQ(Dentro(f).BordeControles->width(), std::max(Dentro(f).PanelControles->width() + 2, Dentro(f).BordeImagen->width()));
+    EXPECT_EQ(Dentro(f).PanelControles->pos(), Dentro(f).BordeControles->pos() + QPoint(1, 1));
+    const int b = Dentro(f).PanelControles->width() - Dentro(f).BarraPeriodos->x() - Dentro(f).BotonInfoProg->width() - 16;
+    EXPECT_EQ(Dentro(f).BarraPeriodos->width(), 2 * b / 5);
+    EXPECT_EQ(Dentro(f).BarraNumPeriodos->width(), 3 * b / 5);
+    EXPECT_EQ(Dentro(f).BarraNumPeriodos->x(), Dentro(f).BarraPeriodos->geometry().right() + 1 + 8);
+    EXPECT_EQ(Dentro(f).EtqNumPeriodos->x(), Dentro(f).BarraNumPeriodos->x());
+    EXPECT_LT(Dentro(f).EtqNumPeriodos->geometry().bottom(), Dentro(f).BarraNumPeriodos->y());
+    EXPECT_LE(Dentro(f).BordeControles->geometry().bottom(), f.centralWidget()->height());
+    EXPECT_LT(Dentro(f).ImagenDoc->geometry().right(), Dentro(f).Panel2->mapTo(f.centralWidget(), QPoint(0, 0)).x());
   }
 }
 
@@ -290,29 +294,29 @@ constexpr CasoPaso kCasosPaso[] = {
 
 TEST_F(MenuFuerzas, StepLabelsTable) {
   TFormMenuFuerzas& f = Ventana();
-  EXPECT_EQ(f.BarraPeriodos->minimum(), 0);
-  EXPECT_EQ(f.BarraPeriodos->maximum(), 5);
-  EXPECT_EQ(f.BarraNumPeriodos->minimum(), 1);
-  EXPECT_EQ(f.BarraNumPeriodos->maximum(), 24);
-  EXPECT_EQ(Texto(f.EtqNumPeriodos->text()), "Paso: 1 minuto") << "start position";
+  EXPECT_EQ(Dentro(f).BarraPeriodos->minimum(), 0);
+  EXPECT_EQ(Dentro(f).BarraPeriodos->maximum(), 5);
+  EXPECT_EQ(Dentro(f).BarraNumPeriodos->minimum(), 1);
+  EXPECT_EQ(Dentro(f).BarraNumPeriodos->maximum(), 24);
+  EXPECT_EQ(Texto(Dentro(f).EtqNumPeriodos->text()), "Paso: 1 minuto") << "start position";
   for (const CasoPaso& c : kCasosPaso) {
     SCOPED_TRACE(c.etiqueta);
     EXPECT_EQ(TextoEtiquetaPaso(c.unidad, c.n), c.etiqueta);
-    f.BarraPeriodos->setValue(c.unidad);
-    f.BarraNumPeriodos->setValue(c.n);
-    EXPECT_EQ(Texto(f.EtqNumPeriodos->text()), c.etiqueta);
-    EXPECT_EQ(Texto(f.EtqPeriodo->text()), c.plural);
+    Dentro(f).BarraPeriodos->setValue(c.unidad);
+    Dentro(f).BarraNumPeriodos->setValue(c.n);
+    EXPECT_EQ(Texto(Dentro(f).EtqNumPeriodos->text()), c.etiqueta);
+    EXPECT_EQ(Texto(Dentro(f).EtqPeriodo->text()), c.plural);
   }
 }
 
 // Oddity kept: the unit names are fixed Spanish in every language; only "Paso" is translated.
 TEST_F(MenuFuerzas, UnitNamesStaySpanishInAnotherLanguage) {
   TFormMenuFuerzas& f = Ventana();
-  f.BarraPeriodos->setValue(2);
-  f.BarraNumPeriodos->setValue(5);
+  Dentro(f).BarraPeriodos->setValue(2);
+  Dentro(f).BarraNumPeriodos->setValue(5);
   astro::CambiaIdioma("EN");
-  EXPECT_EQ(Texto(f.EtqNumPeriodos->text()), "Step: 5 días");
-  EXPECT_EQ(Texto(f.EtqPeriodo->text()), "Días");
+  EXPECT_EQ(Texto(Dentro(f).EtqNumPeriodos->text()), "Step: 5 días");
+  EXPECT_EQ(Texto(Dentro(f).EtqPeriodo->text()), "Días");
 }
 
 // Beyond the polar circle the wheel's houses are Porphyry's (2005-06-21 03:13:05 UTC at
@@ -340,25 +344,25 @@ TEST_F(MenuFuerzas, PorphyryHousesTakeTheLineUnderTheWheel) {
     H.Latitud = 69.65;
     H.Longitud = 18.96;
     astro::AsignaFechaHoraUTC(H, Momento(2005, 6, 21, 3, 13) + 5.0 / 86400);
-    f.RepintaCarta();
+    Dentro(f).RepintaCarta();
   };
   const auto Madrid = [&] {
     H.Latitud = 40.4168;
     H.Longitud = -3.7038;
-    f.RepintaCarta();
+    Dentro(f).RepintaCarta();
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.idioma);
     astro::CambiaIdioma(c.idioma);
     Tromso();
-    EXPECT_EQ(Texto(f.EtqInfoGrafico->text()), c.aviso);
+    EXPECT_EQ(Texto(Dentro(f).EtqInfoGrafico->text()), c.aviso);
     Madrid();
-    EXPECT_EQ(Texto(f.EtqInfoGrafico->text()), c.pista);
+    EXPECT_EQ(Texto(Dentro(f).EtqInfoGrafico->text()), c.pista);
   }
   astro::CambiaIdioma("ES");
   Tromso();
   astro::CambiaIdioma("EN");
-  EXPECT_EQ(Texto(f.EtqInfoGrafico->text()), casos[3].aviso);
+  EXPECT_EQ(Texto(Dentro(f).EtqInfoGrafico->text()), casos[3].aviso);
 }
 
 TEST_F(MenuFuerzas, PlayButtonsStateMachine) {
@@ -375,19 +379,19 @@ TEST_F(MenuFuerzas, PlayButtonsStateMachine) {
       {"delante", true, 1}, {"delanteUno", false, 1},
   };
   TFormMenuFuerzas& f = Ventana();
-  ASSERT_FALSE(f.TimerPlay->isActive());
-  ASSERT_EQ(f.SentidoPlay, 1);
+  ASSERT_FALSE(Dentro(f).TimerPlay->isActive());
+  ASSERT_EQ(Dentro(f).SentidoPlay, 1);
   int n = 0;
   for (const Paso& p : pasos) {
     SCOPED_TRACE(std::to_string(n++) + " " + p.boton);
     const std::string b = p.boton;
-    if (b == "delante") f.BotonHaciaDelanteClick();
-    if (b == "atras") f.BotonHaciaAtrasClick();
-    if (b == "atrasUno") f.BotonAtrasUnoClick();
-    if (b == "delanteUno") f.BotonDelanteUnoClick();
-    EXPECT_EQ(f.TimerPlay->isActive(), p.jugando);
-    EXPECT_EQ(f.SentidoPlay, p.sentido);
-    if (p.jugando) { EXPECT_EQ(f.TimerPlay->interval(), 100); }
+    if (b == "delante") Dentro(f).BotonHaciaDelanteClick();
+    if (b == "atras") Dentro(f).BotonHaciaAtrasClick();
+    if (b == "atrasUno") Dentro(f).BotonAtrasUnoClick();
+    if (b == "delanteUno") Dentro(f).BotonDelanteUnoClick();
+    EXPECT_EQ(Dentro(f).TimerPlay->isActive(), p.jugando);
+    EXPECT_EQ(Dentro(f).SentidoPlay, p.sentido);
+    if (p.jugando) { EXPECT_EQ(Dentro(f).TimerPlay->interval(), 100); }
   }
 }
 
@@ -395,14 +399,14 @@ TEST_F(MenuFuerzas, OneStepButtonsStepOnceInTheirDirection) {
   TFormMenuFuerzas& f = Ventana();
   THoraYLugar& H = Natal();
   astro::AsignaFechaHoraUTC(H, Momento(2000, 1, 1, 12, 0));
-  f.BarraPeriodos->setValue(1);
-  f.BarraNumPeriodos->setValue(3);
+  Dentro(f).BarraPeriodos->setValue(1);
+  Dentro(f).BarraNumPeriodos->setValue(3);
   const int antes = f.VecesRepintada();
-  QTest::mouseClick(f.BotonDelanteUno, Qt::LeftButton);
+  QTest::mouseClick(Dentro(f).BotonDelanteUno, Qt::LeftButton);
   EXPECT_NEAR(H.FechaHoraUTC, Momento(2000, 1, 1, 15, 0), 1e-9);
-  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "15:00:00");
-  QTest::mouseClick(f.BotonAtrasUno, Qt::LeftButton);
-  QTest::mouseClick(f.BotonAtrasUno, Qt::LeftButton);
+  EXPECT_EQ(Texto(Dentro(f).TxtHoraUTC->text()), "15:00:00");
+  QTest::mouseClick(Dentro(f).BotonAtrasUno, Qt::LeftButton);
+  QTest::mouseClick(Dentro(f).BotonAtrasUno, Qt::LeftButton);
   EXPECT_NEAR(H.FechaHoraUTC, Momento(2000, 1, 1, 9, 0), 1e-9);
   EXPECT_EQ(f.VecesRepintada(), antes + 3) << "each step redraws";
 }
@@ -411,11 +415,11 @@ TEST_F(MenuFuerzas, PlayTimerStepsAndRedraws) {
   TFormMenuFuerzas& f = Ventana();
   THoraYLugar& H = Natal();
   astro::AsignaFechaHoraUTC(H, Momento(2000, 1, 1, 12, 0));
-  f.BarraPeriodos->setValue(2);
-  f.BotonHaciaAtrasClick();  // against +1: plays backwards
+  Dentro(f).BarraPeriodos->setValue(2);
+  Dentro(f).BotonHaciaAtrasClick();  // against +1: plays backwards
   const int antes = f.VecesRepintada();
-  f.TimerPlayTimer();
-  f.TimerPlayTimer();
+  Dentro(f).TimerPlayTimer();
+  Dentro(f).TimerPlayTimer();
   EXPECT_NEAR(H.FechaHoraUTC, Momento(1999, 12, 30, 12, 0), 1e-9);
   EXPECT_EQ(f.VecesRepintada(), antes + 2);
 }
@@ -446,18 +450,18 @@ TEST_F(MenuFuerzas, MomentSteppingTable) {
     SCOPED_TRACE(c.caso);
     THoraYLugar& H = Natal();
     astro::AsignaFechaHoraUTC(H, c.utc);
-    f.BarraPeriodos->setValue(c.unidad);
-    f.BarraNumPeriodos->setValue(c.unidad == 0 ? 18 : c.n);
-    f.SentidoPlay = c.sentido;
+    Dentro(f).BarraPeriodos->setValue(c.unidad);
+    Dentro(f).BarraNumPeriodos->setValue(c.unidad == 0 ? 18 : c.n);
+    Dentro(f).SentidoPlay = c.sentido;
     if (c.unidad == 0) {
       // 18 minutes, five times: 90 minutes.
-      for (int i = 0; i < 5; ++i) f.AvanzaMomento();
+      for (int i = 0; i < 5; ++i) Dentro(f).AvanzaMomento();
     } else {
-      f.AvanzaMomento();
+      Dentro(f).AvanzaMomento();
     }
     EXPECT_NEAR(H.FechaHoraUTC, c.esperado, 1e-8);
-    EXPECT_EQ(Texto(f.TxtFechaUTC->text()), c.fecha);
-    EXPECT_EQ(Texto(f.TxtHoraUTC->text()), c.hora);
+    EXPECT_EQ(Texto(Dentro(f).TxtFechaUTC->text()), c.fecha);
+    EXPECT_EQ(Texto(Dentro(f).TxtHoraUTC->text()), c.hora);
   }
 }
 
@@ -468,28 +472,28 @@ TEST_F(MenuFuerzas, OfficialTimeChangeBelowHalfASecondKeepsTheMomentButRedraws) 
   astro::AsignaIDPoblacion(H, kMadrid);
   const double base = Momento(1985, 6, 21, 14, 30);
   astro::AsignaFechaHoraOficial(H, base + 0.4 / 86400.0);
-  f.MuestraFechasHoras();
-  ASSERT_EQ(Texto(f.TxtHoraOficial->text()), "14:30:00");
+  Dentro(f).MuestraFechasHoras();
+  ASSERT_EQ(Texto(Dentro(f).TxtHoraOficial->text()), "14:30:00");
   const double utc = H.FechaHoraUTC;
   int antes = f.VecesRepintada();
-  f.TxtFechaHoraOficialEditingDone();
+  Dentro(f).TxtFechaHoraOficialEditingDone();
   EXPECT_DOUBLE_EQ(H.FechaHoraUTC, utc) << "0.4 s apart: unchanged";
   EXPECT_EQ(f.VecesRepintada(), antes + 1) << "but redrawn";
 
   // A typed time one second later is applied through the zone (Madrid, summer: UTC+2).
-  f.TxtHoraOficial->setText("14:30:01");
+  Dentro(f).TxtHoraOficial->setText("14:30:01");
   antes = f.VecesRepintada();
-  f.TxtFechaHoraOficialEditingDone();
+  Dentro(f).TxtFechaHoraOficialEditingDone();
   EXPECT_NEAR(H.FechaHoraOficial, base + 1 / 86400.0, 1e-9);
-  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "12:30:01");
-  EXPECT_EQ(Texto(f.TxtOffset->text()), "+2");
+  EXPECT_EQ(Texto(Dentro(f).TxtHoraUTC->text()), "12:30:01");
+  EXPECT_EQ(Texto(Dentro(f).TxtOffset->text()), "+2");
   EXPECT_EQ(f.VecesRepintada(), antes + 1);
 
   // Unreadable texts: today, and 00:00.
-  f.TxtFechaOficial->setText("nada");
-  f.TxtHoraOficial->setText("xx");
-  f.TxtFechaHoraOficialEditingDone();
-  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "00:00:00");
+  Dentro(f).TxtFechaOficial->setText("nada");
+  Dentro(f).TxtHoraOficial->setText("xx");
+  Dentro(f).TxtFechaHoraOficialEditingDone();
+  EXPECT_EQ(Texto(Dentro(f).TxtHoraOficial->text()), "00:00:00");
 }
 
 TEST_F(MenuFuerzas, NowButtonSetsTheCurrentMoment) {
@@ -499,10 +503,10 @@ TEST_F(MenuFuerzas, NowButtonSetsTheCurrentMoment) {
   astro::AsignaFechaHoraUTC(Natal(), Momento(1950, 1, 1, 0, 0));
   tk::FijaReloj([] { return Momento(2024, 1, 15, 10, 20); }, [] { return Momento(2024, 1, 15, 9, 20); });
   const int antes = f.VecesRepintada();
-  f.BotonAhoraClick();
-  EXPECT_EQ(Texto(f.TxtFechaUTC->text()), "15/01/2024");
-  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "09:20:00");
-  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "10:20:00") << "Madrid in winter is UTC+1";
+  Dentro(f).BotonAhoraClick();
+  EXPECT_EQ(Texto(Dentro(f).TxtFechaUTC->text()), "15/01/2024");
+  EXPECT_EQ(Texto(Dentro(f).TxtHoraUTC->text()), "09:20:00");
+  EXPECT_EQ(Texto(Dentro(f).TxtHoraOficial->text()), "10:20:00") << "Madrid in winter is UTC+1";
   EXPECT_EQ(f.VecesRepintada(), antes + 1);
 }
 
@@ -549,8 +553,8 @@ TEST_F(MenuFuerzas, ForcesRequirementsTable) {
       astro::PonConfig(std::string("Orbe") + reqs[i].clave, std::to_string(i + 1) + ",5");
       astro::PonConfig(std::string("Partil") + reqs[i].clave, i % 2 == 0 ? "1" : "0");
     }
-    f.FijaRequisitosFuerzas();
-    const astro::TRequisitosCarta& R = f.CartaActual.Requisitos;
+    Dentro(f).FijaRequisitosFuerzas();
+    const astro::TRequisitosCarta& R = Dentro(f).CartaActual.Requisitos;
     EXPECT_EQ(Codigos(R.Astros), Codigos(c.astros));
     EXPECT_EQ(R.NodosVerdaderos, c.verdaderos);
     EXPECT_DOUBLE_EQ(R.OrbeCasaSiguiente, 3.5);
@@ -571,10 +575,10 @@ TEST_F(MenuFuerzas, ForcesRequirementsTable) {
   }
   // Missing keys: orb 1.0, partil off.
   astro::ReiniciaConfig();
-  f.FijaRequisitosFuerzas();
-  EXPECT_DOUBLE_EQ(f.CartaActual.Requisitos.Aspectos[0].Orbe, 1.0);
-  EXPECT_FALSE(f.CartaActual.Requisitos.Aspectos[0].Partil);
-  EXPECT_DOUBLE_EQ(f.CartaActual.Requisitos.OrbeCasaSiguiente, 0.0);
+  Dentro(f).FijaRequisitosFuerzas();
+  EXPECT_DOUBLE_EQ(Dentro(f).CartaActual.Requisitos.Aspectos[0].Orbe, 1.0);
+  EXPECT_FALSE(Dentro(f).CartaActual.Requisitos.Aspectos[0].Partil);
+  EXPECT_DOUBLE_EQ(Dentro(f).CartaActual.Requisitos.OrbeCasaSiguiente, 0.0);
 }
 
 TEST_F(MenuFuerzas, ScreenRequirementsAndShownBodies) {
@@ -586,9 +590,9 @@ TEST_F(MenuFuerzas, ScreenRequirementsAndShownBodies) {
     astro::PonConfig("OrbeCasaSiguiente", "2,5");
     const int norte = verdaderos ? 21 : 20;
     const int sur = verdaderos ? 23 : 22;
-    EXPECT_EQ(Codigos(f.AstrosMostrados()), Codigos(Conjunto({1, 2, 11, norte, sur, 25, 30})));
-    f.FijaRequisitosPantalla();
-    const astro::TRequisitosCarta& R = f.CartaActual.Requisitos;
+    EXPECT_EQ(Codigos(Dentro(f).AstrosMostrados()), Codigos(Conjunto({1, 2, 11, norte, sur, 25, 30})));
+    Dentro(f).FijaRequisitosPantalla();
+    const astro::TRequisitosCarta& R = Dentro(f).CartaActual.Requisitos;
     EXPECT_EQ(Codigos(R.Astros), Codigos(Conjunto({1, 2, 11, norte, sur, 25, 30})));
     EXPECT_DOUBLE_EQ(R.OrbeCasaSiguiente, 2.5);
     EXPECT_TRUE(R.InfoEsquinas);
@@ -603,7 +607,7 @@ TEST_F(MenuFuerzas, ScreenRequirementsAndShownBodies) {
   }
   // The items map back through their text in the language in use.
   astro::CambiaIdioma("FR");
-  EXPECT_EQ(Codigos(f.AstrosMostrados()), Codigos(Conjunto({1, 2, 11, 21, 23, 25, 30})));
+  EXPECT_EQ(Codigos(Dentro(f).AstrosMostrados()), Codigos(Conjunto({1, 2, 11, 21, 23, 25, 30})));
 }
 
 TEST_F(MenuFuerzas, StartPlaceTable) {
@@ -633,14 +637,14 @@ TEST_F(MenuFuerzas, StartPlaceTable) {
     astro::PonConfig("IDPoblacionAlInicio", c.id);
     astro::LimpiaHoraYLugar(Natal());
     const int antes = f.VecesRepintada();
-    EXPECT_EQ(f.VaAPoblacionInicio(), c.resuelto);
+    EXPECT_EQ(Dentro(f).VaAPoblacionInicio(), c.resuelto);
     if (c.resuelto) {
       EXPECT_EQ(Natal().IDPais, c.pais);
       EXPECT_EQ(Natal().IDPoblacion, c.poblacion);
-      EXPECT_EQ(Texto(f.TxtPais->text()), "Spain") << "no language applied: the table's English name";
-      EXPECT_EQ(Texto(f.TxtPoblacion->text()), c.poblacion == kGandia ? "Gandia" : "Madrid");
-      EXPECT_EQ(Texto(f.TxtFechaUTC->text()), "15/01/2024") << "now";
-      EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "09:20:00") << "now";
+      EXPECT_EQ(Texto(Dentro(f).TxtPais->text()), "Spain") << "no language applied: the table's English name";
+      EXPECT_EQ(Texto(Dentro(f).TxtPoblacion->text()), c.poblacion == kGandia ? "Gandia" : "Madrid");
+      EXPECT_EQ(Texto(Dentro(f).TxtFechaUTC->text()), "15/01/2024") << "now";
+      EXPECT_EQ(Texto(Dentro(f).TxtHoraUTC->text()), "09:20:00") << "now";
       EXPECT_EQ(f.VecesRepintada(), antes + 1);
     } else {
       EXPECT_EQ(Natal().IDPoblacion, -1) << "the chart is left alone";
@@ -658,25 +662,25 @@ TEST_F(MenuFuerzas, StartsAtTheStartPlaceOrTheUsersCountry) {
             {"Idioma", "ES"}});
   TFormMenuFuerzas& f = Ventana();
   EXPECT_EQ(Natal().IDPoblacion, 6544491);
-  EXPECT_EQ(Texto(f.TxtPoblacion->text()), "Salamanca");
-  EXPECT_EQ(Texto(f.TxtPais->text()), "España");
-  EXPECT_TRUE(f.CartaDibujada);
+  EXPECT_EQ(Texto(Dentro(f).TxtPoblacion->text()), "Salamanca");
+  EXPECT_EQ(Texto(Dentro(f).TxtPais->text()), "España");
+  EXPECT_TRUE(Dentro(f).CartaDibujada);
 
   // Home with an unresolvable start place: the locale's country and its capital.
   astro::PonConfig("PaisAlInicio", "");
-  QTest::mouseClick(f.BotonIrACasa, Qt::LeftButton);
+  QTest::mouseClick(Dentro(f).BotonIrACasa, Qt::LeftButton);
   EXPECT_EQ(Natal().IDPais, "FR");
   EXPECT_EQ(Natal().IDPoblacion, kParis);
-  EXPECT_EQ(Texto(f.TxtPais->text()), "Francia");
-  EXPECT_EQ(Texto(f.TxtPoblacion->text()), "Paris");
+  EXPECT_EQ(Texto(Dentro(f).TxtPais->text()), "Francia");
+  EXPECT_EQ(Texto(Dentro(f).TxtPoblacion->text()), "Paris");
 
   // Under the C locale there is no country.
   entorno.Fija("LC_ALL", "C");
-  QTest::mouseClick(f.BotonIrACasa, Qt::LeftButton);
+  QTest::mouseClick(Dentro(f).BotonIrACasa, Qt::LeftButton);
   EXPECT_EQ(Natal().IDPais, "");
   EXPECT_EQ(Natal().IDPoblacion, -1);
-  EXPECT_EQ(Texto(f.TxtPais->text()), "País desconocido");
-  EXPECT_EQ(Texto(f.TxtPoblacion->text()), "Población desconocida");
+  EXPECT_EQ(Texto(Dentro(f).TxtPais->text()), "País desconocido");
+  EXPECT_EQ(Texto(Dentro(f).TxtPoblacion->text()), "Población desconocida");
 }
 
 TEST_F(MenuFuerzas, LoadsTheMenuOptionsFromTheSettings) {
@@ -686,24 +690,24 @@ TEST_F(MenuFuerzas, LoadsTheMenuOptionsFromTheSettings) {
             {"MostrarQuincuncio", "1"},
             {"Idioma", "CA"}});
   TFormMenuFuerzas& f = Ventana();
-  EXPECT_EQ(f.OpcVerbosidad->ItemIndex(), 0);
+  EXPECT_EQ(Dentro(f).OpcVerbosidad->ItemIndex(), 0);
   EXPECT_TRUE(ItemAstro(f, astro::ptCeres)->isChecked());
   EXPECT_FALSE(ItemAstro(f, astro::ptSol)->isChecked());
   EXPECT_TRUE(ItemAstro(f, astro::ptLuna)->isChecked()) << "first-run default";
-  EXPECT_TRUE(f.ItemsAspectos[5]->isChecked());
-  EXPECT_FALSE(f.ItemsAspectos[1]->isChecked()) << "semisextile off by default";
+  EXPECT_TRUE(Dentro(f).ItemsAspectos[5]->isChecked());
+  EXPECT_FALSE(Dentro(f).ItemsAspectos[1]->isChecked()) << "semisextile off by default";
   EXPECT_EQ(tk::IdiomaActual(), "CA");
-  EXPECT_EQ(Texto(f.BotonExpandirAstrosMostrar->text()), "Astres");
-  EXPECT_EQ(Texto(f.OpcVerbosidad->Boton(0)->text()), "Breu");
+  EXPECT_EQ(Texto(Dentro(f).BotonExpandirAstrosMostrar->text()), "Astres");
+  EXPECT_EQ(Texto(Dentro(f).OpcVerbosidad->Boton(0)->text()), "Breu");
 
   EXPECT_EQ(tk::LeeIni("OpcUsuario", "VerbosidadFuerzas", ""), "0") << "not written back at creation";
   // Choosing a length stores it, by the mouse or the arrow keys.
   f.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-  QTest::mouseClick(f.OpcVerbosidad->Boton(1), Qt::LeftButton);
+  QTest::mouseClick(Dentro(f).OpcVerbosidad->Boton(1), Qt::LeftButton);
   EXPECT_EQ(tk::LeeIni("OpcUsuario", "VerbosidadFuerzas", ""), "1");
-  QTest::keyClick(f.OpcVerbosidad->Boton(1), Qt::Key_Right);
-  EXPECT_EQ(f.OpcVerbosidad->ItemIndex(), 2);
+  QTest::keyClick(Dentro(f).OpcVerbosidad->Boton(1), Qt::Key_Right);
+  EXPECT_EQ(Dentro(f).OpcVerbosidad->ItemIndex(), 2);
   EXPECT_EQ(tk::LeeIni("OpcUsuario", "VerbosidadFuerzas", ""), "2");
 }
 
@@ -714,27 +718,27 @@ TEST_F(MenuFuerzas, SystemLanguageNameThatMatchesNoCatalogueAppliesNone) {
   TFormMenuFuerzas& f = Ventana();
   EXPECT_EQ(tk::IdiomaActual(), "");
   EXPECT_EQ(tk::LeeIni("OpcUsuario", "Idioma", "?"), "");
-  EXPECT_EQ(Texto(f.BotonExpandirAstrosMostrar->text()), "Astros");
+  EXPECT_EQ(Texto(Dentro(f).BotonExpandirAstrosMostrar->text()), "Astros");
 }
 
 TEST_F(MenuFuerzas, LanguageButtonsSwitchTheLanguageAndRedraw) {
   Opciones({{"PaisAlInicio", "ES"}, {"IDPoblacionAlInicio", "3117735"}});
   TFormMenuFuerzas& f = VentanaVisible();
   const int antes = f.VecesRepintada();
-  QTest::mouseClick(f.BotonEN, Qt::LeftButton);
+  QTest::mouseClick(Dentro(f).BotonEN, Qt::LeftButton);
   EXPECT_EQ(tk::IdiomaActual(), "EN");
   EXPECT_EQ(tk::LeeIni("OpcUsuario", "Idioma", ""), "EN");
-  EXPECT_EQ(Texto(f.BotonExpandirAstrosMostrar->text()), "Bodies");
-  EXPECT_EQ(Texto(f.ItemsAstros[0]->text()), "Sun");
-  EXPECT_EQ(Texto(f.OpcVerbosidad->Boton(1)->text()), "Medium");
-  EXPECT_EQ(Texto(f.TxtPais->text()), "Spain") << "the place names follow";
-  EXPECT_TRUE(f.TimerRepintar->isActive()) << "the wheel's texts change too";
+  EXPECT_EQ(Texto(Dentro(f).BotonExpandirAstrosMostrar->text()), "Bodies");
+  EXPECT_EQ(Texto(Dentro(f).ItemsAstros[0]->text()), "Sun");
+  EXPECT_EQ(Texto(Dentro(f).OpcVerbosidad->Boton(1)->text()), "Medium");
+  EXPECT_EQ(Texto(Dentro(f).TxtPais->text()), "Spain") << "the place names follow";
+  EXPECT_TRUE(Dentro(f).TimerRepintar->isActive()) << "the wheel's texts change too";
   EXPECT_EQ(RepintadasAlDisparar(f), antes + 1);
-  QTest::mouseClick(f.BotonFR, Qt::LeftButton);
-  EXPECT_EQ(Texto(f.TxtPais->text()), "Espagne");
-  QTest::mouseClick(f.BotonES, Qt::LeftButton);
-  EXPECT_EQ(Texto(f.TxtPais->text()), "España");
-  EXPECT_EQ(Texto(f.ItemsAstros[0]->text()), "Sol");
+  QTest::mouseClick(Dentro(f).BotonFR, Qt::LeftButton);
+  EXPECT_EQ(Texto(Dentro(f).TxtPais->text()), "Espagne");
+  QTest::mouseClick(Dentro(f).BotonES, Qt::LeftButton);
+  EXPECT_EQ(Texto(Dentro(f).TxtPais->text()), "España");
+  EXPECT_EQ(Texto(Dentro(f).ItemsAstros[0]->text()), "Sol");
 }
 
 // The cached-picture design: a burst of size changes or dropped pictures becomes one redraw
@@ -742,33 +746,33 @@ TEST_F(MenuFuerzas, LanguageButtonsSwitchTheLanguageAndRedraw) {
 // change the timer is left running with a long delay: only a restart brings it back to 100 ms.
 TEST_F(MenuFuerzas, BurstOfResizesGivesOneRedrawAndNoLoop) {
   TFormMenuFuerzas& f = VentanaVisible();
-  ASSERT_FALSE(f.TimerRepintar->isActive()) << "settled";
+  ASSERT_FALSE(Dentro(f).TimerRepintar->isActive()) << "settled";
   const int antes = f.VecesRepintada();
   Asienta(f);
-  EXPECT_FALSE(f.TimerRepintar->isActive());
+  EXPECT_FALSE(Dentro(f).TimerRepintar->isActive());
   EXPECT_EQ(f.VecesRepintada(), antes) << "painting an idle window does not redraw";
 
   for (int i = 1; i <= 10; ++i) {
     SCOPED_TRACE("resize " + std::to_string(i));
-    f.TimerRepintar->start(60000);
+    Dentro(f).TimerRepintar->start(60000);
     f.resize(869 + 3 * i, 618 + 2 * i);
     QCoreApplication::sendPostedEvents();
-    EXPECT_TRUE(f.TimerRepintar->isActive());
-    EXPECT_EQ(f.TimerRepintar->interval(), 100) << "each change restarts the delay";
+    EXPECT_TRUE(Dentro(f).TimerRepintar->isActive());
+    EXPECT_EQ(Dentro(f).TimerRepintar->interval(), 100) << "each change restarts the delay";
   }
   EXPECT_EQ(f.VecesRepintada(), antes) << "nothing drawn during the burst";
   EXPECT_EQ(RepintadasAlDisparar(f), antes + 1);
-  EXPECT_EQ(f.ImagenDoc->Imagen().size(), f.ImagenDoc->size());
+  EXPECT_EQ(Dentro(f).ImagenDoc->Imagen().size(), Dentro(f).ImagenDoc->size());
 
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE("dropped picture " + std::to_string(i));
-    f.TimerRepintar->start(60000);
-    f.BorraImagenCarta();
+    Dentro(f).TimerRepintar->start(60000);
+    Dentro(f).BorraImagenCarta();
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(f.TimerRepintar->interval(), 100);
+    EXPECT_EQ(Dentro(f).TimerRepintar->interval(), 100);
   }
-  EXPECT_TRUE(f.TimerRepintar->isActive());
-  EXPECT_TRUE(f.ImagenDoc->Imagen().isNull());
+  EXPECT_TRUE(Dentro(f).TimerRepintar->isActive());
+  EXPECT_TRUE(Dentro(f).ImagenDoc->Imagen().isNull());
   EXPECT_EQ(f.VecesRepintada(), antes + 1);
   EXPECT_EQ(RepintadasAlDisparar(f), antes + 2);
 }
@@ -780,14 +784,14 @@ TEST_F(MenuFuerzas, ClosingAModalWindowRedrawsOnce) {
   modal.setModal(true);
   QTimer::singleShot(0, &modal, [&modal] { modal.accept(); });
   modal.exec();
-  EXPECT_TRUE(f.TimerRepintar->isActive());
+  EXPECT_TRUE(Dentro(f).TimerRepintar->isActive());
   EXPECT_EQ(RepintadasAlDisparar(f), antes + 1);
 
   // The settings menu, shown modally as its button will show it.
   TFormConfig config(&f);
   QTimer::singleShot(0, &config, [&config] { config.close(); });
   config.exec();
-  EXPECT_TRUE(f.TimerRepintar->isActive()) << "after the settings menu";
+  EXPECT_TRUE(Dentro(f).TimerRepintar->isActive()) << "after the settings menu";
   EXPECT_EQ(RepintadasAlDisparar(f), antes + 2);
 
   // A window that is not modal changes nothing when it goes.
@@ -796,7 +800,7 @@ TEST_F(MenuFuerzas, ClosingAModalWindowRedrawsOnce) {
   Asienta(libre);
   libre.hide();
   QCoreApplication::sendPostedEvents();
-  EXPECT_FALSE(f.TimerRepintar->isActive()) << "no redraw coming";
+  EXPECT_FALSE(Dentro(f).TimerRepintar->isActive()) << "no redraw coming";
   EXPECT_EQ(f.VecesRepintada(), antes + 2);
 }
 
@@ -806,7 +810,7 @@ TEST_F(MenuFuerzas, FirstWheelShowsTheChosenBodies) {
   TFormMenuFuerzas& f = Ventana();
   ASSERT_EQ(f.VecesRepintada(), 1) << "drawn once while made";
   bool sol = false, ceres = false;
-  for (const informes::TCajaInfo& c : f.CajasImagen) {
+  for (const informes::TCajaInfo& c : Dentro(f).CajasImagen) {
     sol = sol || c.TextoCaja.rfind("Sol - ", 0) == 0;
     ceres = ceres || c.TextoCaja.rfind("Ceres - ", 0) == 0;
   }
@@ -816,12 +820,12 @@ TEST_F(MenuFuerzas, FirstWheelShowsTheChosenBodies) {
 
 TEST_F(MenuFuerzas, RepaintTimerDrawsNothingBeforeTheFirstWheel) {
   TFormMenuFuerzas& f = Ventana();
-  f.CartaDibujada = false;
+  Dentro(f).CartaDibujada = false;
   const int antes = f.VecesRepintada();
-  f.TimerRepintarTimer();
+  Dentro(f).TimerRepintarTimer();
   EXPECT_EQ(f.VecesRepintada(), antes);
-  f.CartaDibujada = true;
-  f.TimerRepintarTimer();
+  Dentro(f).CartaDibujada = true;
+  Dentro(f).TimerRepintarTimer();
   EXPECT_EQ(f.VecesRepintada(), antes + 1);
 }
 
@@ -835,34 +839,34 @@ informes::TCajaInfo Rect(int l, int t, int r, int b, const char* texto) {
 
 TEST_F(MenuFuerzas, HoverBoxListsEveryBoxUnderThePointer) {
   TFormMenuFuerzas& f = VentanaVisible();
-  f.CajasImagen = {Rect(100, 100, 140, 140, "t1"), Rect(10, 10, 20, 20, "lejos"), Rect(120, 120, 160, 160, "t2")};
+  Dentro(f).CajasImagen = {Rect(100, 100, 140, 140, "t1"), Rect(10, 10, 20, 20, "lejos"), Rect(120, 120, 160, 160, "t2")};
   const QPoint p(130, 130);
-  QTest::mouseMove(f.ImagenDoc, p);
+  QTest::mouseMove(Dentro(f).ImagenDoc, p);
   QCoreApplication::sendPostedEvents();
-  ASSERT_EQ(f.TextoMemoHint(), "t1\r\nt2");
-  ASSERT_TRUE(f.MemoHint->isVisible());
-  const QFontMetrics fm(f.MemoHint->font());
+  ASSERT_EQ(Dentro(f).TextoMemoHint(), "t1\r\nt2");
+  ASSERT_TRUE(Dentro(f).MemoHint->isVisible());
+  const QFontMetrics fm(Dentro(f).MemoHint->font());
   const int w = std::max(fm.horizontalAdvance("t1"), fm.horizontalAdvance("t2"));
   const int h = 2 * (fm.size(Qt::TextSingleLine, QString::fromUtf8("Âq")).height() + 1);
   const double dpi = f.screen()->logicalDotsPerInch() / 96.0;
   const int ancho = static_cast<int>(std::lround((w + 12) * dpi));
   const int alto = static_cast<int>(std::lround((h + 6) * dpi));
-  EXPECT_EQ(f.MemoHint->size(), QSize(ancho, alto));
-  EXPECT_EQ(f.MemoHint->y(), f.ImagenDoc->y() + p.y() - alto - 4);
-  EXPECT_EQ(f.MemoHint->x(), f.ImagenDoc->x() + p.x() - ancho / 2);
-  EXPECT_EQ(f.MemoHint->palette().color(QPalette::Window), QColor(255, 255, 206)) << "13565951";
+  EXPECT_EQ(Dentro(f).MemoHint->size(), QSize(ancho, alto));
+  EXPECT_EQ(Dentro(f).MemoHint->y(), Dentro(f).ImagenDoc->y() + p.y() - alto - 4);
+  EXPECT_EQ(Dentro(f).MemoHint->x(), Dentro(f).ImagenDoc->x() + p.x() - ancho / 2);
+  EXPECT_EQ(Dentro(f).MemoHint->palette().color(QPalette::Window), QColor(255, 255, 206)) << "13565951";
 
   // Outside every box the hint box goes.
-  QTest::mouseMove(f.ImagenDoc, QPoint(60, 60));
+  QTest::mouseMove(Dentro(f).ImagenDoc, QPoint(60, 60));
   QCoreApplication::sendPostedEvents();
-  EXPECT_FALSE(f.MemoHint->isVisible());
-  EXPECT_EQ(f.TextoMemoHint(), "");
+  EXPECT_FALSE(Dentro(f).MemoHint->isVisible());
+  EXPECT_EQ(Dentro(f).TextoMemoHint(), "");
 }
 
 TEST_F(MenuFuerzas, HoverBoxesOfTheDrawnWheelAreInItsPixels) {
   TFormMenuFuerzas& f = VentanaVisible();
-  ASSERT_FALSE(f.CajasImagen.empty()) << "the wheel records hover boxes";
-  const informes::TCajaInfo& c = f.CajasImagen.front();
+  ASSERT_FALSE(Dentro(f).CajasImagen.empty()) << "the wheel records hover boxes";
+  const informes::TCajaInfo& c = Dentro(f).CajasImagen.front();
   QPoint p;
   if (c.TipoCaja == informes::TTipoCaja::Rectangulo)
     p = QPoint((c.RectCaja.Left + c.RectCaja.Right) / 2, (c.RectCaja.Top + c.RectCaja.Bottom) / 2);
@@ -870,9 +874,9 @@ TEST_F(MenuFuerzas, HoverBoxesOfTheDrawnWheelAreInItsPixels) {
     p = QPoint(c.CentroCaja.x, c.CentroCaja.y);
   else
     GTEST_SKIP() << "first box is a polygon";
-  f.ImagenDocMouseMove(p);
-  EXPECT_NE(f.TextoMemoHint().find(c.TextoCaja), std::string::npos);
-  EXPECT_TRUE(f.MemoHint->isVisible());
+  Dentro(f).ImagenDocMouseMove(p);
+  EXPECT_NE(Dentro(f).TextoMemoHint().find(c.TextoCaja), std::string::npos);
+  EXPECT_TRUE(Dentro(f).MemoHint->isVisible());
 }
 
 TEST_F(MenuFuerzas, CopyPutsTheWheelWithoutCornerTextsOnTheClipboard) {
@@ -880,21 +884,21 @@ TEST_F(MenuFuerzas, CopyPutsTheWheelWithoutCornerTextsOnTheClipboard) {
   astro::AsignaIDPais(Natal(), "ES");
   astro::AsignaIDPoblacion(Natal(), kMadrid);
   astro::AsignaFechaHoraUTC(Natal(), Momento(2000, 1, 1, 12, 0));
-  f.FijaRequisitosPantalla();
-  ASSERT_TRUE(f.CartaActual.Requisitos.InfoEsquinas);
+  Dentro(f).FijaRequisitosPantalla();
+  ASSERT_TRUE(Dentro(f).CartaActual.Requisitos.InfoEsquinas);
   QGuiApplication::clipboard()->clear();
-  f.MenuCopiarClick();
+  Dentro(f).MenuCopiarClick();
   const QImage copia = QGuiApplication::clipboard()->image();
   EXPECT_EQ(copia.size(), QSize(1200, 1200));
-  EXPECT_TRUE(f.CartaActual.Requisitos.InfoEsquinas) << "restored";
+  EXPECT_TRUE(Dentro(f).CartaActual.Requisitos.InfoEsquinas) << "restored";
   ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
   EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "Imagen copiada al portapapeles");
   EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Copiado");
   EXPECT_EQ(prueba::Mensajes().cursoresEspera, 0) << "the wait cursor is put back";
 
-  astro::TCartaAstral sin = f.CartaActual;
+  astro::TCartaAstral sin = Dentro(f).CartaActual;
   sin.Requisitos.InfoEsquinas = false;
-  astro::TCartaAstral con = f.CartaActual;
+  astro::TCartaAstral con = Dentro(f).CartaActual;
   const QImage esperada = informes::CartaABitmap(sin, 1200, 0xFFFFFF);
   const QImage conEsquinas = informes::CartaABitmap(con, 1200, 0xFFFFFF);
   EXPECT_EQ(copia.convertToFormat(QImage::Format_ARGB32), esperada.convertToFormat(QImage::Format_ARGB32));
@@ -905,24 +909,24 @@ TEST_F(MenuFuerzas, CopyPutsTheWheelWithoutCornerTextsOnTheClipboard) {
 
 TEST_F(MenuFuerzas, RightButtonOpensTheCopyMenu) {
   TFormMenuFuerzas& f = VentanaVisible();
-  EXPECT_EQ(Texto(f.MenuCopiar->text()), "&Copiar");
+  EXPECT_EQ(Texto(Dentro(f).MenuCopiar->text()), "&Copiar");
   bool abierto = false, cerrado = false;
   QTimer::singleShot(0, &f, [&] {
-    abierto = f.PopupImagen->isVisible();
-    f.PopupImagen->close();
+    abierto = Dentro(f).PopupImagen->isVisible();
+    Dentro(f).PopupImagen->close();
     cerrado = true;
   });
-  QTest::mousePress(f.ImagenDoc, Qt::RightButton, {}, QPoint(50, 50));
+  QTest::mousePress(Dentro(f).ImagenDoc, Qt::RightButton, {}, QPoint(50, 50));
   ASSERT_TRUE(EsperaHasta([&] { return cerrado; }));
   EXPECT_TRUE(abierto);
-  EXPECT_TRUE(EsperaHasta([&f] { return !f.PopupImagen->isVisible(); }));
+  EXPECT_TRUE(EsperaHasta([&f] { return !Dentro(f).PopupImagen->isVisible(); }));
 }
 
 TEST_F(MenuFuerzas, TickingABodyStoresItAndRedraws) {
   TFormMenuFuerzas& f = VentanaVisible();
-  QTest::mouseClick(f.BotonExpandirAstrosMostrar, Qt::LeftButton);
-  ASSERT_TRUE(f.GrupoAstrosMostrar->isVisible());
-  EXPECT_FALSE(f.GrupoAspectosMostrar->isVisible());
+  QTest::mouseClick(Dentro(f).BotonExpandirAstrosMostrar, Qt::LeftButton);
+  ASSERT_TRUE(Dentro(f).GrupoAstrosMostrar->isVisible());
+  EXPECT_FALSE(Dentro(f).GrupoAspectosMostrar->isVisible());
   QCheckBox* ceres = ItemAstro(f, astro::ptCeres);
   ASSERT_FALSE(ceres->isChecked());
   const int antes = f.VecesRepintada();
@@ -931,54 +935,54 @@ TEST_F(MenuFuerzas, TickingABodyStoresItAndRedraws) {
   EXPECT_EQ(tk::LeeIni("OpcUsuario", "MostrarCeres", ""), "1");
   EXPECT_EQ(astro::LeeConfigStr("MostrarCeres", ""), "1");
   EXPECT_EQ(tk::LeeIni("OpcUsuario", "MostrarSemiSextil", ""), "0") << "unchanged by a body click";
-  EXPECT_TRUE(f.CartaActual.Requisitos.Astros.test(astro::ptCeres));
-  EXPECT_TRUE(f.ImagenDoc->Imagen().isNull()) << "the picture is dropped";
+  EXPECT_TRUE(Dentro(f).CartaActual.Requisitos.Astros.test(astro::ptCeres));
+  EXPECT_TRUE(Dentro(f).ImagenDoc->Imagen().isNull()) << "the picture is dropped";
   EXPECT_EQ(RepintadasAlDisparar(f), antes + 1);
-  EXPECT_EQ(f.ImagenDoc->Imagen().size(), f.ImagenDoc->size());
+  EXPECT_EQ(Dentro(f).ImagenDoc->Imagen().size(), Dentro(f).ImagenDoc->size());
 
-  QTest::mouseClick(f.BotonExpandirAspectosMostrar, Qt::LeftButton);
-  EXPECT_FALSE(f.GrupoAstrosMostrar->isVisible()) << "one list at a time";
-  ASSERT_TRUE(f.GrupoAspectosMostrar->isVisible());
-  QCheckBox* quincuncio = f.ItemsAspectos[5];
+  QTest::mouseClick(Dentro(f).BotonExpandirAspectosMostrar, Qt::LeftButton);
+  EXPECT_FALSE(Dentro(f).GrupoAstrosMostrar->isVisible()) << "one list at a time";
+  ASSERT_TRUE(Dentro(f).GrupoAspectosMostrar->isVisible());
+  QCheckBox* quincuncio = Dentro(f).ItemsAspectos[5];
   QTest::mouseClick(quincuncio, Qt::LeftButton, {}, QPoint(6, quincuncio->height() / 2));
   EXPECT_EQ(tk::LeeIni("OpcUsuario", "MostrarQuincuncio", ""), "1");
-  EXPECT_TRUE(f.CartaActual.Requisitos.Aspectos[0].Aspectos.test(6));
+  EXPECT_TRUE(Dentro(f).CartaActual.Requisitos.Aspectos[0].Aspectos.test(6));
   EXPECT_EQ(RepintadasAlDisparar(f), antes + 2);
 
-  QTest::mouseClick(f.BotonExpandirAspectosMostrar, Qt::LeftButton);
-  EXPECT_FALSE(f.GrupoAspectosMostrar->isVisible()) << "the button toggles";
+  QTest::mouseClick(Dentro(f).BotonExpandirAspectosMostrar, Qt::LeftButton);
+  EXPECT_FALSE(Dentro(f).GrupoAspectosMostrar->isVisible()) << "the button toggles";
 }
 
 // The lists close by themselves 10 s after they open or after their last change. Before the
 // change the timer is left running with a long delay: only a restart brings it back to 10 s.
 TEST_F(MenuFuerzas, ChoiceListsCloseByThemselvesAndOnAClick) {
   TFormMenuFuerzas& f = VentanaVisible();
-  f.BotonExpandirAstrosMostrarClick();
-  ASSERT_TRUE(f.GrupoAstrosMostrar->isVisible());
-  EXPECT_TRUE(f.TimerCierreAstrosEtc->isActive());
-  EXPECT_TRUE(f.TimerCierreAstrosEtc->isSingleShot());
-  EXPECT_EQ(f.TimerCierreAstrosEtc->interval(), 10000);
-  f.TimerCierreAstrosEtc->start(60000);
-  f.ItemsAstros[3]->click();
-  EXPECT_TRUE(f.TimerCierreAstrosEtc->isActive());
-  EXPECT_EQ(f.TimerCierreAstrosEtc->interval(), 10000) << "the whole delay again after the change";
-  EXPECT_TRUE(f.GrupoAstrosMostrar->isVisible()) << "open until the timer fires";
-  ASSERT_TRUE(prueba::DisparaTemporizador(f.TimerCierreAstrosEtc));
-  EXPECT_FALSE(f.GrupoAstrosMostrar->isVisible()) << "closes by itself";
+  Dentro(f).BotonExpandirAstrosMostrarClick();
+  ASSERT_TRUE(Dentro(f).GrupoAstrosMostrar->isVisible());
+  EXPECT_TRUE(Dentro(f).TimerCierreAstrosEtc->isActive());
+  EXPECT_TRUE(Dentro(f).TimerCierreAstrosEtc->isSingleShot());
+  EXPECT_EQ(Dentro(f).TimerCierreAstrosEtc->interval(), 10000);
+  Dentro(f).TimerCierreAstrosEtc->start(60000);
+  Dentro(f).ItemsAstros[3]->click();
+  EXPECT_TRUE(Dentro(f).TimerCierreAstrosEtc->isActive());
+  EXPECT_EQ(Dentro(f).TimerCierreAstrosEtc->interval(), 10000) << "the whole delay again after the change";
+  EXPECT_TRUE(Dentro(f).GrupoAstrosMostrar->isVisible()) << "open until the timer fires";
+  ASSERT_TRUE(prueba::DisparaTemporizador(Dentro(f).TimerCierreAstrosEtc));
+  EXPECT_FALSE(Dentro(f).GrupoAstrosMostrar->isVisible()) << "closes by itself";
 
-  f.BotonExpandirAspectosMostrarClick();
-  ASSERT_TRUE(f.GrupoAspectosMostrar->isVisible());
-  QTest::mouseClick(f.ImagenDoc, Qt::LeftButton, {}, QPoint(5, f.ImagenDoc->height() - 5));
-  EXPECT_FALSE(f.GrupoAspectosMostrar->isVisible()) << "a click on the picture closes it";
+  Dentro(f).BotonExpandirAspectosMostrarClick();
+  ASSERT_TRUE(Dentro(f).GrupoAspectosMostrar->isVisible());
+  QTest::mouseClick(Dentro(f).ImagenDoc, Qt::LeftButton, {}, QPoint(5, Dentro(f).ImagenDoc->height() - 5));
+  EXPECT_FALSE(Dentro(f).GrupoAspectosMostrar->isVisible()) << "a click on the picture closes it";
 }
 
 TEST_F(MenuFuerzas, ChartNameEditing) {
   TFormMenuFuerzas& f = VentanaVisible();
-  f.TxtNomCarta->setFocus();
-  f.TxtNomCarta->selectAll();
-  QTest::keyClicks(f.TxtNomCarta, "Ana");
-  QTest::keyClick(f.TxtNomCarta, Qt::Key_Return);
-  EXPECT_EQ(f.CartaActual.Datos.Nombre, "Ana");
+  Dentro(f).TxtNomCarta->setFocus();
+  Dentro(f).TxtNomCarta->selectAll();
+  QTest::keyClicks(Dentro(f).TxtNomCarta, "Ana");
+  QTest::keyClick(Dentro(f).TxtNomCarta, Qt::Key_Return);
+  EXPECT_EQ(Dentro(f).CartaActual.Datos.Nombre, "Ana");
 }
 
 // Every preview that opens is closed 100 ms later; counts them.
@@ -1006,32 +1010,32 @@ TEST_F(MenuFuerzas, LoadWithNoSavedChartOnlyTellsSo) {
   ASSERT_EQ(astro::TablaCartas().NumRegistros(), 0);
   dialogos_.clear();
   prueba::Mensajes().Limpia();
-  f.BotonCargaCarta->click();
+  Dentro(f).BotonCargaCarta->click();
   ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
   EXPECT_EQ(prueba::Mensajes().mensajes[0].tipo, "info");
   EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "Todavía no hay ninguna carta guardada");
   EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Info");
   EXPECT_TRUE(dialogos_.empty());
-  EXPECT_EQ(f.FormListaCartas(), nullptr);
+  EXPECT_EQ(Dentro(f).FormListaCartas(), nullptr);
 }
 
 TEST_F(MenuFuerzas, ReportsInThePreviewPutTheScreenRequirementsBack) {
   Opciones({});
   TFormMenuFuerzas& f = VentanaVisible();
   MarcaSolo(f, {astro::ptSol, astro::ptLuna, astro::ptMarte}, {1, 4});
-  f.FijaRequisitosPantalla();
+  Dentro(f).FijaRequisitosPantalla();
   const astro::TConjuntoAstros pantalla = Conjunto({astro::ptSol, astro::ptLuna, astro::ptMarte});
   struct Caso {
     const char* nombre;
     tk::TBotonQuz* boton;
   };
-  for (const Caso& c : {Caso{"forces", f.BotonInformeFuerzasPlanetarias}, Caso{"natal", f.BotonInformeCartaNatal}}) {
+  for (const Caso& c : {Caso{"forces", Dentro(f).BotonInformeFuerzasPlanetarias}, Caso{"natal", Dentro(f).BotonInformeCartaNatal}}) {
     SCOPED_TRACE(c.nombre);
     CierraPreviews cierre;
     prueba::Mensajes().Limpia();
     c.boton->click();
     EXPECT_EQ(cierre.Vistas(), 1);
-    const astro::TRequisitosCarta& R = f.CartaActual.Requisitos;
+    const astro::TRequisitosCarta& R = Dentro(f).CartaActual.Requisitos;
     EXPECT_TRUE(R.InfoEsquinas);
     EXPECT_FALSE(R.RevolucionSolar);
     EXPECT_EQ(Codigos(R.Astros), Codigos(pantalla));
@@ -1045,7 +1049,7 @@ TEST_F(MenuFuerzas, ForcesPictureShowsTheScoredPointsAndTheWheelKeepsTheChoice) 
   Opciones({});
   TFormMenuFuerzas& f = Ventana();
   MarcaSolo(f, {astro::ptLuna, astro::ptCeres}, {1});
-  f.FijaRequisitosPantalla();
+  Dentro(f).FijaRequisitosPantalla();
   astro::TConjuntoAstros dibujados;
   bool esquinas = true;
   int lado = 0, fondo = -1;
@@ -1064,7 +1068,7 @@ TEST_F(MenuFuerzas, ForcesPictureShowsTheScoredPointsAndTheWheelKeepsTheChoice) 
     esquinasInforme = carta.Requisitos.InfoEsquinas;
     imagenInforme = imagen.size();
   };
-  f.BotonInformeFuerzasPlanetarias->click();
+  Dentro(f).BotonInformeFuerzasPlanetarias->click();
   // The screen's two bodies plus Sun to Pluto (no Earth) and Spica, Regulus, Algol.
   EXPECT_EQ(Codigos(dibujados), "1 2 3 4 6 7 8 9 10 11 25 30 31 32 ");
   EXPECT_FALSE(esquinas);
@@ -1073,10 +1077,10 @@ TEST_F(MenuFuerzas, ForcesPictureShowsTheScoredPointsAndTheWheelKeepsTheChoice) 
   EXPECT_EQ(llamadas, 1);
   EXPECT_FALSE(esquinasInforme) << "the report is built on the forces requirements";
   EXPECT_EQ(imagenInforme, QSize(8, 8));
-  EXPECT_EQ(Codigos(f.CartaActual.Requisitos.Astros), Codigos(Conjunto({astro::ptLuna, astro::ptCeres})));
-  EXPECT_TRUE(f.CartaActual.Requisitos.InfoEsquinas);
-  EXPECT_TRUE(f.ItemsAstros[1]->isChecked());
-  EXPECT_FALSE(f.ItemsAstros[0]->isChecked()) << "the Sun stays off the screen wheel";
+  EXPECT_EQ(Codigos(Dentro(f).CartaActual.Requisitos.Astros), Codigos(Conjunto({astro::ptLuna, astro::ptCeres})));
+  EXPECT_TRUE(Dentro(f).CartaActual.Requisitos.InfoEsquinas);
+  EXPECT_TRUE(Dentro(f).ItemsAstros[1]->isChecked());
+  EXPECT_FALSE(Dentro(f).ItemsAstros[0]->isChecked()) << "the Sun stays off the screen wheel";
 }
 
 TEST_F(MenuFuerzas, ForcesReportLengthIsTheChosenItemOrTheShortest) {
@@ -1090,8 +1094,8 @@ TEST_F(MenuFuerzas, ForcesReportLengthIsTheChosenItemOrTheShortest) {
   };
   for (const Caso& c : {Caso{-1, 0}, Caso{0, 0}, Caso{1, 1}, Caso{2, 2}}) {
     SCOPED_TRACE(c.item);
-    f.OpcVerbosidad->FijaItemIndex(c.item);
-    f.MuestraInformeFuerzas(QImage());
+    Dentro(f).OpcVerbosidad->FijaItemIndex(c.item);
+    Dentro(f).MuestraInformeFuerzas(QImage());
     EXPECT_EQ(visto, c.esperado);
   }
 }
@@ -1103,17 +1107,17 @@ TEST_F(MenuFuerzas, AFailingReportStillPutsTheCursorAndTheWheelBack) {
   f.MuestraDocumento = [](doc::tDoc&, const std::string&) { throw std::runtime_error("vista"); };
   struct Caso {
     const char* nombre;
-    void (TFormMenuFuerzas::*accion)();
+    void (TAccesoMenuFuerzas::*accion)();
   };
-  for (const Caso& c : {Caso{"forces", &TFormMenuFuerzas::BotonInformeFuerzasPlanetariasClick},
-                        Caso{"natal", &TFormMenuFuerzas::BotonInformeCartaNatalClick},
-                        Caso{"solar return", &TFormMenuFuerzas::BotonInformeRevolucionSolarClick}}) {
+  for (const Caso& c : {Caso{"forces", &TAccesoMenuFuerzas::BotonInformeFuerzasPlanetariasClick},
+                        Caso{"natal", &TAccesoMenuFuerzas::BotonInformeCartaNatalClick},
+                        Caso{"solar return", &TAccesoMenuFuerzas::BotonInformeRevolucionSolarClick}}) {
     SCOPED_TRACE(c.nombre);
     prueba::Mensajes().Limpia();
-    EXPECT_THROW((f.*c.accion)(), std::runtime_error);
+    EXPECT_THROW((Dentro(f).*c.accion)(), std::runtime_error);
     EXPECT_EQ(prueba::Mensajes().cursoresEspera, 0);
-    EXPECT_TRUE(f.CartaActual.Requisitos.InfoEsquinas);
-    EXPECT_FALSE(f.CartaActual.Requisitos.RevolucionSolar);
+    EXPECT_TRUE(Dentro(f).CartaActual.Requisitos.InfoEsquinas);
+    EXPECT_FALSE(Dentro(f).CartaActual.Requisitos.RevolucionSolar);
   }
 }
 
@@ -1121,19 +1125,19 @@ TEST_F(MenuFuerzas, SolarReturnPanelStaysHiddenWithItsFixedPlace) {
   Opciones({});
   tk::FijaReloj([] { return Momento(2031, 3, 4, 12, 0); }, [] { return Momento(2031, 3, 4, 11, 0); });
   TFormMenuFuerzas& f = VentanaVisible();
-  EXPECT_TRUE(f.PanelCartaNatal1->isHidden());
-  EXPECT_FALSE(f.BotonInformeRevolucionSolar->isVisible());
-  EXPECT_TRUE(f.PanelCartaNatal->isVisible());
+  EXPECT_TRUE(Dentro(f).PanelCartaNatal1->isHidden());
+  EXPECT_FALSE(Dentro(f).BotonInformeRevolucionSolar->isVisible());
+  EXPECT_TRUE(Dentro(f).PanelCartaNatal->isVisible());
   astro::TRequisitosCarta visto;
   THoraYLugar lugar;
   int vistas = 0;
   f.MuestraDocumento = [&](doc::tDoc& d, const std::string&) {
     ++vistas;
     EXPECT_GT(d.PageCount(), 0);
-    visto = f.CartaActual.Requisitos;
-    lugar = f.CartaActual.Datos.HoraYLugar[astro::CRevol];
+    visto = Dentro(f).CartaActual.Requisitos;
+    lugar = Dentro(f).CartaActual.Datos.HoraYLugar[astro::CRevol];
   };
-  f.BotonInformeRevolucionSolarClick();
+  Dentro(f).BotonInformeRevolucionSolarClick();
   tk::FijaReloj({});
   EXPECT_EQ(vistas, 1);
   EXPECT_TRUE(visto.RevolucionSolar);
@@ -1141,16 +1145,16 @@ TEST_F(MenuFuerzas, SolarReturnPanelStaysHiddenWithItsFixedPlace) {
   EXPECT_EQ(visto.AnyoRevolucion, 2031);
   EXPECT_EQ(lugar.IDPais, "ES");
   EXPECT_EQ(lugar.IDPoblacion, 3120514);
-  EXPECT_FALSE(f.CartaActual.Requisitos.RevolucionSolar);
-  EXPECT_TRUE(f.CartaActual.Requisitos.InfoEsquinas);
+  EXPECT_FALSE(Dentro(f).CartaActual.Requisitos.RevolucionSolar);
+  EXPECT_TRUE(Dentro(f).CartaActual.Requisitos.InfoEsquinas);
 }
 
 TEST_F(MenuFuerzas, FirstRunShowsTheAboutWindowOnceAndPreparesThePicker) {
   TFormMenuFuerzas& f = Ventana();
   EXPECT_TRUE(f.PrimeraEjecucion());
   EXPECT_EQ(dialogos_, std::vector<std::string>{"FormCreditsDonar"});
-  ASSERT_NE(f.FormPoblacion(), nullptr);
-  EXPECT_EQ(f.FormPoblacion()->PaisSeleccionado(), Natal().IDPais);
+  ASSERT_NE(Dentro(f).FormPoblacion(), nullptr);
+  EXPECT_EQ(Dentro(f).FormPoblacion()->PaisSeleccionado(), Natal().IDPais);
   prueba::EsperaComprobacionVersion();
   ventana_.reset();
   astro::ReiniciaConfig();
@@ -1158,7 +1162,7 @@ TEST_F(MenuFuerzas, FirstRunShowsTheAboutWindowOnceAndPreparesThePicker) {
   TFormMenuFuerzas& g = Ventana();
   EXPECT_FALSE(g.PrimeraEjecucion());
   EXPECT_TRUE(dialogos_.empty());
-  g.BotonInfoProg->click();
+  Dentro(g).BotonInfoProg->click();
   EXPECT_EQ(dialogos_, std::vector<std::string>{"FormCreditsDonar"});
 }
 
@@ -1166,47 +1170,47 @@ TEST_F(MenuFuerzas, NewVersionPollRunsFromTheShowUntilTheCheckHasFinished) {
   TFormMenuFuerzas& f = Ventana();
   prueba::EsperaComprobacionVersion();
   dialogos_.clear();
-  EXPECT_FALSE(f.TimerNuevaVersion->isActive()) << "not before the window shows";
+  EXPECT_FALSE(Dentro(f).TimerNuevaVersion->isActive()) << "not before the window shows";
   f.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-  EXPECT_TRUE(f.TimerNuevaVersion->isActive());
-  EXPECT_EQ(f.TimerNuevaVersion->interval(), 1000);
+  EXPECT_TRUE(Dentro(f).TimerNuevaVersion->isActive());
+  EXPECT_EQ(Dentro(f).TimerNuevaVersion->interval(), 1000);
   FijaEstadoNuevaVersion(true, false);
-  f.AtiendeNuevaVersion();
-  EXPECT_TRUE(f.TimerNuevaVersion->isActive()) << "still running";
+  Dentro(f).AtiendeNuevaVersion();
+  EXPECT_TRUE(Dentro(f).TimerNuevaVersion->isActive()) << "still running";
   EXPECT_TRUE(dialogos_.empty());
   FijaEstadoNuevaVersion(false, true);
-  f.AtiendeNuevaVersion();
-  EXPECT_FALSE(f.TimerNuevaVersion->isActive());
+  Dentro(f).AtiendeNuevaVersion();
+  EXPECT_FALSE(Dentro(f).TimerNuevaVersion->isActive());
   EXPECT_TRUE(dialogos_.empty());
   // A newer version: the window once, from the timer's tick.
-  f.TimerNuevaVersion->start(1000);
+  Dentro(f).TimerNuevaVersion->start(1000);
   FijaEstadoNuevaVersion(true, true);
   EXPECT_TRUE(dialogos_.empty()) << "not before the tick";
-  ASSERT_TRUE(prueba::DisparaTemporizador(f.TimerNuevaVersion));
-  EXPECT_FALSE(f.TimerNuevaVersion->isActive());
+  ASSERT_TRUE(prueba::DisparaTemporizador(Dentro(f).TimerNuevaVersion));
+  EXPECT_FALSE(Dentro(f).TimerNuevaVersion->isActive());
   EXPECT_EQ(dialogos_, std::vector<std::string>{"FormNuevaVersion"});
-  ASSERT_NE(f.FormNuevaVersion(), nullptr);
+  ASSERT_NE(Dentro(f).FormNuevaVersion(), nullptr);
 }
 
 TEST_F(MenuFuerzas, EveryCommandButtonOpensItsKeptWindowModally) {
   Opciones({});
   TFormMenuFuerzas& f = Ventana();
-  f.FijaRequisitosPantalla();
-  const astro::TConjuntoAstros pantalla = f.CartaActual.Requisitos.Astros;
+  Dentro(f).FijaRequisitosPantalla();
+  const astro::TConjuntoAstros pantalla = Dentro(f).CartaActual.Requisitos.Astros;
   struct Caso {
     tk::TBotonQuz* boton;
     const char* ventana;
     std::function<QWidget*()> hecha;
   };
   const Caso casos[] = {
-      {f.BotonPoblacion, "FormPoblacion", [&] { return static_cast<QWidget*>(f.FormPoblacion()); }},
-      {f.BotonGuardaCarta, "FormEditarCarta", [&] { return static_cast<QWidget*>(f.FormEditarCarta()); }},
-      {f.BotonConfigUsu, "FormConfig", [&] { return static_cast<QWidget*>(f.FormConfig()); }},
-      {f.BotonTablaFuerzas, "FormTablaFuerzas", [&] { return static_cast<QWidget*>(f.FormTablaFuerzas()); }},
-      {f.BotonInfoProg, "FormCreditsDonar", [&] { return static_cast<QWidget*>(f.FormCreditsDonar()); }},
+      {Dentro(f).BotonPoblacion, "FormPoblacion", [&] { return static_cast<QWidget*>(Dentro(f).FormPoblacion()); }},
+      {Dentro(f).BotonGuardaCarta, "FormEditarCarta", [&] { return static_cast<QWidget*>(Dentro(f).FormEditarCarta()); }},
+      {Dentro(f).BotonConfigUsu, "FormConfig", [&] { return static_cast<QWidget*>(Dentro(f).FormConfig()); }},
+      {Dentro(f).BotonTablaFuerzas, "FormTablaFuerzas", [&] { return static_cast<QWidget*>(Dentro(f).FormTablaFuerzas()); }},
+      {Dentro(f).BotonInfoProg, "FormCreditsDonar", [&] { return static_cast<QWidget*>(Dentro(f).FormCreditsDonar()); }},
   };
-  const std::string nombre = f.CartaActual.Datos.Nombre;
+  const std::string nombre = Dentro(f).CartaActual.Datos.Nombre;
   const std::string pais = Natal().IDPais;
   const int poblacion = Natal().IDPoblacion;
   for (const Caso& c : casos) {
@@ -1219,14 +1223,14 @@ TEST_F(MenuFuerzas, EveryCommandButtonOpensItsKeptWindowModally) {
     EXPECT_EQ(dialogos_, (std::vector<std::string>{c.ventana, c.ventana}));
     EXPECT_EQ(c.hecha(), primera) << "made once and kept";
     // Closed without accepting: the chart stays as it was, with the screen requirements.
-    EXPECT_EQ(f.CartaActual.Datos.Nombre, nombre);
+    EXPECT_EQ(Dentro(f).CartaActual.Datos.Nombre, nombre);
     EXPECT_EQ(Natal().IDPais, pais);
     EXPECT_EQ(Natal().IDPoblacion, poblacion);
-    EXPECT_TRUE(f.CartaActual.Requisitos.InfoEsquinas);
-    EXPECT_EQ(Codigos(f.CartaActual.Requisitos.Astros), Codigos(pantalla));
+    EXPECT_TRUE(Dentro(f).CartaActual.Requisitos.InfoEsquinas);
+    EXPECT_EQ(Codigos(Dentro(f).CartaActual.Requisitos.Astros), Codigos(pantalla));
   }
-  EXPECT_EQ(Texto(f.FormEditarCarta()->windowTitle()), "Guardar carta");
-  EXPECT_EQ(f.FormPoblacion()->PaisSeleccionado(), pais) << "the picker opens on the chart's country";
+  EXPECT_EQ(Texto(Dentro(f).FormEditarCarta()->windowTitle()), "Guardar carta");
+  EXPECT_EQ(Dentro(f).FormPoblacion()->PaisSeleccionado(), pais) << "the picker opens on the chart's country";
 }
 
 TEST_F(MenuFuerzas, AcceptedPlaceAndLoadedChartReplaceTheChartOnScreen) {
@@ -1243,11 +1247,11 @@ TEST_F(MenuFuerzas, AcceptedPlaceAndLoadedChartReplaceTheChartOnScreen) {
     return static_cast<int>(QDialog::Accepted);
   };
   const int antes = f.VecesRepintada();
-  f.BotonPoblacionClick();
+  Dentro(f).BotonPoblacionClick();
   EXPECT_EQ(Natal().IDPais, "ES");
   EXPECT_EQ(Natal().IDPoblacion, kGandia);
-  EXPECT_EQ(Texto(f.TxtPais->text()), "Spain") << "no language applied: the table's English name";
-  EXPECT_EQ(Texto(f.TxtPoblacion->text()), "Gandia");
+  EXPECT_EQ(Texto(Dentro(f).TxtPais->text()), "Spain") << "no language applied: the table's English name";
+  EXPECT_EQ(Texto(Dentro(f).TxtPoblacion->text()), "Gandia");
   EXPECT_GT(f.VecesRepintada(), antes);
 
   // A saved chart chosen in the list becomes the chart on screen.
@@ -1265,12 +1269,12 @@ TEST_F(MenuFuerzas, AcceptedPlaceAndLoadedChartReplaceTheChartOnScreen) {
     }
     return static_cast<int>(QDialog::Accepted);
   };
-  f.BotonCargaCartaClick();
-  EXPECT_EQ(f.CartaActual.Datos.Nombre, "Anna Puig");
-  EXPECT_EQ(Texto(f.TxtNomCarta->text()), "Anna Puig");
+  Dentro(f).BotonCargaCartaClick();
+  EXPECT_EQ(Dentro(f).CartaActual.Datos.Nombre, "Anna Puig");
+  EXPECT_EQ(Texto(Dentro(f).TxtNomCarta->text()), "Anna Puig");
   EXPECT_EQ(Natal().IDPoblacion, kMadrid);
-  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "01:05:00");
-  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "23:05:00") << "Madrid's summer time is UTC+2";
+  EXPECT_EQ(Texto(Dentro(f).TxtHoraOficial->text()), "01:05:00");
+  EXPECT_EQ(Texto(Dentro(f).TxtHoraUTC->text()), "23:05:00") << "Madrid's summer time is UTC+2";
 }
 
 // Past either end of the calendar the moment stops at that end: its dates stay on screen and
@@ -1301,21 +1305,21 @@ TEST_F(MenuFuerzas, SteppingPastTheCalendarStopsAtItsEndAndSaysSoOnce) {
     astro::AsignaIDPais(H, "ES");
     astro::AsignaIDPoblacion(H, kMadrid);
     astro::AsignaFechaHoraOficial(H, c.oficial);
-    f.BarraPeriodos->setValue(c.unidad);
-    f.BarraNumPeriodos->setValue(c.n);
+    Dentro(f).BarraPeriodos->setValue(c.unidad);
+    Dentro(f).BarraNumPeriodos->setValue(c.n);
     prueba::Mensajes().Limpia();
-    QTest::mouseClick(c.sentido < 0 ? f.BotonAtrasUno : f.BotonDelanteUno, Qt::LeftButton);
-    EXPECT_EQ(Texto(f.TxtFechaOficial->text()), c.fechaOficial);
-    EXPECT_EQ(Texto(f.TxtHoraOficial->text()), c.horaOficial);
-    EXPECT_EQ(Texto(f.TxtFechaUTC->text()), c.fechaUTC);
-    EXPECT_EQ(Texto(f.TxtHoraUTC->text()), c.horaUTC);
+    QTest::mouseClick(c.sentido < 0 ? Dentro(f).BotonAtrasUno : Dentro(f).BotonDelanteUno, Qt::LeftButton);
+    EXPECT_EQ(Texto(Dentro(f).TxtFechaOficial->text()), c.fechaOficial);
+    EXPECT_EQ(Texto(Dentro(f).TxtHoraOficial->text()), c.horaOficial);
+    EXPECT_EQ(Texto(Dentro(f).TxtFechaUTC->text()), c.fechaUTC);
+    EXPECT_EQ(Texto(Dentro(f).TxtHoraUTC->text()), c.horaUTC);
     ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
     EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, kMomentoLimitado);
     EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Merivant");
     // At the end, one more step stays there and says so again.
-    QTest::mouseClick(c.sentido < 0 ? f.BotonAtrasUno : f.BotonDelanteUno, Qt::LeftButton);
-    EXPECT_EQ(Texto(f.TxtFechaUTC->text()), c.fechaUTC);
-    EXPECT_EQ(Texto(f.TxtHoraUTC->text()), c.horaUTC);
+    QTest::mouseClick(c.sentido < 0 ? Dentro(f).BotonAtrasUno : Dentro(f).BotonDelanteUno, Qt::LeftButton);
+    EXPECT_EQ(Texto(Dentro(f).TxtFechaUTC->text()), c.fechaUTC);
+    EXPECT_EQ(Texto(Dentro(f).TxtHoraUTC->text()), c.horaUTC);
     EXPECT_EQ(prueba::Mensajes().mensajes.size(), 2u);
   }
 }
@@ -1326,19 +1330,19 @@ TEST_F(MenuFuerzas, PlayingPastTheCalendarStopsThePlayAtItsEndWithOneBox) {
   astro::AsignaIDPais(H, "ES");
   astro::AsignaIDPoblacion(H, kMadrid);
   astro::AsignaFechaHoraOficial(H, Momento(1, 1, 1, 0, 30));
-  f.BarraPeriodos->setValue(0);
-  f.BarraNumPeriodos->setValue(20);
+  Dentro(f).BarraPeriodos->setValue(0);
+  Dentro(f).BarraNumPeriodos->setValue(20);
   prueba::Mensajes().Limpia();
-  f.BotonHaciaAtrasClick();  // against +1: plays backwards
-  ASSERT_TRUE(f.TimerPlay->isActive());
-  f.TimerPlayTimer();
-  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "00:10:00");
-  EXPECT_TRUE(f.TimerPlay->isActive());
+  Dentro(f).BotonHaciaAtrasClick();  // against +1: plays backwards
+  ASSERT_TRUE(Dentro(f).TimerPlay->isActive());
+  Dentro(f).TimerPlayTimer();
+  EXPECT_EQ(Texto(Dentro(f).TxtHoraUTC->text()), "00:10:00");
+  EXPECT_TRUE(Dentro(f).TimerPlay->isActive());
   EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
-  f.TimerPlayTimer();
-  EXPECT_EQ(Texto(f.TxtFechaUTC->text()), "01/01/0001");
-  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "00:00:00");
-  EXPECT_FALSE(f.TimerPlay->isActive()) << "the play stops at the end";
+  Dentro(f).TimerPlayTimer();
+  EXPECT_EQ(Texto(Dentro(f).TxtFechaUTC->text()), "01/01/0001");
+  EXPECT_EQ(Texto(Dentro(f).TxtHoraUTC->text()), "00:00:00");
+  EXPECT_FALSE(Dentro(f).TimerPlay->isActive()) << "the play stops at the end";
   ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
   EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, kMomentoLimitado);
 }
@@ -1351,20 +1355,20 @@ TEST_F(MenuFuerzas, TypingAMomentPastTheCalendarStopsAtItsEnd) {
   astro::AsignaIDPais(H, "FR");
   astro::AsignaIDPoblacion(H, kParis);
   astro::AsignaFechaHoraUTC(H, Momento(2000, 1, 1, 12, 0));
-  f.MuestraFechasHoras();
+  Dentro(f).MuestraFechasHoras();
   prueba::Mensajes().Limpia();
-  f.TxtFechaOficial->setFocus();
-  f.TxtFechaOficial->selectAll();
-  QTest::keyClicks(f.TxtFechaOficial, "01/01/0001");
-  QTest::keyClick(f.TxtFechaOficial, Qt::Key_Return);
-  f.TxtHoraOficial->setFocus();
-  f.TxtHoraOficial->selectAll();
-  QTest::keyClicks(f.TxtHoraOficial, "00:05:00");
-  QTest::keyClick(f.TxtHoraOficial, Qt::Key_Return);
-  EXPECT_EQ(Texto(f.TxtFechaOficial->text()), "01/01/0001");
-  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "00:09:21");
-  EXPECT_EQ(Texto(f.TxtFechaUTC->text()), "01/01/0001");
-  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "00:00:00");
+  Dentro(f).TxtFechaOficial->setFocus();
+  Dentro(f).TxtFechaOficial->selectAll();
+  QTest::keyClicks(Dentro(f).TxtFechaOficial, "01/01/0001");
+  QTest::keyClick(Dentro(f).TxtFechaOficial, Qt::Key_Return);
+  Dentro(f).TxtHoraOficial->setFocus();
+  Dentro(f).TxtHoraOficial->selectAll();
+  QTest::keyClicks(Dentro(f).TxtHoraOficial, "00:05:00");
+  QTest::keyClick(Dentro(f).TxtHoraOficial, Qt::Key_Return);
+  EXPECT_EQ(Texto(Dentro(f).TxtFechaOficial->text()), "01/01/0001");
+  EXPECT_EQ(Texto(Dentro(f).TxtHoraOficial->text()), "00:09:21");
+  EXPECT_EQ(Texto(Dentro(f).TxtFechaUTC->text()), "01/01/0001");
+  EXPECT_EQ(Texto(Dentro(f).TxtHoraUTC->text()), "00:00:00");
   ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
   EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, kMomentoLimitado);
 }
@@ -1381,17 +1385,17 @@ TEST_F(MenuFuerzas, NowAtTheUsersCountryIsTheUniversalTimeNowAtItsCapital) {
   TFormMenuFuerzas& f = Ventana();  // no start place: the user's country and its capital
   EXPECT_EQ(Natal().IDPais, "ES");
   EXPECT_EQ(Natal().IDPoblacion, kMadrid);
-  EXPECT_EQ(Texto(f.TxtFechaOficial->text()), "01/07/2024");
-  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "14:00:00");
-  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "12:00:00");
-  EXPECT_EQ(Texto(f.TxtOffset->text()), "+2");
+  EXPECT_EQ(Texto(Dentro(f).TxtFechaOficial->text()), "01/07/2024");
+  EXPECT_EQ(Texto(Dentro(f).TxtHoraOficial->text()), "14:00:00");
+  EXPECT_EQ(Texto(Dentro(f).TxtHoraUTC->text()), "12:00:00");
+  EXPECT_EQ(Texto(Dentro(f).TxtOffset->text()), "+2");
 
   // The home button, with no start place, does the same.
   astro::AsignaFechaHoraUTC(Natal(), Momento(1950, 1, 1, 0, 0));
-  QTest::mouseClick(f.BotonIrACasa, Qt::LeftButton);
-  EXPECT_EQ(Texto(f.TxtFechaOficial->text()), "01/07/2024");
-  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "14:00:00");
-  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "12:00:00");
+  QTest::mouseClick(Dentro(f).BotonIrACasa, Qt::LeftButton);
+  EXPECT_EQ(Texto(Dentro(f).TxtFechaOficial->text()), "01/07/2024");
+  EXPECT_EQ(Texto(Dentro(f).TxtHoraOficial->text()), "14:00:00");
+  EXPECT_EQ(Texto(Dentro(f).TxtHoraUTC->text()), "12:00:00");
 }
 
 // At the smallest window the hint under the wheel shows whole (on two lines) and the open body
@@ -1399,7 +1403,7 @@ TEST_F(MenuFuerzas, NowAtTheUsersCountryIsTheUniversalTimeNowAtItsCapital) {
 TEST_F(MenuFuerzas, AtTheSmallestSizeTheHintAndTheBodyListFitTheirPlace) {
   TFormMenuFuerzas& f = VentanaVisible();
   f.resize(710, 618);
-  f.BotonExpandirAstrosMostrarClick();
+  Dentro(f).BotonExpandirAstrosMostrarClick();
   THoraYLugar& H = Natal();
   // Madrid's hint, then the Porphyry warning of Tromsø at 2005-06-21 03:13:05 UTC.
   for (const auto& [idioma, latitud, longitud] :
@@ -1409,26 +1413,26 @@ TEST_F(MenuFuerzas, AtTheSmallestSizeTheHintAndTheBodyListFitTheirPlace) {
     H.Latitud = latitud;
     H.Longitud = longitud;
     astro::AsignaFechaHoraUTC(H, Momento(2005, 6, 21, 3, 13) + 5.0 / 86400);
-    f.RepintaCarta();
+    Dentro(f).RepintaCarta();
     astro::CambiaIdioma(idioma);
     QCoreApplication::processEvents();
-    const QLabel* etq = f.EtqInfoGrafico;
+    const QLabel* etq = Dentro(f).EtqInfoGrafico;
     const QFontMetrics fm(etq->font());
     const QString texto = etq->text();
     const QRect envuelto = fm.boundingRect(QRect(0, 0, etq->width(), 10000), Qt::TextWordWrap, texto);
     EXPECT_TRUE(etq->wordWrap() || fm.horizontalAdvance(texto) <= etq->width()) << Texto(texto);
     EXPECT_LE(envuelto.height(), etq->height()) << Texto(texto);
-    EXPECT_EQ(f.BordeControles->y(), etq->geometry().bottom() + 1 + 4) << "the controls move down with it";
-    EXPECT_LE(f.BordeControles->geometry().bottom(), f.centralWidget()->height());
+    EXPECT_EQ(Dentro(f).BordeControles->y(), etq->geometry().bottom() + 1 + 4) << "the controls move down with it";
+    EXPECT_LE(Dentro(f).BordeControles->geometry().bottom(), f.centralWidget()->height());
 
-    ASSERT_TRUE(f.GrupoAstrosMostrar->isVisible());
-    const QRect lista = f.GrupoAstrosMostrar->geometry();
-    EXPECT_TRUE(f.ImagenDoc->geometry().contains(lista))
+    ASSERT_TRUE(Dentro(f).GrupoAstrosMostrar->isVisible());
+    const QRect lista = Dentro(f).GrupoAstrosMostrar->geometry();
+    EXPECT_TRUE(Dentro(f).ImagenDoc->geometry().contains(lista))
         << "list " << lista.x() << "," << lista.y() << " " << lista.width() << "x" << lista.height();
-    const QRect nombre(f.TxtNomCarta->mapTo(f.centralWidget(), QPoint(0, 0)), f.TxtNomCarta->size());
+    const QRect nombre(Dentro(f).TxtNomCarta->mapTo(f.centralWidget(), QPoint(0, 0)), Dentro(f).TxtNomCarta->size());
     EXPECT_FALSE(lista.intersects(nombre)) << "the chart's name stays clear";
-    for (const QCheckBox* item : f.ItemsAstros) {
-      EXPECT_TRUE(f.GrupoAstrosMostrar->rect().contains(item->geometry())) << Texto(item->text());
+    for (const QCheckBox* item : Dentro(f).ItemsAstros) {
+      EXPECT_TRUE(Dentro(f).GrupoAstrosMostrar->rect().contains(item->geometry())) << Texto(item->text());
       EXPECT_GE(item->width(), item->sizeHint().width()) << Texto(item->text());
     }
   }
@@ -1445,10 +1449,10 @@ TEST_F(MenuFuerzas, ASavedChartShowsTheNameAsStored) {
     if (auto* e = dynamic_cast<TFormEditarCarta*>(&d)) e->BotonOK->click();
     return static_cast<int>(QDialog::Accepted);
   };
-  f.TxtNomCarta->setText(QString::fromUtf8("Ana\t  María "));
-  f.BotonGuardaCarta->click();
-  EXPECT_EQ(Texto(f.TxtNomCarta->text()), "Ana María");
-  EXPECT_EQ(f.CartaActual.Datos.Nombre, "Ana María");
+  Dentro(f).TxtNomCarta->setText(QString::fromUtf8("Ana\t  María "));
+  Dentro(f).BotonGuardaCarta->click();
+  EXPECT_EQ(Texto(Dentro(f).TxtNomCarta->text()), "Ana María");
+  EXPECT_EQ(Dentro(f).CartaActual.Datos.Nombre, "Ana María");
   const int fila = astro::BuscaCarta("Ana María");
   ASSERT_GE(fila, 0);
   astro::TDatosCarta guardada;

@@ -43,6 +43,7 @@
 #include "data/gui/edit_bd.h"
 #include "data/gui/list_box_bd.h"
 #include "document/doc.h"
+#include "tests/app/support/main_window_access.h"
 #include "tests/app/support/main_window_home.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/dates.h"
@@ -97,14 +98,14 @@ class ResultadosDevueltos : public ::testing::Test {
   // The main window's chart at an official moment typed into its boxes.
   void TecleaMomento(const std::string& fecha, const std::string& hora) {
     TFormMenuFuerzas& f = Ventana();
-    f.TxtFechaOficial->setText(QString::fromStdString(fecha));
-    f.TxtHoraOficial->setText(QString::fromStdString(hora));
-    f.TxtHoraOficial->EditingDone();
+    Dentro(f).TxtFechaOficial->setText(QString::fromStdString(fecha));
+    Dentro(f).TxtHoraOficial->setText(QString::fromStdString(hora));
+    Dentro(f).TxtHoraOficial->EditingDone();
   }
   // The forces report the main window's button shows, at the shortest length.
   std::string InformeFuerzas() {
     informe_.clear();
-    Ventana().BotonInformeFuerzasPlanetarias->click();
+    Dentro(Ventana()).BotonInformeFuerzasPlanetarias->click();
     return informe_;
   }
   // The first lines of that report: name, place, coordinates, official and universal moments.
@@ -141,7 +142,7 @@ void EnMadrid(TFormMenuFuerzas& f) {
   astro::PonConfig("PaisAlInicio", "ES");
   astro::PonConfig("PoblacionAlInicio", "Madrid");
   astro::PonConfig("IDPoblacionAlInicio", std::to_string(kMadrid));
-  f.BotonIrACasa->click();
+  Dentro(f).BotonIrACasa->click();
 }
 
 std::vector<std::string> ClavesMostradas(const TFormEditarCarta& e) {
@@ -186,12 +187,12 @@ TEST_F(ResultadosDevueltos, EditorHandsNameKeywordsAndMomentToTheMainWindowAndTh
     e.BotonOK->click();
     return e.result();
   };
-  f.BotonGuardaCarta->click();
-  EXPECT_EQ(Texto(f.TxtNomCarta->text()), "Marta Vidal");
-  EXPECT_EQ(Texto(f.TxtFechaOficial->text()), "09/07/1984");
-  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "23:05:00");
-  EXPECT_EQ(Texto(f.TxtFechaUTC->text()), "09/07/1984");
-  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "21:05:00");
+  Dentro(f).BotonGuardaCarta->click();
+  EXPECT_EQ(Texto(Dentro(f).TxtNomCarta->text()), "Marta Vidal");
+  EXPECT_EQ(Texto(Dentro(f).TxtFechaOficial->text()), "09/07/1984");
+  EXPECT_EQ(Texto(Dentro(f).TxtHoraOficial->text()), "23:05:00");
+  EXPECT_EQ(Texto(Dentro(f).TxtFechaUTC->text()), "09/07/1984");
+  EXPECT_EQ(Texto(Dentro(f).TxtHoraUTC->text()), "21:05:00");
   EXPECT_EQ(CabeceraInforme(), kCabeceraMarta);
 
   // Saving again opens the editor on what was saved, keywords included.
@@ -202,7 +203,7 @@ TEST_F(ResultadosDevueltos, EditorHandsNameKeywordsAndMomentToTheMainWindowAndTh
     nombre = Texto(e.TxtNomCarta->text());
     return static_cast<int>(QDialog::Rejected);
   };
-  f.BotonGuardaCarta->click();
+  Dentro(f).BotonGuardaCarta->click();
   EXPECT_EQ(nombre, "Marta Vidal");
   EXPECT_EQ(claves, (std::vector<std::string>{"familia", "viajes", "", "", ""}));
 
@@ -214,7 +215,7 @@ TEST_F(ResultadosDevueltos, EditorHandsNameKeywordsAndMomentToTheMainWindowAndTh
     memo = tk::DivideLineas(Texto(l.MemoInfoCarta->toPlainText()));
     return static_cast<int>(QDialog::Rejected);
   };
-  f.BotonCargaCarta->click();
+  Dentro(f).BotonCargaCarta->click();
   EXPECT_EQ(filas, std::vector<std::string>{"Marta Vidal"});
   EXPECT_EQ(memo, (std::vector<std::string>{"Marta Vidal", "Madrid, Spain", "09/07/1984 23:05:00 (UTC+2)",
                                             "Claves: familia, viajes", "Notas: "}));
@@ -255,12 +256,12 @@ TEST_F(ResultadosDevueltos, ChartModifiedFromTheListIsWhatTheListShowsAndLoads) 
     l.BotonCargaCarta->click();
     return l.result();
   };
-  f.BotonCargaCarta->click();
+  Dentro(f).BotonCargaCarta->click();
   EXPECT_EQ(filas, std::vector<std::string>{"Beatriz"});
   EXPECT_EQ(memo, (std::vector<std::string>{"Beatriz", "Madrid, Spain", "09/07/1984 23:05:00 (UTC+2)",
                                             "Claves: amigos, trabajo", "Notas: "}));
-  EXPECT_EQ(Texto(f.TxtNomCarta->text()), "Beatriz");
-  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "21:05:00");
+  EXPECT_EQ(Texto(Dentro(f).TxtNomCarta->text()), "Beatriz");
+  EXPECT_EQ(Texto(Dentro(f).TxtHoraUTC->text()), "21:05:00");
   std::vector<std::string> cabecera = kCabeceraMarta;
   cabecera[0] = "Beatriz";
   EXPECT_EQ(CabeceraInforme(), cabecera);
@@ -284,12 +285,12 @@ TEST_F(ResultadosDevueltos, ManualOffsetChosenInTheEditorReachesTheMainWindow) {
     e.BotonOK->click();
     return e.result();
   };
-  f.BotonGuardaCarta->click();
-  EXPECT_EQ(Texto(f.TxtOffset->text()), "+5");
+  Dentro(f).BotonGuardaCarta->click();
+  EXPECT_EQ(Texto(Dentro(f).TxtOffset->text()), "+5");
   // 23:05 with the old +2 gave 21:05 UTC; the typed offset keeps the universal time.
-  EXPECT_EQ(Texto(f.TxtHoraUTC->text()), "21:05:00");
-  EXPECT_EQ(Texto(f.TxtHoraOficial->text()), "02:05:00");
-  EXPECT_EQ(Texto(f.TxtFechaOficial->text()), "10/07/1984");
+  EXPECT_EQ(Texto(Dentro(f).TxtHoraUTC->text()), "21:05:00");
+  EXPECT_EQ(Texto(Dentro(f).TxtHoraOficial->text()), "02:05:00");
+  EXPECT_EQ(Texto(Dentro(f).TxtFechaOficial->text()), "10/07/1984");
 }
 
 // The place picked (the capital of two San José of Costa Rica, the second row) becomes the
@@ -313,10 +314,10 @@ TEST_F(ResultadosDevueltos, PickedPlaceReachesTheChartTheMainWindowComputes) {
     p.BotonOK->click();
     return p.result();
   };
-  f.BotonPoblacion->click();
-  EXPECT_EQ(Texto(f.TxtPais->text()), "Costa Rica");
-  EXPECT_EQ(Texto(f.TxtPoblacion->text()), "San José");
-  EXPECT_EQ(Texto(f.TxtOffset->text()), "-6");
+  Dentro(f).BotonPoblacion->click();
+  EXPECT_EQ(Texto(Dentro(f).TxtPais->text()), "Costa Rica");
+  EXPECT_EQ(Texto(Dentro(f).TxtPoblacion->text()), "San José");
+  EXPECT_EQ(Texto(Dentro(f).TxtOffset->text()), "-6");
   const std::vector<std::string> cabecera = CabeceraInforme();
   ASSERT_EQ(cabecera.size(), 5u);
   EXPECT_EQ(cabecera[1], "San José, Costa Rica");
@@ -419,7 +420,7 @@ TEST_F(ResultadosDevueltos, SettingsChangedOnAPageReachTheNextForces) {
       pagina->close();
       return static_cast<int>(QDialog::Rejected);
     };
-    f.BotonConfigUsu->click();
+    Dentro(f).BotonConfigUsu->click();
     informe = InformeFuerzas();
     for (const std::string& t : c.despues) EXPECT_TRUE(tiene(informe, t)) << "after: " << t;
     for (const std::string& t : c.ausentes) EXPECT_FALSE(tiene(informe, t)) << "still: " << t;

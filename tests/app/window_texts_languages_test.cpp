@@ -44,6 +44,7 @@
 #include "astro/saved_charts.h"
 #include "astro/settings_store.h"
 #include "astro/tz_rules.h"
+#include "tests/app/support/main_window_access.h"
 #include "tests/app/support/main_window_home.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/ini_file.h"
@@ -281,8 +282,8 @@ TEST_F(TextosVentanasIdiomas, EveryTextChangesWithTheLanguageAndTheFlagsRelabelO
   ASSERT_GT(espanol.size(), 9u);
   for (const auto& [ventana, textos] : espanol) EXPECT_FALSE(textos.empty()) << ventana;
 
-  for (tk::TBotonQuz* bandera : {abiertas.menu->BotonCA, abiertas.menu->BotonFR, abiertas.menu->BotonEN,
-                                 abiertas.menu->BotonES}) {
+  for (tk::TBotonQuz* bandera : {Dentro(*abiertas.menu).BotonCA, Dentro(*abiertas.menu).BotonFR, Dentro(*abiertas.menu).BotonEN,
+                                 Dentro(*abiertas.menu).BotonES}) {
     const std::string idioma = bandera->objectName().right(2).toLower().toStdString();
     SCOPED_TRACE(idioma);
     bandera->click();
