@@ -33,6 +33,7 @@
 #include "app/button_glyphs.h"
 #include "app/chart_paint_box.h"
 #include "app/chart_requirements.h"
+#include "app/choice_list.h"
 #include "app/form_config.h"
 #include "app/form_credits_donar.h"
 #include "app/form_editar_carta.h"
@@ -93,8 +94,9 @@ constexpr int kIntervaloRepintarMs = 100;
 constexpr int kIntervaloPlayMs = 100;
 constexpr int kCierreGruposMs = 10000;
 constexpr int kIntervaloNuevaVersionMs = 1000;
-// Columns of the body list where the picture is wide enough.
-constexpr int kColumnasAstrosMostrar = 5;
+// Columns of the choice lists where the picture is wide enough.
+constexpr int kColumnasAstros = 5;
+constexpr int kColumnasAspectos = 2;
 // The side of the picture copied to the clipboard.
 constexpr int kLadoImagenCopiada = 1200;
 // The forces report's wheel picture.
@@ -381,26 +383,9 @@ void TFormMenuFuerzas::CreaControles() {
   columna->addLayout(idiomas);
 
   // The choice lists float over the picture, hidden until their button opens them.
-  GrupoAstrosMostrar = new QGroupBox(FCentral);
-  GrupoAstrosMostrar->setObjectName("GrupoAstrosMostrar");
-  GrupoAstrosMostrar->setAutoFillBackground(true);
-  FRejillaAstros = new QGridLayout(GrupoAstrosMostrar);
-  for (int i = 0; i < kNumAstrosMostrar; ++i) {
-    ItemsAstros[i] = new QCheckBox(GrupoAstrosMostrar);
-    ItemsAstros[i]->setObjectName(QString("ItemAstro%1").arg(i));
-  }
-  ColocaItemsAstros(kColumnasAstrosMostrar);
-  GrupoAstrosMostrar->hide();
-  GrupoAspectosMostrar = new QGroupBox(FCentral);
-  GrupoAspectosMostrar->setObjectName("GrupoAspectosMostrar");
-  GrupoAspectosMostrar->setAutoFillBackground(true);
-  auto* aspectos = new QGridLayout(GrupoAspectosMostrar);
-  for (int i = 0; i < kNumAspectosMostrar; ++i) {
-    ItemsAspectos[i] = new QCheckBox(GrupoAspectosMostrar);
-    ItemsAspectos[i]->setObjectName(QString("ItemAspecto%1").arg(i));
-    aspectos->addWidget(ItemsAspectos[i], i / 2, i % 2);
-  }
-  GrupoAspectosMostrar->hide();
+  GrupoAstrosMostrar = new TListaMarcas("GrupoAstrosMostrar", "ItemAstro", kNumAstrosMostrar, kColumnasAstros, FCentral);
+  GrupoAspectosMostrar =
+      new TListaMarcas("GrupoAspectosMostrar", "ItemAspecto", kNumAspectosMostrar, kColumnasAspectos, FCentral);
 
   // The hover box, over everything and transparent to the mouse.
   MemoHint = new TCajaHint(FCentral);
@@ -477,8 +462,8 @@ void TFormMenuFuerzas::Conecta() {
   connect(PanelControles->BotonHaciaDelante, &QPushButton::clicked, this, [this] { BotonHaciaDelanteClick(); });
   connect(BotonExpandirAstrosMostrar, &QPushButton::clicked, this, [this] { BotonExpandirAstrosMostrarClick(); });
   connect(BotonExpandirAspectosMostrar, &QPushButton::clicked, this, [this] { BotonExpandirAspectosMostrarClick(); });
-  for (QCheckBox* c : ItemsAstros) connect(c, &QCheckBox::clicked, this, [this] { GrupoAstrosMostrarClick(); });
-  for (QCheckBox* c : ItemsAspectos) connect(c, &QCheckBox::clicked, this, [this] { GrupoAspectosMostrarClick(); });
+  for (QCheckBox* c : GrupoAstrosMostrar->Items()) connect(c, &QCheckBox::clicked, this, [this] { GrupoAstrosMostrarClick(); });
+  for (QCheckBox* c : GrupoAspectosMostrar->Items()) connect(c, &QCheckBox::clicked, this, [this] { GrupoAspectosMostrarClick(); });
   connect(BotonIrACasa, &QPushButton::clicked, this, [this] { BotonIrACasaClick(); });
   for (tk::TBotonQuz* b : {BotonES, BotonCA, BotonFR, BotonEN})
     connect(b, &QPushButton::clicked, this, [this, b] { BotonIdiomaClick(b); });
@@ -530,8 +515,8 @@ void TFormMenuFuerzas::TraduceTextos() {
   OpcVerbosidad->Boton(0)->setText(tk::Q(tk::Traduce("sbreve", "Breve")));
   OpcVerbosidad->Boton(1)->setText(tk::Q(tk::Traduce("smedia", "Media")));
   OpcVerbosidad->Boton(2)->setText(tk::Q(tk::Traduce("smayor", "Mayor")));
-  for (int i = 0; i < kNumAspectosMostrar; ++i) ItemsAspectos[i]->setText(tk::Q(astro::NombreAspecto(astro::taConjuncion + i)));
-  for (int i = 0; i < kNumAstrosMostrar; ++i) ItemsAstros[i]->setText(tk::Q(astro::NombreAstro(kAstrosMostrar[i])));
+  for (int i = 0; i < kNumAspectosMostrar; ++i) GrupoAspectosMostrar->Items()[i]->setText(tk::Q(astro::NombreAspecto(astro::taConjuncion + i)));
+  for (int i = 0; i < kNumAstrosMostrar; ++i) GrupoAstrosMostrar->Items()[i]->setText(tk::Q(astro::NombreAstro(kAstrosMostrar[i])));
   // The wheel's own texts follow the language too.
   if (CartaDibujada) ReiniciaRepintado();
   if (FCreada) {
@@ -550,9 +535,9 @@ void TFormMenuFuerzas::CargaOpcionesMenu() {
   TraduceTextos();
   OpcVerbosidad->FijaItemIndex(astro::LeeConfigInt("VerbosidadFuerzas", 2));
   for (int i = 0; i < kNumAstrosMostrar; ++i)
-    ItemsAstros[i]->setChecked(astro::LeeConfigBool("Mostrar" + astro::NomConfigAstro(kAstrosMostrar[i])));
+    GrupoAstrosMostrar->Items()[i]->setChecked(astro::LeeConfigBool("Mostrar" + astro::NomConfigAstro(kAstrosMostrar[i])));
   for (int i = 0; i < kNumAspectosMostrar; ++i)
-    ItemsAspectos[i]->setChecked(astro::LeeConfigBool("Mostrar" + astro::NomConfigAspecto(astro::taConjuncion + i)));
+    GrupoAspectosMostrar->Items()[i]->setChecked(astro::LeeConfigBool("Mostrar" + astro::NomConfigAspecto(astro::taConjuncion + i)));
 }
 
 void TFormMenuFuerzas::RepintaCarta() {
@@ -586,14 +571,14 @@ void TFormMenuFuerzas::MuestraInfoGrafico() {
 std::vector<int> TFormMenuFuerzas::AstrosMarcados() const {
   std::vector<int> r;
   for (int i = 0; i < kNumAstrosMostrar; ++i)
-    if (ItemsAstros[i]->isChecked()) r.push_back(kAstrosMostrar[i]);
+    if (GrupoAstrosMostrar->Items()[i]->isChecked()) r.push_back(kAstrosMostrar[i]);
   return r;
 }
 
 std::vector<int> TFormMenuFuerzas::AspectosMarcados() const {
   std::vector<int> r;
   for (int i = 0; i < kNumAspectosMostrar; ++i)
-    if (ItemsAspectos[i]->isChecked()) r.push_back(astro::taConjuncion + i);
+    if (GrupoAspectosMostrar->Items()[i]->isChecked()) r.push_back(astro::taConjuncion + i);
   return r;
 }
 
@@ -707,44 +692,8 @@ void TFormMenuFuerzas::ReiniciaCierreGrupos() { TimerCierreAstrosEtc->start(kCie
 void TFormMenuFuerzas::ReiniciaRepintado() { TimerRepintar->start(kIntervaloRepintarMs); }
 
 void TFormMenuFuerzas::ColocaListas() {
-  // The choice lists open at the picture's top right corner, inside its frame: the body list
-  // takes fewer columns when five would be wider than the picture.
-  const QRect imagen = ImagenDoc->geometry();
-  int columnas = kColumnasAstrosMostrar;
-  while (columnas > 1 && AnchoGrupoAstros(columnas) > imagen.width()) --columnas;
-  ColocaItemsAstros(columnas);
-  for (QGroupBox* g : {GrupoAstrosMostrar, GrupoAspectosMostrar}) {
-    const QSize s = g->sizeHint();
-    const int w = std::min(s.width(), imagen.width());
-    g->setGeometry(imagen.right() + 1 - w, imagen.top(), w, std::min(s.height(), imagen.height()));
-    g->raise();
-  }
+  for (TListaMarcas* lista : {GrupoAstrosMostrar, GrupoAspectosMostrar}) lista->ColocaEnEsquina(ImagenDoc->geometry());
   MemoHint->raise();
-}
-
-int TFormMenuFuerzas::AnchoGrupoAstros(int columnas) const {
-  // The items' own widths column by column; the group's frame and title margins are what its
-  // size hint adds to the columns it holds now.
-  auto anchoColumnas = [this](int n) {
-    const int espacio = std::max(FRejillaAstros->horizontalSpacing(), 0);
-    int total = (n - 1) * espacio;
-    for (int c = 0; c < n; ++c) {
-      int ancho = 0;
-      for (int i = c; i < kNumAstrosMostrar; i += n) ancho = std::max(ancho, ItemsAstros[i]->sizeHint().width());
-      total += ancho;
-    }
-    return total;
-  };
-  const int marco = GrupoAstrosMostrar->sizeHint().width() - anchoColumnas(FColumnasAstros);
-  return anchoColumnas(columnas) + std::max(marco, 0);
-}
-
-void TFormMenuFuerzas::ColocaItemsAstros(int columnas) {
-  if (columnas == FColumnasAstros) return;
-  for (QCheckBox* c : ItemsAstros) FRejillaAstros->removeWidget(c);
-  for (int i = 0; i < kNumAstrosMostrar; ++i) FRejillaAstros->addWidget(ItemsAstros[i], i / columnas, i % columnas);
-  FColumnasAstros = columnas;
-  FRejillaAstros->activate();
 }
 
 void TFormMenuFuerzas::TimerRepintarTimer() {
@@ -856,7 +805,7 @@ void TFormMenuFuerzas::BotonHaciaDelanteClick() {
   }
 }
 
-void TFormMenuFuerzas::AlternaGrupo(QGroupBox* abrir, QGroupBox* cerrar) {
+void TFormMenuFuerzas::AlternaGrupo(TListaMarcas* abrir, TListaMarcas* cerrar) {
   abrir->setVisible(!abrir->isVisible());
   cerrar->hide();
   if (abrir->isVisible()) abrir->raise();
@@ -871,7 +820,7 @@ void TFormMenuFuerzas::GrupoAstrosMostrarClick() {
   std::string bloque;
   for (int i = 0; i < kNumAstrosMostrar; ++i)
     bloque +=
-        "Mostrar" + astro::NomConfigAstro(kAstrosMostrar[i]) + "=" + (ItemsAstros[i]->isChecked() ? "1" : "0") + "\n";
+        "Mostrar" + astro::NomConfigAstro(kAstrosMostrar[i]) + "=" + (GrupoAstrosMostrar->Items()[i]->isChecked() ? "1" : "0") + "\n";
   astro::GuardaBloqueConfig(bloque);
   FijaRequisitosPantalla();
   BorraImagenCarta();
@@ -881,7 +830,7 @@ void TFormMenuFuerzas::GrupoAstrosMostrarClick() {
 void TFormMenuFuerzas::GrupoAspectosMostrarClick() {
   std::string bloque;
   for (int i = 0; i < kNumAspectosMostrar; ++i)
-    bloque += "Mostrar" + astro::NomConfigAspecto(astro::taConjuncion + i) + "=" + (ItemsAspectos[i]->isChecked() ? "1" : "0") + "\n";
+    bloque += "Mostrar" + astro::NomConfigAspecto(astro::taConjuncion + i) + "=" + (GrupoAspectosMostrar->Items()[i]->isChecked() ? "1" : "0") + "\n";
   astro::GuardaBloqueConfig(bloque);
   FijaRequisitosPantalla();
   BorraImagenCarta();

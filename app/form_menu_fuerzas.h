@@ -15,25 +15,22 @@
 
 #include <QImage>
 #include <QMainWindow>
-#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "app/chart_requirements.h"
 #include "astro/chart_records.h"
 #include "reports/chart_wheel.h"
 #include "toolkit/gui/translator.h"
 
-class QCheckBox;
 class QDialog;
 class QFrame;
-class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QMenu;
 class QTimer;
 class TCajaHint;
+class TListaMarcas;
 class TPaintBoxCarta;
 class TPanelPasos;
 class TFormConfig;
@@ -120,12 +117,9 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   void ReiniciaCierreGrupos();
   // Restarts the repaint timer: the wheel is computed and drawn again 100 ms after the last call.
   void ReiniciaRepintado();
-  // The choice lists at the picture's top right corner, the body list in as many columns as fit.
+  // The choice lists at the picture's top right corner, in as many columns as fit.
   void ColocaListas();
-  // The body list's width with the items in that many columns, and the items placed so.
-  int AnchoGrupoAstros(int columnas) const;
-  void ColocaItemsAstros(int columnas);
-  void AlternaGrupo(QGroupBox* abrir, QGroupBox* cerrar);
+  void AlternaGrupo(TListaMarcas* abrir, TListaMarcas* cerrar);
   void PintadoImagenDoc();
   int Ejecuta(QDialog& dialogo);
   void Muestra(doc::tDoc& d, const std::string& titulo);
@@ -182,8 +176,6 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
 
   QWidget* FCentral = nullptr;
   QWidget* FColumna = nullptr;
-  QGridLayout* FRejillaAstros = nullptr;
-  int FColumnasAstros = 0;
 
   TPaintBoxCarta* ImagenDoc = nullptr;
   QFrame* BordeImagen = nullptr;
@@ -225,10 +217,8 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   tk::TBotonQuz* BotonInformeRevolucionSolar = nullptr;
   tk::TBotonQuz* BotonExpandirAstrosMostrar = nullptr;
   tk::TBotonQuz* BotonExpandirAspectosMostrar = nullptr;
-  QGroupBox* GrupoAstrosMostrar = nullptr;
-  std::array<QCheckBox*, kNumAstrosMostrar> ItemsAstros{};
-  QGroupBox* GrupoAspectosMostrar = nullptr;
-  std::array<QCheckBox*, kNumAspectosMostrar> ItemsAspectos{};
+  TListaMarcas* GrupoAstrosMostrar = nullptr;
+  TListaMarcas* GrupoAspectosMostrar = nullptr;
   tk::TBotonQuz* BotonES = nullptr;
   tk::TBotonQuz* BotonCA = nullptr;
   tk::TBotonQuz* BotonFR = nullptr;

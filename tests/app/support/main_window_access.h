@@ -2,10 +2,11 @@
 // The tests' way into the main window: its private controls, chart, timers and steps, as the
 // window holds them. `Dentro(ventana).TxtHoraUTC` reads like the window's own code.
 
-#include <array>
 #include <string>
+#include <vector>
 
 #include "app/chart_requirements.h"
+#include "app/choice_list.h"
 #include "app/form_menu_fuerzas.h"
 #include "app/step_panel.h"
 
@@ -55,9 +56,9 @@ struct TAccesoMenuFuerzas {
         BotonExpandirAstrosMostrar(f.BotonExpandirAstrosMostrar),
         BotonExpandirAspectosMostrar(f.BotonExpandirAspectosMostrar),
         GrupoAstrosMostrar(f.GrupoAstrosMostrar),
-        ItemsAstros(f.ItemsAstros),
+        ItemsAstros(f.GrupoAstrosMostrar->Items()),
         GrupoAspectosMostrar(f.GrupoAspectosMostrar),
-        ItemsAspectos(f.ItemsAspectos),
+        ItemsAspectos(f.GrupoAspectosMostrar->Items()),
         BotonES(f.BotonES),
         BotonCA(f.BotonCA),
         BotonFR(f.BotonFR),
@@ -111,10 +112,10 @@ struct TAccesoMenuFuerzas {
   tk::TBotonQuz* const BotonInformeRevolucionSolar;
   tk::TBotonQuz* const BotonExpandirAstrosMostrar;
   tk::TBotonQuz* const BotonExpandirAspectosMostrar;
-  QGroupBox* const GrupoAstrosMostrar;
-  std::array<QCheckBox*, kNumAstrosMostrar>& ItemsAstros;
-  QGroupBox* const GrupoAspectosMostrar;
-  std::array<QCheckBox*, kNumAspectosMostrar>& ItemsAspectos;
+  TListaMarcas* const GrupoAstrosMostrar;
+  const std::vector<QCheckBox*>& ItemsAstros;
+  TListaMarcas* const GrupoAspectosMostrar;
+  const std::vector<QCheckBox*>& ItemsAspectos;
   tk::TBotonQuz* const BotonES;
   tk::TBotonQuz* const BotonCA;
   tk::TBotonQuz* const BotonFR;

@@ -1,0 +1,161 @@
+// The chart requirements from plain tables of ticked codes and settings, without a window:
+// what the screen wheel, the forces scoring and the forces report's picture are computed with.
+#include "app/chart_requirements.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "astro/settings_store.h"
+
+namespace {
+
+std::string Codigos(const astro::TConjuntoAstros& s) {
+  std::string r;
+  for (int c = 0; c <= astro::kUltimoAstro; ++c)
+    if (s.test(c)) r += std::to_string(c) + " ";
+  return r;
+}
+
+std::string Codigos(std::initializer_list<int> codes) {
+  astro::TConjuntoAstros s;
+  for (int c : codes) s.set(c);
+  return Codigos(s);
+}
+
+// A chart's requirements as another drawing left them.
+astro::TRequisitosCarta Usados() {
+  astro::TRequisitosCarta R;
+  R.RevolucionSolar = true;
+  R.AnyoRevolucion = 2031;
+  R.NodosVerdaderos = true;
+  R.InfoEsquinas = false;
+  R.Astros.set(astro::ptVesta);
+  R.Aspectos.resize(3);
+  return R;
+}
+
+TEST(RequisitosCarta, TheScreenTakesWhatIsTickedAndLeavesTheRest) {
+  struct Caso {
+    const char* nombre;
+    bool verdaderos;
+    std::vector<int> astros, aspectos;
+    std::string esperados, planetas;
+    unsigned long tipos;
+  };
+  const Caso casos[] = {
+      {"mean nodes", false, {1, 2, 11, 20, 22, 25, 30}, {1, 4, 6}, Codigos({1, 2, 11, 20, 22, 25, 30}),
+       Codigos({1, 2, 11}), (1u << 1) | (1u << 4) | (1u << 6)},
+      {"true nodes", true, {1, 2, 11, 20, 22, 25, 30}, {7}, Codigos({1, 2, 11, 21, 23, 25, 30}), Codigos({1, 2, 11}),
+       1u << 7},
+      {"codes out of range left out", false, {0, 3, 33, -1, 32}, {0, 2, 8}, Codigos({3, 32}), Codigos({3}), 1u << 2},
+      {"nothing ticked", false, {}, {}, "", "", 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TAjustesRequisitos ajustes;
+    ajustes.NodosVerdaderos = c.verdaderos;
+    ajustes.OrbeCasaSiguiente = 2.5;
+    astro::TRequisitosCarta R = Usados();
+    FijaRequisitosPantalla(R, c.astros, c.aspectos, ajustes);
+    EXPECT_EQ(Codigos(R.Astros), c.esperados);
+    EXPECT_DOUBLE_EQ(R.OrbeCasaSiguiente, 2.5);
+    EXPECT_TRUE(R.InfoEsquinas);
+    EXPECT_FALSE(R.RevolucionSolar);
+    EXPECT_EQ(R.AnyoRevolucion, 2031) << "left as it was";
+    EXPECT_TRUE(R.NodosVerdaderos) << "left as it was";
+    ASSERT_EQ(R.Aspectos.size(), 1u);
+    const astro::TAspectosMostrar& A = R.Aspectos[0];
+    EXPECT_EQ(A.Aspectos.to_ulong(), c.tipos);
+    EXPECT_EQ(Codigos(A.AstrosA), c.planetas);
+    astro::TConjuntoAstros b = R.Astros;
+    b.set(16);
+    b.set(17);
+    EXPECT_EQ(Codigos(A.AstrosB), Codigos(b)) << "the ticked bodies and the Ascendant and Midheaven";
+    EXPECT_DOUBLE_EQ(A.Orbe, 5.0);
+    EXPECT_FALSE(A.Partil);
+  }
+}
+
+TEST(RequisitosCarta, TheForcesTakeTheScoredBodiesAndTheirCases) {
+  struct Caso {
+    const char* nombre;
+    bool verdaderos, transpersonales;
+    std::string astros;
+    int norte, sur;
+  };
+  const Caso casos[] = {
+      {"mean nodes", false, false, Codigos({1, 2, 3, 4, 6, 7, 8, 20, 22, 30, 31, 32}), 20, 22},
+      {"true nodes, outer planets scored", true, true, Codigos({1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 21, 23, 30, 31, 32}),
+       21, 23},
+  };
+  // The cases' aspect types, their other bodies, in the order the scoring reads them.
+  const struct {
+    unsigned long tipo;
+    std::initializer_list<int> b;
+  } aspectos[] = {{1u << 1, {4, 7}}, {1u << 5, {4, 7}}, {1u << 3, {4, 7}}, {1u << 1, {6, 8}},
+                  {1u << 7, {6, 8}}, {1u << 4, {6, 8}}, {1u << 1, {31}},   {1u << 1, {30}},
+                  {1u << 1, {32}}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TAjustesRequisitos ajustes;
+    ajustes.NodosVerdaderos = c.verdaderos;
+    ajustes.PuntuaTranspersonales = c.transpersonales;
+    ajustes.OrbeCasaSiguiente = 3;
+    for (int i = 0; i < 11; ++i) {
+      ajustes.OrbesAspectos[i] = i + 0.5;
+      ajustes.PartilAspectos[i] = i % 3 == 0;
+    }
+    astro::TRequisitosCarta R = Usados();
+    R.NodosVerdaderos = !c.verdaderos;
+    FijaRequisitosFuerzas(R, ajustes);
+    EXPECT_EQ(Codigos(R.Astros), c.astros);
+    EXPECT_EQ(R.NodosVerdaderos, c.verdaderos);
+    EXPECT_DOUBLE_EQ(R.OrbeCasaSiguiente, 3);
+    EXPECT_FALSE(R.InfoEsquinas);
+    EXPECT_FALSE(R.RevolucionSolar);
+    EXPECT_EQ(R.AnyoRevolucion, 2031);
+    ASSERT_EQ(R.Aspectos.size(), 11u);
+    for (int i = 0; i < 11; ++i) {
+      SCOPED_TRACE(i);
+      const astro::TAspectosMostrar& A = R.Aspectos[i];
+      EXPECT_EQ(A.Aspectos.to_ulong(), i < 9 ? aspectos[i].tipo : 1u << 1);
+      EXPECT_EQ(Codigos(A.AstrosA), Codigos({1, 2, 3, 4, 6, 7, 8, 9, 10, 11}));
+      EXPECT_EQ(Codigos(A.AstrosB), i < 9 ? Codigos(aspectos[i].b) : Codigos({i == 9 ? c.norte : c.sur}));
+      EXPECT_DOUBLE_EQ(A.Orbe, i + 0.5);
+      EXPECT_EQ(A.Partil, i % 3 == 0);
+    }
+  }
+}
+
+TEST(RequisitosCarta, TheForcesPictureShowsTheScreensBodiesAndEveryScoredOne) {
+  TAjustesRequisitos ajustes;
+  astro::TRequisitosCarta R = Usados();
+  FijaRequisitosImagenFuerzas(R, std::vector<int>{2, 20, 25}, std::vector<int>{1}, ajustes);
+  EXPECT_EQ(Codigos(R.Astros), Codigos({1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 20, 25, 30, 31, 32}));
+  EXPECT_FALSE(R.InfoEsquinas) << "no corner texts";
+  ASSERT_EQ(R.Aspectos.size(), 1u);
+  EXPECT_EQ(Codigos(R.Aspectos[0].AstrosA), Codigos({2})) << "the aspects are the screen's";
+}
+
+TEST(RequisitosCarta, SettingsReadWithTheirDefaults) {
+  astro::ReiniciaConfig();
+  astro::PonConfig("NodosVerdaderos", "1");
+  astro::PonConfig("OrbeCasaSiguiente", "2,5");
+  astro::PonConfig("OrbeConjRegulus", "3");
+  astro::PonConfig("PartilConjAlgol", "1");
+  const TAjustesRequisitos a = LeeAjustesRequisitos();
+  EXPECT_TRUE(a.NodosVerdaderos);
+  EXPECT_FALSE(a.PuntuaTranspersonales);
+  EXPECT_DOUBLE_EQ(a.OrbeCasaSiguiente, 2.5);
+  for (int i = 0; i < 11; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_DOUBLE_EQ(a.OrbesAspectos[i], i == 6 ? 3.0 : 1.0) << "Regulus is the seventh; unset orbs are 1º";
+    EXPECT_EQ(a.PartilAspectos[i], i == 8) << "Algol is the ninth";
+  }
+  astro::ReiniciaConfig();
+}
+
+}  // namespace
