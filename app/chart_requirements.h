@@ -25,9 +25,9 @@ inline constexpr int kNumAspectosMostrar = astro::kUltimoAspecto;
 // The bodies the forces score besides the nodes; the forces report's wheel shows them all,
 // besides the screen's. Uranus, Neptune and Pluto are scored only with "TransOKpuntuar".
 inline constexpr std::array<int, 13> kAstrosPuntuados = {
-    astro::ptSol,    astro::ptLuna,  astro::ptMercurio, astro::ptVenus, astro::ptMarte,
-    astro::ptJupiter, astro::ptSaturno, astro::ptUrano, astro::ptNeptuno, astro::ptPluton,
-    astro::ptSpica,  astro::ptRegulus, astro::ptAlgol};
+    astro::ptSol,     astro::ptLuna,    astro::ptMercurio, astro::ptVenus,   astro::ptMarte,
+    astro::ptJupiter, astro::ptSaturno, astro::ptUrano,    astro::ptNeptuno, astro::ptPluton,
+    astro::ptSpica,   astro::ptRegulus, astro::ptAlgol};
 
 // An aspect a forces case looks for: the planets making it with one or two bodies. The nodes
 // stand for the true ones when the settings ask for them; the orb and the partile switch are

@@ -13,8 +13,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "app/button_glyphs.h"
+#include "app/chart_data_panel.h"
 #include "app/chart_paint_box.h"
 #include "app/chart_requirements.h"
 #include "app/choice_list.h"
@@ -78,14 +79,14 @@ using astro::THoraYLugar;
 struct TMedidasVentana {
   int Ancho = 869, Alto = 618;  // at creation
   int AnchoMin = 710, AltoMin = 618;
-  int Margen = 9;           // around the picture and the right-hand column
-  int Separacion = 12;      // between the picture's frame and the column
-  int AnchoColumna = 304;   // the right-hand column
-  int SobreHint = 3;        // from the picture's frame down to the hint line
-  int AltoMinHint = 16;     // the hint line, at least the eye's height
+  int Margen = 9;          // around the picture and the right-hand column
+  int Separacion = 12;     // between the picture's frame and the column
+  int AnchoColumna = 304;  // the right-hand column
+  int SobreHint = 3;       // from the picture's frame down to the hint line
+  int AltoMinHint = 16;    // the hint line, at least the eye's height
   int LadoOjo = 16;
-  int TrasOjo = 4;          // from the eye to the hint
-  int SobrePanel = 4;       // from the hint line down to the animation panel's frame
+  int TrasOjo = 4;     // from the eye to the hint
+  int SobrePanel = 4;  // from the hint line down to the animation panel's frame
   int AnchoBandera = 34, AltoBandera = 26;
 };
 constexpr TMedidasVentana kMedidas;
@@ -107,31 +108,9 @@ constexpr int kPoblacionRevolucionSolar = 3120514;
 
 std::string Texto(const QString& s) { return s.toStdString(); }
 
-void FondoEdit(QWidget* w, int color) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Base, tk::toQColor(color));
-  w->setPalette(p);
-}
-
 QLabel* Etiqueta(const char* nombre, QWidget* padre) {
   auto* e = new QLabel(padre);
   e->setObjectName(nombre);
-  return e;
-}
-
-bd::TEditBD* Edit(const char* nombre, bd::tVarTypeQuz tipo, QWidget* padre) {
-  auto* e = new bd::TEditBD(padre);
-  e->setObjectName(nombre);
-  e->DataType = tipo;
-  return e;
-}
-
-// A read-only box the tab key passes by.
-bd::TEditBD* EditFijo(const char* nombre, bd::tVarTypeQuz tipo, QWidget* padre, bool conBorde) {
-  bd::TEditBD* e = Edit(nombre, tipo, padre);
-  e->setReadOnly(true);
-  e->setFrame(conBorde);
-  e->setFocusPolicy(Qt::ClickFocus);
   return e;
 }
 
@@ -200,11 +179,6 @@ TFormMenuFuerzas::TFormMenuFuerzas(QWidget* padre) : TFormTraducible<QMainWindow
   // the catalogue and the place tables are opened here when first needed.
   FPrimeraEjecucion = astro::CreaConfigInicial();
   CargaOpcionesMenu();
-  const int fondoFijo = tk::AclaraColor(tk::clBtnFace, 7);
-  for (QWidget* w :
-       {static_cast<QWidget*>(TxtPais), static_cast<QWidget*>(TxtPoblacion), static_cast<QWidget*>(TxtOffset),
-        static_cast<QWidget*>(TxtFechaUTC), static_cast<QWidget*>(TxtHoraUTC)})
-    FondoEdit(w, fondoFijo);
   CartaActual.Datos.Nombre = tk::Traduce("scartaastral", "Carta Astral");
   astro::LimpiaHoraYLugar(CartaActual.Datos.HoraYLugar[astro::CNatal]);
   // Our own addition: the screen requirements are set once before the first drawing too, so
@@ -227,9 +201,7 @@ TFormMenuFuerzas::~TFormMenuFuerzas() {
   qApp->removeEventFilter(this);
   // The edits lose the focus as the window's base class destroys them: no handler of this
   // class may run by then.
-  for (bd::TEditBD* e :
-       {TxtNomCarta, TxtPais, TxtPoblacion, TxtFechaOficial, TxtHoraOficial, TxtFechaUTC, TxtHoraUTC, TxtOffset})
-    e->AlTerminarEdicion = nullptr;
+  for (bd::TEditBD* e : Panel2->Edits()) e->AlTerminarEdicion = nullptr;
   ImagenDoc->removeEventFilter(this);
 }
 
@@ -262,61 +234,7 @@ void TFormMenuFuerzas::CreaControles() {
   FColumna->setObjectName("ColumnaDerecha");
   FColumna->setFixedWidth(kMedidas.AnchoColumna);
 
-  Panel2 = new QGroupBox(FColumna);
-  Panel2->setObjectName("Panel2");
-  EtqNomCarta = Etiqueta("EtqNomCarta", Panel2);
-  TxtNomCarta = Edit("TxtNomCarta", bd::vtqStr, Panel2);
-  BotonPoblacion = BotonConGlyph("BotonPoblacion", Panel2, GlyphBoton(tGlyphBoton::Buscar));
-  BotonIrACasa = BotonConGlyph("BotonIrACasa", Panel2, GlyphBoton(tGlyphBoton::Inicio));
-  TxtPais = EditFijo("TxtPais", bd::vtqStr, Panel2, false);
-  TxtPoblacion = EditFijo("TxtPoblacion", bd::vtqStr, Panel2, false);
-  EtqFechaOficial = Etiqueta("EtqFechaOficial", Panel2);
-  EtqHoraOficial = Etiqueta("EtqHoraOficial", Panel2);
-  TxtFechaOficial = Edit("TxtFechaOficial", bd::vtqDate, Panel2);
-  TxtHoraOficial = Edit("TxtHoraOficial", bd::vtqTime, Panel2);
-  TxtFechaOficial->setAlignment(Qt::AlignCenter);
-  TxtHoraOficial->setAlignment(Qt::AlignCenter);
-  BotonAhora = BotonConGlyph("BotonAhora", Panel2, GlyphBoton(tGlyphBoton::Cita));
-  EtqFechaUTC = Etiqueta("EtqFechaUTC", Panel2);
-  EtqHoraUTC = Etiqueta("EtqHoraUTC", Panel2);
-  EtqOffset = Etiqueta("EtqOffset", Panel2);
-  TxtFechaUTC = EditFijo("TxtFechaUTC", bd::vtqDate, Panel2, true);
-  TxtHoraUTC = EditFijo("TxtHoraUTC", bd::vtqTime, Panel2, true);
-  TxtOffset = EditFijo("TxtOffset", bd::vtqReal, Panel2, true);
-  TxtOffset->FormatStr = "0.#";
-  for (bd::TEditBD* e : {TxtFechaUTC, TxtHoraUTC, TxtOffset}) e->setAlignment(Qt::AlignCenter);
-  BotonCargaCarta = BotonConGlyph("BotonCargaCarta", Panel2, GlyphBoton(tGlyphBoton::Abrir));
-  BotonGuardaCarta = BotonConGlyph("BotonGuardaCarta", Panel2, GlyphBoton(tGlyphBoton::Guardar));
-
-  auto* datos = new QGridLayout(Panel2);
-  datos->setContentsMargins(8, 6, 8, 8);
-  datos->setVerticalSpacing(3);
-  datos->addWidget(EtqNomCarta, 0, 0, 1, 3);
-  datos->addWidget(TxtNomCarta, 1, 0, 1, 3);
-  auto* lugar = new QHBoxLayout;
-  lugar->addWidget(BotonPoblacion, 1);
-  lugar->addWidget(BotonIrACasa);
-  datos->addLayout(lugar, 2, 0, 1, 3);
-  datos->addWidget(TxtPais, 3, 0, 1, 3);
-  datos->addWidget(TxtPoblacion, 4, 0, 1, 3);
-  datos->addWidget(EtqFechaOficial, 5, 0);
-  datos->addWidget(EtqHoraOficial, 5, 1);
-  datos->addWidget(TxtFechaOficial, 6, 0);
-  datos->addWidget(TxtHoraOficial, 6, 1);
-  datos->addWidget(BotonAhora, 6, 2);
-  datos->addWidget(EtqFechaUTC, 7, 0);
-  datos->addWidget(EtqHoraUTC, 7, 1);
-  datos->addWidget(EtqOffset, 7, 2);
-  datos->addWidget(TxtFechaUTC, 8, 0);
-  datos->addWidget(TxtHoraUTC, 8, 1);
-  datos->addWidget(TxtOffset, 8, 2);
-  auto* cartas = new QHBoxLayout;
-  cartas->addWidget(BotonCargaCarta);
-  cartas->addWidget(BotonGuardaCarta);
-  datos->addLayout(cartas, 9, 0, 1, 3);
-  datos->setColumnStretch(0, 4);
-  datos->setColumnStretch(1, 4);
-  datos->setColumnStretch(2, 3);
+  Panel2 = new TPanelDatosCarta(FColumna);
 
   PanelFuerzas = new QGroupBox(FColumna);
   PanelFuerzas->setObjectName("PanelFuerzas");
@@ -354,7 +272,8 @@ void TFormMenuFuerzas::CreaControles() {
   PanelCartaNatal1->hide();
 
   BotonExpandirAstrosMostrar = BotonConGlyph("BotonExpandirAstrosMostrar", FColumna, GlyphBoton(tGlyphBoton::Abajo));
-  BotonExpandirAspectosMostrar = BotonConGlyph("BotonExpandirAspectosMostrar", FColumna, GlyphBoton(tGlyphBoton::Abajo));
+  BotonExpandirAspectosMostrar =
+      BotonConGlyph("BotonExpandirAspectosMostrar", FColumna, GlyphBoton(tGlyphBoton::Abajo));
   BotonES = BotonConGlyph("BotonES", FColumna, BanderaIdioma("es"));
   BotonCA = BotonConGlyph("BotonCA", FColumna, BanderaIdioma("ca"));
   BotonFR = BotonConGlyph("BotonFR", FColumna, BanderaIdioma("fr"));
@@ -383,7 +302,8 @@ void TFormMenuFuerzas::CreaControles() {
   columna->addLayout(idiomas);
 
   // The choice lists float over the picture, hidden until their button opens them.
-  GrupoAstrosMostrar = new TListaMarcas("GrupoAstrosMostrar", "ItemAstro", kNumAstrosMostrar, kColumnasAstros, FCentral);
+  GrupoAstrosMostrar =
+      new TListaMarcas("GrupoAstrosMostrar", "ItemAstro", kNumAstrosMostrar, kColumnasAstros, FCentral);
   GrupoAspectosMostrar =
       new TListaMarcas("GrupoAspectosMostrar", "ItemAspecto", kNumAspectosMostrar, kColumnasAspectos, FCentral);
 
@@ -435,9 +355,9 @@ void TFormMenuFuerzas::Conecta() {
   connect(TimerPlay, &QTimer::timeout, this, [this] { TimerPlayTimer(); });
   connect(TimerCierreAstrosEtc, &QTimer::timeout, this, [this] { TimerCierreAstrosEtcTimer(); });
   connect(TimerNuevaVersion, &QTimer::timeout, this, [this] { TimerNuevaVersionTimer(); });
-  connect(BotonPoblacion, &QPushButton::clicked, this, [this] { BotonPoblacionClick(); });
-  connect(BotonCargaCarta, &QPushButton::clicked, this, [this] { BotonCargaCartaClick(); });
-  connect(BotonGuardaCarta, &QPushButton::clicked, this, [this] { BotonGuardaCartaClick(); });
+  connect(Panel2->BotonPoblacion, &QPushButton::clicked, this, [this] { BotonPoblacionClick(); });
+  connect(Panel2->BotonCargaCarta, &QPushButton::clicked, this, [this] { BotonCargaCartaClick(); });
+  connect(Panel2->BotonGuardaCarta, &QPushButton::clicked, this, [this] { BotonGuardaCartaClick(); });
   connect(BotonConfigUsu, &QPushButton::clicked, this, [this] { BotonConfigUsuClick(); });
   connect(BotonTablaFuerzas, &QPushButton::clicked, this, [this] { BotonTablaFuerzasClick(); });
   connect(BotonInformeFuerzasPlanetarias, &QPushButton::clicked, this,
@@ -450,21 +370,24 @@ void TFormMenuFuerzas::Conecta() {
   connect(OpcVerbosidad->Grupo(), &QButtonGroup::idToggled, this, [this](int, bool marcado) {
     if (marcado && FCreada) OpcVerbosidadClick();
   });
-  TxtFechaOficial->AlTerminarEdicion = [this](bd::TEditBD*) { TxtFechaHoraOficialEditingDone(); };
-  TxtHoraOficial->AlTerminarEdicion = [this](bd::TEditBD*) { TxtFechaHoraOficialEditingDone(); };
-  for (bd::TEditBD* e : {TxtPais, TxtPoblacion, TxtFechaUTC, TxtHoraUTC, TxtOffset})
+  Panel2->TxtFechaOficial->AlTerminarEdicion = [this](bd::TEditBD*) { TxtFechaHoraOficialEditingDone(); };
+  Panel2->TxtHoraOficial->AlTerminarEdicion = [this](bd::TEditBD*) { TxtFechaHoraOficialEditingDone(); };
+  for (bd::TEditBD* e :
+       {Panel2->TxtPais, Panel2->TxtPoblacion, Panel2->TxtFechaUTC, Panel2->TxtHoraUTC, Panel2->TxtOffset})
     e->AlTerminarEdicion = [this](bd::TEditBD*) { RepintaCarta(); };
-  TxtNomCarta->AlTerminarEdicion = [this](bd::TEditBD*) { TxtNomCartaEditingDone(); };
-  connect(BotonAhora, &QPushButton::clicked, this, [this] { BotonAhoraClick(); });
+  Panel2->TxtNomCarta->AlTerminarEdicion = [this](bd::TEditBD*) { TxtNomCartaEditingDone(); };
+  connect(Panel2->BotonAhora, &QPushButton::clicked, this, [this] { BotonAhoraClick(); });
   connect(PanelControles->BotonAtrasUno, &QPushButton::clicked, this, [this] { BotonAtrasUnoClick(); });
   connect(PanelControles->BotonDelanteUno, &QPushButton::clicked, this, [this] { BotonDelanteUnoClick(); });
   connect(PanelControles->BotonHaciaAtras, &QPushButton::clicked, this, [this] { BotonHaciaAtrasClick(); });
   connect(PanelControles->BotonHaciaDelante, &QPushButton::clicked, this, [this] { BotonHaciaDelanteClick(); });
   connect(BotonExpandirAstrosMostrar, &QPushButton::clicked, this, [this] { BotonExpandirAstrosMostrarClick(); });
   connect(BotonExpandirAspectosMostrar, &QPushButton::clicked, this, [this] { BotonExpandirAspectosMostrarClick(); });
-  for (QCheckBox* c : GrupoAstrosMostrar->Items()) connect(c, &QCheckBox::clicked, this, [this] { GrupoAstrosMostrarClick(); });
-  for (QCheckBox* c : GrupoAspectosMostrar->Items()) connect(c, &QCheckBox::clicked, this, [this] { GrupoAspectosMostrarClick(); });
-  connect(BotonIrACasa, &QPushButton::clicked, this, [this] { BotonIrACasaClick(); });
+  for (QCheckBox* c : GrupoAstrosMostrar->Items())
+    connect(c, &QCheckBox::clicked, this, [this] { GrupoAstrosMostrarClick(); });
+  for (QCheckBox* c : GrupoAspectosMostrar->Items())
+    connect(c, &QCheckBox::clicked, this, [this] { GrupoAspectosMostrarClick(); });
+  connect(Panel2->BotonIrACasa, &QPushButton::clicked, this, [this] { BotonIrACasaClick(); });
   for (tk::TBotonQuz* b : {BotonES, BotonCA, BotonFR, BotonEN})
     connect(b, &QPushButton::clicked, this, [this, b] { BotonIdiomaClick(b); });
   // Every modal window that closes asks for a fresh wheel (see eventFilter).
@@ -479,19 +402,7 @@ void TFormMenuFuerzas::TraduceTextos() {
   PanelControles->BotonDelanteUno->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Avanzar 1"));
   PanelControles->BotonHaciaAtras->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Atrás / Pausa"));
   PanelControles->BotonHaciaDelante->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Adelante / Pausa"));
-  EtqNomCarta->setText(QCoreApplication::translate("TFormMenuFuerzas", "Nombre de la carta"));
-  BotonPoblacion->setText(QCoreApplication::translate("TFormMenuFuerzas", "Buscar población ..."));
-  BotonIrACasa->setText(QCoreApplication::translate("TFormMenuFuerzas", "Casa"));
-  BotonIrACasa->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Ir a la población de inicio"));
-  EtqFechaOficial->setText(QCoreApplication::translate("TFormMenuFuerzas", "Fecha oficial"));
-  EtqHoraOficial->setText(QCoreApplication::translate("TFormMenuFuerzas", "Hora oficial"));
-  BotonAhora->setText(QCoreApplication::translate("TFormMenuFuerzas", "Ahora"));
-  BotonAhora->setToolTip(QCoreApplication::translate("TFormMenuFuerzas", "Hora actual"));
-  EtqFechaUTC->setText(QCoreApplication::translate("TFormMenuFuerzas", "Fecha UTC"));
-  EtqHoraUTC->setText(QCoreApplication::translate("TFormMenuFuerzas", "Hora UTC"));
-  EtqOffset->setText(QCoreApplication::translate("TFormMenuFuerzas", "Offset"));
-  BotonCargaCarta->setText(QCoreApplication::translate("TFormMenuFuerzas", "Cartas ..."));
-  BotonGuardaCarta->setText(QCoreApplication::translate("TFormMenuFuerzas", "Guardar ..."));
+  Panel2->TraduceTextos();
   PanelFuerzas->setTitle(QCoreApplication::translate("TFormMenuFuerzas", "Fuerzas Planetarias"));
   OpcVerbosidad->setTitle(QCoreApplication::translate("TFormMenuFuerzas", "Extensión del informe"));
   BotonInformeFuerzasPlanetarias->setText(QCoreApplication::translate("TFormMenuFuerzas", "Informe"));
@@ -515,8 +426,10 @@ void TFormMenuFuerzas::TraduceTextos() {
   OpcVerbosidad->Boton(0)->setText(tk::Q(tk::Traduce("sbreve", "Breve")));
   OpcVerbosidad->Boton(1)->setText(tk::Q(tk::Traduce("smedia", "Media")));
   OpcVerbosidad->Boton(2)->setText(tk::Q(tk::Traduce("smayor", "Mayor")));
-  for (int i = 0; i < kNumAspectosMostrar; ++i) GrupoAspectosMostrar->Items()[i]->setText(tk::Q(astro::NombreAspecto(astro::taConjuncion + i)));
-  for (int i = 0; i < kNumAstrosMostrar; ++i) GrupoAstrosMostrar->Items()[i]->setText(tk::Q(astro::NombreAstro(kAstrosMostrar[i])));
+  for (int i = 0; i < kNumAspectosMostrar; ++i)
+    GrupoAspectosMostrar->Items()[i]->setText(tk::Q(astro::NombreAspecto(astro::taConjuncion + i)));
+  for (int i = 0; i < kNumAstrosMostrar; ++i)
+    GrupoAstrosMostrar->Items()[i]->setText(tk::Q(astro::NombreAstro(kAstrosMostrar[i])));
   // The wheel's own texts follow the language too.
   if (CartaDibujada) ReiniciaRepintado();
   if (FCreada) {
@@ -535,9 +448,11 @@ void TFormMenuFuerzas::CargaOpcionesMenu() {
   TraduceTextos();
   OpcVerbosidad->FijaItemIndex(astro::LeeConfigInt("VerbosidadFuerzas", 2));
   for (int i = 0; i < kNumAstrosMostrar; ++i)
-    GrupoAstrosMostrar->Items()[i]->setChecked(astro::LeeConfigBool("Mostrar" + astro::NomConfigAstro(kAstrosMostrar[i])));
+    GrupoAstrosMostrar->Items()[i]->setChecked(
+        astro::LeeConfigBool("Mostrar" + astro::NomConfigAstro(kAstrosMostrar[i])));
   for (int i = 0; i < kNumAspectosMostrar; ++i)
-    GrupoAspectosMostrar->Items()[i]->setChecked(astro::LeeConfigBool("Mostrar" + astro::NomConfigAspecto(astro::taConjuncion + i)));
+    GrupoAspectosMostrar->Items()[i]->setChecked(
+        astro::LeeConfigBool("Mostrar" + astro::NomConfigAspecto(astro::taConjuncion + i)));
 }
 
 void TFormMenuFuerzas::RepintaCarta() {
@@ -553,13 +468,13 @@ void TFormMenuFuerzas::RepintaCarta() {
 }
 
 void TFormMenuFuerzas::MuestraInfoGrafico() {
-  const QString texto =
-      FCasasPorfirio ? QCoreApplication::translate(
-                           "TFormMenuFuerzas",
-                           "Casas Porfirio: en esta latitud las casas Placidus no están definidas a esta hora.")
-                     : QCoreApplication::translate(
-                           "TFormMenuFuerzas",
-                           "Lleva el ratón a los símbolos para más info. Botón derecho para copiar el gráfico.");
+  const QString texto = FCasasPorfirio
+                            ? QCoreApplication::translate(
+                                  "TFormMenuFuerzas",
+                                  "Casas Porfirio: en esta latitud las casas Placidus no están definidas a esta hora.")
+                            : QCoreApplication::translate(
+                                  "TFormMenuFuerzas",
+                                  "Lleva el ratón a los símbolos para más info. Botón derecho para copiar el gráfico.");
   if (EtqInfoGrafico->text() == texto) return;
   EtqInfoGrafico->setText(texto);
   // The warning and the hint may wrap to a different number of lines.
@@ -591,8 +506,8 @@ void TFormMenuFuerzas::FijaRequisitosFuerzas() {
 }
 
 void TFormMenuFuerzas::AplicaFechaHoraOficial() {
-  const double fecha = TxtFechaOficial->ValorFecha(std::trunc(tk::AhoraLocal()));
-  const double hora = TxtHoraOficial->ValorHora(0);
+  const double fecha = Panel2->TxtFechaOficial->ValorFecha(std::trunc(tk::AhoraLocal()));
+  const double hora = Panel2->TxtHoraOficial->ValorHora(0);
   const double momento = tk::CombinaFechaHora(fecha, hora);
   THoraYLugar nuevo = CartaActual.Datos.HoraYLugar[astro::CNatal];
   if (std::fabs(tk::DiferenciaDias(momento, nuevo.FechaHoraOficial)) < 0.5 / 86400.0) return;
@@ -620,31 +535,15 @@ void TFormMenuFuerzas::TomaHoraYLugar(THoraYLugar nuevo) {
 }
 
 void TFormMenuFuerzas::MuestraDatosCarta() {
-  TxtNomCarta->setText(tk::Q(CartaActual.Datos.Nombre));
+  Panel2->TxtNomCarta->setText(tk::Q(CartaActual.Datos.Nombre));
   MuestraFechasHoras();
   MuestraNombresLugar();
 }
 
-void TFormMenuFuerzas::MuestraFechasHoras() {
-  const THoraYLugar& H = CartaActual.Datos.HoraYLugar[astro::CNatal];
-  TxtFechaUTC->setText(tk::Q(astro::TextoFechaUTC(H)));
-  TxtHoraUTC->setText(tk::Q(astro::TextoHoraUTC(H)));
-  TxtFechaOficial->setText(tk::Q(astro::TextoFechaOficial(H)));
-  TxtHoraOficial->setText(tk::Q(astro::TextoHoraOficial(H)));
-  TxtOffset->setText(tk::Q(astro::TextoOffset(H, false, false)));
-}
+void TFormMenuFuerzas::MuestraFechasHoras() { Panel2->MuestraFechasHoras(CartaActual.Datos.HoraYLugar[astro::CNatal]); }
 
 void TFormMenuFuerzas::MuestraNombresLugar() {
-  const THoraYLugar& H = CartaActual.Datos.HoraYLugar[astro::CNatal];
-  if (!H.IDPais.empty() && astro::ExistePais(H.IDPais)) {
-    TxtPais->setText(tk::Q(astro::NombrePais(H.IDPais)));
-    TxtPoblacion->setText(tk::Q(astro::NombreCortoPoblacion(H.IDPais, H.IDPoblacion)));
-  } else {
-    TxtPais->setText(tk::Q(tk::Traduce("spaisdesconocido", "País desconocido")));
-    TxtPoblacion->setText(tk::Q(tk::Traduce("spoblaciondesconocida", "Población desconocida")));
-  }
-  TxtPais->setCursorPosition(0);
-  TxtPoblacion->setCursorPosition(0);
+  Panel2->MuestraNombresLugar(CartaActual.Datos.HoraYLugar[astro::CNatal]);
 }
 
 bool TFormMenuFuerzas::VaAPoblacionInicio() {
@@ -761,7 +660,7 @@ void TFormMenuFuerzas::TxtFechaHoraOficialEditingDone() {
   RepintaCarta();
 }
 
-void TFormMenuFuerzas::TxtNomCartaEditingDone() { CartaActual.Datos.Nombre = Texto(TxtNomCarta->text()); }
+void TFormMenuFuerzas::TxtNomCartaEditingDone() { CartaActual.Datos.Nombre = Texto(Panel2->TxtNomCarta->text()); }
 
 void TFormMenuFuerzas::BotonAhoraClick() {
   astro::AsignaFechaHoraUTC(CartaActual.Datos.HoraYLugar[astro::CNatal], tk::AhoraUTC());
@@ -819,8 +718,8 @@ void TFormMenuFuerzas::BotonExpandirAspectosMostrarClick() { AlternaGrupo(GrupoA
 void TFormMenuFuerzas::GrupoAstrosMostrarClick() {
   std::string bloque;
   for (int i = 0; i < kNumAstrosMostrar; ++i)
-    bloque +=
-        "Mostrar" + astro::NomConfigAstro(kAstrosMostrar[i]) + "=" + (GrupoAstrosMostrar->Items()[i]->isChecked() ? "1" : "0") + "\n";
+    bloque += "Mostrar" + astro::NomConfigAstro(kAstrosMostrar[i]) + "=" +
+              (GrupoAstrosMostrar->Items()[i]->isChecked() ? "1" : "0") + "\n";
   astro::GuardaBloqueConfig(bloque);
   FijaRequisitosPantalla();
   BorraImagenCarta();
@@ -830,7 +729,8 @@ void TFormMenuFuerzas::GrupoAstrosMostrarClick() {
 void TFormMenuFuerzas::GrupoAspectosMostrarClick() {
   std::string bloque;
   for (int i = 0; i < kNumAspectosMostrar; ++i)
-    bloque += "Mostrar" + astro::NomConfigAspecto(astro::taConjuncion + i) + "=" + (GrupoAspectosMostrar->Items()[i]->isChecked() ? "1" : "0") + "\n";
+    bloque += "Mostrar" + astro::NomConfigAspecto(astro::taConjuncion + i) + "=" +
+              (GrupoAspectosMostrar->Items()[i]->isChecked() ? "1" : "0") + "\n";
   astro::GuardaBloqueConfig(bloque);
   FijaRequisitosPantalla();
   BorraImagenCarta();

@@ -129,9 +129,9 @@ TPanelPasos::TPanelPasos(QWidget* padre) : QFrame(padre) {
   EtqNumPeriodos = Etiqueta("EtqNumPeriodos", this);
   BotonInfoProg = BotonConGlyph("BotonInfoProg", this, GlyphBoton(tGlyphBoton::Informacion));
   auto* disposicion = new TDisposicionPanelPasos(this);
-  for (QWidget* w : std::initializer_list<QWidget*>{BotonAtrasUno, BotonHaciaAtras, BotonHaciaDelante,
-                                                     BotonDelanteUno, EtqPeriodo, BarraPeriodos, EtqNumPeriodos,
-                                                     BarraNumPeriodos, BotonInfoProg})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{BotonAtrasUno, BotonHaciaAtras, BotonHaciaDelante, BotonDelanteUno, EtqPeriodo,
+                                       BarraPeriodos, EtqNumPeriodos, BarraNumPeriodos, BotonInfoProg})
     disposicion->addWidget(w);
   connect(BarraPeriodos, &QSlider::valueChanged, this, [this] { ActualizaEtiquetas(); });
   connect(BarraNumPeriodos, &QSlider::valueChanged, this, [this] { ActualizaEtiquetas(); });

@@ -46,9 +46,19 @@ TEST(RequisitosCarta, TheScreenTakesWhatIsTickedAndLeavesTheRest) {
     unsigned long tipos;
   };
   const Caso casos[] = {
-      {"mean nodes", false, {1, 2, 11, 20, 22, 25, 30}, {1, 4, 6}, Codigos({1, 2, 11, 20, 22, 25, 30}),
-       Codigos({1, 2, 11}), (1u << 1) | (1u << 4) | (1u << 6)},
-      {"true nodes", true, {1, 2, 11, 20, 22, 25, 30}, {7}, Codigos({1, 2, 11, 21, 23, 25, 30}), Codigos({1, 2, 11}),
+      {"mean nodes",
+       false,
+       {1, 2, 11, 20, 22, 25, 30},
+       {1, 4, 6},
+       Codigos({1, 2, 11, 20, 22, 25, 30}),
+       Codigos({1, 2, 11}),
+       (1u << 1) | (1u << 4) | (1u << 6)},
+      {"true nodes",
+       true,
+       {1, 2, 11, 20, 22, 25, 30},
+       {7},
+       Codigos({1, 2, 11, 21, 23, 25, 30}),
+       Codigos({1, 2, 11}),
        1u << 7},
       {"codes out of range left out", false, {0, 3, 33, -1, 32}, {0, 2, 8}, Codigos({3, 32}), Codigos({3}), 1u << 2},
       {"nothing ticked", false, {}, {}, "", "", 0},
@@ -95,9 +105,8 @@ TEST(RequisitosCarta, TheForcesTakeTheScoredBodiesAndTheirCases) {
   const struct {
     unsigned long tipo;
     std::initializer_list<int> b;
-  } aspectos[] = {{1u << 1, {4, 7}}, {1u << 5, {4, 7}}, {1u << 3, {4, 7}}, {1u << 1, {6, 8}},
-                  {1u << 7, {6, 8}}, {1u << 4, {6, 8}}, {1u << 1, {31}},   {1u << 1, {30}},
-                  {1u << 1, {32}}};
+  } aspectos[] = {{1u << 1, {4, 7}}, {1u << 5, {4, 7}}, {1u << 3, {4, 7}}, {1u << 1, {6, 8}}, {1u << 7, {6, 8}},
+                  {1u << 4, {6, 8}}, {1u << 1, {31}},   {1u << 1, {30}},   {1u << 1, {32}}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     TAjustesRequisitos ajustes;

@@ -125,8 +125,10 @@ class MenuFuerzas : public ::testing::Test {
     f.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
     // Settled: the picture drawn at the box's size and no redraw pending.
-    EXPECT_TRUE(EsperaHasta(
-        [&f] { return !Dentro(f).TimerRepintar->isActive() && Dentro(f).ImagenDoc->Imagen().size() == Dentro(f).ImagenDoc->size(); }));
+    EXPECT_TRUE(EsperaHasta([&f] {
+      return !Dentro(f).TimerRepintar->isActive() &&
+             Dentro(f).ImagenDoc->Imagen().size() == Dentro(f).ImagenDoc->size();
+    }));
     Asienta(f);
     EXPECT_FALSE(Dentro(f).TimerRepintar->isActive()) << "settled";
     return f;
@@ -264,13 +266,16 @@ TEST_F(MenuFuerzas, LayoutFollowsTheWindowSize) {
     SCOPED_TRACE(std::to_string(s.width()) + "x" + std::to_string(s.height()));
     f.resize(s);
     Asienta(f);
-    EXPECT_EQ(Dentro(f).BordeImagen->geometry(), Dentro(f).ImagenDoc->geometry().adjusted(-1, -1, 1, 1)) << "1 px frame";
+    EXPECT_EQ(Dentro(f).BordeImagen->geometry(), Dentro(f).ImagenDoc->geometry().adjusted(-1, -1, 1, 1))
+        << "1 px frame";
     EXPECT_EQ(Dentro(f).EtqInfoGrafico->y(), Dentro(f).BordeImagen->geometry().bottom() + 1 + 3);
     EXPECT_EQ(Dentro(f).BordeControles->y(), Dentro(f).EtqInfoGrafico->geometry().bottom() + 1 + 4);
     EXPECT_EQ(Dentro(f).BordeControles->x(), Dentro(f).BordeImagen->x());
-    EXPECT_EQ(Dentro(f).BordeControles->width(), std::max(Dentro(f).PanelControles->width() + 2, Dentro(f).BordeImagen->width()));
+    EXPECT_EQ(Dentro(f).BordeControles->width(),
+              std::max(Dentro(f).PanelControles->width() + 2, Dentro(f).BordeImagen->width()));
     EXPECT_EQ(Dentro(f).PanelControles->pos(), Dentro(f).BordeControles->pos() + QPoint(1, 1));
-    const int b = Dentro(f).PanelControles->width() - Dentro(f).BarraPeriodos->x() - Dentro(f).BotonInfoProg->width() - 16;
+    const int b =
+        Dentro(f).PanelControles->width() - Dentro(f).BarraPeriodos->x() - Dentro(f).BotonInfoProg->width() - 16;
     EXPECT_EQ(Dentro(f).BarraPeriodos->width(), 2 * b / 5);
     EXPECT_EQ(Dentro(f).BarraNumPeriodos->width(), 3 * b / 5);
     EXPECT_EQ(Dentro(f).BarraNumPeriodos->x(), Dentro(f).BarraPeriodos->geometry().right() + 1 + 8);
@@ -839,7 +844,8 @@ informes::TCajaInfo Rect(int l, int t, int r, int b, const char* texto) {
 
 TEST_F(MenuFuerzas, HoverBoxListsEveryBoxUnderThePointer) {
   TFormMenuFuerzas& f = VentanaVisible();
-  Dentro(f).CajasImagen = {Rect(100, 100, 140, 140, "t1"), Rect(10, 10, 20, 20, "lejos"), Rect(120, 120, 160, 160, "t2")};
+  Dentro(f).CajasImagen = {Rect(100, 100, 140, 140, "t1"), Rect(10, 10, 20, 20, "lejos"),
+                           Rect(120, 120, 160, 160, "t2")};
   const QPoint p(130, 130);
   QTest::mouseMove(Dentro(f).ImagenDoc, p);
   QCoreApplication::sendPostedEvents();
@@ -1029,7 +1035,8 @@ TEST_F(MenuFuerzas, ReportsInThePreviewPutTheScreenRequirementsBack) {
     const char* nombre;
     tk::TBotonQuz* boton;
   };
-  for (const Caso& c : {Caso{"forces", Dentro(f).BotonInformeFuerzasPlanetarias}, Caso{"natal", Dentro(f).BotonInformeCartaNatal}}) {
+  for (const Caso& c :
+       {Caso{"forces", Dentro(f).BotonInformeFuerzasPlanetarias}, Caso{"natal", Dentro(f).BotonInformeCartaNatal}}) {
     SCOPED_TRACE(c.nombre);
     CierraPreviews cierre;
     prueba::Mensajes().Limpia();
@@ -1205,10 +1212,13 @@ TEST_F(MenuFuerzas, EveryCommandButtonOpensItsKeptWindowModally) {
   };
   const Caso casos[] = {
       {Dentro(f).BotonPoblacion, "FormPoblacion", [&] { return static_cast<QWidget*>(Dentro(f).FormPoblacion()); }},
-      {Dentro(f).BotonGuardaCarta, "FormEditarCarta", [&] { return static_cast<QWidget*>(Dentro(f).FormEditarCarta()); }},
+      {Dentro(f).BotonGuardaCarta, "FormEditarCarta",
+       [&] { return static_cast<QWidget*>(Dentro(f).FormEditarCarta()); }},
       {Dentro(f).BotonConfigUsu, "FormConfig", [&] { return static_cast<QWidget*>(Dentro(f).FormConfig()); }},
-      {Dentro(f).BotonTablaFuerzas, "FormTablaFuerzas", [&] { return static_cast<QWidget*>(Dentro(f).FormTablaFuerzas()); }},
-      {Dentro(f).BotonInfoProg, "FormCreditsDonar", [&] { return static_cast<QWidget*>(Dentro(f).FormCreditsDonar()); }},
+      {Dentro(f).BotonTablaFuerzas, "FormTablaFuerzas",
+       [&] { return static_cast<QWidget*>(Dentro(f).FormTablaFuerzas()); }},
+      {Dentro(f).BotonInfoProg, "FormCreditsDonar",
+       [&] { return static_cast<QWidget*>(Dentro(f).FormCreditsDonar()); }},
   };
   const std::string nombre = Dentro(f).CartaActual.Datos.Nombre;
   const std::string pais = Natal().IDPais;

@@ -282,8 +282,8 @@ TEST_F(TextosVentanasIdiomas, EveryTextChangesWithTheLanguageAndTheFlagsRelabelO
   ASSERT_GT(espanol.size(), 9u);
   for (const auto& [ventana, textos] : espanol) EXPECT_FALSE(textos.empty()) << ventana;
 
-  for (tk::TBotonQuz* bandera : {Dentro(*abiertas.menu).BotonCA, Dentro(*abiertas.menu).BotonFR, Dentro(*abiertas.menu).BotonEN,
-                                 Dentro(*abiertas.menu).BotonES}) {
+  for (tk::TBotonQuz* bandera : {Dentro(*abiertas.menu).BotonCA, Dentro(*abiertas.menu).BotonFR,
+                                 Dentro(*abiertas.menu).BotonEN, Dentro(*abiertas.menu).BotonES}) {
     const std::string idioma = bandera->objectName().right(2).toLower().toStdString();
     SCOPED_TRACE(idioma);
     bandera->click();

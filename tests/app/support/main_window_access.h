@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/chart_data_panel.h"
 #include "app/chart_requirements.h"
 #include "app/choice_list.h"
 #include "app/form_menu_fuerzas.h"
@@ -33,18 +34,18 @@ struct TAccesoMenuFuerzas {
         EtqNumPeriodos(f.PanelControles->EtqNumPeriodos),
         BotonInfoProg(f.PanelControles->BotonInfoProg),
         Panel2(f.Panel2),
-        TxtNomCarta(f.TxtNomCarta),
-        BotonPoblacion(f.BotonPoblacion),
-        BotonIrACasa(f.BotonIrACasa),
-        TxtPais(f.TxtPais),
-        TxtPoblacion(f.TxtPoblacion),
-        TxtFechaOficial(f.TxtFechaOficial),
-        TxtHoraOficial(f.TxtHoraOficial),
-        TxtFechaUTC(f.TxtFechaUTC),
-        TxtHoraUTC(f.TxtHoraUTC),
-        TxtOffset(f.TxtOffset),
-        BotonCargaCarta(f.BotonCargaCarta),
-        BotonGuardaCarta(f.BotonGuardaCarta),
+        TxtNomCarta(f.Panel2->TxtNomCarta),
+        BotonPoblacion(f.Panel2->BotonPoblacion),
+        BotonIrACasa(f.Panel2->BotonIrACasa),
+        TxtPais(f.Panel2->TxtPais),
+        TxtPoblacion(f.Panel2->TxtPoblacion),
+        TxtFechaOficial(f.Panel2->TxtFechaOficial),
+        TxtHoraOficial(f.Panel2->TxtHoraOficial),
+        TxtFechaUTC(f.Panel2->TxtFechaUTC),
+        TxtHoraUTC(f.Panel2->TxtHoraUTC),
+        TxtOffset(f.Panel2->TxtOffset),
+        BotonCargaCarta(f.Panel2->BotonCargaCarta),
+        BotonGuardaCarta(f.Panel2->BotonGuardaCarta),
         OpcVerbosidad(f.OpcVerbosidad),
         BotonInformeFuerzasPlanetarias(f.BotonInformeFuerzasPlanetarias),
         BotonTablaFuerzas(f.BotonTablaFuerzas),
@@ -89,7 +90,7 @@ struct TAccesoMenuFuerzas {
   QLabel* const EtqPeriodo;
   QLabel* const EtqNumPeriodos;
   tk::TBotonQuz* const BotonInfoProg;
-  QGroupBox* const Panel2;
+  TPanelDatosCarta* const Panel2;
   bd::TEditBD* const TxtNomCarta;
   tk::TBotonQuz* const BotonPoblacion;
   tk::TBotonQuz* const BotonIrACasa;
