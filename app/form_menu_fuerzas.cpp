@@ -8,7 +8,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,7 +19,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -66,10 +64,8 @@
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/program.h"
 #include "toolkit/core/qt_strings.h"
-#include "toolkit/core/text_utils.h"
 #include "toolkit/gui/own_button.h"
 #include "toolkit/gui/window_positions.h"
-#include "toolkit/img/qt_colors.h"
 
 namespace {
 
