@@ -19,9 +19,19 @@ namespace {
 // What CabecerasTextoAnalizadas tells.
 std::atomic<std::uint64_t> cabecerasAnalizadas{0};
 
+// How many bytes of UTF-8 signatures start the text: Windows editors write one (and may
+// double it), and it belongs to no cell.
+std::size_t BytesFirmaUTF8(std::string_view texto) {
+  constexpr std::string_view kFirma = "\xEF\xBB\xBF";
+  std::size_t n = 0;
+  while (texto.substr(n, kFirma.size()) == kFirma) n += kFirma.size();
+  return n;
+}
+
 // The lines of a text; CR LF, LF and a lone CR each end a line, and a final line end
-// makes no extra line.
+// makes no extra line. Leading UTF-8 signatures are skipped.
 std::vector<std::string_view> DivideLineasTabla(std::string_view texto) {
+  texto.remove_prefix(BytesFirmaUTF8(texto));
   std::vector<std::string_view> lineas;
   std::size_t inicio = 0;
   for (std::size_t i = 0; i < texto.size(); ++i) {
@@ -172,12 +182,14 @@ void AsignaIdentidadTexto(const std::string& fichero, tTablaRAM& tabla) {
   tabla.TipoConexion = bdTexto;
 }
 
-// Line 1 of the file, without its line end; false when the file cannot be opened.
+// Line 1 of the file, without its line end and leading UTF-8 signatures; false when the
+// file cannot be opened.
 bool LeePrimeraLinea(const std::string& fichero, std::string& linea) {
   std::ifstream f(fichero, std::ios::binary);
   if (!f) return false;
   linea.clear();
   std::getline(f, linea, '\n');
+  linea.erase(0, BytesFirmaUTF8(linea));
   const std::size_t cr = linea.find('\r');
   if (cr != std::string::npos) linea.resize(cr);
   return !f.bad();
@@ -211,6 +223,7 @@ tVarTypeQuz TipoCampoTexto(std::string_view parteTipo) {
 
 tCabeceraTexto AnalizaCabeceraTexto(std::string_view lineaCabecera) {
   cabecerasAnalizadas.fetch_add(1, std::memory_order_relaxed);
+  lineaCabecera.remove_prefix(BytesFirmaUTF8(lineaCabecera));
   tCabeceraTexto cabecera;
   std::vector<std::string> nombresClave;
   const std::vector<std::string> celdas = tk::DivideTexto(lineaCabecera, "\t", true, true);
@@ -367,6 +380,8 @@ bool AnyadeRegistroTexto(const tTablaRAM& tabla, std::int32_t fila) {
     }
     std::string contenido;
     if (!tk::LeeFicheroTexto(tabla.Fichero(), contenido)) return false;
+    // The file is written back without the signature a reader skips.
+    contenido.erase(0, BytesFirmaUTF8(contenido));
     // A last line without its line end would be joined to the new one.
     if (!contenido.empty() && contenido.back() != '\n' && contenido.back() != '\r') contenido += "\r\n";
     contenido += UneConTabs(celdas);

@@ -1,7 +1,8 @@
 #pragma once
 // Text tables: one table per UTF-8 file, line 1 the typed header, one row per following
 // line, cells separated by TAB, no quoting. Lines end in CR LF when written; CR LF, LF and a
-// lone CR all end a line when read.
+// lone CR all end a line when read. UTF-8 signatures at the start of a file (as Windows
+// editors write them) are skipped by every reader and left out when the file is written.
 // Header cells are "Name" (text) or "Name(type)": "*" in the type part marks a key column,
 // "!" a text column stored with escapes; the type word is one of str int real curr bool
 // date time datetime.
