@@ -188,7 +188,8 @@ class tTablaRAM {
   // write leaves the table as it was. Raise EQuz for bad lists, names and conversions
   // before anything changes.
   // The new row (the last), or -1 when the storage write failed (warning box "Error
-  // insertando registro en la tabla [t]"). Fields not named get empty non-null values.
+  // insertando registro en la tabla [t]" unless AvisosDisco is off; ErrorDisco tells why).
+  // Fields not named get empty non-null values.
   std::int32_t InsertaRegistro(const std::vector<std::string>& nombres, const tVariantQuzList& valores, bool aDisco);
   std::int32_t InsertaRegistroConexion(const tConexionBD& conexion, const std::vector<std::string>& nombres,
                                        const tVariantQuzList& valores, bool aDisco);
@@ -270,6 +271,13 @@ class tTablaRAM {
   tk::tListaEnteros OrdenColumnas;
   tListaRegistrosBD Registros;
   tFicheroDeRegistro FicheroDeRegistro;
+  // Whether a failed storage write of an edit shows the table's own box (the insert warning,
+  // the change and delete errors); a store that tells the user itself turns them off.
+  bool AvisosDisco = true;
+  // Why the last edit's write to a text file failed, as errno (ENOSPC, EACCES ...); 0 after a
+  // write that worked or failed for another reason (the row's line not found, a value that
+  // does not convert).
+  int ErrorDisco = 0;
 
  private:
   // Inicializa up to the structure.

@@ -1,6 +1,7 @@
 // tTablaRAM edits: inserting, changing and deleting rows and blob cells in memory and in
 // the storage, and the SQL texts of keys and literals.
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <utility>
 
@@ -27,6 +28,10 @@ struct CambioCelda {
 };
 
 bool EsSQL(tTipoConexion tipo) { return tipo == bdAccess || tipo == bdSQLite; }
+
+// Read at once after a text writer failed: it leaves the system's error in errno (0 when no
+// system call failed). The SQL storages report their own errors.
+int ErrorEscrituraTexto(tTipoConexion tipo) { return tipo == bdTexto ? errno : 0; }
 
 // The same file by name or on disk.
 bool MismoFichero(const std::string& a, const std::string& b) {
@@ -77,9 +82,11 @@ std::int32_t tTablaRAM::InsertaRegistroConexion(const tConexionBD& conexion, con
   try {
     const std::string fichero = FicheroParaRegistro(fila);
     Registros[fila].IndiceFichero = std::max(0, IndiceFicheroLista(fichero, true));
+    ErrorDisco = 0;
     if (aDisco && !InsertaRegistroDisco(conexion, fila, fichero)) {
+      ErrorDisco = ErrorEscrituraTexto(TipoConexion);
       Registros.pop_back();
-      tk::MsgAviso("Error insertando registro en la tabla [" + NombreTabla + "]", "Atención");
+      if (AvisosDisco) tk::MsgAviso("Error insertando registro en la tabla [" + NombreTabla + "]", "Atención");
       return -1;
     }
   } catch (...) {
@@ -140,6 +147,7 @@ std::int32_t tTablaRAM::ModificaRegistroConexion(const tConexionBD& conexion, st
   }
   if (sql) return ModificaRegistroSQL(conexion, fila, asignaciones, condicion, std::move(anteriores));
   std::int32_t resultado = -1;
+  ErrorDisco = 0;
   try {
     // The written cells are the converted ones memory holds, so file and memory agree.
     resultado = ModificaRegistroTexto(*this, fila, nombres, convertidos, localizador);
@@ -148,9 +156,10 @@ std::int32_t tTablaRAM::ModificaRegistroConexion(const tConexionBD& conexion, st
     throw;
   }
   if (resultado < 0) {
+    ErrorDisco = ErrorEscrituraTexto(TipoConexion);
     Registros[fila].Celdas = std::move(anteriores);
     // The line is gone or the file could not be rewritten; inserts and deletes say so too.
-    tk::MsgError("No se ha modificado ningún registro en el fichero de datos!", "Error");
+    if (AvisosDisco) tk::MsgError("No se ha modificado ningún registro en el fichero de datos!", "Error");
     return -1;
   }
   IndicesTrasModificar(fila);
@@ -199,8 +208,10 @@ bool tTablaRAM::BorraRegistro(std::int32_t fila, bool deDisco) {
     tk::MsgError(mensaje, "Error");
     return false;
   }
+  ErrorDisco = 0;
   if (deDisco && !BorraRegistroDisco(fila, FicheroRegistro(fila))) {
-    tk::MsgError("No se ha podido borrar el registro en el disco", "Error");
+    ErrorDisco = ErrorEscrituraTexto(TipoConexion);
+    if (AvisosDisco) tk::MsgError("No se ha podido borrar el registro en el disco", "Error");
     return false;
   }
   Registros.erase(Registros.begin() + fila);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <fstream>
 
 #include "data/core/errors.h"
@@ -368,7 +369,12 @@ bool LeeTablaTexto(tTablaRAM& tabla, const std::string& fichero) {
 }
 
 bool AnyadeRegistroTexto(const tTablaRAM& tabla, std::int32_t fila) {
-  if (!tabla.RegistroValido(fila) || !ExisteFicheroBD(tabla.Fichero())) return false;
+  errno = 0;
+  if (!tabla.RegistroValido(fila)) return false;
+  if (!ExisteFicheroBD(tabla.Fichero())) {
+    errno = ENOENT;
+    return false;
+  }
   try {
     const tRegistroBD& registro = tabla.Registros[fila];
     std::vector<std::string> celdas(tabla.Campos.size());
@@ -388,6 +394,7 @@ bool AnyadeRegistroTexto(const tTablaRAM& tabla, std::int32_t fila) {
     contenido += "\r\n";
     return tk::EscribeFicheroSeguro(tabla.Fichero(), contenido);
   } catch (const std::exception&) {
+    errno = 0;  // a value that does not convert
     return false;
   }
 }
@@ -401,10 +408,18 @@ std::int32_t ModificaRegistroTexto(const tTablaRAM& tabla, std::int32_t fila, co
 std::int32_t ModificaRegistroTexto(const tTablaRAM& tabla, std::int32_t, const std::vector<std::string>& nombres,
                                    const tVariantQuzList& valores, const tIDtxtReg& localizador) {
   const std::string& fichero = tabla.Fichero();
-  if (!ExisteFicheroBD(fichero) || nombres.size() != valores.Valores.size()) return -1;
+  errno = 0;
+  if (nombres.size() != valores.Valores.size()) return -1;
+  if (!ExisteFicheroBD(fichero)) {
+    errno = ENOENT;
+    return -1;
+  }
   std::vector<std::string> lineas = LeeLineasFichero(fichero);
   const std::int32_t linea = BuscaLineaTexto(lineas, localizador);
-  if (linea < 0) return -1;
+  if (linea < 0) {
+    errno = 0;
+    return -1;
+  }
   std::vector<std::string> celdas = DivideEnTabs(lineas[linea]);
   if (celdas.size() < tabla.Campos.size()) celdas.resize(tabla.Campos.size());
   for (std::size_t i = 0; i < nombres.size(); ++i) {
@@ -416,16 +431,25 @@ std::int32_t ModificaRegistroTexto(const tTablaRAM& tabla, std::int32_t, const s
     celdas[campo.Ordinal] = ValorATextoTab(valores.Valores[i], campo.TipoCampo, campo.Escapado);
   }
   lineas[linea] = UneConTabs(celdas);
+  errno = 0;
   if (!GuardaLineasFichero(fichero, lineas)) return -1;
   return linea - 1;
 }
 
 bool BorraRegistroTexto(const tTablaRAM& tabla, std::int32_t fila) {
   const std::string& fichero = tabla.Fichero();
-  if (!tabla.RegistroValido(fila) || !ExisteFicheroBD(fichero)) return false;
+  errno = 0;
+  if (!tabla.RegistroValido(fila)) return false;
+  if (!ExisteFicheroBD(fichero)) {
+    errno = ENOENT;
+    return false;
+  }
   std::vector<std::string> lineas = LeeLineasFichero(fichero);
   const std::int32_t linea = BuscaLineaTexto(lineas, ClaveRegistroTexto(tabla, fila));
-  if (linea < 0) return false;
+  if (linea < 0) {
+    errno = 0;
+    return false;
+  }
   lineas.erase(lineas.begin() + linea);
   return GuardaLineasFichero(fichero, lineas);
 }

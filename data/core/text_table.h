@@ -91,7 +91,9 @@ struct tIDtxtReg {
 
 // Row writers. Each reads and rewrites the whole file through a temporary file in its
 // folder renamed over it, so a failure leaves the file as it was; lines are written with
-// CR LF.
+// CR LF. A failure leaves the system's reason in errno (ENOSPC for a full disk, ENOENT for a
+// file that is gone), or 0 when no system call failed (a bad row, no line of the row, a value
+// that does not convert).
 // Appends the row's line (after a CR LF when the file does not end in a line end). False,
 // without a message, for a bad row, a missing file or any failure while writing.
 bool AnyadeRegistroTexto(const tTablaRAM& tabla, std::int32_t fila);

@@ -183,7 +183,11 @@ bool ReemplazaConTemporal(const std::string& destino, F&& rellena) {
   const bool bien =
       rellena(f.fd) && SincronizaDescriptor(f.fd) && f.Cierra() && ::rename(temporal.c_str(), destino.c_str()) == 0;
   if (!bien) {
+    // The caller is told why the write failed, not how the clean-up went.
+    const int error = errno;
+    if (f.fd >= 0) f.Cierra();
     ::unlink(temporal.c_str());
+    errno = error;
     return false;
   }
   return SincronizaCarpeta(carpeta);
@@ -469,12 +473,20 @@ bool FicheroSoloLectura(const std::string& ruta) {
 }
 
 bool EscribeFicheroSeguro(const std::string& ruta, std::string_view contenido) {
+  errno = ENOENT;
   if (ruta.empty()) return false;
   const std::string real = DestinoReal(ruta);
   if (real.empty()) return false;
   struct stat st {};
   const bool existe = ::stat(real.c_str(), &st) == 0;
-  if (existe && (!S_ISREG(st.st_mode) || FicheroSoloLectura(real))) return false;
+  if (existe && !S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  if (existe && FicheroSoloLectura(real)) {
+    errno = EACCES;
+    return false;
+  }
   return ReemplazaConTemporal(real, [&](int fd) {
     return EscribeTodo(fd, contenido.data(), contenido.size()) && (!existe || ::fchmod(fd, st.st_mode & 07777) == 0);
   });

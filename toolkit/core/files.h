@@ -85,6 +85,7 @@ bool FicheroSoloLectura(const std::string& ruta);
 // permissions; a read-only one is refused. The folder must exist. The temporary file is
 // flushed to the disk before the rename and the folder after it; a failed flush is a
 // failed write (after a failed folder flush the new content is in place, but not safe).
+// A failure leaves the reason in errno (ENOSPC on a full disk, EACCES for a read-only file).
 bool EscribeFicheroSeguro(const std::string& ruta, std::string_view contenido);
 
 // The flush of every safe rewrite and copy: 0, or -1 with errno set, as fsync(2). Tests set
