@@ -55,9 +55,23 @@ QString TextoMemo(int fila) { return tk::Q(TextoInfoCarta(fila)).replace("\r\n",
 
 }  // namespace
 
+namespace {
+
+std::string TextoFilaDanyada() {
+  return QCoreApplication::translate("TFormListaCartas",
+                                     "Esta fila del fichero de cartas guardadas está dañada: su fecha y hora no se "
+                                     "pueden leer.")
+      .toStdString();
+}
+
+}  // namespace
+
 std::string TextoInfoCarta(int fila) {
   astro::TDatosCarta D;
-  astro::LeeCarta(fila, D);
+  if (!astro::LeeCarta(fila, D)) {
+    const bd::tTablaRAM& tabla = astro::TablaCartas(false);
+    return tabla.ValorStrDefIdx(fila, tabla.IndiceCampo("Nom", true), "") + "\r\n" + TextoFilaDanyada();
+  }
   const astro::THoraYLugar& H = D.HoraYLugar[astro::CNatal];
   const std::string claves = QCoreApplication::translate("TFormListaCartas", "Claves").toStdString();
   const std::string notas = QCoreApplication::translate("TFormListaCartas", "Notas").toStdString();
@@ -226,7 +240,11 @@ void TFormListaCartas::LlenaLista() {
         break;
       }
     }
-    if (pasa) ListaCartas->AnyadeItemInt(tabla.ValorStrDefIdx(fila, campoNom, ""), fila);
+    if (!pasa || astro::FilaCartaVacia(fila)) continue;
+    std::string nombre = tabla.ValorStrDefIdx(fila, campoNom, "");
+    if (!astro::CartaLegible(fila))
+      nombre += " " + QCoreApplication::translate("TFormListaCartas", "(dañada)").toStdString();
+    ListaCartas->AnyadeItemInt(nombre, fila);
   }
   ListaCartas->ConfiguraOrden(/*modo=*/2, /*sentido=*/1, /*sensibleAcentos=*/false, /*sensibleMayusculas=*/false);
   ListaCartas->Filtra(filtroNombre);
@@ -279,8 +297,25 @@ void TFormListaCartas::LlenaComboClave(QComboBox* combo, const std::vector<std::
   combo->setEditText(QString());
 }
 
+bool TFormListaCartas::AvisaCartaDanyada(int fila) {
+  if (astro::CartaLegible(fila)) return false;
+  const bd::tTablaRAM& tabla = astro::TablaCartas(false);
+  tk::MsgError(this,
+               QCoreApplication::translate("TFormListaCartas", "Esta carta no se puede cargar:").toStdString() +
+                   "\r\n" + tabla.ValorStrDefIdx(fila, tabla.IndiceCampo("Nom", true), "") + "\r\n\r\n" +
+                   TextoFilaDanyada() + "\r\n" +
+                   QCoreApplication::translate("TFormListaCartas",
+                                               "La fila se conserva tal como está en el fichero, que puedes corregir "
+                                               "con un editor de textos:")
+                       .toStdString() +
+                   "\r\n" + tabla.Fichero(),
+               QCoreApplication::translate("TFormListaCartas", "Error").toStdString());
+  return true;
+}
+
 void TFormListaCartas::EligeCarta() {
   if (ListaCartas->ItemIndex() < 0) return;
+  if (AvisaCartaDanyada(IndiceCartaSeleccionada())) return;
   CartaElegida = IndiceCartaSeleccionada();
   Aceptada = true;
   accept();
@@ -309,7 +344,7 @@ void TFormListaCartas::BotonBorrarCartaClick() {
 
 void TFormListaCartas::BotonModificaCartaClick() {
   const int fila = IndiceCartaSeleccionada();
-  if (fila < 0) return;
+  if (fila < 0 || AvisaCartaDanyada(fila)) return;
   if (!FFormEditarCarta) FFormEditarCarta = new TFormEditarCarta(this);
   astro::TDatosCarta D;
   astro::LeeCarta(fila, D);

@@ -36,7 +36,8 @@ inline constexpr int kRetardoFiltroInicialMs = 1000;
 inline constexpr int kAclaradoMemoCarta = 7;
 
 // The memo text of a table row: name, place, official moment with its offset, keywords and
-// notes, joined by CR LF with none after the last.
+// notes, joined by CR LF with none after the last. A row whose moment cannot be read
+// (astro::CartaLegible) gives its name and a line saying it is damaged.
 std::string TextoInfoCarta(int fila);
 
 class TFormListaCartas : public tk::TFormTraducible<QDialog> {
@@ -60,8 +61,12 @@ class TFormListaCartas : public tk::TFormTraducible<QDialog> {
   void LlenaCombosClave();
   // A blank item, then every saved keyword in its order.
   void LlenaComboClave(QComboBox* combo, const std::vector<std::string>& claves);
-  // Chooses the selected chart and closes the window.
+  // Chooses the selected chart and closes the window; a damaged row is not chosen
+  // (AvisaCartaDanyada).
   void EligeCarta();
+  // For a row whose moment cannot be read: the box saying it cannot be loaded and that the
+  // file keeps it, and true. False for a chart that can be loaded.
+  bool AvisaCartaDanyada(int fila);
 
   // The handlers; tests call them directly.
   void ListaCartasClick();

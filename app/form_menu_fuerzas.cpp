@@ -780,7 +780,10 @@ void TFormMenuFuerzas::BotonCargaCartaClick() {
   FFormListaCartas->RecargaLista();
   Ejecuta(*FFormListaCartas);
   if (!FFormListaCartas->Aceptada || FFormListaCartas->CartaElegida < 0) return;
-  astro::LeeCarta(FFormListaCartas->CartaElegida, CartaActual.Datos);
+  // A row that cannot be read leaves the chart shown as it was.
+  astro::TDatosCarta leida;
+  if (!astro::LeeCarta(FFormListaCartas->CartaElegida, leida)) return;
+  CartaActual.Datos = std::move(leida);
   MuestraDatosCarta();
   RepintaCarta();
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -204,6 +205,20 @@ struct ColumnasOrigen {
   int operator[](Columna c) const { return indice[c]; }
 };
 
+// Whether the row holds a moment to take as its chart's: the "FechaUTC" cell read as a date
+// and time, on a line that goes on past it (a line cut inside the moment reads as another
+// one), unless the header has no column after it.
+bool MomentoLegible(const bd::tTablaRAM& t, int fila, int campoFecha) {
+  if (!t.CeldaValida(fila, campoFecha)) return false;
+  const bd::tVariantQuz& celda = t.Registros[fila].Celdas[campoFecha];
+  if (celda.Nulo || celda.Doble == tk::kSinFecha) return false;
+  const std::int32_t celdas = t.Registros[fila].CeldasLinea;
+  const std::int32_t ordinal = t.Campos[campoFecha].Ordinal;
+  const bool ultima = std::none_of(t.Campos.begin(), t.Campos.end(),
+                                   [&](const bd::tDefCampoBD& campo) { return campo.Ordinal > ordinal; });
+  return celdas < 0 || celdas > ordinal + 1 || ultima;
+}
+
 // A line of blanks read as a row.
 bool FilaVacia(const bd::tTablaRAM& t, const ColumnasOrigen& c, int fila) {
   for (const Columna col : {cNom, cIDpais, cNomPobl, cClaves, cNotas})
@@ -293,8 +308,8 @@ std::string LineaMigrada(const bd::tTablaRAM& t, const ColumnasOrigen& c, int fi
 }
 
 // Whether a rebuild must leave the row as it is: a cell the reader cannot take as a value of
-// its type ("2020/13/45 10:00:00", an offset "una"), or no moment to take the offsets from.
-// `guardadas` are the row's cell texts as stored.
+// its type ("2020/13/45 10:00:00", an offset "una"), or no moment to take the offsets from
+// (MomentoLegible). `guardadas` are the row's cell texts as stored.
 bool FilaIlegible(const bd::tTablaRAM& t, const ColumnasOrigen& c, int fila,
                   const std::vector<std::string>& guardadas) {
   for (const int campo : c.indice) {
@@ -302,19 +317,24 @@ bool FilaIlegible(const bd::tTablaRAM& t, const ColumnasOrigen& c, int fila,
     const auto p = static_cast<std::size_t>(t.Campos[campo].Ordinal);
     if (p < guardadas.size() && !bd::CeldaLegibleTexto(guardadas[p], t.Campos[campo])) return true;
   }
-  return c.Tiene(cFechaUTC) && t.ValorRealDefIdx(fila, c[cFechaUTC], 0) == tk::kSinFecha;
+  return c.Tiene(cFechaUTC) && !MomentoLegible(t, fila, c[cFechaUTC]);
 }
 
-// The row's stored cell texts in the header's column order.
+// The row's stored cell texts in the header's column order. The line ends with the last cell
+// the stored line held, so a line cut short stays so.
 std::string LineaGuardada(const bd::tTablaRAM& t, const ColumnasOrigen& c, const std::vector<std::string>& guardadas) {
   std::string linea;
+  std::size_t largo = 0;
   for (std::size_t i = 0; i < kColumnas.size(); ++i) {
     if (i > 0) linea += '\t';
     const int campo = c.indice[i];
     if (campo < 0) continue;
     const auto p = static_cast<std::size_t>(t.Campos[campo].Ordinal);
-    if (p < guardadas.size()) linea += guardadas[p];
+    if (p >= guardadas.size()) continue;
+    linea += guardadas[p];
+    largo = linea.size();
   }
+  linea.resize(largo);
   return linea;
 }
 
@@ -350,10 +370,18 @@ ResultadoConversion Convierte(const std::string& origen, std::optional<bd::tCabe
 
   const ColumnasOrigen c(fuente);
   const int n = fuente.NumRegistros();
-  // A rebuild keeps the rows it cannot read as they are stored.
+  // A rebuild keeps the rows it cannot read as they are stored: their very lines when the
+  // columns are where the rebuilt file puts them.
   std::string texto;
   std::vector<std::vector<std::string>> guardadas;
-  if (propia && tk::LeeFicheroTexto(origen, texto)) guardadas = bd::LeeCeldasTexto(texto);
+  std::vector<std::string_view> lineasGuardadas;
+  if (propia && tk::LeeFicheroTexto(origen, texto)) {
+    guardadas = bd::LeeCeldasTexto(texto);
+    lineasGuardadas = bd::LineasFilasTexto(texto);
+  }
+  bool enSuSitio = fuente.Campos.size() == kColumnas.size();
+  for (std::size_t i = 0; i < kColumnas.size() && enSuSitio; ++i)
+    enSuSitio = c.indice[i] >= 0 && fuente.Campos[c.indice[i]].Ordinal == static_cast<std::int32_t>(i);
   tk::MuestraProgreso(kProgreso, TextoActualizando(), "", "", false, false, true, 0, 0, n);
   struct CierraAlSalir {
     ~CierraAlSalir() { tk::CierraProgreso(kProgreso); }
@@ -366,8 +394,13 @@ ResultadoConversion Convierte(const std::string& origen, std::optional<bd::tCabe
     hecha[fila] = true;
     if (!FilaVacia(fuente, c, fila)) {
       const bool guardada = fila < static_cast<int>(guardadas.size()) && FilaIlegible(fuente, c, fila, guardadas[fila]);
-      contenido +=
-          (guardada ? LineaGuardada(fuente, c, guardadas[fila]) : LineaMigrada(fuente, c, fila, propia)) + "\r\n";
+      if (!guardada)
+        contenido += LineaMigrada(fuente, c, fila, propia);
+      else if (enSuSitio && fila < static_cast<int>(lineasGuardadas.size()))
+        contenido += lineasGuardadas[fila];
+      else
+        contenido += LineaGuardada(fuente, c, guardadas[fila]);
+      contenido += "\r\n";
     }
     tk::ActualizaProgreso(kProgreso, ++avance);
   };
@@ -453,10 +486,21 @@ int BuscaCarta(std::string_view nombre) {
   return -1;
 }
 
-void LeeCarta(int fila, TDatosCarta& D) {
+bool CartaLegible(int fila) {
+  const bd::tTablaRAM& t = TablaCartas(false);
+  return MomentoLegible(t, fila, t.IndiceCampo(kColumnas[cFechaUTC], true));
+}
+
+bool FilaCartaVacia(int fila) {
+  const bd::tTablaRAM& t = TablaCartas(false);
+  return t.RegistroValido(fila) && !MomentoLegible(t, fila, t.IndiceCampo(kColumnas[cFechaUTC], true)) &&
+         FilaVacia(t, ColumnasOrigen(t), fila);
+}
+
+bool LeeCarta(int fila, TDatosCarta& D) {
   LimpiaDatosCarta(D);
   const bd::tTablaRAM& t = TablaCartas(false);
-  if (!t.RegistroValido(fila)) return;
+  if (!CartaLegible(fila)) return false;
   auto campo = [&](Columna c) { return t.IndiceCampo(kColumnas[c], true); };
   D.Nombre = Texto(t, fila, campo(cNom));
   THoraYLugar& H = D.HoraYLugar[CNatal];
@@ -479,6 +523,7 @@ void LeeCarta(int fila, TDatosCarta& D) {
   AsignaFechaHoraUTC(H, t.ValorRealDefIdx(fila, campo(cFechaUTC), 0));
   D.Notas = Texto(t, fila, campo(cNotas));
   SeparaClaves(D, Texto(t, fila, campo(cClaves)));
+  return true;
 }
 
 bool MomentoGuardable(const THoraYLugar& H) {

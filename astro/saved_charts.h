@@ -46,9 +46,15 @@ std::string LimpiaNombreCarta(std::string_view nombre);
 // The row of the chart of that name (cleaned first), ignoring case but not accents; -1 when
 // none.
 int BuscaCarta(std::string_view nombre);
-// The chart data of a row into D (cleared first; only the natal part is filled). A row out
-// of range leaves D cleared.
-void LeeCarta(int fila, TDatosCarta& D);
+// Whether a row holds a chart to load: its "FechaUTC" cell reads as a date and time, on a
+// line that was not cut short inside it. Other rows (a line cut after the name, lines of
+// garbage) are listed as damaged and kept in the file as they are; they are never loaded.
+bool CartaLegible(int fila);
+// A row of blanks (an empty line): no chart, nothing to list.
+bool FilaCartaVacia(int fila);
+// The chart data of a row into D (cleared first; only the natal part is filled). False, with
+// D cleared, for a row out of range or one that is not CartaLegible.
+bool LeeCarta(int fila, TDatosCarta& D);
 // Whether the file holds the moment as it is: both moments in years 1 to 9999 and the
 // "FechaUTC" cell read back within a second of the UTC moment, its official time still in
 // the calendar.

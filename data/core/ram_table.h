@@ -45,6 +45,9 @@ struct tRegistroBD {
   std::vector<tVariantQuz> Celdas;
   // Index into Ficheros of the row's file.
   std::int32_t IndiceFichero = 0;
+  // How many cells the row's line held when it was read from its text file (a line cut short
+  // holds fewer than the header has columns); -1 for a row not read from a text file.
+  std::int32_t CeldasLinea = -1;
 };
 using tListaRegistrosBD = std::vector<tRegistroBD>;
 

@@ -295,6 +295,7 @@ std::vector<tRegistroBD> LeeRegistrosTexto(std::string_view texto, const tListaC
     registro.Celdas.reserve(numCampos);
     for (const tDefCampoBD& campo : campos) registro.Celdas.push_back(CeldaVacia(campo.TipoCampo));
     DivideCeldas(lineas[l], celdas);
+    registro.CeldasLinea = static_cast<std::int32_t>(std::min<std::size_t>(celdas.size(), INT32_MAX));
     for (std::size_t p = 0; p < numCampos && p < celdas.size(); ++p) {
       const std::int32_t f = campoEnPosicion[p];
       if (f >= 0) registro.Celdas[f] = CeldaDeTexto(celdas[p], campos[f]);
@@ -302,6 +303,12 @@ std::vector<tRegistroBD> LeeRegistrosTexto(std::string_view texto, const tListaC
     registros.push_back(std::move(registro));
   }
   return registros;
+}
+
+std::vector<std::string_view> LineasFilasTexto(std::string_view texto) {
+  std::vector<std::string_view> lineas = DivideLineasTabla(texto);
+  if (!lineas.empty()) lineas.erase(lineas.begin());
+  return lineas;
 }
 
 std::vector<std::vector<std::string>> LeeCeldasTexto(std::string_view texto) {

@@ -51,8 +51,12 @@ std::optional<tCabeceraTexto> LeeCabeceraFicheroTexto(const std::string& fichero
 // from the line's cell at the field's Ordinal. A missing cell is the empty value of the
 // field's type; a cell present is parsed (escapes decoded for escaped fields) and held as
 // vtqBool, vtqInt, vtqStr, vtqReal or vtqDate; a date-time whose date or time does not exist
-// is the no-value marker. Cells of unrecognised columns stay null.
+// is the no-value marker. Cells of unrecognised columns stay null. CeldasLinea is the number
+// of cells the line held.
 std::vector<tRegistroBD> LeeRegistrosTexto(std::string_view texto, const tListaCamposBD& campos);
+// The line of each row of the text after its header line, as LeeRegistrosTexto splits the
+// text (views into it, without their line ends).
+std::vector<std::string_view> LineasFilasTexto(std::string_view texto);
 // The stored cell texts of each row of the text after its header line, split as
 // LeeRegistrosTexto splits them; escapes are not decoded.
 std::vector<std::vector<std::string>> LeeCeldasTexto(std::string_view texto);
