@@ -450,7 +450,10 @@ void TFormEditarCarta::BotonOKClick() {
     accept();
     return;
   }
-  tk::MsgError(this, "Ha ocurrido un error al guardar los datos", "Error");
+  // One box: with the file and the system's reason when the file could not be written.
+  std::string texto = Texto(QCoreApplication::translate("TFormEditarCarta", "Ha ocurrido un error al guardar los datos"));
+  if (!astro::MotivoErrorCartas().empty()) texto += ".\r\n\r\n" + astro::MotivoErrorCartas();
+  tk::MsgError(this, texto, Texto(QCoreApplication::translate("TFormEditarCarta", "Error")));
 }
 
 void TFormEditarCarta::BotonCancelarClick() {

@@ -334,10 +334,13 @@ void TFormListaCartas::BotonBorrarCartaClick() {
       QCoreApplication::translate("TFormListaCartas", "¿Quieres eliminar la carta?").toStdString() + "\r\n" +
       ListaCartas->Lista.Nombre(indice);
   const std::string titulo = QCoreApplication::translate("TFormListaCartas", "Eliminar carta").toStdString();
-  if (tk::PreguntaSiNo(this, pregunta, titulo, /*tipo=*/0) && !astro::BorraCarta(IndiceCartaSeleccionada()))
-    tk::MsgError(
-        this, QCoreApplication::translate("TFormListaCartas", "Ha ocurrido un error eliminando la carta").toStdString(),
-        QCoreApplication::translate("TFormListaCartas", "Error").toStdString());
+  if (tk::PreguntaSiNo(this, pregunta, titulo, /*tipo=*/0) && !astro::BorraCarta(IndiceCartaSeleccionada())) {
+    // One box: with the file and the system's reason when the file could not be written.
+    std::string texto =
+        QCoreApplication::translate("TFormListaCartas", "Ha ocurrido un error eliminando la carta").toStdString();
+    if (!astro::MotivoErrorCartas().empty()) texto += ".\r\n\r\n" + astro::MotivoErrorCartas();
+    tk::MsgError(this, texto, QCoreApplication::translate("TFormListaCartas", "Error").toStdString());
+  }
   LlenaLista();
   RestauraSeleccion();
 }

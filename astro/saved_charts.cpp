@@ -30,6 +30,7 @@
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/program.h"
 #include "toolkit/core/progress.h"
+#include "toolkit/core/system_errors.h"
 #include "toolkit/core/text_utils.h"
 
 namespace astro {
@@ -49,6 +50,23 @@ constexpr std::array<const char*, 11> kColumnas = {"Nom",      "IDpais", "IDpobl
 std::unique_ptr<bd::tTablaRAM>& Tabla() {
   static std::unique_ptr<bd::tTablaRAM> tabla;
   return tabla;
+}
+
+// What MotivoErrorCartas tells.
+std::string& MotivoError() {
+  static std::string motivo;
+  return motivo;
+}
+
+// After a change the table layer could not write: the file, the system's reason when there
+// is one, and that the file is as it was.
+void AnotaErrorEscritura(const bd::tTablaRAM& t) {
+  std::string& motivo = MotivoError();
+  motivo = tk::Traduce("serrorescribiendocartas", "No se ha podido escribir el fichero de cartas guardadas:") +
+           "\r\n" + t.Fichero();
+  const std::string razon = tk::TextoErrorSistema(t.ErrorDisco);
+  if (!razon.empty()) motivo += "\r\n" + razon + ".";
+  motivo += "\r\n\r\n" + tk::Traduce("sficherocartasintacto", "El fichero sigue como estaba.");
 }
 
 std::string TextoNoCreado() {
@@ -468,6 +486,8 @@ bd::tTablaRAM& TablaCartas(bool recargar) {
     ApartaTablaDanyada(ruta);
     tabla = std::make_unique<bd::tTablaRAM>("cartas", ruta, "", bd::bdTexto, true, false);
   }
+  // The windows tell a failed change in one box of their own, with MotivoErrorCartas.
+  tabla->AvisosDisco = false;
   return *tabla;
 }
 
@@ -544,6 +564,7 @@ bool MomentoGuardable(const THoraYLugar& H) {
 }
 
 bool GrabaCarta(int fila, const TDatosCarta& D) {
+  MotivoError().clear();
   bd::tTablaRAM& t = TablaCartas(false);
   const std::string nombre = LimpiaNombreCarta(D.Nombre);
   if (nombre.empty() || !MomentoGuardable(D.HoraYLugar[CNatal]) || (fila >= 0 && !t.RegistroValido(fila))) return false;
@@ -560,16 +581,26 @@ bool GrabaCarta(int fila, const TDatosCarta& D) {
     t.Recarga();
     throw;
   }
-  if (resultado != -1) CopiaTablaCartas();
+  if (resultado != -1)
+    CopiaTablaCartas();
+  else
+    AnotaErrorEscritura(t);
   t.Recarga();
   return resultado != -1;
 }
 
 bool BorraCarta(int fila) {
-  if (!TablaCartas(false).BorraRegistro(fila, true)) return false;
+  MotivoError().clear();
+  bd::tTablaRAM& t = TablaCartas(false);
+  if (!t.BorraRegistro(fila, true)) {
+    if (t.RegistroValido(fila)) AnotaErrorEscritura(t);
+    return false;
+  }
   CopiaTablaCartas();
   return true;
 }
+
+const std::string& MotivoErrorCartas() { return MotivoError(); }
 
 std::vector<std::string> ListaClavesCartas() {
   const bd::tTablaRAM& t = TablaCartas(false);

@@ -62,11 +62,16 @@ bool MomentoGuardable(const THoraYLugar& H);
 // Inserts (fila < 0) or updates the row, makes a backup when the write succeeded and reloads
 // the table from the file. False, with nothing written, for an empty name, a moment the file
 // cannot hold (MomentoGuardable), a row out of range, a name another row already holds, or a
-// failed write (the table layer's box).
+// failed write (MotivoErrorCartas says why; no box is shown).
 bool GrabaCarta(int fila, const TDatosCarta& D);
-// Deletes the row from memory and file, then makes a backup; false (the table layer's box)
-// when it could not be deleted. The table is not reloaded.
+// Deletes the row from memory and file, then makes a backup; false for a bad row (the table
+// layer's box) or, without a box, when the file could not be rewritten (MotivoErrorCartas).
+// The table is not reloaded.
 bool BorraCarta(int fila);
+// Why the last GrabaCarta or BorraCarta could not write the file, translated: the file, the
+// system's reason ("No queda espacio en el dispositivo") and that the file is as it was.
+// Empty when that call wrote the file or failed before writing.
+const std::string& MotivoErrorCartas();
 
 // Every keyword of every chart, trimmed, sorted and without duplicates, ignoring case.
 std::vector<std::string> ListaClavesCartas();

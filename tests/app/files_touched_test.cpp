@@ -1,5 +1,6 @@
-// The windows over files that other programs touched: a saved-charts row cut short is listed
-// as damaged and never loaded.
+// The windows over files that other programs touched or a disk that is full: a saved-charts
+// row cut short is listed as damaged and never loaded, and a save or delete on a full disk
+// says why in one box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -150,6 +151,56 @@ TEST_F(FicherosTocados, DamagedRowsAreListedAsSuchAndNeverLoaded) {
   Selecciona(f, "Cris (damaged)");
   EXPECT_EQ(Texto(f.MemoInfoCarta->toPlainText()),
             "Cris\nThis row of the saved-charts file is damaged: its date and time cannot be read.");
+}
+
+// A save and a delete on a full disk: one box each, with the file and the system's reason.
+TEST_F(FicherosTocados, AFullDiskIsNamedInOneBox) {
+  const std::string motivo = "No se ha podido escribir el fichero de cartas guardadas:\r\n" + Tabla().string() +
+                             "\r\nNo queda espacio en el dispositivo.\r\n\r\nEl fichero sigue como estaba.";
+  const std::string motivoIngles = "The saved-charts file could not be written:\r\n" + Tabla().string() +
+                                   "\r\nNo space left on device.\r\n\r\nThe file is as it was.";
+  {
+    TFormEditarCarta editor;
+    astro::TDatosCarta D;
+    ASSERT_TRUE(astro::LeeCarta(astro::BuscaCarta("Ana"), D));
+    D.Nombre = "Nueva";
+    editor.CargaDatosCarta(D, TFormEditarCarta::kModoGuardar);
+    editor.show();
+    DiscoLleno();
+    prueba::Mensajes().Limpia();
+    editor.BotonOKClick();
+    ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "Ha ocurrido un error al guardar los datos.\r\n\r\n" + motivo);
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Error");
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].tipo, "error");
+    EXPECT_TRUE(editor.isVisible()) << "the editor stays open";
+    EXPECT_FALSE(editor.Guardada());
+
+    ASSERT_TRUE(tk::AplicaIdioma("en"));
+    prueba::Mensajes().Limpia();
+    editor.BotonOKClick();
+    ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "An error occurred while saving the data.\r\n\r\n" + motivoIngles);
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Error");
+    tk::FijaSincronizaDisco({});
+    prueba::Mensajes().respuestas = {tk::mrYes};
+    editor.reject();
+  }
+  ASSERT_TRUE(tk::AplicaIdioma("es"));
+  {
+    TFormListaCartas lista;
+    lista.RecargaLista();
+    Selecciona(lista, "Otra");
+    DiscoLleno();
+    prueba::Mensajes().Limpia();
+    prueba::Mensajes().respuestas = {tk::mrYes};
+    lista.BotonBorrarCartaClick();
+    ASSERT_EQ(prueba::Mensajes().mensajes.size(), 2u) << "the question, then one box";
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "¿Quieres eliminar la carta?\r\nOtra");
+    EXPECT_EQ(prueba::Mensajes().mensajes[1].texto, "Ha ocurrido un error eliminando la carta.\r\n\r\n" + motivo);
+    EXPECT_EQ(prueba::Mensajes().mensajes[1].titulo, "Error");
+    EXPECT_EQ(prueba::LeeFichero(Tabla()), contenido_);
+  }
 }
 
 }  // namespace

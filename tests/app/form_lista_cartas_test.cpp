@@ -382,8 +382,12 @@ TEST_F(ListaCartas, FailedDeletionIsReportedAndTheListRefilled) {
   f.BotonBorrarCartaClick();
   fs::permissions(tabla, fs::perms::owner_read | fs::perms::owner_write);
   const auto& m = prueba::Mensajes().mensajes;
-  ASSERT_GE(m.size(), 2u);
-  EXPECT_EQ(m.back().texto, "Ha ocurrido un error eliminando la carta");
+  // The question, then one box naming the file and the system's reason.
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_EQ(m.back().texto,
+            "Ha ocurrido un error eliminando la carta.\r\n\r\nNo se ha podido escribir el fichero de cartas "
+            "guardadas:\r\n" +
+                tabla.string() + "\r\nPermiso denegado.\r\n\r\nEl fichero sigue como estaba.");
   EXPECT_EQ(m.back().titulo, "Error");
   EXPECT_EQ(m.back().tipo, "error");
   EXPECT_EQ(astro::TablaCartas(true).NumRegistros(), 6);

@@ -285,8 +285,9 @@ TEST_F(CartasGuardadas, NamesDifferingByAccentsAreTwoCharts) {
 
 TEST_F(CartasGuardadas, EveryChangeIsBackedUpAndAFailedOneIsNot) {
   astro::TablaCartas();
-  const std::string caja = "Error insertando registro en la tabla [chartlist]";
-  const std::string cajaCambio = "No se ha modificado ningún registro en el fichero de datos!";
+  // No box of the table layer: the windows show one with the reason the store gives.
+  const std::string motivo = "No se ha podido escribir el fichero de cartas guardadas:\r\n" + Tabla().string() +
+                             "\r\nPermiso denegado.\r\n\r\nEl fichero sigue como estaba.";
   auto soloLectura = [this](const std::function<bool()>& accion) {
     fs::permissions(Tabla(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const bool r = accion();
@@ -298,7 +299,7 @@ TEST_F(CartasGuardadas, EveryChangeIsBackedUpAndAFailedOneIsNot) {
     std::function<bool()> accion;
     bool resultado;
     std::size_t copias;
-    const char* mensaje;  // the table layer's box, or none
+    const char* motivo;  // MotivoErrorCartas afterwards, or empty
   };
   const Paso pasos[] = {
       {"insert", [] { return astro::GrabaCarta(-1, Carta("Ana", "ES", kMadrid, Momento(2000, 1, 1))); }, true, 1,
@@ -316,10 +317,10 @@ TEST_F(CartasGuardadas, EveryChangeIsBackedUpAndAFailedOneIsNot) {
       {"delete", [] { return astro::BorraCarta(0); }, true, 4, nullptr},
       {"insert into a read-only file",
        [&] { return soloLectura([] { return astro::GrabaCarta(-1, Carta("Carla", "ES", kMadrid, 0)); }); }, false, 4,
-       caja.c_str()},
+       motivo.c_str()},
       {"update in a read-only file",
        [&] { return soloLectura([] { return astro::GrabaCarta(0, Carta("Bea", "FR", kParis, 0)); }); }, false, 4,
-       cajaCambio.c_str()},
+       motivo.c_str()},
   };
   for (const Paso& p : pasos) {
     UnSegundo();
@@ -333,12 +334,8 @@ TEST_F(CartasGuardadas, EveryChangeIsBackedUpAndAFailedOneIsNot) {
       EXPECT_EQ(prueba::LeeFichero(Tabla()), antes) << p.nombre;
     }
     const auto& m = prueba::Mensajes().mensajes;
-    if (p.mensaje) {
-      ASSERT_EQ(m.size(), 1u) << p.nombre;
-      EXPECT_EQ(m[0].texto, p.mensaje) << p.nombre;
-    } else {
-      EXPECT_TRUE(m.empty()) << p.nombre << ": " << (m.empty() ? "" : m[0].texto);
-    }
+    EXPECT_TRUE(m.empty()) << p.nombre << ": " << (m.empty() ? "" : m[0].texto);
+    EXPECT_EQ(astro::MotivoErrorCartas(), p.motivo ? p.motivo : "") << p.nombre;
   }
   EXPECT_EQ(astro::TablaCartas().NumRegistros(), 1);
   EXPECT_EQ(astro::BuscaCarta("Bea"), 0);

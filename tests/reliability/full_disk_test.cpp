@@ -185,9 +185,10 @@ TEST_F(DiscoLlenoPrueba, SavedChartsKeepTheirFile) {
   nueva.Nombre = "Carta nueva";
   astro::AsignaIDPais(nueva.HoraYLugar[astro::CNatal], "ES");
   astro::AsignaIDPoblacion(nueva.HoraYLugar[astro::CNatal], 3117735);
-  FallanBien(RutaGuardado::Cartas, {{"insert (GrabaCarta)", [&] { return astro::GrabaCarta(-1, nueva); }},
-                                    {"change (GrabaCarta)", [&] { return astro::GrabaCarta(fila, cambiada); }},
-                                    {"delete (BorraCarta)", [&] { return astro::BorraCarta(fila); }}});
+  // The windows show the box (SavedChartsNameTheFileAndTheSystemsReason).
+  FallanBien(RutaGuardado::Cartas, {{"insert (GrabaCarta)", [&] { return astro::GrabaCarta(-1, nueva); }, false},
+                                    {"change (GrabaCarta)", [&] { return astro::GrabaCarta(fila, cambiada); }, false},
+                                    {"delete (BorraCarta)", [&] { return astro::BorraCarta(fila); }, false}});
   EXPECT_EQ(astro::TablaCartas().NumRegistros(), 40);
   astro::TDatosCarta leida;
   astro::LeeCarta(astro::BuscaCarta("Carta 07"), leida);
@@ -196,6 +197,48 @@ TEST_F(DiscoLlenoPrueba, SavedChartsKeepTheirFile) {
   EXPECT_TRUE(astro::GrabaCarta(astro::BuscaCarta("Carta 07"), cambiada)) << "with room again";
   EXPECT_NE(prueba::LeeFichero(fiabilidad::FicheroGuardado(RutaGuardado::Cartas, punto_)).find("nota nueva"),
             std::string::npos);
+}
+
+// The saved charts tell the windows why a change failed, for one box of their own: the file and
+// the system's reason; the table layer shows none of its own boxes.
+TEST_F(DiscoLlenoPrueba, SavedChartsNameTheFileAndTheSystemsReason) {
+  const std::string fichero = fiabilidad::FicheroGuardado(RutaGuardado::Cartas, punto_);
+  ASSERT_EQ(astro::TablaCartas().NumRegistros(), 40);
+  const int fila = astro::BuscaCarta("Carta 07");
+  astro::TDatosCarta cambiada;
+  ASSERT_TRUE(astro::LeeCarta(fila, cambiada));
+  cambiada.Notas = "nota nueva";
+  astro::TDatosCarta nueva;
+  astro::LimpiaDatosCarta(nueva);
+  nueva.Nombre = "Carta nueva";
+  astro::AsignaIDPais(nueva.HoraYLugar[astro::CNatal], "ES");
+  astro::AsignaIDPoblacion(nueva.HoraYLugar[astro::CNatal], 3117735);
+  // A full tmpfs refuses the write with ENOSPC; the file-size limit that stands in for it
+  // where mounting is not allowed, with EFBIG.
+  const std::string razon = disco_->Modo() == "a full 2 MB tmpfs" ? "No queda espacio en el dispositivo."
+                                                                   : "Fichero demasiado grande.";
+  const std::string esperado = "No se ha podido escribir el fichero de cartas guardadas:\r\n" + fichero + "\r\n" +
+                               razon + "\r\n\r\nEl fichero sigue como estaba.";
+  struct Cambio {
+    const char* nombre;
+    std::function<bool()> cambia;
+  };
+  const Cambio cambios[] = {
+      {"insert", [&] { return astro::GrabaCarta(-1, nueva); }},
+      {"change", [&] { return astro::GrabaCarta(fila, cambiada); }},
+      {"delete", [&] { return astro::BorraCarta(fila); }},
+  };
+  disco_->Llena(std::max<rlim_t>(1, prueba::LeeFichero(fichero).size() / 2));
+  for (const Cambio& c : cambios) {
+    SCOPED_TRACE(std::string(c.nombre) + " on " + disco_->Modo());
+    prueba::Mensajes().Limpia();
+    EXPECT_FALSE(c.cambia());
+    EXPECT_EQ(astro::MotivoErrorCartas(), esperado);
+    EXPECT_TRUE(prueba::Mensajes().mensajes.empty()) << "a box of its own: " << prueba::Mensajes().mensajes[0].texto;
+  }
+  disco_->Vacia();
+  EXPECT_TRUE(astro::GrabaCarta(astro::BuscaCarta("Carta 07"), cambiada)) << "with room again";
+  EXPECT_EQ(astro::MotivoErrorCartas(), "");
 }
 
 TEST_F(DiscoLlenoPrueba, TextTableEditsKeepTheirFile) {
