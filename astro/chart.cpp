@@ -28,11 +28,16 @@ std::string TextoErrorPosicion() { return tk::Traduce("serrorcalculoposicion", "
   throw ErrorAstro(NombreAstro(astro) + ": " + tk::Traduce("serrorcalcular", "error al calcular") + ".");
 }
 
-// The points of a chart: the requested ones plus the Ascendant and the Midheaven.
+// The points of a chart: the requested ones plus the Ascendant and the Midheaven, and the
+// Sun and the Moon that the corner texts name whatever the wheel shows.
 TConjuntoAstros PuntosCarta(const TRequisitosCarta& R) {
   TConjuntoAstros p = R.Astros;
   p.set(ptAscendente);
   p.set(ptMedioCielo);
+  if (R.InfoEsquinas) {
+    p.set(ptSol);
+    p.set(ptLuna);
+  }
   return p;
 }
 

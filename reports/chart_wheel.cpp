@@ -302,8 +302,10 @@ void DibujaCajasSolLunaAsc(doc::tDoc& d, const TGeometriaRueda& g, const TCalcul
   const auto linea = [&](const std::string& prefijo, const astro::TDatosAstro& a) {
     return prefijo + " " + astro::NombreSigno(a.Signo) + " " + casa + a.NumCasa;
   };
-  d.WriteLn(linea(tk::Traduce("ssolen", "Sol en"), natal.Astros[astro::ptSol]));
-  d.WriteLn(linea(tk::Traduce("slunaen", "Luna en"), natal.Astros[astro::ptLuna]));
+  // Only a computed position is named: an empty record would read 0º Aries.
+  if (natal.Astros[astro::ptSol].Calculado) d.WriteLn(linea(tk::Traduce("ssolen", "Sol en"), natal.Astros[astro::ptSol]));
+  if (natal.Astros[astro::ptLuna].Calculado)
+    d.WriteLn(linea(tk::Traduce("slunaen", "Luna en"), natal.Astros[astro::ptLuna]));
   d.WriteText(tk::Traduce("sascen", "ASC en") + " " + astro::NombreSigno(astro::SignoDeLongitud(natal.Ascendente)));
 }
 
