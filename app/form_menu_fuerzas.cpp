@@ -182,6 +182,7 @@ TFormMenuFuerzas::TFormMenuFuerzas(QWidget* padre) : TFormTraducible<QMainWindow
   // would otherwise keep an empty wheel until something asked for another.
   FijaRequisitosPantalla();
   if (!VaAPoblacionInicio()) VaAPaisUsuario();
+  AvisaFaltaTablasInicio();
   FijaRequisitosPantalla();
   FCreada = true;
   // The place picker is ready on the chart's place before it is first asked for.
@@ -569,12 +570,27 @@ void TFormMenuFuerzas::VaAPaisUsuario() {
   THoraYLugar& H = CartaActual.Datos.HoraYLugar[astro::CNatal];
   const std::string pais = tk::PaisUsuario();
   astro::AsignaIDPais(H, pais);
-  // Without the country no population of an earlier one may stay.
-  astro::AsignaIDPoblacion(H, !pais.empty() && astro::ExistePais(pais) ? astro::IDCapitalPais(pais) : -1);
+  // Without the country no population of an earlier one may stay, and a capital its missing
+  // population table cannot place is no place (AvisaFaltaTablasInicio says why).
+  const int32_t capital = !pais.empty() && astro::ExistePais(pais) ? astro::IDCapitalPais(pais) : -1;
+  astro::AsignaIDPoblacion(H, capital >= 0 && astro::ExistePoblacion(pais, capital) ? capital : -1);
   // Now at the place, whatever zone the computer keeps.
   astro::AsignaFechaHoraUTC(H, tk::AhoraUTC());
   MuestraDatosCarta();
   RepintaCarta();
+}
+
+void TFormMenuFuerzas::AvisaFaltaTablasInicio() {
+  std::vector<std::string> avisados;
+  for (const std::string& pais :
+       {astro::LeeConfigStr("PaisAlInicio", ""), CartaActual.Datos.HoraYLugar[astro::CNatal].IDPais}) {
+    if (pais.empty() || std::find(avisados.begin(), avisados.end(), pais) != avisados.end()) continue;
+    // The file is looked for, not loaded: the chart's own country keeps its table in memory.
+    const std::string ruta = astro::RutaTablaPoblaciones(pais);
+    if (ruta.empty() || !astro::ExistePais(pais) || bd::ExisteFicheroBD(ruta)) continue;
+    avisados.push_back(pais);
+    MsgFaltaTablaPoblaciones(this, pais);
+  }
 }
 
 void TFormMenuFuerzas::BorraImagenCarta() {
@@ -735,6 +751,7 @@ void TFormMenuFuerzas::GrupoAspectosMostrarClick() {
 
 void TFormMenuFuerzas::BotonIrACasaClick() {
   if (!VaAPoblacionInicio()) VaAPaisUsuario();
+  AvisaFaltaTablasInicio();
 }
 
 void TFormMenuFuerzas::BotonIdiomaClick(const QObject* boton) {

@@ -111,6 +111,9 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   void MuestraNombresLugar();
   bool VaAPoblacionInicio();
   void VaAPaisUsuario();
+  // The place picker's box for each country of the start place (the stored one, then the
+  // chart's) whose population table is missing, so the fall-back place is not silent.
+  void AvisaFaltaTablasInicio();
   // The line under the wheel: the hint, or while the wheel's houses are Porphyry's the warning
   // that says so.
   void MuestraInfoGrafico();

@@ -87,6 +87,14 @@ std::string TextoMapaPoblacion(const std::string& direccion, double latitud, dou
          "," + tk::FormateaRealSep(longitud, "0.0000", '.', ',') + ",10z";
 }
 
+void MsgFaltaTablaPoblaciones(QWidget* padre, const std::string& pais) {
+  tk::MsgError(padre,
+               astro::NombrePais(pais) + ": " +
+                   tk::Traduce("serrortablapoblacionesp", "No se encuentra la tabla de poblaciones.") + "\n" +
+                   TextoReinstalar(),
+               "Error");
+}
+
 TFormPoblacion::TFormPoblacion(QWidget* padre) : TFormTraducible(padre) {
   setObjectName("FormPoblacion");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -331,12 +339,9 @@ void TFormPoblacion::CargaPoblaciones() {
   if (!poblaciones) {
     espera.reset();
     // The list keeps the places of the loaded country, which stays the loaded one: choosing
-    // it again shows them without a new read.
-    tk::MsgError(this,
-                 astro::NombrePais(pais) + ": " +
-                     tk::Traduce("serrortablapoblacionesp", "No se encuentra la tabla de poblaciones.") + "\n" +
-                     TextoReinstalar(),
-                 "Error");
+    // it again shows them without a new read. A load ahead of the first showing says nothing:
+    // the main window has told of its start country, and every showing prepares again.
+    if (isVisible()) MsgFaltaTablaPoblaciones(this, pais);
     return;
   }
   ComboPoblacion->Clear();

@@ -39,6 +39,10 @@ inline constexpr const char* kDireccionMapaDefecto = "https://www.google.com/map
 // latitude and longitude ("0.0000" with a point) and ",10z". Unencoded.
 std::string TextoMapaPoblacion(const std::string& direccion, double latitud, double longitud);
 
+// The error box of a country whose population table is missing: its name, ": ", "No se
+// encuentra la tabla de poblaciones.", a line break and the advice to reinstall; title "Error".
+void MsgFaltaTablaPoblaciones(QWidget* padre, const std::string& pais);
+
 class TFormPoblacion : public tk::TFormTraducible<QDialog> {
  public:
   explicit TFormPoblacion(QWidget* padre = nullptr);

@@ -1,6 +1,6 @@
 // The windows over files that other programs touched or a disk that is full: a saved-charts
-// row cut short is listed as damaged and never loaded, and a save or delete on a full disk
-// says why in one box.
+// row cut short is listed as damaged and never loaded, a save or delete on a full disk says why
+// in one box, and a start place whose population table is missing is said at start.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -200,6 +200,64 @@ TEST_F(FicherosTocados, AFullDiskIsNamedInOneBox) {
     EXPECT_EQ(prueba::Mensajes().mensajes[1].texto, "Ha ocurrido un error eliminando la carta.\r\n\r\n" + motivo);
     EXPECT_EQ(prueba::Mensajes().mensajes[1].titulo, "Error");
     EXPECT_EQ(prueba::LeeFichero(Tabla()), contenido_);
+  }
+}
+
+// "País / Población" box of a country without its population table.
+std::string CajaSinTabla(const std::string& pais) {
+  return pais +
+         ": No se encuentra la tabla de poblaciones.\nPodría ser necesario reinstalar el programa para "
+         "solucionarlo.";
+}
+
+TEST_F(FicherosTocados, AMissingPopulationTableOfTheStartPlaceIsSaidAtStart) {
+  struct Caso {
+    const char* nombre;
+    const char* locale;
+    const char* tablaQuitada;  // "" for none
+    std::vector<std::string> cajas;
+  };
+  const Caso casos[] = {
+      {"Spain's table missing, C locale (no country of the user)", "C", "ES", {CajaSinTabla("España")}},
+      {"Spain's table missing, a Spanish system (the fall-back is Spain again)", "es_ES.UTF-8", "ES",
+       {CajaSinTabla("España")}},
+      {"Spain's table missing, a French system", "fr_FR.UTF-8", "ES", {CajaSinTabla("España")}},
+      {"every table there", "C", "", {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    prueba::EntornoTemporal entorno;
+    entorno.Fija("LC_ALL", c.locale);
+    if (ventana_) {
+      prueba::EsperaComprobacionVersion();
+      ventana_.reset();
+    }
+    astro::ReiniciaTablasLugares();
+    fs::remove_all(programa_ / "tablas");
+    fs::copy(prueba::RutaFixture("places/tablas"), programa_ / "tablas", fs::copy_options::recursive);
+    fs::copy_file(fs::path(std::getenv("MERIVANT_SOURCE_DIR")) / "resources" / "tablas" / "tzdata.zi.txt",
+                  programa_ / "tablas" / "tzdata.zi.txt");
+    if (*c.tablaQuitada) fs::remove(programa_ / "tablas" / "pais" / (std::string(c.tablaQuitada) + ".txt"));
+    astro::CreaConfigInicial();
+    for (const auto& [clave, valor] : std::vector<std::pair<const char*, const char*>>{
+             {"PaisAlInicio", "ES"}, {"PoblacionAlInicio", "Madrid"}, {"IDPoblacionAlInicio", "-1"}, {"Idioma", "ES"}})
+      ASSERT_TRUE(tk::EscribeIni("OpcUsuario", clave, valor));
+    prueba::Mensajes().Limpia();
+    ventana_ = std::make_unique<TFormMenuFuerzas>();
+    std::vector<std::string> cajas;
+    for (const auto& m : prueba::Mensajes().mensajes) {
+      cajas.push_back(m.texto);
+      EXPECT_EQ(m.titulo, "Error");
+    }
+    EXPECT_EQ(cajas, c.cajas);
+    // The place picker, made ready at start, loads the chart's country without a second box.
+    TAccesoMenuFuerzas dentro(*ventana_);
+    ASSERT_NE(dentro.FormPoblacion(), nullptr);
+    QTimer* carga = dentro.FormPoblacion()->TimerCargarPoblaciones;
+    if (carga->isActive()) {
+      EXPECT_TRUE(prueba::DisparaTemporizador(carga));
+    }
+    EXPECT_EQ(prueba::Mensajes().mensajes.size(), c.cajas.size());
   }
 }
 
