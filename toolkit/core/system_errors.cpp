@@ -10,20 +10,20 @@ namespace tk {
 std::string TextoErrorSistema(int error) {
   switch (error) {
     case 0: return {};
-    case ENOSPC: return Traduce("serrorsinespacio", "No queda espacio en el dispositivo");
-    case EDQUOT: return Traduce("serrorcuotadisco", "Se ha superado la cuota de disco");
-    case EACCES:
-    case EPERM: return Traduce("serrorpermisodenegado", "Permiso denegado");
-    case EROFS: return Traduce("serrorsololectura", "Sistema de ficheros de solo lectura");
-    case EIO: return Traduce("serrorentradasalida", "Error de entrada/salida");
-    case EFBIG: return Traduce("serrorficherogrande", "Fichero demasiado grande");
-    case ENOENT: return Traduce("serrornoexistefichero", "No existe el fichero o la carpeta");
-    case EISDIR: return Traduce("serroresunacarpeta", "Es una carpeta");
-    default: {
-      // The system's own text, in the system's language.
-      char texto[256] = {};
-      return ::strerror_r(error, texto, sizeof texto);
-    }
+    case EACCES: return Traduce("serrorsistemapermiso", "Permiso denegado");
+    case EPERM: return Traduce("serrorsistemanopermitida", "Operación no permitida");
+    case EROFS: return Traduce("serrorsistemasololectura", "Sistema de ficheros de solo lectura");
+    case EISDIR: return Traduce("serrorsistemaescarpeta", "Es una carpeta");
+    case ENOTDIR: return Traduce("serrorsistemanoescarpeta", "No es una carpeta");
+    case ENOENT: return Traduce("serrorsistemanoexiste", "No existe el fichero o la carpeta");
+    case EEXIST: return Traduce("serrorsistemayaexiste", "El fichero ya existe");
+    case ENOSPC: return Traduce("serrorsistemasinespacio", "No queda espacio en el dispositivo");
+    case EDQUOT: return Traduce("serrorsistemacuota", "Se ha superado la cuota de disco");
+    case EFBIG: return Traduce("serrorsistemagrande", "Fichero demasiado grande");
+    case ENAMETOOLONG: return Traduce("serrorsistemanombrelargo", "Nombre de fichero demasiado largo");
+    case ELOOP: return Traduce("serrorsistemaenlaces", "Demasiados niveles de enlaces simbólicos");
+    case EIO: return Traduce("serrorsistemaentradasalida", "Error de entrada/salida");
+    default: return std::strerror(error);
   }
 }
 
