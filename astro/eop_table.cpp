@@ -73,6 +73,8 @@ bool FilaPropia(std::string_view linea, TFilaEOP& fila) {
   if (linea.size() < 12 || linea[4] != '/' || linea[7] != '/' || linea[10] != '\t') return false;
   const std::string_view anyo = linea.substr(0, 4), mes = linea.substr(5, 2), dia = linea.substr(8, 2);
   if (!SoloDigitos(anyo) || !SoloDigitos(mes) || !SoloDigitos(dia)) return false;
+  // A first field that could be a day ("0017/01/07") is read day first by the date reader.
+  if (Numero(anyo) < 1000) return false;
   fila.Fecha = tk::CreaFecha(Numero(dia), Numero(mes), Numero(anyo), tk::kSinFecha);
   if (fila.Fecha == tk::kSinFecha) return false;
   std::string_view numero = linea.substr(11);

@@ -75,6 +75,7 @@ TEST(TablaEOPDirecta, OtherFormsAreReadAsTheTextTableLayerReadsThem) {
       {"an impossible date", "\r\n2016/02/30\t0,25\r\n2016/12/31\t0,5\r\n", -1, 0},
       {"a cell not a number", "\r\n2016/12/30\tx\r\n2016/12/31\t0,5\r\n", -1, 0},
       {"a day first", "\r\n31/12/2016\t0,5\r\n", -1, 0},
+      {"a year that could be a day", "\r\n0017/01/07\t0,5\r\n2016/12/31\t0,5\r\n", -1, 0},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
