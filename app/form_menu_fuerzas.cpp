@@ -189,8 +189,12 @@ TFormMenuFuerzas::TFormMenuFuerzas(QWidget* padre) : TFormTraducible<QMainWindow
   const THoraYLugar& H = CartaActual.Datos.HoraYLugar[astro::CNatal];
   FFormPoblacion = new TFormPoblacion(this);
   FFormPoblacion->PreparaPoblacion(H.IDPais, H.IDPoblacion);
-  FFormCreditsDonar = new TFormCreditsDonar(this);
-  if (FPrimeraEjecucion) Ejecuta(*FFormCreditsDonar);
+  // The about window is made when it is first shown: here on the first run, else from its
+  // button; a later start does not make it before its first wheel.
+  if (FPrimeraEjecucion) {
+    FFormCreditsDonar = new TFormCreditsDonar(this);
+    Ejecuta(*FFormCreditsDonar);
+  }
   CompruebaNuevaVersion();
 }
 

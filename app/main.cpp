@@ -2,10 +2,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QObject>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -50,9 +52,12 @@ bool TieneOpcion(int argc, char** argv, const char* opcion) {
 // ends. --at YYYY-MM-DDTHH:MM fixes the clock at that UTC moment. With any of them the modal
 // windows are not waited for: each one that
 // would open is named on stdout ("window: FormCreditsDonar") and left closed, and the
-// new-version check asks no server.
+// new-version check asks no server. --show-about (with --quit-after-first-paint) shows the
+// about window of a first run as the user gets it, prints the milliseconds from the start to
+// its first paint on screen ("about window painted: 95.2 ms") and closes it.
 struct TOpcionesPrueba {
   bool salirTrasPintar = false;
+  bool mostrarAcerca = false;
   const char* foto = nullptr;
   bool mostrarAstros = false;
   const char* informes = nullptr;
@@ -66,6 +71,7 @@ TOpcionesPrueba LeeOpcionesPrueba(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--quit-after-first-paint") == 0) o.salirTrasPintar = true;
     if (std::strcmp(argv[i], "--show-bodies") == 0) o.mostrarAstros = true;
+    if (std::strcmp(argv[i], "--show-about") == 0) o.mostrarAcerca = true;
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) o.foto = argv[++i];
     if (std::strcmp(argv[i], "--export-reports") == 0 && i + 1 < argc) o.informes = argv[++i];
     if (std::strcmp(argv[i], "--at") == 0 && i + 1 < argc) o.momento = argv[++i];
@@ -142,12 +148,47 @@ void Fotografia(QWidget* w, const char* png) {
   if (!foto.save(QString::fromLocal8Bit(png), "PNG")) std::fprintf(stderr, "cannot write %s\n", png);
 }
 
+double MsDesde(std::chrono::steady_clock::time_point inicio) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+}
+
+// Tells the time once the window's first paint has reached the screen, then closes it.
+class TAcercaPintada : public QObject {
+ public:
+  TAcercaPintada(QDialog& ventana, std::chrono::steady_clock::time_point inicio)
+      : FVentana(ventana), FInicio(inicio) {}
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (objeto != &FVentana || evento->type() != QEvent::Paint || FVisto) return false;
+    FVisto = true;
+    QTimer::singleShot(0, &FVentana, [this] {
+      std::printf("about window painted: %.1f ms\n", MsDesde(FInicio));
+      std::fflush(stdout);
+      FVentana.done(QDialog::Rejected);
+    });
+    return false;
+  }
+
+ private:
+  QDialog& FVentana;
+  std::chrono::steady_clock::time_point FInicio;
+  bool FVisto = false;
+};
+
+// The about window run for real until its first paint is on screen.
+int MuestraAcerca(QDialog& d, std::chrono::steady_clock::time_point inicio) {
+  TAcercaPintada vigia(d, inicio);
+  d.installEventFilter(&vigia);
+  const int r = d.exec();
+  d.removeEventFilter(&vigia);
+  return r;
+}
+
 void PreparaPrueba(const TOpcionesPrueba& o, std::chrono::steady_clock::time_point inicio, QWidget* ventana) {
   auto* principal = dynamic_cast<TFormMenuFuerzas*>(ventana);
   if (!principal || !o.Alguna()) return;
   if (o.mostrarAstros) Pulsa(principal, "BotonExpandirAstrosMostrar");
   principal->AlPintarCarta = [o, inicio, principal] {
-    const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+    const double ms = MsDesde(inicio);
     if (o.pais) {
       AbreSelectorLugar(principal, o.pais);
       principal->close();
@@ -180,9 +221,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (prueba.Alguna() || TieneOpcion(argc, argv, "--quit-after-show")) {
-    TFormMenuFuerzas::EjecutaDialogo = [](QDialog& d) {
+    TFormMenuFuerzas::EjecutaDialogo = [acerca = prueba.mostrarAcerca, inicio](QDialog& d) {
       std::printf("window: %s\n", d.objectName().toUtf8().constData());
       std::fflush(stdout);
+      if (acerca && d.objectName() == "FormCreditsDonar") return MuestraAcerca(d, inicio);
       return static_cast<int>(QDialog::Rejected);
     };
     // Test runs stay off the network: the new-version check gets no answer, as when offline.

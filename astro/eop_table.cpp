@@ -1,14 +1,19 @@
 #include "astro/eop_table.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <exception>
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 #include "data/core/errors.h"
 #include "data/core/ram_table.h"
+#include "toolkit/core/dates.h"
+#include "toolkit/core/files.h"
 #include "toolkit/core/program.h"
 
 namespace astro {
@@ -49,6 +54,83 @@ std::unique_ptr<bd::tTablaRAM> LeeTabla(const std::string& ruta) {
   } catch (const std::exception&) {
     return nullptr;
   }
+}
+
+bool SoloDigitos(std::string_view t) {
+  return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int Numero(std::string_view digitos) {
+  int n = 0;
+  std::from_chars(digitos.data(), digitos.data() + digitos.size(), n);
+  return n;
+}
+
+// One row of the shipped form, "yyyy/mm/dd<TAB>[-]digits[,digits]", read as the text-table
+// layer reads it: the date as year, month and day, the number with its comma as the decimal
+// point. False for a row of any other form or an impossible date.
+bool FilaPropia(std::string_view linea, TFilaEOP& fila) {
+  if (linea.size() < 12 || linea[4] != '/' || linea[7] != '/' || linea[10] != '\t') return false;
+  const std::string_view anyo = linea.substr(0, 4), mes = linea.substr(5, 2), dia = linea.substr(8, 2);
+  if (!SoloDigitos(anyo) || !SoloDigitos(mes) || !SoloDigitos(dia)) return false;
+  // A first field that could be a day ("0017/01/07") is read day first by the date reader.
+  if (Numero(anyo) < 1000) return false;
+  fila.Fecha = tk::CreaFecha(Numero(dia), Numero(mes), Numero(anyo), tk::kSinFecha);
+  if (fila.Fecha == tk::kSinFecha) return false;
+  std::string_view numero = linea.substr(11);
+  const bool negativo = numero.front() == '-';
+  if (negativo) numero.remove_prefix(1);
+  const std::size_t coma = numero.find(',');
+  if (numero.size() > 30 || !SoloDigitos(numero.substr(0, coma))) return false;
+  if (coma != std::string_view::npos && !SoloDigitos(numero.substr(coma + 1))) return false;
+  char texto[32];
+  std::size_t n = 0;
+  for (const char c : numero) texto[n++] = c == ',' ? '.' : c;
+  double v = 0;
+  const auto r = std::from_chars(texto, texto + n, v, std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr != texto + n || !std::isfinite(v)) return false;
+  fila.Valor = negativo ? -v : v;
+  return true;
+}
+
+// The shipped table read straight, without the text-table layer: the header
+// "Fecha(*date)<TAB>Valor(real)" and rows of the form FilaPropia reads, each line ending in
+// CR LF or LF. Nothing (not an empty list) for a file of any other form, which is then read as
+// any text table; so is a missing one.
+std::optional<std::vector<TFilaEOP>> FilasFormaPropia(const std::string& ruta) {
+  std::string texto;
+  if (!tk::LeeFicheroTexto(ruta, texto)) return std::nullopt;
+  std::vector<TFilaEOP> filas;
+  filas.reserve(texto.size() / 20);
+  std::string_view resto = texto;
+  bool cabecera = true;
+  while (!resto.empty()) {
+    const std::size_t fin = resto.find('\n');
+    if (fin == std::string_view::npos) return std::nullopt;
+    std::string_view linea = resto.substr(0, fin);
+    resto.remove_prefix(fin + 1);
+    if (!linea.empty() && linea.back() == '\r') linea.remove_suffix(1);
+    if (cabecera) {
+      if (linea != "Fecha(*date)\tValor(real)") return std::nullopt;
+      cabecera = false;
+      continue;
+    }
+    TFilaEOP fila;
+    if (!FilaPropia(linea, fila)) return std::nullopt;
+    filas.push_back(fila);
+  }
+  if (cabecera) return std::nullopt;
+  return filas;
+}
+
+// The day table of a file: straight when it has the shipped form, else through the text-table
+// layer (`tabla` gives that table, loading it when needed); null when there is no table.
+template <class Tabla>
+std::shared_ptr<const TTablaEOPDias> DiasDe(const std::string& ruta, Tabla tabla) {
+  if (std::optional<std::vector<TFilaEOP>> filas = FilasFormaPropia(ruta))
+    return std::make_shared<TTablaEOPDias>(*filas);
+  const bd::tTablaRAM* t = tabla();
+  return t ? std::make_shared<TTablaEOPDias>(FilasTablaEOP(*t)) : nullptr;
 }
 
 // Under the lock.
@@ -120,17 +202,18 @@ std::vector<TFilaEOP> FilasTablaEOP(const bd::tTablaRAM& tabla) {
 }
 
 std::shared_ptr<const TTablaEOPDias> CargaTablaEOPDias(const std::string& ruta) {
-  const std::unique_ptr<bd::tTablaRAM> tabla = LeeTabla(ruta);
-  if (!tabla) return nullptr;
-  return std::make_shared<TTablaEOPDias>(FilasTablaEOP(*tabla));
+  std::unique_ptr<bd::tTablaRAM> leida;
+  return DiasDe(ruta, [&] {
+    leida = LeeTabla(ruta);
+    return leida.get();
+  });
 }
 
 std::shared_ptr<const TTablaEOPDias> TablaEOPDias() {
   std::lock_guard<std::mutex> bloqueo(CerrojoTabla());
   EstadoEOP& e = Estado();
   if (!e.diasListos) {
-    const bd::tTablaRAM* tabla = TablaEOPBloqueada(false);
-    e.dias = tabla ? std::make_shared<TTablaEOPDias>(FilasTablaEOP(*tabla)) : nullptr;
+    e.dias = DiasDe(RutaTablaEOP(), [] { return TablaEOPBloqueada(false); });
     e.diasListos = true;
   }
   return e.dias;

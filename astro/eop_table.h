@@ -44,11 +44,15 @@ std::string RutaTablaEOP();
 bd::tTablaRAM* TablaEOP(bool recargar = false);
 // The rows of a loaded table: its "Fecha" and "Valor" cells; empty when a column is missing.
 std::vector<TFilaEOP> FilasTablaEOP(const bd::tTablaRAM& tabla);
-// A day table from a text-table file; null when the file is missing or does not load.
+// A day table from a text-table file; null when the file is missing or does not load. A file
+// of the shipped form (the header "Fecha(*date)<TAB>Valor(real)", rows "yyyy/mm/dd<TAB>-0,1234",
+// CR LF or LF) is read straight, several times faster; any other goes through the text-table
+// layer, with the same rows as a result.
 std::shared_ptr<const TTablaEOPDias> CargaTablaEOPDias(const std::string& ruta);
 
-// The day table CorreccionEOP reads: on first use, the rows of TablaEOP(); null when there is
-// none, and then no moment gets a correction.
+// The day table CorreccionEOP reads: on first use, the rows of RutaTablaEOP() as
+// CargaTablaEOPDias reads them (TablaEOP() only for a file not of the shipped form); null when
+// there is none, and then no moment gets a correction.
 std::shared_ptr<const TTablaEOPDias> TablaEOPDias();
 // Installs a table for every later lookup (an empty one: no correction anywhere); null
 // forgets it, so the next lookup loads TablaEOP() again.

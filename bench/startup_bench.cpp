@@ -1,9 +1,12 @@
 // From the launch to the first painted wheel, as the user waits for it: Merivant beside this
 // program is spawned with --quit-after-first-paint and timed from the spawn to the moment its
 // "first paint" line reaches us through the pipe, with the CPU of the whole child (every
-// thread). Each round starts it on a fresh home (a first run: the defaults are written), again
-// on that home (a later start), and spawns minimal_window (an 869 x 618 widget that paints a
-// circle) the same way. Target: the program's medians at most twice the minimal window's.
+// thread). Each round starts it on a fresh home (a first run: the defaults are written, the
+// about window left closed), again on that home (a later start), on another fresh home with
+// --show-about (the first run as the user gets it: timed to the about window painted, which
+// is what a first run shows first), and spawns minimal_window (an 869 x 618 widget that paints
+// a circle) the same way. Target: the program's medians at most 1.5 times the minimal
+// window's, first run and later start.
 // Last, the program is started with --open-place-picker US: its peak resident memory (VmHWM)
 // with the picker open on the largest country; target 100 MB.
 // Needs a display: run it under xvfb-run.
@@ -73,7 +76,7 @@ struct TSerie {
   void Imprime() const {
     const std::vector<double> t = Campo(&banco::THijo::HastaLineaMs);
     std::printf(
-        "%-15s runs %zu  spawn to first paint median %6.1f ms (min %6.1f, max %6.1f)  CPU median %6.1f ms  "
+        "%-16s runs %zu  spawn to painted median %6.1f ms (min %6.1f, max %6.1f)  CPU median %6.1f ms  "
         "VmHWM median %5.1f MB\n",
         Nombre, t.size(), Mediana(), *std::min_element(t.begin(), t.end()), *std::max_element(t.begin(), t.end()),
         banco::Mediana(Campo(&banco::THijo::CpuMs)), banco::Mediana(Campo(&banco::THijo::PicoMB)));
@@ -89,18 +92,22 @@ int main(int argc, char** argv) {
   const std::string carpeta = tk::CarpetaPrograma();
   const std::string programa = carpeta + "Merivant", minima = carpeta + "minimal_window";
   const std::vector<std::string> pintar{"--quit-after-first-paint"};
+  const std::vector<std::string> acerca{"--quit-after-first-paint", "--show-about"};
 
-  TSerie primeros{"first run", {}}, siguientes{"later start", {}}, minimos{"minimal window", {}};
+  TSerie primeros{"first run", {}}, siguientes{"later start", {}}, conAcerca{"first run, about", {}},
+      minimos{"minimal window", {}};
   for (int i = 0; i < vueltas; ++i) {
-    const std::filesystem::path hogar = HogarNuevo();
-    const std::vector<std::string> entorno = Entorno(hogar);
+    const std::filesystem::path hogar = HogarNuevo(), otro = HogarNuevo();
+    const std::vector<std::string> entorno = Entorno(hogar), entornoOtro = Entorno(otro);
     primeros.Hijos.push_back(banco::Lanza(programa, pintar, &entorno, "first paint"));
     siguientes.Hijos.push_back(banco::Lanza(programa, pintar, &entorno, "first paint"));
+    conAcerca.Hijos.push_back(banco::Lanza(programa, acerca, &entornoOtro, "about window painted"));
     minimos.Hijos.push_back(banco::Lanza(minima, {}, &entorno, "first paint"));
     std::filesystem::remove_all(hogar);
+    std::filesystem::remove_all(otro);
   }
   int resultado = 0;
-  for (const TSerie* s : {&primeros, &siguientes, &minimos}) {
+  for (const TSerie* s : {&primeros, &siguientes, &conAcerca, &minimos}) {
     if (s->Completa()) {
       s->Imprime();
       continue;
@@ -108,9 +115,12 @@ int main(int argc, char** argv) {
     std::printf("%s: a start failed:\n%s\n", s->Nombre, s->Hijos.back().Salida.c_str());
     resultado = 1;
   }
-  if (resultado == 0)
-    std::printf("against the minimal window: first run %.2f x, later start %.2f x (target 2)\n",
+  if (resultado == 0) {
+    std::printf("against the minimal window: first run %.2f x, later start %.2f x (target 1.5)\n",
                 primeros.Mediana() / minimos.Mediana(), siguientes.Mediana() / minimos.Mediana());
+    std::printf("first run to the about window painted: %.2f x the minimal window\n",
+                conAcerca.Mediana() / minimos.Mediana());
+  }
 
   // The program's own memory with the place picker open on the largest country, on a home
   // whose first run is over.

@@ -10,6 +10,7 @@
 
 #include "astro/chart_points.h"
 #include "toolkit/core/colors.h"
+#include "toolkit/core/files.h"
 #include "toolkit/core/program.h"
 #include "toolkit/img/hex_images.h"
 
@@ -19,9 +20,18 @@ namespace {
 constexpr int kSlotsAstros = astro::kUltimoAstro + 1;  // slot 0 never filled
 constexpr int kSlotsSignos = 12;
 
+// The files are read when the cache is made, but each picture is decoded the first time it
+// is asked for: a wheel shows a few of the 32 bodies, and the decoding is most of the cost.
+struct TSlot {
+  std::string datos;  // the file's bytes; empty when it could not be read
+  QImage imagen;
+  bool decodificado = false;
+};
+
 struct CacheSimbolos {
-  std::array<QImage, kSlotsAstros> astros;
-  std::array<QImage, kSlotsSignos> signos;
+  std::array<TSlot, kSlotsAstros> astros;
+  std::array<TSlot, kSlotsSignos> signos;
+  std::string desconocido;  // the fallback file's bytes
   // Recoloured copies handed out, by (sign?, code or sign, colour, background): a report asks
   // for the same few glyphs a hundred times.
   std::map<std::tuple<bool, int, int, int>, QImage> tenidos;
@@ -46,6 +56,21 @@ QImage LeePng(const std::string& ruta) {
   if (!ExisteFichero(ruta)) return {};
   QImage imagen;
   if (!imagen.load(QString::fromStdString(ruta))) return {};
+  return tk::ImagenARGB32(imagen);
+}
+
+// The file's bytes; empty when it is missing or cannot be read.
+std::string Bytes(const std::string& ruta) {
+  std::string datos;
+  if (!ExisteFichero(ruta) || !tk::LeeFicheroTexto(ruta, datos)) return {};
+  return datos;
+}
+
+// Bytes of a PNG as a 32-bit image; null when there are none or they do not decode.
+QImage DecodificaPng(const std::string& datos) {
+  if (datos.empty()) return {};
+  QImage imagen;
+  if (!imagen.loadFromData(reinterpret_cast<const uchar*>(datos.data()), static_cast<int>(datos.size()))) return {};
   return tk::ImagenARGB32(imagen);
 }
 
@@ -84,6 +109,24 @@ QImage Tenido(bool esSigno, int indice, const QImage& imagen, int color, int fon
   return tenidos.emplace(clave, Copia(imagen, color, fondo)).first->second;
 }
 
+// The slot's picture as SimboloAstro reads it from its file without the cache (the fallback
+// for a file that does not decode, cropped), decoded on the first call.
+const QImage& Decodificado(TSlot& slot) {
+  if (slot.decodificado) return slot.imagen;
+  QImage imagen = DecodificaPng(slot.datos);
+  if (imagen.isNull()) imagen = DecodificaPng(Cache().desconocido);
+  if (!imagen.isNull()) {
+    tk::ColoreaBGRA(imagen, tk::clNone, tk::clNone);
+    Recorta(imagen);
+    tk::ColoreaBGRA(imagen, tk::clNone, tk::clNone);
+  }
+  slot.imagen = std::move(imagen);
+  slot.decodificado = true;
+  // The bytes are done with.
+  std::string().swap(slot.datos);
+  return slot.imagen;
+}
+
 }  // namespace
 
 std::string CarpetaSimbolos() { return tk::CarpetaPrograma() + "simbolos/"; }
@@ -107,9 +150,11 @@ QImage CargaSimboloSigno(int signo, int color, int fondo) { return Carga(Fichero
 void CreaCacheSimbolos() {
   CacheSimbolos& cache = Cache();
   if (cache.creada) return;
-  for (int code = astro::ptSol; code < kSlotsAstros; ++code)
-    cache.astros[code] = SimboloAstro(code, tk::clNone, tk::clNone);
-  for (int signo = 0; signo < kSlotsSignos; ++signo) cache.signos[signo] = SimboloSigno(signo, tk::clNone, tk::clNone);
+  for (int code = astro::ptSol; code < kSlotsAstros; ++code) cache.astros[code].datos = Bytes(FicheroSimboloAstro(code));
+  for (int signo = 0; signo < kSlotsSignos; ++signo) cache.signos[signo].datos = Bytes(FicheroSimboloSigno(signo));
+  cache.desconocido = Bytes(FicheroSimboloDesconocido());
+  // Slot 0 holds no body: it stays empty.
+  cache.astros[0].decodificado = true;
   cache.creada = true;
 }
 
@@ -118,10 +163,10 @@ bool CacheSimbolosCreada() { return Cache().creada; }
 void ReiniciaCacheSimbolos() { Cache() = CacheSimbolos{}; }
 
 QImage SimboloAstro(int code, int color, int fondo) {
-  const CacheSimbolos& cache = Cache();
+  CacheSimbolos& cache = Cache();
   if (cache.creada) {
     if (code < 0 || code >= kSlotsAstros) return {};
-    return Tenido(false, code, cache.astros[code], color, fondo);
+    return Tenido(false, code, Decodificado(cache.astros[code]), color, fondo);
   }
   QImage imagen = CargaSimboloAstro(code, tk::clNone, tk::clNone);
   Recorta(imagen);
@@ -130,10 +175,10 @@ QImage SimboloAstro(int code, int color, int fondo) {
 }
 
 QImage SimboloSigno(int signo, int color, int fondo) {
-  const CacheSimbolos& cache = Cache();
+  CacheSimbolos& cache = Cache();
   if (cache.creada) {
     if (!EsSigno(signo)) return {};
-    return Tenido(true, signo, cache.signos[signo], color, fondo);
+    return Tenido(true, signo, Decodificado(cache.signos[signo]), color, fondo);
   }
   QImage imagen = CargaSimboloSigno(signo, tk::clNone, tk::clNone);
   Recorta(imagen);

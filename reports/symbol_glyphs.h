@@ -25,7 +25,9 @@ std::string FicheroSimboloDesconocido();
 QImage CargaSimboloAstro(int code, int color, int fondo);
 QImage CargaSimboloSigno(int signo, int color, int fondo);
 
-// Fills the cache (body slots 1..32, sign slots 0..11) once per run; later calls do nothing.
+// Fills the cache (body slots 1..32, sign slots 0..11) once per run, reading every file then
+// (no later request reads one again) and decoding each picture when first asked for; later
+// calls do nothing.
 void CreaCacheSimbolos();
 bool CacheSimbolosCreada();
 // Empties the cache, so the next request reads the files again (tests).

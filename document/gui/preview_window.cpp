@@ -313,6 +313,9 @@ void TFormDocQuzPreview::ExportaWord() {
 void TFormDocQuzPreview::showEvent(QShowEvent* evento) {
   TFormTraducible::showEvent(evento);
   if (evento->spontaneous()) return;
+  // The pages are placed for the size it is shown at, not 300 ms later; the maximize that
+  // follows is laid out as it arrives (resizeEvent).
+  AlVencerTimerResize();
   setWindowState(windowState() | Qt::WindowMaximized);
   TraduceTextos();
 }
@@ -326,7 +329,14 @@ void TFormDocQuzPreview::paintEvent(QPaintEvent* evento) {
 
 void TFormDocQuzPreview::resizeEvent(QResizeEvent* evento) {
   TFormTraducible::resizeEvent(evento);
-  if (!isMinimized()) TimerResize->start(kRetardoResizeMs);
+  if (isMinimized()) return;
+  // A maximized window is not resized by dragging its border: this is the one resize of the
+  // maximize, laid out at once. Only the normal window's resizes are folded by the timer.
+  if (isMaximized() || isFullScreen()) {
+    AlVencerTimerResize();
+    return;
+  }
+  TimerResize->start(kRetardoResizeMs);
 }
 
 void TFormDocQuzPreview::closeEvent(QCloseEvent* evento) {

@@ -36,7 +36,8 @@ namespace doc {
 class tDoc;
 
 // Start and minimum size of the window; it then takes 0.65 x 0.8 of its screen's available
-// area. The re-layout waits this long after the last resize.
+// area. The re-layout waits this long after the last resize of the normal window; the first
+// show and the resizes of the maximized window are laid out at once.
 inline constexpr int kAnchoInicialPreview = 564, kAltoInicialPreview = 465;
 inline constexpr int kMinimoPreview = 430;
 inline constexpr int kRetardoResizeMs = 300;

@@ -194,6 +194,20 @@ TEST_F(Programa, FirstPaintAndScreenshotOptionsEndAfterTheWheelIsShown) {
   EXPECT_GE(imagen.height(), 618);
 }
 
+// The first run as the user gets it: the about window is shown for real, timed to its first
+// paint and closed; the wheel is painted after it.
+TEST_F(Programa, ShowAboutTimesTheFirstRunsAboutWindowBeforeTheWheel) {
+  const Salida s = Ejecuta({"--quit-after-first-paint", "--show-about"});
+  ASSERT_TRUE(s.terminado);
+  EXPECT_EQ(s.codigo, 0) << s.errores;
+  const QRegularExpressionMatch m =
+      QRegularExpression("^window: FormCreditsDonar\\nabout window painted: (\\d+\\.\\d) ms\\nfirst paint: (\\d+\\.\\d) ms\\n$")
+          .match(QString::fromStdString(s.salida));
+  ASSERT_TRUE(m.hasMatch()) << s.salida;
+  EXPECT_GT(m.captured(1).toDouble(), 0.0);
+  EXPECT_LE(m.captured(1).toDouble(), m.captured(2).toDouble()) << "the about window comes first";
+}
+
 // The memory option: the picker opened from its button on the United States lists the 21,140
 // rows of pais/US.txt (its lines less the header) and the peak memory is printed.
 TEST_F(Programa, OpenPlacePickerOptionListsTheCountryAndPrintsThePeakMemory) {

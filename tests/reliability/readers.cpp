@@ -9,6 +9,7 @@
 #include <string>
 
 #include "astro/chart_records.h"
+#include "astro/eop_table.h"
 #include "astro/moment_place.h"
 #include "astro/saved_charts.h"
 #include "astro/settings_store.h"
@@ -450,6 +451,37 @@ void MigraCartas(const std::string& fichero, const std::string& carpeta) {
   Cartas(ModoCartas::Migra, fichero, carpeta);
 }
 
+// ---- earth-orientation table
+
+// The day table as a start's first chart reads it (straight when the file has the shipped
+// form): no message, and the same days with the same values as the text-table layer gives.
+void LeeEOP(const std::string& fichero, const std::string&) {
+  const Contrato carga{true, {"La tabla [", "No se puede conectar"}};
+  std::shared_ptr<const astro::TTablaEOPDias> dias;
+  if (!Paso("load", carga, [&] { dias = astro::CargaTablaEOPDias(fichero); }) || !dias) return;
+  if (Lee(fichero).size() > kComprobable) return;
+  std::unique_ptr<bd::tTablaRAM> t;
+  if (!Paso("text table", carga,
+            [&] { t = std::make_unique<bd::tTablaRAM>("eopc04", fichero, "", bd::bdTexto, true, false); }))
+    return;
+  Paso("same days", {}, [&] {
+    const std::vector<astro::TFilaEOP> filas = astro::FilasTablaEOP(*t);
+    const astro::TTablaEOPDias capa(filas);
+    Exige(dias->Filas() == capa.Filas(), "the day table has " + std::to_string(dias->Filas()) +
+                                             " days, the text-table layer " + std::to_string(capa.Filas()));
+    for (const astro::TFilaEOP& f : filas) {
+      if (!(std::fabs(f.Fecha) < 3000000.0)) continue;
+      const auto dia = static_cast<int64_t>(f.Fecha);
+      double a = 0, b = 0;
+      const bool hayA = dias->Valor(dia, a), hayB = capa.Valor(dia, b);
+      ExigeQue(hayA == hayB && (!hayA || a == b || (std::isnan(a) && std::isnan(b))), [&] {
+        return "day " + std::to_string(dia) + ": " + (hayA ? std::to_string(a) : "none") + " against " +
+               (hayB ? std::to_string(b) : "none");
+      });
+    }
+  });
+}
+
 // ---- zone rules
 
 // Seconds since 1970-01-01 UTC of a date-time number (25569 days after 1899-12-30).
@@ -764,6 +796,8 @@ const std::vector<Lector>& Lectores() {
       // Room for rule sets of thousands of lines beside the whole shipped file.
       {"tzdata", "zone rules: load, offsets, local times, transitions", "programa/tablas/tzdata.zi.txt", SemillasZonas,
        LeeZonas, 512 * 1024},
+      {"eop", "earth-orientation table: the start's straight read against the text-table layer",
+       "programa/tablas/eopc04.txt", SemillasEOP, LeeEOP},
       {"numbers", "number text readers and the number formatter", "numeros.txt", SemillasNumeros, LeeNumeros},
       {"dates", "date and time text readers", "fechas.txt", SemillasFechas, LeeFechas},
       {"sqlite", "SQLite databases: connect, tables, cells", "datos/base.db", SemillasSQLite, LeeSQLite},

@@ -225,6 +225,16 @@ std::vector<std::string> SemillasZonas(const std::string& raiz, const std::strin
   };
 }
 
+// The earth-orientation table: its header and first rows, and its header over the rows around
+// the leap second of 2016-12-31 (a jump of one second in the values).
+std::vector<std::string> SemillasEOP(const std::string& raiz, const std::string&) {
+  const std::string eop = Fichero(raiz, "resources/tablas/eopc04.txt");
+  const std::string cabecera = PrimerasLineas(eop, 1);
+  const std::size_t salto = eop.find("\n2016/12/01\t");
+  if (salto == std::string::npos) throw std::runtime_error("eopc04.txt has no row of 2016-12-01");
+  return {PrimerasLineas(eop, 300), cabecera + PrimerasLineas(eop.substr(salto + 1), 62)};
+}
+
 std::vector<std::string> SemillasNumeros(const std::string& raiz, const std::string&) {
   std::vector<std::string> r = CeldasFixture(raiz);
   r.push_back(

@@ -15,6 +15,7 @@ std::vector<std::string> SemillasTablas(const std::string& raiz, const std::stri
 std::vector<std::string> SemillasCartas(const std::string& raiz, const std::string& temporal);
 std::vector<std::string> SemillasCartasAntiguas(const std::string& raiz, const std::string& temporal);
 std::vector<std::string> SemillasZonas(const std::string& raiz, const std::string& temporal);
+std::vector<std::string> SemillasEOP(const std::string& raiz, const std::string& temporal);
 std::vector<std::string> SemillasNumeros(const std::string& raiz, const std::string& temporal);
 std::vector<std::string> SemillasFechas(const std::string& raiz, const std::string& temporal);
 std::vector<std::string> SemillasSQLite(const std::string& raiz, const std::string& temporal);
