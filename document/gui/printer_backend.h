@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "document/gui/print_service.h"
+
 class QPrinter;
 
 namespace doc {
@@ -102,10 +104,13 @@ bool GetPrinterInfo(std::string& driver, std::string& location, std::string& com
 // Characters 0 ... 31 removed, carriage return becoming "; ".
 std::string OneLineText(const std::string& text);
 
-// QPrinterInfo and one working QPrinter, which is the current printer of PrintPages.
+// The print service and one working QPrinter, which is the current printer of PrintPages.
 class QtPrinterBackend final : public PrinterBackend {
  public:
+  // Over CUPS, with a printer of high resolution on the system's default queue.
   QtPrinterBackend();
+  // Over `servicio` with `impresora` as the working printer (tests: a PDF printer).
+  QtPrinterBackend(std::unique_ptr<ServicioImpresion> servicio, std::unique_ptr<QPrinter> impresora);
   ~QtPrinterBackend() override;
   std::vector<std::string> Printers() const override;
   int CurrentPrinter() const override;
@@ -119,7 +124,10 @@ class QtPrinterBackend final : public PrinterBackend {
   QPrinter& Printer() { return *p_; }
 
  private:
+  bool Instalada() const { return CurrentPrinter() >= 0; }
+  std::unique_ptr<ServicioImpresion> servicio_;
   std::unique_ptr<QPrinter> p_;
+  std::string actual_;  // the queue jobs go to; empty before one is chosen
 };
 
 // The record of a QPrinter's properties and their application (tests use a PDF printer).

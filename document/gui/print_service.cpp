@@ -1,0 +1,80 @@
+#include "document/gui/print_service.h"
+
+#include <cups/cups.h>
+
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QString>
+
+namespace doc {
+namespace {
+
+// A CUPS destination by its Qt name ("queue" or "queue/instance"); null when the service does
+// not know it.
+class DestinoCups {
+ public:
+  explicit DestinoCups(const std::string& cola) {
+    const std::size_t barra = cola.find('/');
+    const std::string nombre = cola.substr(0, barra);
+    const std::string instancia = barra == std::string::npos ? std::string() : cola.substr(barra + 1);
+    d_ = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nombre.c_str(), instancia.empty() ? nullptr : instancia.c_str());
+  }
+  ~DestinoCups() {
+    if (d_) cupsFreeDests(1, d_);
+  }
+  DestinoCups(const DestinoCups&) = delete;
+  DestinoCups& operator=(const DestinoCups&) = delete;
+  explicit operator bool() const { return d_ != nullptr; }
+  std::string_view Opcion(const char* nombre) const {
+    const char* v = d_ ? cupsGetOption(nombre, d_->num_options, d_->options) : nullptr;
+    return v ? std::string_view(v) : std::string_view();
+  }
+
+ private:
+  cups_dest_t* d_ = nullptr;
+};
+
+class ServicioCups final : public ServicioImpresion {
+ public:
+  std::vector<std::string> Colas() const override {
+    std::vector<std::string> r;
+    for (const QString& n : QPrinterInfo::availablePrinterNames()) r.push_back(n.toStdString());
+    return r;
+  }
+
+  std::string ColaPorDefecto() const override { return QPrinterInfo::defaultPrinterName().toStdString(); }
+
+  int Estado(const std::string& cola) const override {
+    const DestinoCups destino(cola);
+    if (!destino) return 0;
+    return EstadoDeCola(destino.Opcion("printer-state"), destino.Opcion("printer-is-accepting-jobs"));
+  }
+
+  bool Info(const std::string& cola, std::string& driver, std::string& ubicacion,
+            std::string& comentario) const override {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(cola));
+    if (info.isNull()) return false;
+    driver = info.makeAndModel().toStdString();
+    ubicacion = info.location().toStdString();
+    comentario = info.description().toStdString();
+    return true;
+  }
+
+  bool Elige(QPrinter& p, const std::string& cola) const override {
+    const QString nombre = QString::fromStdString(cola);
+    p.setPrinterName(nombre);
+    return p.printerName() == nombre;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<ServicioImpresion> NuevoServicioCups() { return std::make_unique<ServicioCups>(); }
+
+int EstadoDeCola(std::string_view printerState, std::string_view /*aceptaTrabajos*/) {
+  if (printerState == "3") return 1;
+  if (printerState == "4") return 2;
+  return 4;
+}
+
+}  // namespace doc

@@ -1,0 +1,37 @@
+#pragma once
+// The print service as the Qt printer backend asks it: its queues with their state and
+// information, and the choice of a queue for the working QPrinter. The CUPS one asks through
+// Qt and libcups; tests give their own.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QPrinter;
+
+namespace doc {
+
+class ServicioImpresion {
+ public:
+  virtual ~ServicioImpresion() = default;
+  virtual std::vector<std::string> Colas() const = 0;
+  // The system's default queue; empty when there is none.
+  virtual std::string ColaPorDefecto() const = 0;
+  // 0 undefined, 1 ready, 2 printing, 3 stopped, anything else unknown.
+  virtual int Estado(const std::string& cola) const = 0;
+  // False when the queue cannot be read.
+  virtual bool Info(const std::string& cola, std::string& driver, std::string& ubicacion,
+                    std::string& comentario) const = 0;
+  // Jobs on `p` go to `cola` from now on; false when it cannot be chosen.
+  virtual bool Elige(QPrinter& p, const std::string& cola) const = 0;
+};
+
+// CUPS through QPrinterInfo and libcups.
+std::unique_ptr<ServicioImpresion> NuevoServicioCups();
+
+// The dialog's state of a CUPS queue from its "printer-state" (3 idle, 4 processing,
+// 5 stopped) and "printer-is-accepting-jobs" attributes as CUPS gives them.
+int EstadoDeCola(std::string_view printerState, std::string_view aceptaTrabajos);
+
+}  // namespace doc
