@@ -71,7 +71,10 @@ class ServicioCups final : public ServicioImpresion {
 
 std::unique_ptr<ServicioImpresion> NuevoServicioCups() { return std::make_unique<ServicioCups>(); }
 
-int EstadoDeCola(std::string_view printerState, std::string_view /*aceptaTrabajos*/) {
+int EstadoDeCola(std::string_view printerState, std::string_view aceptaTrabajos) {
+  if (printerState.empty()) return 0;
+  // A queue that refuses jobs prints nothing, whatever its printer is doing.
+  if (printerState == "5" || aceptaTrabajos == "false") return 3;
   if (printerState == "3") return 1;
   if (printerState == "4") return 2;
   return 4;

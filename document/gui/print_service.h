@@ -31,7 +31,8 @@ class ServicioImpresion {
 std::unique_ptr<ServicioImpresion> NuevoServicioCups();
 
 // The dialog's state of a CUPS queue from its "printer-state" (3 idle, 4 processing,
-// 5 stopped) and "printer-is-accepting-jobs" attributes as CUPS gives them.
+// 5 stopped) and "printer-is-accepting-jobs" ("true", "false") attributes as CUPS gives them:
+// a stopped queue and one that refuses jobs are stopped (3); no state is undefined (0).
 int EstadoDeCola(std::string_view printerState, std::string_view aceptaTrabajos);
 
 }  // namespace doc
