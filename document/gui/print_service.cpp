@@ -60,6 +60,20 @@ class ServicioCups final : public ServicioImpresion {
     return true;
   }
 
+  tAjustesCola AjustesPropios(const std::string& cola) const override {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(cola));
+    tAjustesCola a;
+    if (info.isNull()) return a;
+    a.papel = info.defaultPageSize();
+    switch (info.defaultDuplexMode()) {
+      case QPrinter::DuplexAuto:  // two-sided as the pages stand: portrait, the long edge
+      case QPrinter::DuplexLongSide: a.duplex = 2; break;
+      case QPrinter::DuplexShortSide: a.duplex = 3; break;
+      default: a.duplex = 1; break;
+    }
+    return a;
+  }
+
   bool Elige(QPrinter& p, const std::string& cola) const override {
     const QString nombre = QString::fromStdString(cola);
     p.setPrinterName(nombre);

@@ -1,8 +1,9 @@
 #pragma once
-// The print service as the Qt printer backend asks it: its queues with their state and
-// information, and the choice of a queue for the working QPrinter. The CUPS one asks through
+// The print service as the Qt printer backend asks it: its queues with their state,
+// information and own settings, and the choice of a queue for the working QPrinter. The CUPS one asks through
 // Qt and libcups; tests give their own.
 
+#include <QPageSize>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,12 @@
 class QPrinter;
 
 namespace doc {
+
+// A queue's own settings, which a printer starts from when it is chosen.
+struct tAjustesCola {
+  QPageSize papel;  // invalid when the queue names none
+  int duplex = 1;   // 1 one-sided, 2 long edge, 3 short edge
+};
 
 class ServicioImpresion {
  public:
@@ -23,6 +30,8 @@ class ServicioImpresion {
   // False when the queue cannot be read.
   virtual bool Info(const std::string& cola, std::string& driver, std::string& ubicacion,
                     std::string& comentario) const = 0;
+  // Its default paper and sides.
+  virtual tAjustesCola AjustesPropios(const std::string& cola) const = 0;
   // Jobs on `p` go to `cola` from now on; false when it cannot be chosen.
   virtual bool Elige(QPrinter& p, const std::string& cola) const = 0;
 };

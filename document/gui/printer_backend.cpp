@@ -185,8 +185,21 @@ QtPrinterBackend::QtPrinterBackend()
 QtPrinterBackend::QtPrinterBackend(std::unique_ptr<ServicioImpresion> servicio, std::unique_ptr<QPrinter> impresora)
     : servicio_(std::move(servicio)), p_(std::move(impresora)) {
   const std::string defecto = servicio_->ColaPorDefecto();
-  if (!defecto.empty() && servicio_->Elige(*p_, defecto)) actual_ = defecto;
+  if (!defecto.empty()) EligeCola(defecto);
   FijaImpresoraActual(p_.get());
+}
+
+void QtPrinterBackend::EligeCola(const std::string& cola) {
+  if (!servicio_->Elige(*p_, cola)) return;
+  actual_ = cola;
+  // Its own paper and sides, as the properties dialog then shows them: the working printer
+  // would otherwise keep those of the queue chosen before, or Qt's A4.
+  const tAjustesCola propios = servicio_->AjustesPropios(cola);
+  if (propios.papel.isValid()) p_->setPageSize(propios.papel);
+  p_->setPageOrientation(QPageLayout::Portrait);
+  p_->setDuplex(propios.duplex == 2   ? QPrinter::DuplexLongSide
+                : propios.duplex == 3 ? QPrinter::DuplexShortSide
+                                      : QPrinter::DuplexNone);
 }
 
 QtPrinterBackend::~QtPrinterBackend() {
@@ -212,10 +225,7 @@ int QtPrinterBackend::DefaultPrinter() const {
 
 void QtPrinterBackend::SetCurrentPrinter(int index) {
   const std::vector<std::string> lista = Printers();
-  if (index >= 0 && index < static_cast<int>(lista.size())) {
-    const std::string& cola = lista[static_cast<std::size_t>(index)];
-    if (servicio_->Elige(*p_, cola)) actual_ = cola;
-  }
+  if (index >= 0 && index < static_cast<int>(lista.size())) EligeCola(lista[static_cast<std::size_t>(index)]);
   FijaImpresoraActual(p_.get());
 }
 

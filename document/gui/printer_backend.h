@@ -76,6 +76,7 @@ class PrinterBackend {
   virtual int CurrentPrinter() const = 0;
   // Index in Printers of the system's default printer; -1 when there is none.
   virtual int DefaultPrinter() const { return -1; }
+  // The printer becomes current with its own settings (its default paper and sides, portrait).
   virtual void SetCurrentPrinter(int index) = 0;
   virtual int State(int index) const = 0;
   // Of the current printer; false when it cannot be opened.
@@ -125,6 +126,8 @@ class QtPrinterBackend final : public PrinterBackend {
 
  private:
   bool Instalada() const { return CurrentPrinter() >= 0; }
+  // `cola` becomes the queue jobs go to, from its own settings.
+  void EligeCola(const std::string& cola);
   std::unique_ptr<ServicioImpresion> servicio_;
   std::unique_ptr<QPrinter> p_;
   std::string actual_;  // the queue jobs go to; empty before one is chosen

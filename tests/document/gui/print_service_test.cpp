@@ -5,13 +5,131 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QPageSetupDialog>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "document/doc.h"
+#include "document/gui/export_dialogs.h"
 #include "document/gui/print_dialog.h"
+#include "document/gui/printer_backend.h"
+#include "document/gui/qt_printer.h"
+#include "tests/document/poppler_tools.h"
+#include "tests/support/test_support.h"
+#include "toolkit/core/language.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// Queues by hand: name, state and own settings; every one is printed on the fixture's PDF
+// printer.
+class ServicioFalso final : public doc::ServicioImpresion {
+ public:
+  struct Cola {
+    std::string nombre;
+    QPageSize::PageSizeId papel = QPageSize::A4;
+    int estado = 1;
+  };
+  std::vector<Cola> colas;
+  std::string defecto;
+
+  std::vector<std::string> Colas() const override {
+    std::vector<std::string> r;
+    for (const Cola& c : colas) r.push_back(c.nombre);
+    return r;
+  }
+  std::string ColaPorDefecto() const override { return defecto; }
+  int Estado(const std::string& cola) const override {
+    const Cola* c = Busca(cola);
+    return c ? c->estado : 0;
+  }
+  bool Info(const std::string& cola, std::string& driver, std::string&, std::string&) const override {
+    if (!Busca(cola)) return false;
+    driver = "Generic PDF";
+    return true;
+  }
+  doc::tAjustesCola AjustesPropios(const std::string& cola) const override {
+    doc::tAjustesCola a;
+    if (const Cola* c = Busca(cola)) a.papel = QPageSize(c->papel);
+    return a;
+  }
+  bool Elige(QPrinter&, const std::string& cola) const override { return Busca(cola) != nullptr; }
+
+ private:
+  const Cola* Busca(const std::string& nombre) const {
+    for (const Cola& c : colas)
+      if (c.nombre == nombre) return &c;
+    return nullptr;
+  }
+};
+
+// The program's printer backend over that service, its jobs written to impreso.pdf. The
+// working printer starts on A4, as Qt makes it.
+class ImpresionServicio : public ::testing::Test {
+ protected:
+  void SetUp() override { pdf = prueba::CarpetaNueva("trabajos") / "impreso.pdf"; }
+  void Arranca() {
+    auto impresora = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    impresora->setOutputFormat(QPrinter::PdfFormat);
+    impresora->setOutputFileName(QString::fromStdString(pdf.string()));
+    impresora->setPageSize(QPageSize(QPageSize::A4));
+    auto s = std::make_unique<ServicioFalso>(servicio);
+    backend = std::make_unique<doc::QtPrinterBackend>(std::move(s), std::move(impresora));
+    doc::FijaBackendImpresora(backend.get());
+  }
+  void TearDown() override {
+    doc::LiberaDialogosDoc();
+    doc::FijaBackendImpresora(nullptr);
+    backend.reset();
+  }
+  // Print() of a 2-page document, `elige` acting in the dialog before OK.
+  bool Imprime(const std::function<void(doc::TFormPrintDialog&)>& elige) {
+    doc::tDoc d("Fuerzas");
+    d.CheckPage();
+    d.WriteTextAt("Página 1", 2, 2);
+    d.NewPage();
+    d.CheckPage();
+    d.WriteTextAt("Página 2", 2, 2);
+    doc::TFormPrintDialog& f = doc::DialogoImprimir();
+    QTimer::singleShot(0, &f, [&f, &elige] {
+      if (elige) elige(f);
+      f.AlPulsarOK();
+    });
+    return doc::Print(d, nullptr, nullptr, 1, 2, 1, 1);
+  }
+  // Page 1's size in points, as pdfinfo reads it (Qt writes whole points).
+  QSizeF TamanoPagina() const {
+    const QRegularExpressionMatch m = QRegularExpression(R"(Page +1 size: +([0-9.]+) x ([0-9.]+))")
+                                          .match(QString::fromStdString(prueba::InfoPdf(pdf)));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+  }
+  ServicioFalso servicio;
+  std::unique_ptr<doc::QtPrinterBackend> backend;
+  fs::path pdf;
+};
+
+// Runs `accion` on the next modal window that opens over `bajo` (a nested dialog), once.
+void AlAbrirseModal(QWidget* bajo, std::function<void(QWidget*)> accion) {
+  auto* vigia = new QTimer;
+  vigia->setInterval(0);
+  QObject::connect(vigia, &QTimer::timeout, [vigia, bajo, accion] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == bajo || !modal->isVisible()) return;
+    vigia->stop();
+    vigia->deleteLater();
+    accion(modal);
+  });
+  vigia->start();
+}
 
 // The dialog's words for the CUPS attributes "printer-state" and "printer-is-accepting-jobs"
 // (RFC 8011 5.4.11: 3 idle, 4 processing, 5 stopped), in the four languages of its table.
@@ -40,6 +158,54 @@ TEST(EstadoCola, StoppedAndRefusingQueuesReadStopped) {
     EXPECT_EQ(ca.PalabraEstado(estado), c.ca);
     EXPECT_EQ(fr.PalabraEstado(estado), c.fr);
     EXPECT_EQ(en.PalabraEstado(estado), c.en);
+  }
+}
+
+// A queue prints on its own default paper: chosen in the list, as the system's default, with
+// "Propiedades..." opened and cancelled. Paper sizes: ISO 216 A4 595 x 842 pt, A5 420 x 595 pt;
+// ANSI Letter 612 x 792 pt.
+TEST_F(ImpresionServicio, EachQueuePrintsOnItsOwnDefaultPaper) {
+  REQUIERE_POPPLER();
+  struct Caso {
+    const char* nombre;
+    std::string defecto;  // the system's default queue
+    std::string elegida;  // chosen in the list; empty: the one the dialog shows
+    bool propiedades;     // "Propiedades..." opened and cancelled
+    QSizeF pagina;
+  };
+  const Caso casos[] = {
+      {"the A5 queue chosen in the list", "Oficina", "Folletos", false, {420, 595}},
+      {"the A5 queue as the system's default", "Folletos", "", false, {420, 595}},
+      {"properties opened and cancelled on the A5 queue", "Folletos", "", true, {420, 595}},
+      {"the Letter queue chosen after the A5 one", "Folletos", "Generica", false, {612, 792}},
+      {"the A4 queue", "Oficina", "", false, {595, 842}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    servicio.colas = {{"Oficina", QPageSize::A4}, {"Folletos", QPageSize::A5}, {"Generica", QPageSize::Letter}};
+    servicio.defecto = c.defecto;
+    Arranca();
+    std::string papelPropiedades;
+    ASSERT_TRUE(Imprime([&](doc::TFormPrintDialog& f) {
+      if (!c.elegida.empty()) {
+        f.PrintersCombo->setCurrentIndex(f.PrintersCombo->findText(QString::fromStdString(c.elegida)));
+      }
+      if (c.propiedades) {
+        AlAbrirseModal(&f, [&papelPropiedades](QWidget* modal) {
+          if (auto* ps = qobject_cast<QPageSetupDialog*>(modal))
+            papelPropiedades = ps->printer()->pageLayout().pageSize().key().toStdString();
+          modal->close();
+        });
+        f.AlPulsarPropiedades();
+      }
+    }));
+    const QSizeF visto = TamanoPagina();
+    EXPECT_NEAR(visto.width(), c.pagina.width(), 1);
+    EXPECT_NEAR(visto.height(), c.pagina.height(), 1);
+    if (c.propiedades) {
+      EXPECT_EQ(papelPropiedades, "A5") << "the properties dialog shows what is printed";
+    }
+    TearDown();
   }
 }
 
