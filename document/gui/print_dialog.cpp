@@ -338,6 +338,8 @@ bool TFormPrintDialog::ExecutePrintDialog(int monitor) {
 }
 
 void TFormPrintDialog::AlSeleccionarImpresora(int indice) {
+  // A printer's own settings dialog needs a printer.
+  BotonConfig->setEnabled(indice >= 0);
   if (indice < 0) {
     for (QLabel* l : {EtqInfo, EtqInfo1, EtqInfo2, EtqInfo3}) l->clear();
     return;
@@ -356,6 +358,7 @@ void TFormPrintDialog::AlSeleccionarImpresora(int indice) {
 }
 
 void TFormPrintDialog::AlPulsarPropiedades() {
+  if (PrintersCombo->currentIndex() < 0) return;  // no printer: nothing to set up
   std::unique_ptr<PrinterSettingsRecord> r;
   const bool ok = PrinterPropertiesDialog(r, false);
   FWorking = std::move(r);

@@ -56,6 +56,7 @@ class TFormPrintDialog : public QDialog {
 
   // The controls' actions (tests call them without exec).
   void AlSeleccionarImpresora(int indice);
+  // The printer's settings dialog; nothing without a printer in the list.
   void AlPulsarPropiedades();
   // Accepts and closes unless the page range is invalid, in which case it stays open silently,
   // or no printer is listed, which a warning box says while the dialog stays open.

@@ -240,19 +240,20 @@ bool QtPrinterBackend::Info(std::string& driver, std::string& location, std::str
 }
 
 bool QtPrinterBackend::ReadRecord(PrinterSettingsRecord& record) const {
-  if (!p_->isValid()) return false;
+  if (!Instalada() || !p_->isValid()) return false;
   record = LeeRegistroQt(*p_);
   return true;
 }
 
 bool QtPrinterBackend::WriteRecord(const PrinterSettingsRecord& record) {
-  if (!p_->isValid()) return false;
+  if (!Instalada() || !p_->isValid()) return false;
   AplicaRegistroQt(*p_, record);
   return true;
 }
 
 bool QtPrinterBackend::PropertiesDialog(PrinterSettingsRecord& record) {
-  if (!p_->isValid()) return false;
+  // Without a queue the working printer is Qt's stand-in, which no settings dialog can serve.
+  if (!Instalada() || !p_->isValid()) return false;
   QPrinter copia(QPrinter::HighResolution);
   servicio_->Elige(copia, actual_);
   AplicaRegistroQt(copia, record);

@@ -81,6 +81,7 @@ class PrinterBackend {
   virtual int State(int index) const = 0;
   // Of the current printer; false when it cannot be opened.
   virtual bool Info(std::string& driver, std::string& location, std::string& comment) const = 0;
+  // Of the current printer; false when it cannot be opened (none is installed).
   virtual bool ReadRecord(PrinterSettingsRecord& record) const = 0;
   // Applies the record to the current printer; false when it cannot be opened.
   virtual bool WriteRecord(const PrinterSettingsRecord& record) = 0;

@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -117,19 +119,38 @@ class ImpresionServicio : public ::testing::Test {
   fs::path pdf;
 };
 
-// Runs `accion` on the next modal window that opens over `bajo` (a nested dialog), once.
-void AlAbrirseModal(QWidget* bajo, std::function<void(QWidget*)> accion) {
-  auto* vigia = new QTimer;
+// Runs `accion` on the next modal window that opens over `bajo` (a nested dialog), once, while
+// the watch it returns lives.
+std::unique_ptr<QTimer> AlAbrirseModal(QWidget* bajo, std::function<void(QWidget*)> accion) {
+  auto vigia = std::make_unique<QTimer>();
   vigia->setInterval(0);
-  QObject::connect(vigia, &QTimer::timeout, [vigia, bajo, accion] {
+  QTimer* v = vigia.get();
+  QObject::connect(v, &QTimer::timeout, [v, bajo, accion] {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || modal == bajo || !modal->isVisible()) return;
-    vigia->stop();
-    vigia->deleteLater();
+    v->stop();
     accion(modal);
   });
-  vigia->start();
+  v->start();
+  return vigia;
 }
+
+// Qt's console messages while it lives.
+class AvisosQt {
+ public:
+  AvisosQt() : anterior_(qInstallMessageHandler(&AvisosQt::Anota)) { Lista().clear(); }
+  ~AvisosQt() { qInstallMessageHandler(anterior_); }
+  static std::vector<std::string>& Lista() {
+    static std::vector<std::string> l;
+    return l;
+  }
+
+ private:
+  static void Anota(QtMsgType, const QMessageLogContext&, const QString& texto) {
+    Lista().push_back(texto.toStdString());
+  }
+  QtMessageHandler anterior_;
+};
 
 // The dialog's words for the CUPS attributes "printer-state" and "printer-is-accepting-jobs"
 // (RFC 8011 5.4.11: 3 idle, 4 processing, 5 stopped), in the four languages of its table.
@@ -191,7 +212,7 @@ TEST_F(ImpresionServicio, EachQueuePrintsOnItsOwnDefaultPaper) {
         f.PrintersCombo->setCurrentIndex(f.PrintersCombo->findText(QString::fromStdString(c.elegida)));
       }
       if (c.propiedades) {
-        AlAbrirseModal(&f, [&papelPropiedades](QWidget* modal) {
+        const auto vigia = AlAbrirseModal(&f, [&papelPropiedades](QWidget* modal) {
           if (auto* ps = qobject_cast<QPageSetupDialog*>(modal))
             papelPropiedades = ps->printer()->pageLayout().pageSize().key().toStdString();
           modal->close();
@@ -207,6 +228,42 @@ TEST_F(ImpresionServicio, EachQueuePrintsOnItsOwnDefaultPaper) {
     }
     TearDown();
   }
+}
+
+// With the print service down the list is empty: "Propiedades..." opens nothing, says nothing
+// on the console and changes nothing.
+TEST_F(ImpresionServicio, PropertiesWithoutAPrinterDoNothing) {
+  servicio.colas.clear();
+  servicio.defecto.clear();
+  Arranca();
+  doc::TFormPrintDialog f(nullptr, "ES");
+  f.Title = "Imprimir";
+  f.MaxPage = f.ToPage = 2;
+  f.PreparaDialogo();
+  ASSERT_EQ(f.PrintersCombo->count(), 0);
+  EXPECT_FALSE(f.BotonConfig->isEnabled()) << "nothing to set up";
+
+  const int copias = f.SpinCopias->value();
+  const int duplex = f.Duplex;
+  const AvisosQt avisos;
+  std::string abierto;
+  {
+    const auto vigia = AlAbrirseModal(&f, [&abierto](QWidget* modal) {
+      abierto = modal->metaObject()->className();
+      modal->close();
+    });
+    f.AlPulsarPropiedades();
+  }
+  EXPECT_EQ(abierto, "") << "a dialog opened";
+  EXPECT_TRUE(AvisosQt::Lista().empty()) << AvisosQt::Lista().front();
+  EXPECT_EQ(f.WorkingRecord(), nullptr);
+  EXPECT_EQ(f.SpinCopias->value(), copias);
+  EXPECT_EQ(f.Duplex, duplex);
+
+  std::unique_ptr<doc::PrinterSettingsRecord> registro;
+  EXPECT_FALSE(doc::PrinterPropertiesDialog(registro, /*store=*/false)) << "no printer can be opened";
+  EXPECT_EQ(registro, nullptr);
+  EXPECT_EQ(abierto, "");
 }
 
 }  // namespace
