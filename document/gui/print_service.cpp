@@ -79,6 +79,14 @@ class ServicioCups final : public ServicioImpresion {
     p.setPrinterName(nombre);
     return p.printerName() == nombre;
   }
+
+  tEnvioTrabajo UltimoEnvio(const QPrinter& p) const override {
+    if (p.outputFormat() != QPrinter::NativeFormat) return {};
+    // Qt hands the finished job to CUPS (cupsPrintFile) as the painter ends it and does not look
+    // at the answer; it stays libcups's last status in this thread until its next request.
+    const char* mensaje = cupsLastErrorString();
+    return EnvioDeEstadoIpp(cupsLastError(), mensaje ? mensaje : "");
+  }
 };
 
 }  // namespace
@@ -92,6 +100,16 @@ int EstadoDeCola(std::string_view printerState, std::string_view aceptaTrabajos)
   if (printerState == "3") return 1;
   if (printerState == "4") return 2;
   return 4;
+}
+
+tEnvioTrabajo EnvioDeEstadoIpp(int estadoIpp, const std::string& mensaje) {
+  using M = tEnvioTrabajo::tMotivo;
+  // successful-ok and its variants: 0x0000 ... 0x00FF.
+  if (estadoIpp >= 0 && estadoIpp <= 0x00FF) return {M::Tomado, {}};
+  if (estadoIpp == 0x0506) return {M::NoAcepta, mensaje};  // server-error-not-accepting-jobs
+  // server-error-internal-error, server-error-service-unavailable
+  if (estadoIpp == 0x0500 || estadoIpp == 0x0503) return {M::SinServicio, mensaje};
+  return {M::Rechazado, mensaje};
 }
 
 }  // namespace doc

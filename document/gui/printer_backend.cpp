@@ -263,4 +263,11 @@ bool QtPrinterBackend::PropertiesDialog(PrinterSettingsRecord& record) {
   return true;
 }
 
+tEnvioTrabajo QtPrinterBackend::TrabajoTerminado() const {
+  // The job ran on the program's current printer, which is the working one unless a caller
+  // printed on a printer of its own.
+  const QPrinter* usada = ImpresoraActual();
+  return servicio_->UltimoEnvio(usada ? *usada : *p_);
+}
+
 }  // namespace doc

@@ -88,6 +88,8 @@ class PrinterBackend {
   // The settings dialog of the current printer on `record` (in and out); false when it
   // cannot be shown.
   virtual bool PropertiesDialog(PrinterSettingsRecord& record) = 0;
+  // Right after a job on the current printer ended: what the print service answered to it.
+  virtual tEnvioTrabajo TrabajoTerminado() const { return {}; }
 };
 
 // The backend the functions below act on; null restores the Qt one (made on first use).
@@ -123,6 +125,7 @@ class QtPrinterBackend final : public PrinterBackend {
   bool ReadRecord(PrinterSettingsRecord& record) const override;
   bool WriteRecord(const PrinterSettingsRecord& record) override;
   bool PropertiesDialog(PrinterSettingsRecord& record) override;
+  tEnvioTrabajo TrabajoTerminado() const override;
   QPrinter& Printer() { return *p_; }
 
  private:

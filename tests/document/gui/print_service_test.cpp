@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,6 +28,8 @@
 #include "tests/document/poppler_tools.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/language.h"
+#include "toolkit/core/program.h"
+#include "toolkit/gui/translator.h"
 
 namespace {
 
@@ -65,6 +68,8 @@ class ServicioFalso final : public doc::ServicioImpresion {
     return a;
   }
   bool Elige(QPrinter&, const std::string& cola) const override { return Busca(cola) != nullptr; }
+  doc::tEnvioTrabajo UltimoEnvio(const QPrinter&) const override { return respuesta; }
+  doc::tEnvioTrabajo respuesta;  // to every job
 
  private:
   const Cola* Busca(const std::string& nombre) const {
@@ -264,6 +269,104 @@ TEST_F(ImpresionServicio, PropertiesWithoutAPrinterDoNothing) {
   EXPECT_FALSE(doc::PrinterPropertiesDialog(registro, /*store=*/false)) << "no printer can be opened";
   EXPECT_EQ(registro, nullptr);
   EXPECT_EQ(abierto, "");
+}
+
+// The IPP status of a job's request (RFC 8011 section 4.1.6; CUPS's ipp.h) as the answer the
+// program reads: libcups gives 0x0500 with "No such file or directory" when the scheduler cannot
+// be reached (CUPS 2.4.2, tried).
+TEST(EnvioTrabajo, TheIppStatusTellsWhetherTheJobWasTaken) {
+  using M = doc::tEnvioTrabajo::tMotivo;
+  struct Caso {
+    int estado;
+    const char* nombre;
+    M motivo;
+  };
+  const Caso casos[] = {
+      {0x0000, "successful-ok", M::Tomado},
+      {0x0001, "successful-ok-ignored-or-substituted-attributes", M::Tomado},
+      {0x0002, "successful-ok-conflicting-attributes", M::Tomado},
+      {0x0506, "server-error-not-accepting-jobs", M::NoAcepta},
+      {0x0503, "server-error-service-unavailable", M::SinServicio},
+      {0x0500, "server-error-internal-error", M::SinServicio},
+      {0x040A, "client-error-document-format-not-supported", M::Rechazado},
+      {0x0401, "client-error-forbidden", M::Rechazado},
+      {0x0507, "server-error-busy", M::Rechazado},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const doc::tEnvioTrabajo e = doc::EnvioDeEstadoIpp(c.estado, "palabras del servicio");
+    EXPECT_EQ(e.motivo, c.motivo);
+    if (c.motivo == M::Rechazado) {
+      EXPECT_EQ(e.mensaje, "palabras del servicio") << "the service's words say why";
+    }
+  }
+}
+
+// A job the print service did not take is told, with the printer's name, in the interface's
+// language; a job it took is not. The French texts are Merivant.fr.po's.
+TEST_F(ImpresionServicio, AJobThePrinterDidNotTakeIsTold) {
+  const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
+  tk::FijaIdentidadPrograma("Merivant", std::string(fuente ? fuente : ".") + "/resources/");
+  tk::InstalaTraductor();
+  using M = doc::tEnvioTrabajo::tMotivo;
+  struct Caso {
+    const char* nombre;
+    const char* idioma;
+    doc::tEnvioTrabajo respuesta;
+    std::string texto;  // empty: no box
+  };
+  const Caso casos[] = {
+      {"taken", "es", {M::Tomado, ""}, ""},
+      {"refused (cupsreject)",
+       "es",
+       {M::NoAcepta, "Destination \"Folletos\" is not accepting jobs."},
+       "La impresora no acepta trabajos: el trabajo no se ha impreso.\r\nImpresora: Folletos"},
+      {"the service stopped",
+       "es",
+       {M::SinServicio, "No such file or directory"},
+       "El servicio de impresión no responde: el trabajo no se ha podido enviar a la impresora.\r\n"
+       "Impresora: Folletos"},
+      {"refused for another reason",
+       "es",
+       {M::Rechazado, "Unsupported document-format \"application/pdf\"."},
+       "La impresora no ha aceptado el trabajo, que no se ha impreso.\r\n"
+       "Unsupported document-format \"application/pdf\".\r\nImpresora: Folletos"},
+      {"taken, in French", "fr", {M::Tomado, ""}, ""},
+      {"refused, in French",
+       "fr",
+       {M::NoAcepta, ""},
+       "L'imprimante n'accepte pas de travaux : le travail n'a pas été imprimé.\r\nImprimante : Folletos"},
+      {"the service stopped, in French",
+       "fr",
+       {M::SinServicio, ""},
+       "Le service d'impression ne répond pas : le travail n'a pas pu être envoyé à l'imprimante.\r\n"
+       "Imprimante : Folletos"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_TRUE(tk::AplicaIdioma(c.idioma));
+    servicio.colas = {{"Oficina", QPageSize::A4}, {"Folletos", QPageSize::A5}};
+    servicio.defecto = "Folletos";
+    servicio.respuesta = c.respuesta;
+    Arranca();
+    prueba::Mensajes().Limpia();
+    EXPECT_EQ(Imprime(nullptr), c.texto.empty());
+    EXPECT_TRUE(fs::exists(pdf)) << "the job was handed over";
+    if (c.texto.empty()) {
+      EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
+    } else {
+      ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+      const prueba::MensajeGrabado& m = prueba::Mensajes().mensajes[0];
+      EXPECT_EQ(m.texto, c.texto);
+      EXPECT_EQ(m.titulo, tk::Captions().imprimir);
+      EXPECT_EQ(m.tipo, "error");
+    }
+    TearDown();
+    fs::remove(pdf);
+  }
+  tk::QuitaTraductor();
+  tk::ReiniciaIdioma();
+  tk::FijaIdentidadPrograma("", "");
 }
 
 }  // namespace
