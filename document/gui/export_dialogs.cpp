@@ -28,6 +28,7 @@ namespace {
 struct Dialogos {
   TFormExportToPDFDialog* rango = nullptr;
   QFileDialog* guardar = nullptr;
+  std::string idiomaGuardar;  // the language the save dialog was made in
   TFormPrintDialog* imprimir = nullptr;
   EjecutorDialogo ejecutor;
 };
@@ -52,7 +53,14 @@ TFormExportToPDFDialog& DialogoRangoPdf() {
 }
 
 QFileDialog& DialogoGuardarPdf() {
+  // Qt's file dialog keeps texts it read once (its side bar's "Computer", the types of the files
+  // it listed): after a language switch it is made again, so every text is the new language's.
+  if (Kept().guardar && Kept().idiomaGuardar != tk::IdiomaMostrado()) {
+    delete Kept().guardar;
+    Kept().guardar = nullptr;
+  }
   if (!Kept().guardar) {
+    Kept().idiomaGuardar = tk::IdiomaMostrado();
     auto* f = new QFileDialog;
     f->setAcceptMode(QFileDialog::AcceptSave);
     f->setFileMode(QFileDialog::AnyFile);

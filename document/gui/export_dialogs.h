@@ -34,7 +34,7 @@ void ExportPDF(tDoc& d, std::string& FileName, bool& OpenAfter, QWidget* Owner, 
 // "Carpetas"/"SavePDF".
 void AskPDFFileName(std::string& FileName, const std::string& DefaultName);
 
-// The kept dialogs (made on first call).
+// The kept dialogs (made on first call; the save dialog made again after a language switch).
 TFormExportToPDFDialog& DialogoRangoPdf();
 QFileDialog& DialogoGuardarPdf();
 TFormPrintDialog& DialogoImprimir();

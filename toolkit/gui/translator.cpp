@@ -50,7 +50,8 @@ void InstalaTraductor() {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app || traductor) return;
   traductor = new TTraductorPo(app);
-  traductor->CargaTraduccionesQt(IdiomaActual());
+  // Built-in Spanish captions without a catalogue are still Spanish: Qt's dialogs too.
+  traductor->CargaTraduccionesQt(IdiomaMostrado());
   QCoreApplication::installTranslator(traductor);
   avisoIdioma = RegistraAvisoCambioIdioma(ReetiquetaVentanas);
 }

@@ -30,10 +30,11 @@ class TTraductorPo : public QTranslator {
   QTranslator qt_;  // not installed itself: asked from translate()
 };
 
-// Installs the translator in the application and listens to language changes: after each
-// successful AplicaIdioma Qt's own texts follow the new language and every existing window
-// receives QEvent::LanguageChange before AplicaIdioma returns. Needs a QApplication; a second
-// call does nothing.
+// Installs the translator in the application and listens to language changes: Qt's own texts
+// follow the language the interface shows (IdiomaMostrado, the built-in captions' while no
+// catalogue was applied), and after each successful AplicaIdioma every existing window receives
+// QEvent::LanguageChange before AplicaIdioma returns. Needs a QApplication; a second call does
+// nothing.
 void InstalaTraductor();
 // Removes both (tests).
 void QuitaTraductor();
