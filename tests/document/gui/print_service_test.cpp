@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -17,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -363,6 +367,71 @@ TEST_F(ImpresionServicio, AJobThePrinterDidNotTakeIsTold) {
     }
     TearDown();
     fs::remove(pdf);
+  }
+  tk::QuitaTraductor();
+  tk::ReiniciaIdioma();
+  tk::FijaIdentidadPrograma("", "");
+}
+
+// What a dialog of Qt's shows: its title, its labels and its buttons (without the accelerator
+// marks, which some styles drop).
+struct TextosQt {
+  std::string titulo;
+  std::set<std::string> etiquetas, botones;
+};
+TextosQt TextosDe(const QWidget* w) {
+  TextosQt t{w->windowTitle().toStdString(), {}, {}};
+  for (const QLabel* l : w->findChildren<QLabel*>())
+    if (!l->text().isEmpty()) t.etiquetas.insert(QString(l->text()).remove('&').toStdString());
+  for (const QAbstractButton* b : w->findChildren<QAbstractButton*>())
+    if (!b->text().isEmpty()) t.botones.insert(QString(b->text()).remove('&').toStdString());
+  return t;
+}
+
+// "Propiedades..." opens Qt's page set-up in the print dialog's language (the system's), not
+// the interface's; Qt's dialogs then go on in the interface's. Expected texts: Qt's catalogues
+// of Debian's qt6-translations-l10n 6.4.2 and Qt's English source texts.
+TEST_F(ImpresionServicio, PropertiesSpeakThePrintDialogsLanguage) {
+  const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
+  tk::FijaIdentidadPrograma("Merivant", std::string(fuente ? fuente : ".") + "/resources/");
+  tk::InstalaTraductor();
+  struct Caso {
+    const char* sistema;  // the print dialog's language code
+    const char* interfaz;
+    std::string titulo, tamano, aceptar, cancelar;  // the page set-up's
+    std::string guardar;                            // the save dialog's title after it
+  };
+  const Caso casos[] = {
+      {"ES", "fr", "Configuración de página", "Tamaño de página:", "Aceptar", "Cancelar", "Enregistrer sous"},
+      {"SP", "en", "Configuración de página", "Tamaño de página:", "Aceptar", "Cancelar", "Save As"},
+      {"FR", "es", "Mise en page", "Dimensions :", "OK", "Annuler", "Guardar como"},
+      {"CA", "es", "Configuració de pàgina", "Mida de pàgina:", "D'acord", "Cancel·la", "Guardar como"},
+      {"GE", "es", "Page Setup", "Page size:", "OK", "Cancel", "Guardar como"},
+  };
+  servicio.colas = {{"Folletos", QPageSize::A5}};
+  servicio.defecto = "Folletos";
+  Arranca();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.sistema) + " system, " + c.interfaz + " interface");
+    ASSERT_TRUE(tk::AplicaIdioma(c.interfaz));
+    doc::TFormPrintDialog f(nullptr, c.sistema);
+    f.MaxPage = f.ToPage = 1;
+    f.PreparaDialogo();
+    TextosQt visto;
+    {
+      const auto vigia = AlAbrirseModal(&f, [&visto](QWidget* modal) {
+        visto = TextosDe(modal);
+        modal->close();
+      });
+      f.AlPulsarPropiedades();
+    }
+    EXPECT_EQ(visto.titulo, c.titulo);
+    EXPECT_EQ(visto.etiquetas.count(c.tamano), 1u) << c.tamano;
+    EXPECT_EQ(visto.botones.count(c.aceptar), 1u) << c.aceptar;
+    EXPECT_EQ(visto.botones.count(c.cancelar), 1u) << c.cancelar;
+    QFileDialog guardar;
+    guardar.setAcceptMode(QFileDialog::AcceptSave);
+    EXPECT_EQ(guardar.windowTitle().toStdString(), c.guardar) << "Qt's texts back in the interface's language";
   }
   tk::QuitaTraductor();
   tk::ReiniciaIdioma();
