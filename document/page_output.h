@@ -57,10 +57,11 @@ class SalidaPagina {
 };
 
 // A canvas output over `lienzo` (saved here and restored when the output is destroyed).
-// Screen mode converts font points by `devPorCm` x `cmPorPixel`; printer mode uses them as
-// they are. `alturaGiro` > 0 turns the drawing a quarter turn for a landscape page on
-// portrait paper: (x, y) is drawn at (y, alturaGiro - x).
-std::unique_ptr<SalidaPagina> NuevaSalidaLienzo(QPainter& lienzo, bool pantalla, double devPorCm, double cmPorPixel,
+// Font sizes: on screen [points x `escalaPuntos`] (the view's scale); on a printer [points] x
+// `escalaPuntos` (the fit of the page to its paper), so printed text grows and shrinks with
+// the page like every other item. `alturaGiro` > 0 turns the drawing a quarter turn for a
+// landscape page on portrait paper: (x, y) is drawn at (y, alturaGiro - x).
+std::unique_ptr<SalidaPagina> NuevaSalidaLienzo(QPainter& lienzo, bool pantalla, double escalaPuntos,
                                                 double alturaGiro);
 
 // Draws one item of `documento`'s page on `salida` by its kind, through the document's

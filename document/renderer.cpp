@@ -48,6 +48,19 @@ double AlturaGiro(const tImpresoraDoc& impresora) {
   return papel.y() + papel.height() - 2.0 * impresora.PageRect().top();
 }
 
+// The factor on font points. On screen the view's scale. On a printer the fit of the page to
+// its paper (device pixels per cm over the printer's own), so text shrinks and grows with the
+// page as every other item does; a page fitted within a device pixel of its own size (an A4
+// page on A4 paper, whose size in pixels is rounded) keeps its sizes exactly.
+double EscalaPuntos(const tDoc& d, const tPage& pagina, bool pantalla) {
+  if (pantalla) return d.DevPerCm * d.CmPerPixel;
+  if (!(d.CmPerPixel > 0) || !(d.DevPerCm > 0)) return 1.0;
+  const double propios = 1.0 / d.CmPerPixel;
+  const double lado = std::max<double>(pagina.Width, pagina.Height);
+  if (std::fabs(d.DevPerCm - propios) * lado < 1.0) return 1.0;
+  return d.DevPerCm * d.CmPerPixel;
+}
+
 // The frame of the page on screen, drawn as a rectangle that covers pixels X0 ... X2 - 1.
 void MarcoPagina(SalidaPagina& s, int x0, int y0, int x2, int y2) {
   const double r = x2 - 1, b = y2 - 1;
@@ -184,7 +197,8 @@ bool tDoc::RenderPage(int PageIndex, bool Turned, bool Background, double Fit) {
     DevPerCm = std::min(ScaleX, ScaleY);
     if (Fit >= 0) ScaleX = ScaleY = DevPerCm = Fit;
 
-    const SalidaActiva salida(*this, NuevaSalidaLienzo(*Canvas, pantalla, DevPerCm, CmPerPixel, alturaGiro));
+    const SalidaActiva salida(*this,
+                              NuevaSalidaLienzo(*Canvas, pantalla, EscalaPuntos(*this, pagina, pantalla), alturaGiro));
     SalidaPagina& s = *salida;
     s.AnchoPluma(1);
     s.EstiloPluma(psSolid);
@@ -230,7 +244,8 @@ void tDoc::DrawItem(int PageIndex, int ItemIndex, bool Turned) {
   // Outside RenderPage: an output of its own over the canvas, with the last page set-up.
   if (!Canvas || !Canvas->isActive() || (RenderMode != rmScreen && RenderMode != rmPrinter)) return;
   const bool girada = Turned && RenderMode == rmPrinter && Printer;
-  const SalidaActiva salida(*this, NuevaSalidaLienzo(*Canvas, RenderMode == rmScreen, DevPerCm, CmPerPixel,
+  const bool pantalla = RenderMode == rmScreen;
+  const SalidaActiva salida(*this, NuevaSalidaLienzo(*Canvas, pantalla, EscalaPuntos(*this, pagina, pantalla),
                                                      girada ? AlturaGiro(*Printer) : 0));
   DibujaItem(*this, *salida, item);
 }

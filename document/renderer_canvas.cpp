@@ -74,8 +74,8 @@ Qt::PenStyle EstiloQt(tPenStyle e) {
 
 class SalidaLienzo final : public SalidaPagina {
  public:
-  SalidaLienzo(QPainter& lienzo, bool pantalla, double devPorCm, double cmPorPixel, double alturaGiro)
-      : p_(lienzo), pantalla_(pantalla), escalaPuntos_(pantalla ? devPorCm * cmPorPixel : 1.0) {
+  SalidaLienzo(QPainter& lienzo, bool pantalla, double escalaPuntos, double alturaGiro)
+      : p_(lienzo), pantalla_(pantalla), escalaPuntos_(escalaPuntos) {
     p_.save();
     // On top of whatever maps the caller's origin (a printer's printable area) to the device.
     if (alturaGiro > 0) p_.setTransform(QTransform(0, -1, 1, 0, 0, alturaGiro), true);
@@ -112,9 +112,12 @@ class SalidaLienzo final : public SalidaPagina {
   }
 
   void Fuente(const std::string& nombre, double puntos, tFontStyles estilo) override {
-    const double tamano = Entero(puntos * escalaPuntos_);
+    const double enteros = Entero(pantalla_ ? puntos * escalaPuntos_ : puntos);
     // Below one point nothing legible can be drawn; such text is left out.
-    fuenteVisible_ = tamano >= 1;
+    fuenteVisible_ = enteros >= 1;
+    // A printer's whole points are scaled as the page is: on paper smaller or larger than the
+    // page the text keeps its proportions to the boxes it was laid out in.
+    const double tamano = pantalla_ ? enteros : enteros * escalaPuntos_;
     fuente_ = FuenteDoc(nombre, fuenteVisible_ ? tamano : 1, estilo & ~fsUnderline);
     p_.setFont(fuente_);
   }
@@ -265,9 +268,9 @@ class SalidaLienzo final : public SalidaPagina {
 
 }  // namespace
 
-std::unique_ptr<SalidaPagina> NuevaSalidaLienzo(QPainter& lienzo, bool pantalla, double devPorCm, double cmPorPixel,
+std::unique_ptr<SalidaPagina> NuevaSalidaLienzo(QPainter& lienzo, bool pantalla, double escalaPuntos,
                                                 double alturaGiro) {
-  return std::make_unique<SalidaLienzo>(lienzo, pantalla, devPorCm, cmPorPixel, alturaGiro);
+  return std::make_unique<SalidaLienzo>(lienzo, pantalla, escalaPuntos, alturaGiro);
 }
 
 }  // namespace doc

@@ -10,6 +10,7 @@ packages=(
   qt6-translations-l10n
   libsqlcipher-dev
   libhpdf-dev zlib1g-dev
+  libcups2-dev
   ca-certificates
   fonts-liberation2 fonts-dejavu-core
 )

@@ -28,6 +28,7 @@ namespace {
 struct Dialogos {
   TFormExportToPDFDialog* rango = nullptr;
   QFileDialog* guardar = nullptr;
+  std::string idiomaGuardar;  // the language the save dialog was made in
   TFormPrintDialog* imprimir = nullptr;
   EjecutorDialogo ejecutor;
 };
@@ -52,7 +53,14 @@ TFormExportToPDFDialog& DialogoRangoPdf() {
 }
 
 QFileDialog& DialogoGuardarPdf() {
+  // Qt's file dialog keeps texts it read once (its side bar's "Computer", the types of the files
+  // it listed): after a language switch it is made again, so every text is the new language's.
+  if (Kept().guardar && Kept().idiomaGuardar != tk::IdiomaMostrado()) {
+    delete Kept().guardar;
+    Kept().guardar = nullptr;
+  }
   if (!Kept().guardar) {
+    Kept().idiomaGuardar = tk::IdiomaMostrado();
     auto* f = new QFileDialog;
     f->setAcceptMode(QFileDialog::AcceptSave);
     f->setFileMode(QFileDialog::AnyFile);
@@ -124,33 +132,49 @@ bool Print(tDoc& d, QWidget* Owner, QPrinter* Printer, int FromPage, int ToPage,
     hasta = d.PageCount();
   }
   bool impreso = false;
+  tEnvioTrabajo envio;
   try {
     impreso = PrintPages(d, nullptr, desde - 1, hasta - 1, f.Copies);
+    // Asked before anything else speaks to the print service, which would replace its answer.
+    if (impreso) envio = BackendImpresora().TrabajoTerminado();
   } catch (...) {
     f.RestorePrinterSettings();
     throw;
   }
   f.RestorePrinterSettings();
   const std::string impresora = f.PrintersCombo->currentText().toStdString();
-  // Qt hands the finished job to the print service without saying whether it took it: a
-  // printer the service no longer lists means the service stopped answering and the job is lost.
-  bool enviado = true;
-  if (impreso && !impresora.empty()) {
+  using M = tEnvioTrabajo::tMotivo;
+  // A backend that cannot tell: a printer the service no longer lists means it stopped
+  // answering and the job is lost.
+  if (impreso && envio.motivo == M::Tomado && !impresora.empty()) {
     const std::vector<std::string> lista = BackendImpresora().Printers();
-    enviado = std::find(lista.begin(), lista.end(), impresora) != lista.end();
+    if (std::find(lista.begin(), lista.end(), impresora) == lista.end()) envio.motivo = M::SinServicio;
   }
-  if ((!impreso && d.PageCount() > 0) || !enviado) {
-    std::string texto =
-        enviado ? QCoreApplication::translate("TFormPrintDialog", "No se ha podido empezar a imprimir.").toStdString()
-                : QCoreApplication::translate("TFormPrintDialog",
-                                              "El servicio de impresión no responde: el trabajo no se "
-                                              "ha podido enviar a la impresora.")
-                      .toStdString();
-    if (!impresora.empty())
-      texto += "\r\n" + QCoreApplication::translate("TFormPrintDialog", "Impresora:").toStdString() + " " + impresora;
-    tk::MsgError(Owner, texto, f.Title);
+  std::string texto;
+  if (!impreso) {
+    if (d.PageCount() > 0)
+      texto = QCoreApplication::translate("TFormPrintDialog", "No se ha podido empezar a imprimir.").toStdString();
+  } else if (envio.motivo == M::NoAcepta) {
+    texto =
+        QCoreApplication::translate("TFormPrintDialog", "La impresora no acepta trabajos: el trabajo no se ha impreso.")
+            .toStdString();
+  } else if (envio.motivo == M::SinServicio) {
+    texto = QCoreApplication::translate("TFormPrintDialog",
+                                        "El servicio de impresión no responde: el trabajo no se ha podido "
+                                        "enviar a la impresora.")
+                .toStdString();
+  } else if (envio.motivo == M::Rechazado) {
+    texto =
+        QCoreApplication::translate("TFormPrintDialog", "La impresora no ha aceptado el trabajo, que no se ha impreso.")
+            .toStdString();
+    // The service's own words say why.
+    if (!envio.mensaje.empty()) texto += "\r\n" + envio.mensaje;
   }
-  return impreso && enviado;
+  if (texto.empty()) return impreso;
+  if (!impresora.empty())
+    texto += "\r\n" + QCoreApplication::translate("TFormPrintDialog", "Impresora:").toStdString() + " " + impresora;
+  tk::MsgError(Owner, texto, f.Title);
+  return false;
 }
 
 void ExportPDF(tDoc& d, std::string& FileName, bool& OpenAfter, QWidget* Owner, int CurrentPage) {

@@ -19,9 +19,9 @@ class tDoc;
 // The print dialog for the document's pages, then PrintPages on the current printer with the
 // chosen pages and copies; the printer's settings are put back afterwards. Printer (optional)
 // is selected in the list; FromPage/ToPage <= 0 mean the first/last page; CurrentPage 1-based.
-// True when something was printed and the print service still lists the printer after it;
-// a job that could not start, or that the service no longer answering could not take, is told
-// in an error box.
+// True when the print service took the job; a job that could not start, or that the service
+// did not take (the queue refuses jobs, the service does not answer or refused it), is told in
+// an error box with the printer's name.
 bool Print(tDoc& d, QWidget* Owner, QPrinter* Printer, int FromPage, int ToPage, int CurrentPage, int Copies);
 
 // The page-range dialog, the save dialog and GenPDF. On return FileName is the written file
@@ -34,7 +34,7 @@ void ExportPDF(tDoc& d, std::string& FileName, bool& OpenAfter, QWidget* Owner, 
 // "Carpetas"/"SavePDF".
 void AskPDFFileName(std::string& FileName, const std::string& DefaultName);
 
-// The kept dialogs (made on first call).
+// The kept dialogs (made on first call; the save dialog made again after a language switch).
 TFormExportToPDFDialog& DialogoRangoPdf();
 QFileDialog& DialogoGuardarPdf();
 TFormPrintDialog& DialogoImprimir();

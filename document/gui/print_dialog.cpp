@@ -22,6 +22,7 @@
 #include "toolkit/gui/labeled_edit.h"
 #include "toolkit/gui/monitors.h"
 #include "toolkit/gui/own_button.h"
+#include "toolkit/gui/translator.h"
 
 namespace doc {
 namespace {
@@ -48,7 +49,8 @@ const CaptionsImpresion kEspanol{"Imprimir",
                                  "Imprimir por ambas caras",
                                  "Inactivo",
                                  "Vertical",
-                                 "Horizontal"};
+                                 "Horizontal",
+                                 "es"};
 const CaptionsImpresion kCatalan{"Imprimir",
                                  "Impressora",
                                  "Interval d'impressió",
@@ -71,7 +73,8 @@ const CaptionsImpresion kCatalan{"Imprimir",
                                  "Impressió a 2 cares",
                                  "Inactiu",
                                  "Vertical",
-                                 "Horitzontal"};
+                                 "Horitzontal",
+                                 "ca"};
 const CaptionsImpresion kFrances{"Imprimer",
                                  "Imprimante",
                                  "Étendue de page",
@@ -94,7 +97,8 @@ const CaptionsImpresion kFrances{"Imprimer",
                                  "Imprimer sur les deux faces (recto verso)",
                                  "Désactivé",
                                  "Sur le côté long",
-                                 "Sur le côté court"};
+                                 "Sur le côté court",
+                                 "fr"};
 const CaptionsImpresion kIngles{"Print",
                                 "Printer",
                                 "Print range",
@@ -117,7 +121,8 @@ const CaptionsImpresion kIngles{"Print",
                                 "One sided / both sides",
                                 "one sided",
                                 "both vertical",
-                                "both horizontal"};
+                                "both horizontal",
+                                "en"};
 
 using tk::Q;
 
@@ -338,6 +343,8 @@ bool TFormPrintDialog::ExecutePrintDialog(int monitor) {
 }
 
 void TFormPrintDialog::AlSeleccionarImpresora(int indice) {
+  // A printer's own settings dialog needs a printer.
+  BotonConfig->setEnabled(indice >= 0);
   if (indice < 0) {
     for (QLabel* l : {EtqInfo, EtqInfo1, EtqInfo2, EtqInfo3}) l->clear();
     return;
@@ -356,8 +363,14 @@ void TFormPrintDialog::AlSeleccionarImpresora(int indice) {
 }
 
 void TFormPrintDialog::AlPulsarPropiedades() {
+  if (PrintersCombo->currentIndex() < 0) return;  // no printer: nothing to set up
   std::unique_ptr<PrinterSettingsRecord> r;
-  const bool ok = PrinterPropertiesDialog(r, false);
+  bool ok = false;
+  {
+    // The printer's settings dialog is Qt's: it speaks this dialog's language.
+    const tk::TextosQtEnIdioma idioma(FCaptions.idiomaQt);
+    ok = PrinterPropertiesDialog(r, false);
+  }
   FWorking = std::move(r);
   FImpresoraTrabajo = PrintersCombo->currentIndex();
   if (!ok || !FWorking) return;

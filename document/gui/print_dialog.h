@@ -32,6 +32,7 @@ struct CaptionsImpresion {
       cancelar, estado, tipo, ubicacion, comentario;
   std::string estados[5];  // undefined, ready, printing, stopped, unknown
   std::string duplex, duplex0, duplex1, duplex2;
+  std::string idiomaQt;  // Qt's catalogue for the dialogs of Qt's it opens: "es", "ca", "fr", "en"
 };
 // By the first two letters of the system language's English name, upper-cased: "ES"/"SP"
 // Spanish, "CA" Catalan, "FR" French, anything else English.
@@ -56,6 +57,7 @@ class TFormPrintDialog : public QDialog {
 
   // The controls' actions (tests call them without exec).
   void AlSeleccionarImpresora(int indice);
+  // The printer's settings dialog; nothing without a printer in the list.
   void AlPulsarPropiedades();
   // Accepts and closes unless the page range is invalid, in which case it stays open silently,
   // or no printer is listed, which a warning box says while the dialog stays open.

@@ -3,7 +3,7 @@
 #include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPrinter>
-#include <QPrinterInfo>
+#include <algorithm>
 #include <cmath>
 
 #include "document/gui/qt_printer.h"
@@ -179,87 +179,95 @@ void AplicaRegistroQt(QPrinter& p, const PrinterSettingsRecord& r) {
   if (r.dmFields & DM_COLLATE) p.setCollateCopies(r.dmCollate != 0);
 }
 
-QtPrinterBackend::QtPrinterBackend() : p_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-  const QString defecto = QPrinterInfo::defaultPrinterName();
-  if (!defecto.isEmpty()) p_->setPrinterName(defecto);
+QtPrinterBackend::QtPrinterBackend()
+    : QtPrinterBackend(NuevoServicioCups(), std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+
+QtPrinterBackend::QtPrinterBackend(std::unique_ptr<ServicioImpresion> servicio, std::unique_ptr<QPrinter> impresora)
+    : servicio_(std::move(servicio)), p_(std::move(impresora)) {
+  const std::string defecto = servicio_->ColaPorDefecto();
+  if (!defecto.empty()) EligeCola(defecto);
   FijaImpresoraActual(p_.get());
+}
+
+void QtPrinterBackend::EligeCola(const std::string& cola) {
+  if (!servicio_->Elige(*p_, cola)) return;
+  actual_ = cola;
+  // Its own paper and sides, as the properties dialog then shows them: the working printer
+  // would otherwise keep those of the queue chosen before, or Qt's A4.
+  const tAjustesCola propios = servicio_->AjustesPropios(cola);
+  if (propios.papel.isValid()) p_->setPageSize(propios.papel);
+  p_->setPageOrientation(QPageLayout::Portrait);
+  p_->setDuplex(propios.duplex == 2   ? QPrinter::DuplexLongSide
+                : propios.duplex == 3 ? QPrinter::DuplexShortSide
+                                      : QPrinter::DuplexNone);
 }
 
 QtPrinterBackend::~QtPrinterBackend() {
   if (ImpresoraActual() == p_.get()) FijaImpresoraActual(nullptr);
 }
 
-std::vector<std::string> QtPrinterBackend::Printers() const {
-  std::vector<std::string> r;
-  for (const QString& n : QPrinterInfo::availablePrinterNames()) r.push_back(n.toStdString());
-  return r;
-}
+std::vector<std::string> QtPrinterBackend::Printers() const { return servicio_->Colas(); }
 
 int QtPrinterBackend::CurrentPrinter() const {
+  if (actual_.empty()) return -1;
   const std::vector<std::string> lista = Printers();
-  const std::string actual = p_->printerName().toStdString();
-  for (std::size_t i = 0; i < lista.size(); ++i) {
-    if (lista[i] == actual) return static_cast<int>(i);
-  }
-  return -1;
+  const auto it = std::find(lista.begin(), lista.end(), actual_);
+  return it == lista.end() ? -1 : static_cast<int>(it - lista.begin());
 }
 
 int QtPrinterBackend::DefaultPrinter() const {
+  const std::string defecto = servicio_->ColaPorDefecto();
+  if (defecto.empty()) return -1;
   const std::vector<std::string> lista = Printers();
-  const std::string defecto = QPrinterInfo::defaultPrinterName().toStdString();
-  for (std::size_t i = 0; i < lista.size(); ++i) {
-    if (lista[i] == defecto) return static_cast<int>(i);
-  }
-  return -1;
+  const auto it = std::find(lista.begin(), lista.end(), defecto);
+  return it == lista.end() ? -1 : static_cast<int>(it - lista.begin());
 }
 
 void QtPrinterBackend::SetCurrentPrinter(int index) {
   const std::vector<std::string> lista = Printers();
-  if (index >= 0 && index < static_cast<int>(lista.size())) p_->setPrinterName(QString::fromStdString(lista[index]));
+  if (index >= 0 && index < static_cast<int>(lista.size())) EligeCola(lista[static_cast<std::size_t>(index)]);
   FijaImpresoraActual(p_.get());
 }
 
 int QtPrinterBackend::State(int index) const {
   const std::vector<std::string> lista = Printers();
   if (index < 0 || index >= static_cast<int>(lista.size())) return 0;
-  switch (QPrinterInfo::printerInfo(QString::fromStdString(lista[index])).state()) {
-    case QPrinter::Idle: return 1;
-    case QPrinter::Active: return 2;
-    case QPrinter::Aborted: return 3;
-    default: return 4;
-  }
+  return servicio_->Estado(lista[static_cast<std::size_t>(index)]);
 }
 
 bool QtPrinterBackend::Info(std::string& driver, std::string& location, std::string& comment) const {
-  const QPrinterInfo info = QPrinterInfo::printerInfo(p_->printerName());
-  if (info.isNull()) return false;
-  driver = info.makeAndModel().toStdString();
-  location = info.location().toStdString();
-  comment = info.description().toStdString();
-  return true;
+  return !actual_.empty() && servicio_->Info(actual_, driver, location, comment);
 }
 
 bool QtPrinterBackend::ReadRecord(PrinterSettingsRecord& record) const {
-  if (!p_->isValid()) return false;
+  if (!Instalada() || !p_->isValid()) return false;
   record = LeeRegistroQt(*p_);
   return true;
 }
 
 bool QtPrinterBackend::WriteRecord(const PrinterSettingsRecord& record) {
-  if (!p_->isValid()) return false;
+  if (!Instalada() || !p_->isValid()) return false;
   AplicaRegistroQt(*p_, record);
   return true;
 }
 
 bool QtPrinterBackend::PropertiesDialog(PrinterSettingsRecord& record) {
-  if (!p_->isValid()) return false;
+  // Without a queue the working printer is Qt's stand-in, which no settings dialog can serve.
+  if (!Instalada() || !p_->isValid()) return false;
   QPrinter copia(QPrinter::HighResolution);
-  copia.setPrinterName(p_->printerName());
+  servicio_->Elige(copia, actual_);
   AplicaRegistroQt(copia, record);
   QPageSetupDialog dialogo(&copia);
   dialogo.exec();  // confirmed or cancelled, the resulting settings come back
   record = LeeRegistroQt(copia);
   return true;
+}
+
+tEnvioTrabajo QtPrinterBackend::TrabajoTerminado() const {
+  // The job ran on the program's current printer, which is the working one unless a caller
+  // printed on a printer of its own.
+  const QPrinter* usada = ImpresoraActual();
+  return servicio_->UltimoEnvio(usada ? *usada : *p_);
 }
 
 }  // namespace doc

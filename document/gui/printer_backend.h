@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "document/gui/print_service.h"
+
 class QPrinter;
 
 namespace doc {
@@ -74,16 +76,20 @@ class PrinterBackend {
   virtual int CurrentPrinter() const = 0;
   // Index in Printers of the system's default printer; -1 when there is none.
   virtual int DefaultPrinter() const { return -1; }
+  // The printer becomes current with its own settings (its default paper and sides, portrait).
   virtual void SetCurrentPrinter(int index) = 0;
   virtual int State(int index) const = 0;
   // Of the current printer; false when it cannot be opened.
   virtual bool Info(std::string& driver, std::string& location, std::string& comment) const = 0;
+  // Of the current printer; false when it cannot be opened (none is installed).
   virtual bool ReadRecord(PrinterSettingsRecord& record) const = 0;
   // Applies the record to the current printer; false when it cannot be opened.
   virtual bool WriteRecord(const PrinterSettingsRecord& record) = 0;
   // The settings dialog of the current printer on `record` (in and out); false when it
   // cannot be shown.
   virtual bool PropertiesDialog(PrinterSettingsRecord& record) = 0;
+  // Right after a job on the current printer ended: what the print service answered to it.
+  virtual tEnvioTrabajo TrabajoTerminado() const { return {}; }
 };
 
 // The backend the functions below act on; null restores the Qt one (made on first use).
@@ -102,10 +108,13 @@ bool GetPrinterInfo(std::string& driver, std::string& location, std::string& com
 // Characters 0 ... 31 removed, carriage return becoming "; ".
 std::string OneLineText(const std::string& text);
 
-// QPrinterInfo and one working QPrinter, which is the current printer of PrintPages.
+// The print service and one working QPrinter, which is the current printer of PrintPages.
 class QtPrinterBackend final : public PrinterBackend {
  public:
+  // Over CUPS, with a printer of high resolution on the system's default queue.
   QtPrinterBackend();
+  // Over `servicio` with `impresora` as the working printer (tests: a PDF printer).
+  QtPrinterBackend(std::unique_ptr<ServicioImpresion> servicio, std::unique_ptr<QPrinter> impresora);
   ~QtPrinterBackend() override;
   std::vector<std::string> Printers() const override;
   int CurrentPrinter() const override;
@@ -116,10 +125,16 @@ class QtPrinterBackend final : public PrinterBackend {
   bool ReadRecord(PrinterSettingsRecord& record) const override;
   bool WriteRecord(const PrinterSettingsRecord& record) override;
   bool PropertiesDialog(PrinterSettingsRecord& record) override;
+  tEnvioTrabajo TrabajoTerminado() const override;
   QPrinter& Printer() { return *p_; }
 
  private:
+  bool Instalada() const { return CurrentPrinter() >= 0; }
+  // `cola` becomes the queue jobs go to, from its own settings.
+  void EligeCola(const std::string& cola);
+  std::unique_ptr<ServicioImpresion> servicio_;
   std::unique_ptr<QPrinter> p_;
+  std::string actual_;  // the queue jobs go to; empty before one is chosen
 };
 
 // The record of a QPrinter's properties and their application (tests use a PDF printer).

@@ -77,6 +77,7 @@ CaptionsIdioma CaptionsDeColumna(Columna columna) {
 constexpr int kPuntosFemeninos[] = {2, 5, 13, 15, 24, 25, 28, 30, 32};
 
 CaptionsIdioma captions = CaptionsDeColumna(kEspanol);
+Columna columnaCaptions = kEspanol;
 std::string idiomaActual;
 int ultimoAviso = 0;
 std::map<int, AvisoCambioIdioma> avisos;
@@ -113,6 +114,12 @@ const CaptionsIdioma& Captions() { return captions; }
 
 const std::string& IdiomaActual() { return idiomaActual; }
 
+std::string IdiomaMostrado() {
+  if (!idiomaActual.empty()) return idiomaActual;
+  static const char* const kCodigos[] = {"es", "ca", "fr", "en"};
+  return kCodigos[columnaCaptions];
+}
+
 bool IdiomaValido(std::string_view codigo) {
   return codigo == "ES" || codigo == "SP" || codigo == "CA" || codigo == "FR" || codigo == "EN";
 }
@@ -132,6 +139,7 @@ void PonTextosIdioma(std::string_view codigo) {
     columna = kFrances;
   }
   captions = CaptionsDeColumna(columna);
+  columnaCaptions = columna;
   CaptionsPregunta pregunta;
   pregunta.si = captions.si;
   pregunta.no = captions.no;

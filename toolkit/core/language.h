@@ -37,6 +37,10 @@ const CaptionsIdioma& Captions();
 // empty until a catalogue is applied.
 const std::string& IdiomaActual();
 
+// The language the interface shows: the current language, or while no catalogue was applied
+// that of the built-in captions in force ("es", "ca", "fr" or "en").
+std::string IdiomaMostrado();
+
 // Code is exactly "ES", "SP", "CA", "FR" or "EN".
 bool IdiomaValido(std::string_view codigo);
 

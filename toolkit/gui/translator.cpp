@@ -41,6 +41,7 @@ QString TTraductorPo::translate(const char* context, const char* sourceText, con
 }
 
 bool TTraductorPo::CargaTraduccionesQt(const std::string& idioma) {
+  idiomaQt_ = idioma;
   const QString dos = QString::fromStdString(idioma).left(2).toLower();
   // A failed load leaves the translator empty: Qt's English source texts.
   return !dos.isEmpty() && qt_.load("qtbase_" + dos, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
@@ -50,7 +51,8 @@ void InstalaTraductor() {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app || traductor) return;
   traductor = new TTraductorPo(app);
-  traductor->CargaTraduccionesQt(IdiomaActual());
+  // Built-in Spanish captions without a catalogue are still Spanish: Qt's dialogs too.
+  traductor->CargaTraduccionesQt(IdiomaMostrado());
   QCoreApplication::installTranslator(traductor);
   avisoIdioma = RegistraAvisoCambioIdioma(ReetiquetaVentanas);
 }
@@ -61,6 +63,17 @@ void QuitaTraductor() {
   if (!traductor) return;
   QCoreApplication::removeTranslator(traductor);
   delete traductor;
+}
+
+TextosQtEnIdioma::TextosQtEnIdioma(const std::string& idioma) {
+  if (!traductor) return;
+  anterior_ = traductor->IdiomaQt();
+  traductor->CargaTraduccionesQt(idioma);
+  cambiado_ = true;
+}
+
+TextosQtEnIdioma::~TextosQtEnIdioma() {
+  if (cambiado_ && traductor) traductor->CargaTraduccionesQt(anterior_);
 }
 
 }  // namespace tk

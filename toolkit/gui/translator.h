@@ -25,18 +25,37 @@ class TTraductorPo : public QTranslator {
   // Loads Qt's catalogue "qtbase_<first two letters>" for a language from Qt's translations
   // folder; false, leaving Qt's English texts, when there is none (English has only plurals).
   bool CargaTraduccionesQt(const std::string& idioma);
+  // The language last asked of CargaTraduccionesQt.
+  const std::string& IdiomaQt() const { return idiomaQt_; }
 
  private:
   QTranslator qt_;  // not installed itself: asked from translate()
+  std::string idiomaQt_;
 };
 
-// Installs the translator in the application and listens to language changes: after each
-// successful AplicaIdioma Qt's own texts follow the new language and every existing window
-// receives QEvent::LanguageChange before AplicaIdioma returns. Needs a QApplication; a second
-// call does nothing.
+// Installs the translator in the application and listens to language changes: Qt's own texts
+// follow the language the interface shows (IdiomaMostrado, the built-in captions' while no
+// catalogue was applied), and after each successful AplicaIdioma every existing window receives
+// QEvent::LanguageChange before AplicaIdioma returns. Needs a QApplication; a second call does
+// nothing.
 void InstalaTraductor();
 // Removes both (tests).
 void QuitaTraductor();
+
+// While it lives, Qt's own texts come from Qt's catalogue for `idioma` ("es", "ca", "fr" or
+// "en"), whatever the interface shows: a dialog of Qt's made meanwhile speaks that language.
+// No window is told; nothing changes without the installed translator.
+class TextosQtEnIdioma {
+ public:
+  explicit TextosQtEnIdioma(const std::string& idioma);
+  ~TextosQtEnIdioma();
+  TextosQtEnIdioma(const TextosQtEnIdioma&) = delete;
+  TextosQtEnIdioma& operator=(const TextosQtEnIdioma&) = delete;
+
+ private:
+  std::string anterior_;
+  bool cambiado_ = false;
+};
 
 template <class Base>
 class TFormTraducible : public Base {

@@ -1,0 +1,115 @@
+#include "document/gui/print_service.h"
+
+#include <cups/cups.h>
+
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QString>
+
+namespace doc {
+namespace {
+
+// A CUPS destination by its Qt name ("queue" or "queue/instance"); null when the service does
+// not know it.
+class DestinoCups {
+ public:
+  explicit DestinoCups(const std::string& cola) {
+    const std::size_t barra = cola.find('/');
+    const std::string nombre = cola.substr(0, barra);
+    const std::string instancia = barra == std::string::npos ? std::string() : cola.substr(barra + 1);
+    d_ = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nombre.c_str(), instancia.empty() ? nullptr : instancia.c_str());
+  }
+  ~DestinoCups() {
+    if (d_) cupsFreeDests(1, d_);
+  }
+  DestinoCups(const DestinoCups&) = delete;
+  DestinoCups& operator=(const DestinoCups&) = delete;
+  explicit operator bool() const { return d_ != nullptr; }
+  std::string_view Opcion(const char* nombre) const {
+    const char* v = d_ ? cupsGetOption(nombre, d_->num_options, d_->options) : nullptr;
+    return v ? std::string_view(v) : std::string_view();
+  }
+
+ private:
+  cups_dest_t* d_ = nullptr;
+};
+
+class ServicioCups final : public ServicioImpresion {
+ public:
+  std::vector<std::string> Colas() const override {
+    std::vector<std::string> r;
+    for (const QString& n : QPrinterInfo::availablePrinterNames()) r.push_back(n.toStdString());
+    return r;
+  }
+
+  std::string ColaPorDefecto() const override { return QPrinterInfo::defaultPrinterName().toStdString(); }
+
+  int Estado(const std::string& cola) const override {
+    const DestinoCups destino(cola);
+    if (!destino) return 0;
+    return EstadoDeCola(destino.Opcion("printer-state"), destino.Opcion("printer-is-accepting-jobs"));
+  }
+
+  bool Info(const std::string& cola, std::string& driver, std::string& ubicacion,
+            std::string& comentario) const override {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(cola));
+    if (info.isNull()) return false;
+    driver = info.makeAndModel().toStdString();
+    ubicacion = info.location().toStdString();
+    comentario = info.description().toStdString();
+    return true;
+  }
+
+  tAjustesCola AjustesPropios(const std::string& cola) const override {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(cola));
+    tAjustesCola a;
+    if (info.isNull()) return a;
+    a.papel = info.defaultPageSize();
+    switch (info.defaultDuplexMode()) {
+      case QPrinter::DuplexAuto:  // two-sided as the pages stand: portrait, the long edge
+      case QPrinter::DuplexLongSide: a.duplex = 2; break;
+      case QPrinter::DuplexShortSide: a.duplex = 3; break;
+      default: a.duplex = 1; break;
+    }
+    return a;
+  }
+
+  bool Elige(QPrinter& p, const std::string& cola) const override {
+    const QString nombre = QString::fromStdString(cola);
+    p.setPrinterName(nombre);
+    return p.printerName() == nombre;
+  }
+
+  tEnvioTrabajo UltimoEnvio(const QPrinter& p) const override {
+    if (p.outputFormat() != QPrinter::NativeFormat) return {};
+    // Qt hands the finished job to CUPS (cupsPrintFile) as the painter ends it and does not look
+    // at the answer; it stays libcups's last status in this thread until its next request.
+    const char* mensaje = cupsLastErrorString();
+    return EnvioDeEstadoIpp(cupsLastError(), mensaje ? mensaje : "");
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<ServicioImpresion> NuevoServicioCups() { return std::make_unique<ServicioCups>(); }
+
+int EstadoDeCola(std::string_view printerState, std::string_view aceptaTrabajos) {
+  if (printerState.empty()) return 0;
+  // A queue that refuses jobs prints nothing, whatever its printer is doing.
+  if (printerState == "5" || aceptaTrabajos == "false") return 3;
+  if (printerState == "3") return 1;
+  if (printerState == "4") return 2;
+  return 4;
+}
+
+tEnvioTrabajo EnvioDeEstadoIpp(int estadoIpp, const std::string& mensaje) {
+  using M = tEnvioTrabajo::tMotivo;
+  // successful-ok and its variants: 0x0000 ... 0x00FF.
+  if (estadoIpp >= 0 && estadoIpp <= 0x00FF) return {M::Tomado, {}};
+  if (estadoIpp == 0x0506) return {M::NoAcepta, mensaje};  // server-error-not-accepting-jobs
+  // server-error-internal-error, server-error-service-unavailable
+  if (estadoIpp == 0x0500 || estadoIpp == 0x0503) return {M::SinServicio, mensaje};
+  return {M::Rechazado, mensaje};
+}
+
+}  // namespace doc

@@ -1,0 +1,67 @@
+#pragma once
+// The print service as the Qt printer backend asks it: its queues with their state,
+// information and own settings, the choice of a queue for the working QPrinter, and its answer
+// to the job handed to it last. The CUPS one asks through
+// Qt and libcups; tests give their own.
+
+#include <QPageSize>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QPrinter;
+
+namespace doc {
+
+// What the print service answered to a job handed to it.
+struct tEnvioTrabajo {
+  enum class tMotivo {
+    Tomado,       // it took the job: printing it, or keeping it in the queue
+    NoAcepta,     // the queue refuses jobs
+    SinServicio,  // the service did not answer, or no longer knows the queue
+    Rechazado,    // refused for another reason, told in `mensaje`
+  };
+  tMotivo motivo = tMotivo::Tomado;
+  std::string mensaje;  // the service's own words
+};
+
+// A queue's own settings, which a printer starts from when it is chosen.
+struct tAjustesCola {
+  QPageSize papel;  // invalid when the queue names none
+  int duplex = 1;   // 1 one-sided, 2 long edge, 3 short edge
+};
+
+class ServicioImpresion {
+ public:
+  virtual ~ServicioImpresion() = default;
+  virtual std::vector<std::string> Colas() const = 0;
+  // The system's default queue; empty when there is none.
+  virtual std::string ColaPorDefecto() const = 0;
+  // 0 undefined, 1 ready, 2 printing, 3 stopped, anything else unknown.
+  virtual int Estado(const std::string& cola) const = 0;
+  // False when the queue cannot be read.
+  virtual bool Info(const std::string& cola, std::string& driver, std::string& ubicacion,
+                    std::string& comentario) const = 0;
+  // Its default paper and sides.
+  virtual tAjustesCola AjustesPropios(const std::string& cola) const = 0;
+  // Jobs on `p` go to `cola` from now on; false when it cannot be chosen.
+  virtual bool Elige(QPrinter& p, const std::string& cola) const = 0;
+  // Right after a job on `p` ended: what the service answered to it (taken when the job did
+  // not go through the service, as on a PDF file printer).
+  virtual tEnvioTrabajo UltimoEnvio(const QPrinter& p) const = 0;
+};
+
+// CUPS through QPrinterInfo and libcups.
+std::unique_ptr<ServicioImpresion> NuevoServicioCups();
+
+// The dialog's state of a CUPS queue from its "printer-state" (3 idle, 4 processing,
+// 5 stopped) and "printer-is-accepting-jobs" ("true", "false") attributes as CUPS gives them:
+// a stopped queue and one that refuses jobs are stopped (3); no state is undefined (0).
+int EstadoDeCola(std::string_view printerState, std::string_view aceptaTrabajos);
+
+// The answer to a job from the IPP status of its request (RFC 8011 section 4.1.6; libcups gives
+// 0x0500 when it cannot reach the scheduler or find the queue) and the service's message.
+tEnvioTrabajo EnvioDeEstadoIpp(int estadoIpp, const std::string& mensaje);
+
+}  // namespace doc
