@@ -148,7 +148,8 @@ def check_unpacked(root, home, version):
         p = run(["man", "-l", page], env=dict(env, MAN_KEEP_FORMATTING="0", PAGER="cat"))
         shown = re.sub(r".\x08", "", p.stdout)
         for words in ("--version", "--quit-after-show", "--export-reports", "Merivant.ini", "chartlist.txt",
-                      "backup/", "Merivant.lock", "XDG_CONFIG_HOME", "XDG_DATA_HOME", f"Merivant {version}"):
+                      "backup/", "Merivant.lock", "XDG_CONFIG_HOME", "XDG_DATA_HOME", f"Merivant {version}",
+                      "SEE ALSO"):
             check(words in shown, f"the manual page shows {words!r}")
 
     for d in SHIPPED:
