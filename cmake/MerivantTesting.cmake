@@ -16,6 +16,7 @@ set(MERIVANT_TEST_SHUFFLE_SEED 4957 CACHE STRING "gtest_random_seed of the <suit
 function(merivant_test_suite name)
   cmake_parse_arguments(T "GUI;GUIAPP" "" "LIBS;SOURCES;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  target_compile_options(${name} PRIVATE ${MERIVANT_DRIVER_CODE_OPTIONS})
   if(T_GUI)
     target_link_libraries(${name} PRIVATE test_support_gui)
   elseif(T_GUIAPP)
