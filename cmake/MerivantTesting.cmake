@@ -37,5 +37,7 @@ function(merivant_test_suite name)
   # Its own private home like every test process, so it may run beside the single cases.
   add_test(NAME ${name}.whole_shuffled
     COMMAND ${name} --gtest_shuffle --gtest_random_seed=${MERIVANT_TEST_SHUFFLE_SEED})
-  set_tests_properties(${name}.whole_shuffled PROPERTIES LABELS "${T_LABELS};whole" TIMEOUT 900)
+  # COST: about the seconds a test takes on two cores. A fresh build has no timings of its own,
+  # and ctest starts the costliest tests first, so the run does not end on a long one alone.
+  set_tests_properties(${name}.whole_shuffled PROPERTIES LABELS "${T_LABELS};whole" TIMEOUT 900 COST 30)
 endfunction()
