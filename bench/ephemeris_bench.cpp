@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 #include "astro/eop_table.h"
@@ -15,22 +14,22 @@
 
 namespace {
 
-// The shipped earth-orientation table, as the program loads it: every moment gets its UT1
-// correction looked up. Its days are shown as the counter eop_days.
+constexpr int kPuntos[] = {1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                           15, 20, 21, 22, 23, 25, 26, 27, 28, 29, 30, 31, 32};
+
+// The shipped earth-orientation table, read from "tablas" beside the benchmark as the program
+// reads it beside itself: every moment gets its UT1 correction looked up. Its days are shown
+// as the counter eop_days.
 void CargaTablaEOP(benchmark::State& state) {
   static const std::shared_ptr<const astro::TTablaEOPDias> tabla = [] {
-    const std::string ruta =
-        (std::filesystem::path(__FILE__).parent_path().parent_path() / "resources/tablas/eopc04.txt").string();
-    auto t = astro::CargaTablaEOPDias(ruta);
-    if (!t || t->Vacia()) std::fprintf(stderr, "%s did not load: no moment gets its correction\n", ruta.c_str());
+    auto t = astro::CargaTablaEOPDias(astro::RutaTablaEOP());
+    if (!t || t->Vacia())
+      std::fprintf(stderr, "%s did not load: no moment gets its correction\n", astro::RutaTablaEOP().c_str());
     return t;
   }();
   astro::FijaTablaEOPDias(tabla ? tabla : std::make_shared<astro::TTablaEOPDias>());
   state.counters["eop_days"] = tabla ? static_cast<double>(tabla->Filas()) : 0.0;
 }
-
-constexpr int kPuntos[] = {1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12, 13, 14,
-                           15, 20, 21, 22, 23, 25, 26, 27, 28, 29, 30, 31, 32};
 
 void BM_PuntosDeUnaCarta(benchmark::State& state) {
   CargaTablaEOP(state);
