@@ -2,19 +2,18 @@
 // name list, and refiltering it at a typed character (contains, ignoring case and accents).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "data/core/name_list.h"
 #include "data/core/ram_table.h"
+#include "toolkit/core/program.h"
 
 namespace {
 
+// The table in "tablas" beside the benchmark, where the program reads it beside itself.
 const bd::tTablaRAM& TablaEEUU() {
-  static const bd::tTablaRAM tabla(
-      "US", (std::filesystem::path(__FILE__).parent_path().parent_path() / "resources/tablas/pais/US.txt").string(), "",
-      bd::bdTexto, true, false);
+  static const bd::tTablaRAM tabla("US", tk::CarpetaPrograma() + "tablas/pais/US.txt", "", bd::bdTexto, true, false);
   return tabla;
 }
 
