@@ -2,6 +2,10 @@
 // screen's aspect requirement with the applying test) at Madrid for N instants; target 30 us a
 // chart on one core. --points-only times the 19 points the ephemeris comparison uses, each with
 // its speed (the position half an hour earlier, asked with it), without houses and aspects.
+// The default instants, 1900-01-01 every 38 days to 2097-07, lie where every one of the 19
+// points is computed: the tables of Chiron, Pholus, Lilith and the asteroids stop in 2099
+// (Lilith 2199), and a chart missing them would be timed as cheaper than it is. The points
+// each chart computed are printed ("points_per_chart min A max B of 19").
 //
 //   chart_bench [--start YYYY-MM-DD] [--step-days D] [--count N] [--points-only] [--no-check] [--avx2]
 //
@@ -12,6 +16,7 @@
 // the comparison, for a profiler; --avx2 takes the paths of a processor without AVX-512). The
 // last line is
 // "charts N us_per_chart X", X being processor time of the benchmark's thread.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -111,7 +116,7 @@ TTiempo Mide(const std::vector<double>& momentos, F&& calcula) {
 
 int main(int argc, char** argv) {
   int anyo = 1900, mes = 1, dia = 1;
-  double paso = 73;
+  double paso = 38;
   int cuenta = 1900;
   bool soloPuntos = false;
   bool comprueba = true;  // --no-check times the fast path alone, for a profiler
@@ -158,6 +163,7 @@ int main(int argc, char** argv) {
   // Each point now and half an hour earlier, the two asked together.
   constexpr int kPuntos = sizeof(kPuntosOraculo) / sizeof(kPuntosOraculo[0]);
   std::array<double, 2 * kPuntos> puntos{};
+  std::array<bool, kPuntos> puntosOk{};
   const auto puntosEn = [&](double m) {
     const astro::TFechaJuliana F = astro::CalculaFechaJuliana(m);
     const astro::TFechaJuliana dos[2] = {F, astro::FechaJulianaMenos(F, 1.0 / 48.0)};
@@ -168,10 +174,23 @@ int main(int argc, char** argv) {
       astro::CalculaPosicionesAstro(dos, 2, kPuntosOraculo[i], lon, ok);
       puntos[2 * i] = lon[0];
       puntos[2 * i + 1] = lon[1];
+      puntosOk[i] = ok[0] && ok[1];
       suma += lon[0] + astro::DiferenciaLongitudes(lon[1], lon[0]) * 48.0;
     }
   };
 
+  // How many of the 19 points the last chart (or set of points) computed, counted outside the
+  // timed passes.
+  int menosPuntos = kPuntos, masPuntos = 0;
+  const auto cuentaPuntos = [&] {
+    int n = 0;
+    for (int i = 0; i < kPuntos; ++i)
+      n += soloPuntos ? puntosOk[i] : carta.Calculos[astro::CNatal].Astros[kPuntosOraculo[i]].Calculado;
+    menosPuntos = std::min(menosPuntos, n);
+    masPuntos = std::max(masPuntos, n);
+  };
+
+  TTiempo usEscalar{0, 0};
   if (comprueba) {
     // The straightforward evaluation against the fast one: whole charts, or the points.
     std::vector<astro::TCalculosCarta> referencia;
@@ -186,7 +205,7 @@ int main(int argc, char** argv) {
         referencia.push_back(carta.Calculos[astro::CNatal]);
       }
     }
-    const TTiempo usEscalar = soloPuntos ? Mide(momentos, puntosEn) : Mide(momentos, cartaEn);
+    usEscalar = soloPuntos ? Mide(momentos, puntosEn) : Mide(momentos, cartaEn);
     rapidas();
     double peor = 0, peorVelocidad = 0;
     int distintos = 0;
@@ -194,6 +213,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < momentos.size(); ++i) {
       if (soloPuntos) {
         puntosEn(momentos[i]);
+        cuentaPuntos();
         const auto& r = referenciaPuntos[i];
         for (int k = 0; k < 2 * kPuntos; ++k)
           peor = std::fmax(peor, std::fabs(astro::DiferenciaLongitudes(r[k], puntos[k])));
@@ -204,6 +224,7 @@ int main(int argc, char** argv) {
         }
       } else {
         cartaEn(momentos[i]);
+        cuentaPuntos();
         peor = std::fmax(peor, Diferencia(referencia[i], carta.Calculos[astro::CNatal], distintos));
         aspectos += carta.Calculos[astro::CNatal].Aspectos.size();
       }
@@ -218,10 +239,17 @@ int main(int argc, char** argv) {
                 astro::fast::RutaCasas() == astro::fast::TRutaCasas::AVX512 ? "avx512" : "one-by-one");
   }
   if (!comprueba)  // the first pass loads the tables and touches the memory the timed one uses
-    for (const double m : momentos) soloPuntos ? puntosEn(m) : cartaEn(m);
+    for (const double m : momentos) {
+      soloPuntos ? puntosEn(m) : cartaEn(m);
+      cuentaPuntos();
+    }
+  std::printf("points_per_chart min %d max %d of %d\n", menosPuntos, masPuntos, kPuntos);
+  if (menosPuntos < kPuntos)
+    std::fprintf(stderr, "some charts miss points whose tables stop before their instant: they are timed as cheaper\n");
   const TTiempo us = soloPuntos ? Mide(momentos, puntosEn) : Mide(momentos, cartaEn);
   std::printf("checksum %.6f\n", suma);
   std::printf("wall us_per_chart %.2f\n", us.reloj);
+  if (comprueba) std::printf("fast_vs_straightforward %.4f\n", us.cpu / usEscalar.cpu);
   std::printf("charts %d us_per_chart %.2f\n", cuenta, us.cpu);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdio>
 #include <memory>
 
 #include "astro/eop_table.h"
@@ -16,8 +17,22 @@ namespace {
 constexpr int kPuntos[] = {1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12, 13, 14,
                            15, 20, 21, 22, 23, 25, 26, 27, 28, 29, 30, 31, 32};
 
+// The shipped earth-orientation table, read from "tablas" beside the benchmark as the program
+// reads it beside itself: every moment gets its UT1 correction looked up. Its days are shown
+// as the counter eop_days.
+void CargaTablaEOP(benchmark::State& state) {
+  static const std::shared_ptr<const astro::TTablaEOPDias> tabla = [] {
+    auto t = astro::CargaTablaEOPDias(astro::RutaTablaEOP());
+    if (!t || t->Vacia())
+      std::fprintf(stderr, "%s did not load: no moment gets its correction\n", astro::RutaTablaEOP().c_str());
+    return t;
+  }();
+  astro::FijaTablaEOPDias(tabla ? tabla : std::make_shared<astro::TTablaEOPDias>());
+  state.counters["eop_days"] = tabla ? static_cast<double>(tabla->Filas()) : 0.0;
+}
+
 void BM_PuntosDeUnaCarta(benchmark::State& state) {
-  astro::FijaTablaEOPDias(std::make_shared<astro::TTablaEOPDias>());
+  CargaTablaEOP(state);
   astro::SeriesTabuladas();  // the embedded tables are indexed once per run
   double t = 36526.3;        // 2000-01-01
   for (auto _ : state) {
@@ -34,7 +49,7 @@ void BM_PuntosDeUnaCarta(benchmark::State& state) {
 BENCHMARK(BM_PuntosDeUnaCarta)->Unit(benchmark::kMicrosecond);
 
 void BM_CasasPlacidus(benchmark::State& state) {
-  astro::FijaTablaEOPDias(std::make_shared<astro::TTablaEOPDias>());
+  CargaTablaEOP(state);
   const double lat = static_cast<double>(state.range(0));
   double t = 36526.3;
   std::array<double, 12> cusp;

@@ -16,6 +16,7 @@ set(MERIVANT_TEST_SHUFFLE_SEED 4957 CACHE STRING "gtest_random_seed of the <suit
 function(merivant_test_suite name)
   cmake_parse_arguments(T "GUI;GUIAPP" "" "LIBS;SOURCES;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  target_compile_options(${name} PRIVATE ${MERIVANT_DRIVER_CODE_OPTIONS})
   if(T_GUI)
     target_link_libraries(${name} PRIVATE test_support_gui)
   elseif(T_GUIAPP)
@@ -36,5 +37,7 @@ function(merivant_test_suite name)
   # Its own private home like every test process, so it may run beside the single cases.
   add_test(NAME ${name}.whole_shuffled
     COMMAND ${name} --gtest_shuffle --gtest_random_seed=${MERIVANT_TEST_SHUFFLE_SEED})
-  set_tests_properties(${name}.whole_shuffled PROPERTIES LABELS "${T_LABELS};whole" TIMEOUT 900)
+  # COST: about the seconds a test takes on two cores. A fresh build has no timings of its own,
+  # and ctest starts the costliest tests first, so the run does not end on a long one alone.
+  set_tests_properties(${name}.whole_shuffled PROPERTIES LABELS "${T_LABELS};whole" TIMEOUT 900 COST 30)
 endfunction()

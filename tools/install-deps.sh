@@ -4,8 +4,9 @@
 # tools/make_deb.sh needs.
 set -euo pipefail
 
+# dpkg-dev: dpkg-buildflags gives the Release build its hardening flags.
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config dpkg-dev
   qt6-base-dev qt6-base-dev-tools
   qt6-translations-l10n
   libsqlcipher-dev
@@ -23,7 +24,7 @@ test_packages=(
 )
 # What tools/make_deb.sh needs beyond the build, and the package test's checkers.
 package_packages=(
-  dpkg-dev file
+  file
 )
 package_test_packages=(
   lintian appstream man-db

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package of Merivant: installs what is missing, configures a Release build
-# in a temporary folder, builds it, packages it with cpack and moves the package into the output
-# folder (the current one unless --out DIR is given). Prints the package's path last.
+# with Debian's hardening flags (MERIVANT_HARDENING) in a temporary folder, builds it, packages
+# it with cpack and moves the package into the output folder (the current one unless --out DIR
+# is given). Prints the package's path last.
 #   tools/make_deb.sh [--out DIR] [--keep-build]
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,7 +24,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/merivant-deb.XXXXXX")
 if [[ $keep == no ]]; then trap 'rm -rf "$work"' EXIT; fi
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$source_dir" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S "$source_dir" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMERIVANT_HARDENING=ON \
   -DCMAKE_INSTALL_PREFIX=/usr "${launcher[@]}" >&2
 cmake --build "$work/build" --parallel "$(nproc)" >&2
 (cd "$work/build" && cpack -G DEB -B "$work/package") >&2

@@ -51,8 +51,19 @@ const char* const kReinstalar = "Podría ser necesario reinstalar el programa pa
 
 std::string Texto(const QString& s) { return s.toStdString(); }
 
-// Waits for a condition the window's timers bring about; false after 5 s.
-bool Espera(const std::function<bool()>& condicion) { return QTest::qWaitFor(condicion, 5000); }
+// Brings about a condition the window's timers lead to: its running timers are fired one at a
+// time, the shortest interval first (the country search 100 ms, the population search 200 ms,
+// the load 350 ms), as the event loop would deliver them, until the condition holds; false when
+// no timer is left running first.
+bool DisparaHasta(const TFormPoblacion& f, const std::function<bool()>& condicion) {
+  for (int disparos = 0; disparos < 20 && !condicion(); ++disparos) {
+    QTimer* siguiente = nullptr;
+    for (QTimer* t : {f.TimerBuscaPais, f.TimerBuscaPoblacion, f.TimerCargarPoblaciones})
+      if (t->isActive() && (!siguiente || t->interval() < siguiente->interval())) siguiente = t;
+    if (!siguiente || !prueba::DisparaTemporizador(siguiente)) return false;
+  }
+  return condicion();
+}
 
 class SelectorLugares : public ::testing::Test {
  protected:
@@ -174,7 +185,7 @@ TEST_F(SelectorLugares, FirstShowingOpensOnTheStartCountry) {
     f.show();
     QApplication::setActiveWindow(&f);
     EXPECT_EQ(f.PaisSeleccionado(), c.pais);
-    ASSERT_TRUE(Espera([&] { return f.PaisCargadoLista() == c.pais; }));
+    ASSERT_TRUE(DisparaHasta(f, [&] { return f.PaisCargadoLista() == c.pais; }));
     EXPECT_EQ(f.PoblacionSeleccionada(), c.primera);
     EXPECT_TRUE(ParteVisible(f));
     f.close();
@@ -251,16 +262,16 @@ TEST_F(SelectorLugares, ReselectingTheLoadedCountryDoesNotReload) {
   QTest::keyClick(f.ComboPaises, Qt::Key_Up);
   EXPECT_EQ(f.ComboPaises->currentIndex(), espana);
   EXPECT_TRUE(ParteVisible(f));
-  ASSERT_TRUE(Espera([&] { return !f.TimerCargarPoblaciones->isActive(); }));
+  ASSERT_TRUE(DisparaHasta(f, [&] { return !f.TimerCargarPoblaciones->isActive(); }));
   EXPECT_EQ(f.CargasPoblaciones(), 1);
   EXPECT_EQ(f.PoblacionSeleccionada(), kTenerife) << "the selection stays";
 
   // Another country really loaded, then back: now it is read again.
   QTest::keyClick(f.ComboPaises, Qt::Key_Down);
-  ASSERT_TRUE(Espera([&] { return f.PaisCargadoLista() != "ES"; }));
+  ASSERT_TRUE(DisparaHasta(f, [&] { return f.PaisCargadoLista() != "ES"; }));
   EXPECT_EQ(f.CargasPoblaciones(), 2);
   QTest::keyClick(f.ComboPaises, Qt::Key_Up);
-  ASSERT_TRUE(Espera([&] { return f.PaisCargadoLista() == "ES"; }));
+  ASSERT_TRUE(DisparaHasta(f, [&] { return f.PaisCargadoLista() == "ES"; }));
   EXPECT_EQ(f.CargasPoblaciones(), 3);
   EXPECT_EQ(f.PoblacionSeleccionada(), kMadrid) << "a choice by the user has no pending population";
   f.close();
@@ -296,11 +307,11 @@ TEST_F(SelectorLugares, PreparedPopulationIsSelectedOnceLoaded) {
     EXPECT_EQ(f.PaisSeleccionado(), c.pais);
     EXPECT_EQ(f.IDPendiente(), c.id);
     EXPECT_EQ(Texto(f.TxtBuscaPais->text()), c.nombrePais);
-    ASSERT_TRUE(Espera([&] { return f.PaisCargadoLista() == c.pais; }));
+    ASSERT_TRUE(DisparaHasta(f, [&] { return f.PaisCargadoLista() == c.pais; }));
     EXPECT_EQ(f.PoblacionSeleccionada(), c.seleccion);
     EXPECT_EQ(Texto(f.TxtBuscaPoblacion->text()), c.caja);
     EXPECT_EQ(f.IDPendiente(), -1);
-    ASSERT_TRUE(Espera([&] { return !f.TimerBuscaPoblacion->isActive() && !f.TimerBuscaPais->isActive(); }));
+    ASSERT_TRUE(DisparaHasta(f, [&] { return !f.TimerBuscaPoblacion->isActive() && !f.TimerBuscaPais->isActive(); }));
     EXPECT_EQ(f.PoblacionSeleccionada(), c.seleccion) << "the search keeps the selection";
     EXPECT_EQ(Texto(f.EtqNumRegistros->text()), c.lista);
     EXPECT_EQ(Texto(f.GrupoPoblacion->title()), c.grupo);
@@ -326,7 +337,7 @@ TEST_F(SelectorLugares, PreparingAgainOnTheLoadedCountryOnlySelects) {
   EXPECT_EQ(Texto(f.GrupoPoblacion->title()), "Salamanca (Madrid)");
   f.show();
   EXPECT_EQ(f.focusWidget(), f.TxtBuscaPoblacion);
-  ASSERT_TRUE(Espera([&] { return !f.TimerBuscaPoblacion->isActive(); }));
+  ASSERT_TRUE(DisparaHasta(f, [&] { return !f.TimerBuscaPoblacion->isActive(); }));
   EXPECT_EQ(Texto(f.EtqNumRegistros->text()), "2 lugares");
   EXPECT_EQ(f.PoblacionSeleccionada(), kSalamancaMadrid) << "not the first Salamanca";
   f.close();
@@ -400,7 +411,7 @@ TEST_F(SelectorLugares, MissingPopulationTable) {
   Prepara(f, "ES", kTenerife);
   prueba::Mensajes().Limpia();
   f.TxtBuscaPais->setText("andorra");
-  ASSERT_TRUE(Espera([&] { return !prueba::Mensajes().mensajes.empty(); }));
+  ASSERT_TRUE(DisparaHasta(f, [&] { return !prueba::Mensajes().mensajes.empty(); }));
   ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
   const prueba::MensajeGrabado& m = prueba::Mensajes().mensajes[0];
   EXPECT_EQ(m.texto, std::string("Andorra: No se encuentra la tabla de poblaciones.\n") + kReinstalar);
@@ -417,7 +428,7 @@ TEST_F(SelectorLugares, MissingPopulationTable) {
 
   // Back to Spain: its places are still there, selection included, without a new read.
   f.TxtBuscaPais->setText("españa");
-  ASSERT_TRUE(Espera([&] { return !f.TimerBuscaPais->isActive() && !f.TimerCargarPoblaciones->isActive(); }));
+  ASSERT_TRUE(DisparaHasta(f, [&] { return !f.TimerBuscaPais->isActive() && !f.TimerCargarPoblaciones->isActive(); }));
   EXPECT_TRUE(ParteVisible(f));
   EXPECT_EQ(f.CargasPoblaciones(), 1);
   EXPECT_EQ(f.PoblacionSeleccionada(), kTenerife);

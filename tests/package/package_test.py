@@ -5,8 +5,9 @@ The package must be named merivant_<version>_amd64.deb and carry the control fie
 user expects; hold the program with its shipped folders in /usr/lib/merivant/, the launcher
 /usr/bin/merivant, the menu entry, the icons at every hicolor size, the AppStream entry, the
 manual page, the copyright file and the changelog; pass lintian with no error and no warning
-outside the list below, appstreamcli, desktop-file-validate and man's own warnings; and, unpacked
-with dpkg-deb -x, start through its launcher with --version and --quit-after-show.
+outside the list below, and, asked with --pedantic -I, no hardening-no-* tag (the program is built
+with Debian's hardening flags); pass appstreamcli, desktop-file-validate and man's own warnings;
+and, unpacked with dpkg-deb -x, start through its launcher with --version and --quit-after-show.
 
   package_test.py --source <source dir> --version <x.y.z.w>
 """
@@ -100,15 +101,19 @@ def check_contents(deb):
 
 
 def check_lintian(deb):
-    p = run(["lintian", "--tag-display-limit", "0", deb], timeout=900)
+    p = run(["lintian", "--pedantic", "-I", "--tag-display-limit", "0", deb], timeout=900)
     if not check(p is not None, "lintian ends"):
         return
     print("lintian:\n" + (p.stdout + p.stderr).strip())
-    tags = [line for line in p.stdout.splitlines() if re.match(r"^[EW]: ", line)]
-    errors = [t for t in tags if t.startswith("E: ")]
-    warnings = [t for t in tags if t.startswith("W: ") and t.split()[2] not in ACCEPTED_WARNINGS]
+    # "<severity>: <package>[ <type>]: <tag> [<where>]"
+    tags = [(m.group(1), m.group(2), line) for line in p.stdout.splitlines()
+            if (m := re.match(r"^([EWIPXOC]): [^:]+: (\S+)", line))]
+    errors = [line for sev, _, line in tags if sev == "E"]
+    warnings = [line for sev, tag, line in tags if sev == "W" and tag not in ACCEPTED_WARNINGS]
+    unhardened = [line for _, tag, line in tags if tag.startswith("hardening-no-")]
     check(not errors, f"lintian errors: {errors}")
     check(not warnings, f"lintian warnings: {warnings}")
+    check(not unhardened, f"lintian hardening tags: {unhardened}")
     check(p.returncode == 0 or not (errors or warnings), f"lintian exit code {p.returncode}")
 
 
@@ -143,7 +148,8 @@ def check_unpacked(root, home, version):
         p = run(["man", "-l", page], env=dict(env, MAN_KEEP_FORMATTING="0", PAGER="cat"))
         shown = re.sub(r".\x08", "", p.stdout)
         for words in ("--version", "--quit-after-show", "--export-reports", "Merivant.ini", "chartlist.txt",
-                      "backup/", "Merivant.lock", "XDG_CONFIG_HOME", "XDG_DATA_HOME", f"Merivant {version}"):
+                      "backup/", "Merivant.lock", "XDG_CONFIG_HOME", "XDG_DATA_HOME", f"Merivant {version}",
+                      "SEE ALSO"):
             check(words in shown, f"the manual page shows {words!r}")
 
     for d in SHIPPED:

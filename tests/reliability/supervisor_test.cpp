@@ -56,6 +56,7 @@ TEST(Supervisor, NamesHowEachChildEnded) {
     std::function<int()> cuerpo;
     Desenlace esperado;
     bool soloConSanitizers;
+    bool soloEspera = false;  // waits without the CPU: nothing to report, so a short wall-clock limit
   };
   const pid_t supervisor = ::getpid();
   const Caso casos[] = {
@@ -82,7 +83,7 @@ TEST(Supervisor, NamesHowEachChildEnded) {
          ::sleep(60);
          return 0;
        },
-       Desenlace::Colgado, false},
+       Desenlace::Colgado, false, true},
       {"throws", []() -> int { throw std::runtime_error("out of the reader"); }, Desenlace::Excepcion, false},
       {"throws out of a noexcept function",
        [] {
@@ -126,6 +127,8 @@ TEST(Supervisor, NamesHowEachChildEnded) {
   limites.segundosCPU = 1;
   // Wide enough for a sanitizer's report from a child on a loaded machine.
   limites.segundosPared = 10;
+  fiabilidad::Limites limitesEspera = limites;
+  limitesEspera.segundosPared = 2;
   auto cuerpo = [&](long i) {
     tk::RegistraManejadorMensajes(&fiabilidad::Sonda());
     return casos[i].cuerpo();
@@ -137,9 +140,9 @@ TEST(Supervisor, NamesHowEachChildEnded) {
     const Caso& c = casos[i];
     if (c.soloConSanitizers && !conSanitizers) continue;
     // Both at once: the wall-clock case waits out its limit only once.
+    const fiabilidad::Limites& l = c.soloEspera ? limitesEspera : limites;
     std::unique_ptr<fiabilidad::Hijo> hijos[2] = {
-        std::make_unique<fiabilidad::Hijo>([&] { return cuerpo(i); }, salida(i), limites),
-        incubadora.Lanza(i, limites)};
+        std::make_unique<fiabilidad::Hijo>([&] { return cuerpo(i); }, salida(i), l), incubadora.Lanza(i, l)};
     for (const bool incubado : {false, true}) {
       const std::string como = std::string(c.nombre) + (incubado ? " (incubated)" : "");
       std::unique_ptr<fiabilidad::Hijo>& hijo = hijos[incubado];
@@ -148,7 +151,7 @@ TEST(Supervisor, NamesHowEachChildEnded) {
       EXPECT_EQ(fiabilidad::NombreDesenlace(r.desenlace), std::string(fiabilidad::NombreDesenlace(c.esperado)))
           << como << ": " << r.motivo << "\n"
           << r.salida;
-      // Cut at the limits (1 s of CPU, 10 s of wall clock), not when the child would have ended.
+      // Cut at the limits (1 s of CPU, 2 or 10 s of wall clock), not when the child would have ended.
       if (r.desenlace == Desenlace::Colgado) {
         EXPECT_LT(r.cpu, 3) << como;
         EXPECT_LT(r.segundos, 30) << como;
