@@ -24,7 +24,9 @@
 #include "data/gui/combo_bd.h"
 #include "document/doc.h"
 #include "toolkit/core/huge_pages.h"
+#include "toolkit/core/ini_file.h"
 #include "toolkit/core/int_list.h"
+#include "toolkit/core/language.h"
 #include "toolkit/core/program.h"
 #include "toolkit/core/version_info.h"
 #include "toolkit/gui/application.h"
@@ -194,9 +196,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::optional<std::string> fallo;
+  std::optional<tk::ErrorCarpetaIni> sinCarpeta;
   try {
     // A second copy ends here, silently and successfully.
     if (!PreparaArranque()) return 0;
+  } catch (const tk::ErrorCarpetaIni& e) {
+    fallo = e.what();
+    sinCarpeta = e;
   } catch (const std::exception& e) {
     fallo = e.what();
   } catch (...) {
@@ -209,8 +215,10 @@ int main(int argc, char** argv) {
   // with the windows.
   QGuiApplication::setDesktopFileName("org.merivant.Merivant");
   if (fallo) {
-    // Started from the desktop, nobody reads stderr: the platform box says why.
+    // Started from the desktop, nobody reads stderr: the platform box says why, in the
+    // system's language since no setting names one.
     tk::RegistraVentanasMensajes();
+    if (sinCarpeta && tk::AplicaIdioma(tk::IdiomaSistemaCorto())) fallo = sinCarpeta->Texto();
     return InformaFalloArranque(*fallo);
   }
   // For the install test: a full start and a normal quit once the main window is shown and the

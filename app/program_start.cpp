@@ -46,6 +46,8 @@ class RestauraManejadores {
 
 bool PreparaArranque() {
   InicializaModulos();
+  // The lock lives in the settings folder: a folder that cannot be made is told as itself.
+  tk::CarpetaAppData("", true);
   const tk::TBloqueoInstancia instancia = tk::BloqueaInstancia("Merivant");
   if (instancia.estado == tk::TEstadoInstancia::OtraEnMarcha) return false;
   // Starting blind could let two copies overwrite each other's settings.

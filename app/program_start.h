@@ -13,11 +13,11 @@ class ErrorArranque : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Module initialisations, then the single-instance lock "Merivant", then the settings file
-// (IniciaIni, result not looked at). False when another copy is running: the caller ends at
-// once with code 0, having shown nothing and touched no setting. ErrorArranque, before any
-// setting is touched, when the lock cannot be taken; exceptions of IniciaIni (no settings
-// folder) pass through.
+// Module initialisations, then the settings folder, the single-instance lock "Merivant" in
+// it, then the settings file (IniciaIni, result not looked at). False when another copy is
+// running: the caller ends at once with code 0, having shown nothing and touched no setting.
+// ErrorArranque, before any setting is touched, when the lock cannot be taken;
+// tk::ErrorCarpetaIni (no settings folder) passes through.
 bool PreparaArranque();
 
 // Needs the QApplication: installs the translator and the real message boxes and progress

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "tests/support/test_support.h"
+#include "toolkit/core/files.h"
 #include "toolkit/core/ini_file.h"
 #include "toolkit/core/program.h"
 
@@ -236,11 +237,12 @@ TEST_F(SettingsFile, FolderErrorsRaiseTheirMessages) {
   };
   const Caso casos[] = {
       {"QuzSoft is a file", [](const fs::path& c) { prueba::EscribeFichero(c / "QuzSoft", "x"); },
-       "No se puede crear la carpeta: " + config.string() + "/QuzSoft/Merivant/"},
-      {"no HOME and no XDG_CONFIG_HOME",
+       "No se puede crear la carpeta: " + config.string() + "/QuzSoft/Merivant/\r\nNo es una carpeta"},
+      {"no HOME, no XDG_CONFIG_HOME and an account without a home",
        [](const fs::path&) {
          unsetenv("XDG_CONFIG_HOME");
          unsetenv("HOME");
+         tk::FijaCarpetaCuenta("");
        },
        "No existe la carpeta: "},
   };
@@ -253,6 +255,38 @@ TEST_F(SettingsFile, FolderErrorsRaiseTheirMessages) {
       EXPECT_EQ(std::string(e.what()), c.mensaje) << c.que;
     }
   }
+  tk::FijaCarpetaCuenta((prueba::CarpetaHogar() / "cuenta").string());
+}
+
+// Without HOME the account's home in the user database holds the settings.
+TEST_F(SettingsFile, WithoutHomeTheAccountsHomeHoldsTheSettings) {
+  const fs::path cuenta = prueba::CarpetaNueva("cuenta");
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("HOME");
+  tk::FijaCarpetaCuenta(cuenta.string());
+  EXPECT_TRUE(tk::IniciaIni(""));
+  EXPECT_EQ(tk::RutaIni(), (cuenta / ".config/QuzSoft/Merivant/Merivant.ini").string());
+  EXPECT_EQ(prueba::LeeFichero(cuenta / ".config/QuzSoft/Merivant/Merivant.ini"), "[General]\nPrograma=Merivant\n");
+  tk::FijaCarpetaCuenta((prueba::CarpetaHogar() / "cuenta").string());
+}
+
+// An empty home the user cannot write: the folder that cannot be made, and why.
+TEST_F(SettingsFile, AHomeThatCannotHoldTheSettingsFolderSaysWhichFolderAndWhy) {
+  const fs::path hogar = prueba::CarpetaNueva("hogar-solo-lectura");
+  prueba::DaAUsuarioComun(hogar);
+  fs::permissions(hogar, fs::perms::owner_read | fs::perms::owner_exec);
+  const std::string mensaje = prueba::ComoUsuarioComun([&] {
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", hogar.c_str(), 1);
+    try {
+      tk::IniciaIni("");
+    } catch (const tk::ErrorCarpetaIni& e) {
+      return std::string(e.what());
+    }
+    return std::string("no exception");
+  });
+  fs::permissions(hogar, fs::perms::owner_all);
+  EXPECT_EQ(mensaje, "No se puede crear la carpeta: " + hogar.string() + "/.config/\r\nPermiso denegado");
 }
 
 }  // namespace

@@ -153,6 +153,7 @@ TEST(InstanciaUnica, ALockThatCannotBeTakenRefusesAndSaysWhy) {
        [](prueba::EntornoTemporal& e) {
          e.Fija("XDG_CONFIG_HOME", std::nullopt);
          e.Fija("HOME", std::nullopt);
+         tk::FijaCarpetaCuenta("");
        },
        [] { return std::string("No existe la carpeta: "); }},
       {"the config folder is a file",
@@ -161,7 +162,7 @@ TEST(InstanciaUnica, ALockThatCannotBeTakenRefusesAndSaysWhy) {
          prueba::EscribeFichero(falso, "x");
          e.Fija("XDG_CONFIG_HOME", falso.string());
        },
-       [] { return std::string("No existe la carpeta: "); }},
+       [] { return std::string("No se puede crear la carpeta: "); }},
   };
   for (const Caso& c : casos) {
     prueba::EntornoTemporal entorno;
@@ -170,6 +171,7 @@ TEST(InstanciaUnica, ALockThatCannotBeTakenRefusesAndSaysWhy) {
     EXPECT_STREQ(Nombre(b.estado), "SinBloqueo") << c.nombre;
     EXPECT_NE(b.motivo.find(c.motivo()), std::string::npos) << c.nombre << ": " << b.motivo;
     EXPECT_FALSE(tk::InstanciaUnica("PruebaSinFichero")) << c.nombre;
+    tk::FijaCarpetaCuenta((prueba::CarpetaHogar() / "cuenta").string());
   }
   EXPECT_TRUE(tk::InstanciaUnica("")) << "an empty name needs no lock";
 }

@@ -14,7 +14,9 @@
 #include <thread>
 
 #include "toolkit/core/files.h"
+#include "toolkit/core/po_catalog.h"
 #include "toolkit/core/program.h"
+#include "toolkit/core/system_errors.h"
 #include "toolkit/core/text_utils.h"
 
 namespace fs = std::filesystem;
@@ -23,6 +25,23 @@ namespace tk {
 namespace {
 
 std::string rutaIni;
+
+std::string TextoErrorCarpeta(ErrorCarpetaIni::Tipo tipo, const std::string& carpeta, int error) {
+  if (tipo == ErrorCarpetaIni::Tipo::NoExiste) return Traduce("snoexistecarpeta", "No existe la carpeta: ") + carpeta;
+  std::string r = Traduce("snosepuedecrearcarpeta", "No se puede crear la carpeta: ") + carpeta;
+  if (error != 0) r += "\r\n" + TextoErrorSistema(error);
+  return r;
+}
+
+// The folder with its missing parents, or ErrorCarpetaIni NoSeCrea with the system's reason.
+void CreaCarpetaIni(const std::string& carpeta) {
+  std::error_code ec;
+  if (fs::is_directory(carpeta, ec)) return;
+  fs::create_directories(carpeta, ec);
+  // "Exists" only when something else than a folder stands in the way.
+  const int error = !ec || ec.value() == EEXIST ? ENOTDIR : ec.value();
+  if (!fs::is_directory(carpeta, ec)) throw ErrorCarpetaIni(ErrorCarpetaIni::Tipo::NoSeCrea, carpeta, error);
+}
 
 bool IgualesSinCasoASCII(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -248,17 +267,18 @@ bool IniFile::Escribe(std::string_view seccion, std::string_view clave, std::str
   return true;
 }
 
+ErrorCarpetaIni::ErrorCarpetaIni(Tipo tipo, const std::string& carpeta, int error)
+    : std::runtime_error(TextoErrorCarpeta(tipo, carpeta, error)), tipo_(tipo), carpeta_(carpeta), error_(error) {}
+
+std::string ErrorCarpetaIni::Texto() const { return TextoErrorCarpeta(tipo_, carpeta_, error_); }
+
 std::string CarpetaAppData(const std::string& nombre, bool crear) {
   const std::string base = CarpetaDatosAplicacion();
-  std::error_code ec;
+  if (base.empty()) throw ErrorCarpetaIni(ErrorCarpetaIni::Tipo::NoExiste, base, 0);
   // A fresh account may have no ~/.config yet.
-  if (!base.empty() && !fs::is_directory(base, ec)) fs::create_directories(base, ec);
-  if (base.empty() || !fs::is_directory(base, ec)) throw ErrorCarpetaIni("No existe la carpeta: " + base);
+  CreaCarpetaIni(base);
   const std::string carpeta = base + "QuzSoft/" + NombreFicheroValido(nombre.empty() ? NombrePrograma() : nombre) + "/";
-  if (crear) {
-    fs::create_directories(carpeta, ec);
-    if (!fs::is_directory(carpeta, ec)) throw ErrorCarpetaIni("No se puede crear la carpeta: " + carpeta);
-  }
+  if (crear) CreaCarpetaIni(carpeta);
   return carpeta;
 }
 

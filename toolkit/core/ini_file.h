@@ -16,10 +16,24 @@
 
 namespace tk {
 
-// Raised by CarpetaAppData (and so IniciaIni) when the settings folder is not available.
+// Raised by CarpetaAppData (and so IniciaIni) when the settings folder is not available:
+// there is no base folder to name (NoExiste), or a folder cannot be made (NoSeCrea, with the
+// system's errno). what() holds the message in the language in force when it was raised.
 class ErrorCarpetaIni : public std::runtime_error {
  public:
-  explicit ErrorCarpetaIni(const std::string& mensaje) : std::runtime_error(mensaje) {}
+  enum class Tipo { NoExiste, NoSeCrea };
+  ErrorCarpetaIni(Tipo tipo, const std::string& carpeta, int error);
+  Tipo TipoError() const { return tipo_; }
+  const std::string& Carpeta() const { return carpeta_; }
+  int Error() const { return error_; }
+  // The message in the language in force now: "No existe la carpeta: " + folder, or "No se
+  // puede crear la carpeta: " + folder, a line break and the system's reason.
+  std::string Texto() const;
+
+ private:
+  Tipo tipo_;
+  std::string carpeta_;
+  int error_;
 };
 
 // An INI text held as its lines.
@@ -50,10 +64,9 @@ class IniFile {
 };
 
 // The per-user folder: CarpetaDatosAplicacion + "QuzSoft/" + NombreFicheroValido(nombre) + "/"
-// (nombre empty: the program name). A missing base folder is created; when there is none
-// (neither XDG_CONFIG_HOME nor HOME) or it cannot be made, ErrorCarpetaIni "No existe la
-// carpeta: " + base. With crear, the folder is created or ErrorCarpetaIni "No se puede crear
-// la carpeta: " + folder.
+// (nombre empty: the program name). A missing base folder is created. ErrorCarpetaIni
+// NoExiste when there is no base folder to name (no XDG_CONFIG_HOME and no home), NoSeCrea
+// when the base folder, or with crear the folder itself, cannot be made.
 std::string CarpetaAppData(const std::string& nombre, bool crear);
 // Stamps CarpetaAppData(nombre, true) + safe name + ".ini" and makes it the settings path
 // when the stamp is written. Exceptions of CarpetaAppData pass through.
