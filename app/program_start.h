@@ -21,7 +21,8 @@ class ErrorArranque : public std::runtime_error {
 bool PreparaArranque();
 
 // Needs the QApplication: installs the translator and the real message boxes and progress
-// windows, creates and shows the main window, runs the event loop until it closes, then
+// windows, creates and shows the main window (then says once when the settings cannot be
+// kept: astro::AvisaConfigSinGuardar), runs the event loop until it closes, then
 // saves the placement of every window that still exists and puts the earlier message and
 // progress handlers back. `alMostrar` is called with the main window once shown (tests). Returns the event
 // loop's exit code.

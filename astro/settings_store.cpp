@@ -12,6 +12,8 @@
 #include "toolkit/core/messages.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/core/po_catalog.h"
+#include "toolkit/core/program.h"
+#include "toolkit/core/system_errors.h"
 #include "toolkit/core/text_utils.h"
 
 namespace astro {
@@ -23,6 +25,10 @@ constexpr const char* kSeccion = "OpcUsuario";
 // The cache and, at the same index, each key folded by MayusculasSinAcentos (the sort key).
 std::vector<TAstroConfig> lista;
 std::vector<std::string> orden;
+bool avisadoSinGuardar = false;
+
+// Whether this run writes the settings file: not when it is read only or there is none.
+bool SeGuardaEnFichero() { return tk::EstadoIni().modo == tk::TModoIni::Fichero; }
 
 void AvisaErrorGuardando() {
   tk::MsgError(tk::Traduce("serrorguardandoconfig", "Error guardando configuraciones"), "Error");
@@ -240,6 +246,7 @@ const std::vector<TAstroConfig>& ListaOpcUsuario() { return lista; }
 void ReiniciaConfig() {
   lista.clear();
   orden.clear();
+  avisadoSinGuardar = false;
 }
 
 namespace {
@@ -322,13 +329,15 @@ bool LeeConfigBool(std::string_view clave) {
 int GuardaConfig(std::string_view clave, std::string_view valor) {
   const std::string v = ValorCanonico(clave, valor);
   const int pos = PonConfig(clave, v);
+  if (!SeGuardaEnFichero()) return pos;
   if (!tk::EscribeIni(kSeccion, std::string(clave), v)) AvisaErrorGuardando();
   return pos;
 }
 
 bool GuardaConfigSiCambia(std::string_view clave, std::string_view valor) {
   const int i = IndiceConfig(clave);
-  if (i >= 0 && lista[static_cast<std::size_t>(i)].Valor == ValorCanonico(clave, valor)) return false;
+  if (i >= 0 && lista[static_cast<std::size_t>(i)].Valor == ValorCanonico(clave, valor))
+    return false;
   GuardaConfig(clave, valor);
   return true;
 }
@@ -343,6 +352,7 @@ void GuardaBloqueConfig(std::string_view texto) {
     valores.push_back(ValorCanonico(p.clave, p.valor));
     PonConfig(p.clave, valores.back());
   }
+  if (!SeGuardaEnFichero()) return;
   // A refused key changes nothing in `ini`; the others are still written and the box tells.
   bool todas = true;
   const bool guardado = tk::ActualizaFicheroIni(tk::RutaIni(), [&](tk::IniFile& ini) {
@@ -351,6 +361,31 @@ void GuardaBloqueConfig(std::string_view texto) {
     return true;
   });
   if (!guardado || !todas) AvisaErrorGuardando();
+}
+
+std::string TextoConfigSinGuardar(const tk::TEstadoIni& estado) {
+  if (estado.modo == tk::TModoIni::Fichero) return {};
+  std::string r = tk::Traduce("snoseescribeconfig", "No se puede escribir en el fichero de configuración:") + "\r\n" +
+                  estado.fichero;
+  if (estado.error != 0) r += "\r\n" + tk::TextoErrorSistema(estado.error);
+  r += "\r\n\r\n";
+  if (estado.modo == tk::TModoIni::SoloLectura)
+    r += tk::Traduce("sconfigsologuardada",
+                     "Se usa la configuración guardada en él, pero los cambios que hagas no se guardarán. Para "
+                     "conservarlos, permite escribir en el fichero y en su carpeta y vuelve a abrir el programa.");
+  else
+    r += tk::Traduce("sconfigsoloinicial",
+                     "Se usa la configuración inicial, y los cambios que hagas no se guardarán. Para conservarlos, "
+                     "haz que ese fichero se pueda crear y escribir y vuelve a abrir el programa.");
+  return r;
+}
+
+void AvisaConfigSinGuardar() {
+  if (avisadoSinGuardar || SeGuardaEnFichero()) return;
+  avisadoSinGuardar = true;
+  // Not modal: the program goes on with the settings it has.
+  tk::MsgAviso(TextoConfigSinGuardar(tk::EstadoIni()), tk::NombrePrograma(), 0, /*monoespacio=*/false,
+               /*modal=*/false);
 }
 
 std::string BloqueConfigPorDefecto(TBloqueConfig bloque) {

@@ -12,6 +12,10 @@
 #include <string_view>
 #include <vector>
 
+namespace tk {
+struct TEstadoIni;
+}
+
 namespace astro {
 
 // One cached option.
@@ -49,7 +53,8 @@ bool LeeConfigBool(std::string_view clave);
 // Stores one option in the cache and the file. A value that names a body in the interface
 // language becomes its canonical name, except under the keys that hold free text (places,
 // language, versions, dates). When the file write fails: the box "Error guardando
-// configuraciones", and the cache keeps the value. Returns the cache index.
+// configuraciones" and the cache keeps the value. When this run keeps no settings file (tk::EstadoIni not Fichero), the cache alone,
+// without a box: AvisaConfigSinGuardar has said so. Returns the cache index.
 int GuardaConfig(std::string_view clave, std::string_view valor);
 // GuardaConfig unless the cache already holds the value, in the form GuardaConfig would store
 // it, under the key: then nothing is written and no box shows. True when it wrote (or tried).
@@ -57,6 +62,12 @@ bool GuardaConfigSiCambia(std::string_view clave, std::string_view valor);
 // GuardaConfig for every "Key=Value" line in order (the key is the text before the first "=";
 // lines without "=" are skipped), with one file rewrite for the whole text and at most one box.
 void GuardaBloqueConfig(std::string_view texto);
+// Once a run, when tk::EstadoIni says the settings cannot be kept: a warning box (title the
+// program name, not modal) naming the file, the system's reason, which settings are used and
+// that changes will not be kept. Nothing when the settings file is in use.
+void AvisaConfigSinGuardar();
+// The text of that box for a state (empty for Fichero).
+std::string TextoConfigSinGuardar(const tk::TEstadoIni& estado);
 
 // The default blocks, in writing order.
 enum TBloqueConfig : int {

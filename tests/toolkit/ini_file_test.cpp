@@ -144,16 +144,19 @@ TEST_F(SettingsFile, FreshStartStampsTheProgramName) {
   }
 }
 
-TEST_F(SettingsFile, ReadOnlyFileFallsBackBesideTheExecutable) {
+// A read-only per-user file stays the settings path: its settings are read, nothing is written
+// to it, and nothing goes beside the executable.
+TEST_F(SettingsFile, ReadOnlyFileIsReadWhereItIs) {
   const fs::path ini = config / "QuzSoft" / "Merivant" / "Merivant.ini";
-  prueba::EscribeFichero(ini, "[General]\nPrograma=Viejo\n");
+  prueba::EscribeFichero(ini, "[General]\nPrograma=Viejo\n[OpcUsuario]\nIdioma=en\n");
   fs::permissions(ini, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
   EXPECT_FALSE(tk::IniciaIni(""));
-  EXPECT_EQ(tk::RutaIni(), (carpetaPrograma / "Merivant.ini").string());
-  EXPECT_TRUE(tk::EscribeIni("OpcUsuario", "Idioma", "ES"));
-  EXPECT_EQ(prueba::LeeFichero(carpetaPrograma / "Merivant.ini"), "[OpcUsuario]\nIdioma=ES\n");
-  EXPECT_EQ(prueba::LeeFichero(ini), "[General]\nPrograma=Viejo\n");
+  EXPECT_EQ(tk::RutaIni(), ini.string());
+  EXPECT_EQ(tk::LeeIni("OpcUsuario", "Idioma", ""), "en");
+  EXPECT_FALSE(tk::EscribeIni("OpcUsuario", "Idioma", "ES"));
+  EXPECT_FALSE(fs::exists(carpetaPrograma / "Merivant.ini"));
+  EXPECT_EQ(prueba::LeeFichero(ini), "[General]\nPrograma=Viejo\n[OpcUsuario]\nIdioma=en\n");
 }
 
 TEST_F(SettingsFile, ReadsWithDefaultsAndFailures) {

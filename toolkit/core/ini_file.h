@@ -68,21 +68,46 @@ class IniFile {
 // NoExiste when there is no base folder to name (no XDG_CONFIG_HOME and no home), NoSeCrea
 // when the base folder, or with crear the folder itself, cannot be made.
 std::string CarpetaAppData(const std::string& nombre, bool crear);
-// Stamps CarpetaAppData(nombre, true) + safe name + ".ini" and makes it the settings path
-// when the stamp is written. Exceptions of CarpetaAppData pass through.
+
+// How this run keeps its settings, fixed by IniciaIni.
+enum class TModoIni {
+  Fichero,      // the settings path is read and written
+  SoloLectura,  // the per-user file is read but cannot be written: nothing is written to it
+  SoloMemoria,  // no settings file can be used: the settings path is empty, nothing is read
+                // or written, and the settings live in memory only
+};
+struct TEstadoIni {
+  TModoIni modo = TModoIni::Fichero;
+  std::string fichero;  // the per-user file that cannot be written (SoloLectura, SoloMemoria)
+  int error = 0;        // errno of why it cannot be written; 0 when the system gave none
+};
+const TEstadoIni& EstadoIni();
+
+// Stamps the per-user file, CarpetaAppData(nombre, true) + safe name + ".ini", and makes it
+// the settings path. When the stamp cannot be written: a per-user file that can be read is
+// still the settings path, read only (SoloLectura); else the file beside the executable
+// (CarpetaPrograma + NombrePrograma + ".ini") when the program's folder belongs to the user
+// who runs it and the stamp can be written there; else no file at all (SoloMemoria). True
+// only when the per-user file was stamped. Exceptions of CarpetaAppData pass through.
 bool IniciaIni(const std::string& nombre);
+// Whether the program's folder may hold the settings: a folder of the user who runs the
+// program (a build tree, a prefix of their own), never one of root's, so that an installed
+// program never writes into the system's program folder.
+bool CarpetaProgramaDelUsuario();
 // Writes "Programa" = program name in "General" at `ruta`; on success `ruta` becomes the
 // settings path.
 bool RegistraProgramaIni(const std::string& ruta);
-// The settings path; when unset, CarpetaPrograma + NombrePrograma + ".ini" from now on.
+// The settings path; when unset, CarpetaPrograma + NombrePrograma + ".ini" from now on. Empty
+// in SoloMemoria.
 std::string RutaIni();
-// Forgets the settings path (tests).
+// Forgets the settings path and the mode (tests).
 void ReiniciaRutaIni();
 
 // An empty ruta means RutaIni. EscribeIni is false when the file is read-only or cannot be
-// read or replaced. LeeIni gives `defecto` for a missing file, section or key and an empty
-// text when the file cannot be read; it never creates a file. LeeSeccionIni is true with two
-// empty lists for a missing file or section and false when the file cannot be read.
+// read or replaced, and for the settings path in SoloLectura or SoloMemoria. LeeIni gives
+// `defecto` for a missing file, section or key and an empty text when the file cannot be
+// read; it never creates a file. LeeSeccionIni is true with two empty lists for a missing
+// file or section and false when the file cannot be read.
 bool EscribeIni(const std::string& seccion, const std::string& clave, const std::string& valor,
                 const std::string& ruta = {});
 std::string LeeIni(const std::string& seccion, const std::string& clave, const std::string& defecto,
@@ -92,9 +117,9 @@ bool LeeSeccionIni(const std::string& seccion, std::vector<std::string>& claves,
 
 // For callers that read or write many keys at once (window placement): the file read whole
 // (a missing file reads as empty; false when it cannot be read), and written back whole
-// through a temporary file under the lock (false for a read-only file or a failed write).
-// A change of some keys goes through ActualizaFicheroIni, so nothing written between the
-// read and the write is lost.
+// through a temporary file under the lock (false for a read-only file or a failed write;
+// always for the settings path in SoloLectura). A change of some keys goes through
+// ActualizaFicheroIni, so nothing written between the read and the write is lost.
 bool CargaFicheroIni(const std::string& ruta, IniFile& ini);
 bool GuardaFicheroIni(const std::string& ruta, const IniFile& ini);
 // One read-change-write under the lock: the file read whole (missing: empty), `cambia`
