@@ -398,8 +398,9 @@ void TPaginaConfig::TxtConfigExit(bd::TEditBD* edit) {
     AvisaValorRechazado(edit);
     return;
   }
-  // An unchanged value writes nothing: after a failed write, leaving the next edit must not fail again.
-  if (*nuevo != actual) GuardaValorClave(clave, edit->text().toStdString());
+  // An unchanged value writes nothing, so leaving an edit after a failed write does not fail
+  // again; a key whose last write failed is written again, since the file still lacks it.
+  if (*nuevo != actual || astro::ConfigSinEscribir(clave)) GuardaValorClave(clave, edit->text().toStdString());
 }
 
 void TPaginaConfig::AvisaValorRechazado(bd::TEditBD* edit) {

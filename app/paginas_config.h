@@ -130,8 +130,9 @@ bool EsTxtOrbe(const QWidget* control);
 // from the value: the built-in one when the value is no number or out of range.
 bool AsignaValorAControl(QWidget* control, std::string_view valor);
 bool FijaValorClave(QWidget* pagina, std::string_view clave, std::string_view valor);
-// astro::GuardaConfig, unless the settings hold that value already: then nothing is written,
-// so re-storing what a page shows never fails twice on an unwritable file.
+// astro::GuardaConfigSiCambia: nothing is written when the settings hold that value already
+// and its key is not unwritten, so re-storing what a page shows never fails twice on an
+// unwritable file, and a key whose write failed is written at its next edit.
 void GuardaValorClave(std::string_view clave, std::string_view valor);
 // Every "Key=Value" line stored, with one rewrite of the file and at most one error box.
 void GuardaTextoClaves(std::string_view texto);

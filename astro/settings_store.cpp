@@ -25,6 +25,8 @@ constexpr const char* kSeccion = "OpcUsuario";
 // The cache and, at the same index, each key folded by MayusculasSinAcentos (the sort key).
 std::vector<TAstroConfig> lista;
 std::vector<std::string> orden;
+// Sort keys whose last write to the file failed.
+std::unordered_set<std::string> sinEscribir;
 bool avisadoSinGuardar = false;
 
 // Whether this run writes the settings file: not when it is read only or there is none.
@@ -246,6 +248,7 @@ const std::vector<TAstroConfig>& ListaOpcUsuario() { return lista; }
 void ReiniciaConfig() {
   lista.clear();
   orden.clear();
+  sinEscribir.clear();
   avisadoSinGuardar = false;
 }
 
@@ -330,17 +333,24 @@ int GuardaConfig(std::string_view clave, std::string_view valor) {
   const std::string v = ValorCanonico(clave, valor);
   const int pos = PonConfig(clave, v);
   if (!SeGuardaEnFichero()) return pos;
-  if (!tk::EscribeIni(kSeccion, std::string(clave), v)) AvisaErrorGuardando();
+  if (tk::EscribeIni(kSeccion, std::string(clave), v)) {
+    sinEscribir.erase(ClaveOrden(clave));
+  } else {
+    sinEscribir.insert(ClaveOrden(clave));
+    AvisaErrorGuardando();
+  }
   return pos;
 }
 
 bool GuardaConfigSiCambia(std::string_view clave, std::string_view valor) {
   const int i = IndiceConfig(clave);
-  if (i >= 0 && lista[static_cast<std::size_t>(i)].Valor == ValorCanonico(clave, valor))
+  if (i >= 0 && lista[static_cast<std::size_t>(i)].Valor == ValorCanonico(clave, valor) && !ConfigSinEscribir(clave))
     return false;
   GuardaConfig(clave, valor);
   return true;
 }
+
+bool ConfigSinEscribir(std::string_view clave) { return sinEscribir.count(ClaveOrden(clave)) > 0; }
 
 // Many keys pay one read and one rewrite of the file; the file ends as after one
 // GuardaConfig per line.
@@ -354,13 +364,21 @@ void GuardaBloqueConfig(std::string_view texto) {
   }
   if (!SeGuardaEnFichero()) return;
   // A refused key changes nothing in `ini`; the others are still written and the box tells.
-  bool todas = true;
+  std::vector<bool> escrita(pares.size(), false);
   const bool guardado = tk::ActualizaFicheroIni(tk::RutaIni(), [&](tk::IniFile& ini) {
-    for (std::size_t i = 0; i < pares.size(); ++i)
-      if (!ini.Escribe(kSeccion, pares[i].clave, valores[i])) todas = false;
+    for (std::size_t i = 0; i < pares.size(); ++i) escrita[i] = ini.Escribe(kSeccion, pares[i].clave, valores[i]);
     return true;
   });
-  if (!guardado || !todas) AvisaErrorGuardando();
+  bool todas = true;
+  for (std::size_t i = 0; i < pares.size(); ++i) {
+    if (guardado && escrita[i]) {
+      sinEscribir.erase(ClaveOrden(pares[i].clave));
+    } else {
+      sinEscribir.insert(ClaveOrden(pares[i].clave));
+      todas = false;
+    }
+  }
+  if (!todas) AvisaErrorGuardando();
 }
 
 std::string TextoConfigSinGuardar(const tk::TEstadoIni& estado) {

@@ -53,12 +53,16 @@ bool LeeConfigBool(std::string_view clave);
 // Stores one option in the cache and the file. A value that names a body in the interface
 // language becomes its canonical name, except under the keys that hold free text (places,
 // language, versions, dates). When the file write fails: the box "Error guardando
-// configuraciones" and the cache keeps the value. When this run keeps no settings file (tk::EstadoIni not Fichero), the cache alone,
+// configuraciones", the cache keeps the value and the key stays unwritten until a write of it
+// works. When this run keeps no settings file (tk::EstadoIni not Fichero), the cache alone,
 // without a box: AvisaConfigSinGuardar has said so. Returns the cache index.
 int GuardaConfig(std::string_view clave, std::string_view valor);
 // GuardaConfig unless the cache already holds the value, in the form GuardaConfig would store
-// it, under the key: then nothing is written and no box shows. True when it wrote (or tried).
+// it, under the key and the key is not unwritten: then nothing is written and no box shows.
+// True when it wrote (or tried).
 bool GuardaConfigSiCambia(std::string_view clave, std::string_view valor);
+// Whether the last write of the key to the file failed (and none has worked since).
+bool ConfigSinEscribir(std::string_view clave);
 // GuardaConfig for every "Key=Value" line in order (the key is the text before the first "=";
 // lines without "=" are skipped), with one file rewrite for the whole text and at most one box.
 void GuardaBloqueConfig(std::string_view texto);

@@ -822,4 +822,38 @@ TEST_F(PaginasConfigTeclado, ThePageShowsWhatTheScoringUses) {
   EXPECT_EQ(o.OrbeConjAlgol, 0.0);
 }
 
+// A score whose write failed (a folder stood where the settings file goes) is written when the
+// same value is typed again once the file is back, and the next start shows it.
+TEST_F(PaginasConfigTeclado, AFailedWriteIsWrittenWhenTheSameValueIsTypedAgain) {
+  const fs::path ini = carpeta_ / "Merivant.ini", aparte = carpeta_ / "aparte.ini";
+  fs::rename(ini, aparte);
+  fs::create_directories(ini);
+  CajasQueTomanElFoco cajas;
+  {
+    TFormConfigPuntos p;
+    bd::TEditBD* domicilio = BuscaTxtConfig(&p, "PuntosDomicilio");
+    ASSERT_NE(domicilio, nullptr);
+    EnfocaEdit(&p, domicilio);
+    EscribeYTab(domicilio, "3");
+    ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "Error guardando configuraciones");
+
+    fs::remove(ini);
+    fs::rename(aparte, ini);
+    domicilio->setFocus();
+    QCoreApplication::processEvents();
+    EscribeYTab(domicilio, "3");
+    EXPECT_EQ(prueba::Mensajes().mensajes.size(), 1u) << "the retry works without a box";
+    EXPECT_EQ(Fichero()["PuntosDomicilio"], "3");
+    p.close();
+  }
+  astro::ReiniciaConfig();
+  ASSERT_TRUE(astro::CargaConfig());
+  TFormConfigPuntos otra;
+  otra.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(BuscaTxtConfig(&otra, "PuntosDomicilio")->text().toStdString(), "3");
+  otra.close();
+}
+
 }  // namespace

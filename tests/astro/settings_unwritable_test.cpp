@@ -1,5 +1,5 @@
 // The settings store when its file cannot be written: the stored settings are used and kept in
-// memory and the user is told once.
+// memory, the user is told once, and a key whose write failed is written at its next store.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -133,6 +133,46 @@ TEST_F(AjustesNoGuardables, TheNoticeIsToldInTheInterfaceLanguage) {
   for (const Caso& c : casos) {
     ASSERT_TRUE(tk::AplicaIdioma(c.idioma)) << c.idioma;
     EXPECT_EQ(astro::TextoConfigSinGuardar({c.modo, "/c/Merivant.ini", c.error}), c.esperado) << c.idioma;
+  }
+}
+
+// A write that failed is tried again at the next store of the key, even of the value the cache
+// holds already; once written, storing it again writes nothing.
+TEST_F(AjustesNoGuardables, AFailedWriteIsRetriedAtTheNextStore) {
+  ASSERT_TRUE(tk::IniciaIni(""));
+  ASSERT_TRUE(tk::EscribeIni("OpcUsuario", "PuntosDomicilio", "5"));
+  ASSERT_TRUE(tk::EscribeIni("OpcUsuario", "PuntosCaida", "-4"));
+  ASSERT_TRUE(astro::CargaConfig());
+  struct Caso {
+    const char* nombre;
+    void (*guarda)();
+  };
+  const Caso casos[] = {
+      {"one key", [] { astro::GuardaConfig("PuntosDomicilio", "3"); }},
+      {"a block", [] { astro::GuardaBloqueConfig("PuntosDomicilio=3\nPuntosCaida=-2\n"); }},
+  };
+  const std::string guardado = prueba::LeeFichero(ini_);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    fs::rename(ini_, ini_.string() + ".aparte");
+    fs::create_directories(ini_);
+    prueba::Mensajes().Limpia();
+    c.guarda();
+    ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "Error guardando configuraciones");
+    EXPECT_TRUE(astro::ConfigSinEscribir("PuntosDomicilio"));
+    EXPECT_EQ(astro::LeeConfigStr("PuntosDomicilio", ""), "3") << "the cache keeps the new value";
+
+    fs::remove(ini_);
+    fs::rename(ini_.string() + ".aparte", ini_);
+    EXPECT_TRUE(astro::GuardaConfigSiCambia("PuntosDomicilio", "3")) << "written although the cache holds it";
+    EXPECT_EQ(tk::LeeIni("OpcUsuario", "PuntosDomicilio", ""), "3");
+    EXPECT_FALSE(astro::ConfigSinEscribir("PuntosDomicilio"));
+    EXPECT_FALSE(astro::GuardaConfigSiCambia("PuntosDomicilio", "3")) << "nothing more to write";
+    EXPECT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+    prueba::EscribeFichero(ini_, guardado);
+    astro::ReiniciaConfig();
+    ASSERT_TRUE(astro::CargaConfig());
   }
 }
 

@@ -1,7 +1,7 @@
 // Settings files other programs or the user made unwritable, as a run meets them: the stored
 // settings are read and used, every change lives in memory without a box per write, the file
 // and its folder are left byte for byte as they were and nothing is written beside the
-// program.
+// program; a write that failed in the middle of a run is written once the file is back.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -101,6 +101,37 @@ TEST(AjustesSinEscritura, StoredSettingsAreUsedAndTheFileStaysAsItWas) {
     fs::permissions(ajustes.parent_path(), fs::perms::owner_all, fs::perm_options::add);
     fs::permissions(ajustes, fs::perms::owner_all, fs::perm_options::add);
   }
+}
+
+// A folder stands where the settings file goes for a while during a run: the change made then
+// shows one box, and is written when it is made again once the file is back.
+TEST(AjustesSinEscritura, AWriteThatFailedIsWrittenWhenMadeAgain) {
+  const fs::path programa = prueba::CarpetaNueva("programa");
+  tk::FijaIdentidadPrograma("Merivant", programa.string());
+  tk::ReiniciaRutaIni();
+  astro::ReiniciaConfig();
+  ASSERT_TRUE(tk::IniciaIni(""));
+  astro::CreaConfigInicial();
+  ASSERT_TRUE(astro::CargaConfig());
+  const std::string ini = tk::RutaIni();
+  prueba::Mensajes().Limpia();
+  fs::rename(ini, ini + ".aparte");
+  fs::create_directories(ini);
+  for (const char* clave : {"PuntosDomicilio", "OrbeCombusto", "MostrarSol"}) astro::GuardaConfigSiCambia(clave, "3");
+  EXPECT_EQ(prueba::Mensajes().mensajes.size(), 3u) << "one box for each failed write";
+  fs::remove(ini);
+  fs::rename(ini + ".aparte", ini);
+  for (const char* clave : {"PuntosDomicilio", "OrbeCombusto", "MostrarSol"}) {
+    EXPECT_TRUE(astro::GuardaConfigSiCambia(clave, "3")) << clave;
+    EXPECT_EQ(tk::LeeIni("OpcUsuario", clave, ""), "3") << clave;
+  }
+  EXPECT_EQ(prueba::Mensajes().mensajes.size(), 3u) << "the retries work without a box";
+  astro::ReiniciaConfig();
+  ASSERT_TRUE(astro::CargaConfig());
+  EXPECT_EQ(astro::LeeConfigStr("PuntosDomicilio", ""), "3") << "what the next start reads";
+  astro::ReiniciaConfig();
+  tk::ReiniciaRutaIni();
+  tk::FijaIdentidadPrograma("", "");
 }
 
 }  // namespace
