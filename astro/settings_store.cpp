@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <unordered_set>
 
 #include "astro/chart_points.h"
@@ -312,21 +313,59 @@ std::string LeeConfigStr(std::string_view clave, std::string_view defecto) {
   return i >= 0 ? lista[static_cast<std::size_t>(i)].Valor : std::string(defecto);
 }
 
-int LeeConfigInt(std::string_view clave, int defecto) {
+std::optional<std::string> ValorInicialConfig(std::string_view clave) {
+  static const std::map<std::string, std::string, std::less<>> iniciales = [] {
+    std::map<std::string, std::string, std::less<>> m;
+    for (const ParTexto& p : Lineas(BloquesPorDefecto())) m.emplace(ClaveOrden(p.clave), p.valor);
+    return m;
+  }();
+  const auto it = iniciales.find(ClaveOrden(clave));
+  if (it == iniciales.end()) return std::nullopt;
+  return it->second;
+}
+
+namespace {
+
+// The cached value of a key; null when absent.
+const std::string* ValorCacheado(std::string_view clave) {
   const int i = IndiceConfig(clave);
-  return i >= 0 ? tk::TextoAEnteroDef(lista[static_cast<std::size_t>(i)].Valor, defecto) : defecto;
+  return i >= 0 ? &lista[static_cast<std::size_t>(i)].Valor : nullptr;
+}
+
+std::optional<int> EnteroDe(std::string_view texto) {
+  // Two defaults tell a text that is no integer: it gives each one back.
+  const int v = tk::TextoAEnteroDef(texto, 0);
+  if (v != tk::TextoAEnteroDef(texto, 1)) return std::nullopt;
+  return v;
+}
+
+std::optional<double> RealDe(std::string_view texto) {
+  double v = 0;
+  if (!tk::LeeReal(texto, false, false, v)) return std::nullopt;
+  return v;
+}
+
+std::optional<bool> BoolDe(std::string_view texto) {
+  const bool v = tk::TextoABool(texto, false);
+  if (v != tk::TextoABool(texto, true)) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+int LeeConfigInt(std::string_view clave, int defecto) {
+  const std::string* v = ValorCacheado(clave);
+  return v ? LeeValorConfig(clave, *v, EnteroDe).value_or(defecto) : defecto;
 }
 
 double LeeConfigReal(std::string_view clave, double defecto) {
-  const int i = IndiceConfig(clave);
-  double v = 0;
-  if (i >= 0 && tk::LeeReal(lista[static_cast<std::size_t>(i)].Valor, false, false, v)) return v;
-  return defecto;
+  const std::string* v = ValorCacheado(clave);
+  return v ? LeeValorConfig(clave, *v, RealDe).value_or(defecto) : defecto;
 }
 
 bool LeeConfigBool(std::string_view clave) {
-  const int i = IndiceConfig(clave);
-  return i >= 0 && tk::TextoABool(lista[static_cast<std::size_t>(i)].Valor, false);
+  const std::string* v = ValorCacheado(clave);
+  return v && LeeValorConfig(clave, *v, BoolDe).value_or(false);
 }
 
 int GuardaConfig(std::string_view clave, std::string_view valor) {
@@ -343,9 +382,8 @@ int GuardaConfig(std::string_view clave, std::string_view valor) {
 }
 
 bool GuardaConfigSiCambia(std::string_view clave, std::string_view valor) {
-  const int i = IndiceConfig(clave);
-  if (i >= 0 && lista[static_cast<std::size_t>(i)].Valor == ValorCanonico(clave, valor) && !ConfigSinEscribir(clave))
-    return false;
+  const std::string* actual = ValorCacheado(clave);
+  if (actual && *actual == ValorCanonico(clave, valor) && !ConfigSinEscribir(clave)) return false;
   GuardaConfig(clave, valor);
   return true;
 }

@@ -8,6 +8,7 @@
 // touch the file. Tests fill the cache in memory with PonConfig and clear it with
 // ReiniciaConfig.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,12 +43,27 @@ int PonConfig(std::string_view clave, std::string_view valor, std::string_view a
 // the cache unchanged, when the file cannot be read.
 bool CargaConfig();
 
+// A key's first-run default text (the default blocks, body names canonical); nullopt for a key
+// they do not hold.
+std::optional<std::string> ValorInicialConfig(std::string_view clave);
+// A stored value as a typed reader takes it, `lee` giving nullopt for a text it cannot read: the
+// value read, else the key's first-run default read the same way, else nullopt (the reader's own
+// default stands). So a value that is there but unreadable gives every reader the built-in one.
+template <class Lector>
+auto LeeValorConfig(std::string_view clave, std::string_view valor, Lector&& lee) -> decltype(lee(valor)) {
+  if (auto v = lee(valor)) return v;
+  if (const std::optional<std::string> inicial = ValorInicialConfig(clave)) return lee(std::string_view(*inicial));
+  return {};
+}
+
 std::string LeeConfigStr(std::string_view clave, std::string_view defecto);
-// Strict decimal integer; the default when absent or not an integer.
+// Strict decimal integer. The default when absent; an unreadable value reads as LeeValorConfig says.
 int LeeConfigInt(std::string_view clave, int defecto);
-// Decimal comma, "." a thousands separator ("8.5" is 85); the default when absent or unparsable.
+// Decimal comma, "." a thousands separator ("8.5" is 85). The default when absent; an
+// unreadable value reads as LeeValorConfig says.
 double LeeConfigReal(std::string_view clave, double defecto);
-// tk::TextoABool with default false.
+// tk::TextoABool; false when absent. A word that is neither true nor false reads as
+// LeeValorConfig says.
 bool LeeConfigBool(std::string_view clave);
 
 // Stores one option in the cache and the file. A value that names a body in the interface

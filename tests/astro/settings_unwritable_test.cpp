@@ -1,5 +1,6 @@
 // The settings store when its file cannot be written: the stored settings are used and kept in
 // memory, the user is told once, and a key whose write failed is written at its next store.
+// A stored value that cannot be read gives every reader the key's first-run default.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "astro/forces.h"
 #include "astro/settings_store.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/ini_file.h"
@@ -38,6 +40,7 @@ class AjustesNoGuardables : public ::testing::Test {
     fs::create_directories(ini_.parent_path());
   }
   void TearDown() override {
+    astro::ReiniciaOpcionesFuerzas();
     astro::ReiniciaConfig();
     tk::ReiniciaIdioma();
     tk::ReiniciaRutaIni();
@@ -173,6 +176,47 @@ TEST_F(AjustesNoGuardables, AFailedWriteIsRetriedAtTheNextStore) {
     prueba::EscribeFichero(ini_, guardado);
     astro::ReiniciaConfig();
     ASSERT_TRUE(astro::CargaConfig());
+  }
+}
+
+// A stored value that is there but cannot be read: the key's first-run default in every reader.
+// An absent key, and a key without a first-run default, keep the reader's own default.
+TEST_F(AjustesNoGuardables, AnUnreadableStoredValueTakesItsFirstRunDefault) {
+  struct Caso {
+    const char* clave;
+    const char* valor;  // null: absent
+    double (*lee)();
+    double esperado;  // the first-run defaults of the design's default blocks
+  };
+  const Caso casos[] = {
+      {"OrbeConjJupiterVenus", "abc", [] { return astro::LeeConfigReal("OrbeConjJupiterVenus", 0); }, 5},
+      {"OrbeConjJupiterVenus", "", [] { return astro::LeeConfigReal("OrbeConjJupiterVenus", 0); }, 5},
+      {"OrbeConjJupiterVenus", "7,5", [] { return astro::LeeConfigReal("OrbeConjJupiterVenus", 0); }, 7.5},
+      {"OrbeConjJupiterVenus", nullptr, [] { return astro::LeeConfigReal("OrbeConjJupiterVenus", 0); }, 0},
+      {"OrbeCombusto", "", [] { return astro::LeeConfigReal("OrbeCombusto", 0); }, 8.5},
+      {"TerminoAries1fin", "abc", [] { return double(astro::LeeConfigInt("TerminoAries1fin", 0)); }, 5},
+      {"TerminoAries1fin", nullptr, [] { return double(astro::LeeConfigInt("TerminoAries1fin", 0)); }, 0},
+      {"VerbosidadFuerzas", "abc", [] { return double(astro::LeeConfigInt("VerbosidadFuerzas", 2)); }, 2},
+      {"GradosParticipante", "abc", [] { return astro::LeeConfigReal("GradosParticipante", 10); }, 10},
+      {"NodosVerdaderos", "abc", [] { return double(astro::LeeConfigBool("NodosVerdaderos")); }, 1},
+      {"NodosVerdaderos", "0", [] { return double(astro::LeeConfigBool("NodosVerdaderos")); }, 0},
+      {"NodosVerdaderos", nullptr, [] { return double(astro::LeeConfigBool("NodosVerdaderos")); }, 0},
+      {"MostrarQuiron", "abc", [] { return double(astro::LeeConfigBool("MostrarQuiron")); }, 0},
+      {"MostrarSol", "quizá", [] { return double(astro::LeeConfigBool("MostrarSol")); }, 1},
+      // The scoring's own readers.
+      {"OrbeConjJupiterVenus", "abc", [] { return astro::LeeOpcionesFuerzas().OrbeConjJupiterVenus; }, 5},
+      {"OrbeConjJupiterVenus", nullptr, [] { return astro::LeeOpcionesFuerzas().OrbeConjJupiterVenus; }, 0},
+      {"OrbeCombusto", "", [] { return astro::LeeOpcionesFuerzas().OrbeCombusto; }, 8.5},
+      {"OrbeConjNodoSur", "x", [] { return astro::LeeOpcionesFuerzas().OrbeConjNodoSur; }, 2},
+      {"PuntosPlanetaFuerte", "abc", [] { return astro::LeeOpcionesFuerzas().PuntosPlanetaFuerte; }, 5},
+      {"PuntosPlanetaFuerte", nullptr, [] { return astro::LeeOpcionesFuerzas().PuntosPlanetaFuerte; }, 0},
+      {"TerminoAries1fin", "abc", [] { return double(astro::LeeOpcionesFuerzas().FinTerminos[0][0]); }, 6},
+      {"NodosVerdaderos", "abc", [] { return double(astro::LeeOpcionesFuerzas().NodosVerdaderos); }, 1},
+  };
+  for (const Caso& c : casos) {
+    astro::ReiniciaConfig();
+    if (c.valor) astro::PonConfig(c.clave, c.valor);
+    EXPECT_EQ(c.lee(), c.esperado) << c.clave << (c.valor ? std::string("=") + c.valor : std::string(" absent"));
   }
 }
 
