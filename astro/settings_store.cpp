@@ -425,14 +425,19 @@ std::string TextoConfigSinGuardar(const tk::TEstadoIni& estado) {
                   estado.fichero;
   if (estado.error != 0) r += "\r\n" + tk::TextoErrorSistema(estado.error);
   r += "\r\n\r\n";
+  // What it means, then what to do, each on a line of its own.
   if (estado.modo == tk::TModoIni::SoloLectura)
     r += tk::Traduce("sconfigsologuardada",
-                     "Se usa la configuración guardada en él, pero los cambios que hagas no se guardarán. Para "
-                     "conservarlos, permite escribir en el fichero y en su carpeta y vuelve a abrir el programa.");
+                     "Se usa la configuración guardada en él, pero los cambios que hagas no se guardarán.") +
+         "\r\n" +
+         tk::Traduce("sconfigpermiteescribir",
+                     "Para conservarlos, permite escribir en el fichero y en su carpeta y vuelve a abrir el programa.");
   else
-    r += tk::Traduce("sconfigsoloinicial",
-                     "Se usa la configuración inicial, y los cambios que hagas no se guardarán. Para conservarlos, "
-                     "haz que ese fichero se pueda crear y escribir y vuelve a abrir el programa.");
+    r +=
+        tk::Traduce("sconfigsoloinicial", "Se usa la configuración inicial, y los cambios que hagas no se guardarán.") +
+        "\r\n" +
+        tk::Traduce("sconfigpermitecrear",
+                    "Para conservarlos, haz que ese fichero se pueda crear y escribir y vuelve a abrir el programa.");
   return r;
 }
 

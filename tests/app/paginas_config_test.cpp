@@ -784,7 +784,7 @@ TEST_F(PaginasConfigTeclado, ThePageShowsWhatTheScoringUses) {
   const Caso casos[] = {
       {"PuntosExaltacion", "abc", "4"}, {"PuntosDomicilio", "3.5", "3,5"}, {"PuntosCaida", "2147483647", "-4"},
       {"PuntosPeregrino", "", "-5"},    {"PuntosDecanato", nullptr, "1"},  {"PuntosTriplicidad", "1e400", "3"},
-      {"PuntosCasa1", "nan", "5"},      {"OrbeCombusto", "40", "8,5"},       {"OrbeBajoElSol", "8.5", "8,5"},
+      {"PuntosCasa1", "nan", "5"},      {"OrbeCombusto", "40", "8,5"},     {"OrbeBajoElSol", "8.5", "8,5"},
       {"OrbeConjAlgol", "abc", "5"},
   };
   // The first-run defaults without "PuntosDecanato", then the cases' texts.
@@ -870,7 +870,7 @@ TEST_F(PaginasConfig, AnUnreadableStoredValueShowsItsFirstRunDefault) {
     const char* mostrado;  // an edit's text, or "1"/"0" for a box
   };
   const Caso orbes[] = {
-      {"OrbeConjJupiterVenus", "5"}, {"OrbeCombusto", "8,5"},     {"OrbeConjNodoSur", "0"},
+      {"OrbeConjJupiterVenus", "5"}, {"OrbeCombusto", "8,5"},         {"OrbeConjNodoSur", "0"},
       {"NodosVerdaderos", "1"},      {"PartilConjJupiterVenus", "0"},
   };
   TFormConfigOrbesOtros o;

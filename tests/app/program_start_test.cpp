@@ -35,10 +35,10 @@
 #include "toolkit/core/clock.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/ini_file.h"
+#include "toolkit/core/language.h"
 #include "toolkit/core/program.h"
 #include "toolkit/core/single_instance.h"
 #include "toolkit/core/text_utils.h"
-#include "toolkit/core/language.h"
 #include "toolkit/gui/message_box.h"
 
 namespace {
@@ -186,7 +186,7 @@ TEST_F(Arranque, AReadOnlySettingsFileIsUsedAndToldOnce) {
   aviso.erase(std::remove(aviso.begin(), aviso.end(), '\r'), aviso.end());
   EXPECT_EQ(aviso, "Cannot write to the settings file:\n" + ini.string() +
                        "\nPermission denied\n\nThe settings saved in it are used, but the changes you make will not "
-                       "be kept. To keep them, allow writing to the file and its folder and open the program again.");
+                       "be kept.\nTo keep them, allow writing to the file and its folder and open the program again.");
   EXPECT_EQ(prueba::LeeFichero(ini), texto) << "nothing written to the file";
 }
 

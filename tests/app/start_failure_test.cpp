@@ -88,8 +88,8 @@ TEST(FalloArranque, TheSettingsFolderFailureIsToldInTheLanguageAppliedAfterwards
   }
   ASSERT_TRUE(error.has_value());
   ASSERT_TRUE(tk::AplicaIdioma("Engli"));
-  EXPECT_EQ(error->Texto(), "Cannot create the folder: " + (d / "config").string() +
-                                "/QuzSoft/Merivant/\r\nNot a directory");
+  EXPECT_EQ(error->Texto(),
+            "Cannot create the folder: " + (d / "config").string() + "/QuzSoft/Merivant/\r\nNot a directory");
   tk::ReiniciaIdioma();
   tk::ReiniciaRutaIni();
   tk::FijaIdentidadPrograma("", "");

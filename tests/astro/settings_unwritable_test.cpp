@@ -78,10 +78,11 @@ TEST_F(AjustesNoGuardables, AReadOnlyFileIsUsedKeptInMemoryAndToldOnce) {
   const prueba::MensajeGrabado& m = prueba::Mensajes().mensajes[0];
   EXPECT_EQ(m.tipo, "aviso");
   EXPECT_EQ(m.titulo, "Merivant");
-  EXPECT_EQ(m.texto, "No se puede escribir en el fichero de configuración:\r\n" + ini_.string() +
-                         "\r\nPermiso denegado\r\n\r\nSe usa la configuración guardada en él, pero los cambios que "
-                         "hagas no se guardarán. Para conservarlos, permite escribir en el fichero y en su carpeta y "
-                         "vuelve a abrir el programa.");
+  EXPECT_EQ(m.texto,
+            "No se puede escribir en el fichero de configuración:\r\n" + ini_.string() +
+                "\r\nPermiso denegado\r\n\r\nSe usa la configuración guardada en él, pero los cambios que "
+                "hagas no se guardarán.\r\nPara conservarlos, permite escribir en el fichero y en su carpeta y "
+                "vuelve a abrir el programa.");
   EXPECT_EQ(prueba::LeeFichero(ini_), kAjustesGuardados) << "the file is as it was";
   EXPECT_FALSE(fs::exists(programa_ / "Merivant.ini")) << "nothing beside the program";
 }
@@ -105,7 +106,7 @@ TEST_F(AjustesNoGuardables, WithNoFileToUseTheFirstRunSettingsLiveInMemory) {
   EXPECT_EQ(prueba::Mensajes().mensajes[0].texto,
             "No se puede escribir en el fichero de configuración:\r\n" + ini_.string() +
                 "\r\nEs una carpeta\r\n\r\nSe usa la configuración inicial, y los cambios que hagas no se "
-                "guardarán. Para conservarlos, haz que ese fichero se pueda crear y escribir y vuelve a abrir el "
+                "guardarán.\r\nPara conservarlos, haz que ese fichero se pueda crear y escribir y vuelve a abrir el "
                 "programa.");
   EXPECT_TRUE(fs::is_empty(ini_));
   EXPECT_FALSE(fs::exists(programa_ / "Merivant.ini"));
@@ -121,15 +122,15 @@ TEST_F(AjustesNoGuardables, TheNoticeIsToldInTheInterfaceLanguage) {
   const Caso casos[] = {
       {"ES", tk::TModoIni::SoloLectura, EROFS,
        "No se puede escribir en el fichero de configuración:\r\n/c/Merivant.ini\r\nSistema de ficheros de solo "
-       "lectura\r\n\r\nSe usa la configuración guardada en él, pero los cambios que hagas no se guardarán. Para "
+       "lectura\r\n\r\nSe usa la configuración guardada en él, pero los cambios que hagas no se guardarán.\r\nPara "
        "conservarlos, permite escribir en el fichero y en su carpeta y vuelve a abrir el programa."},
       {"EN", tk::TModoIni::SoloLectura, EACCES,
        "Cannot write to the settings file:\r\n/c/Merivant.ini\r\nPermission denied\r\n\r\nThe settings saved in it "
-       "are used, but the changes you make will not be kept. To keep them, allow writing to the file and its "
+       "are used, but the changes you make will not be kept.\r\nTo keep them, allow writing to the file and its "
        "folder and open the program again."},
       {"EN", tk::TModoIni::SoloMemoria, EISDIR,
        "Cannot write to the settings file:\r\n/c/Merivant.ini\r\nIs a directory\r\n\r\nThe initial settings are "
-       "used, and the changes you make will not be kept. To keep them, make it possible to create and write that "
+       "used, and the changes you make will not be kept.\r\nTo keep them, make it possible to create and write that "
        "file and open the program again."},
       {"EN", tk::TModoIni::Fichero, 0, ""},
   };

@@ -64,8 +64,8 @@ TEST(AjustesSinEscritura, StoredSettingsAreUsedAndTheFileStaysAsItWas) {
     const char* esperado;
   };
   const auto soloLectura = [](const fs::path& p) {
-    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
   };
   const Caso casos[] = {
       {"a read-only file",
@@ -81,8 +81,7 @@ TEST(AjustesSinEscritura, StoredSettingsAreUsedAndTheFileStaysAsItWas) {
          soloLectura(a.parent_path());
        },
        "primera=0 idioma=en combusto=7 domicilio=49 idioma=fr cajas=0 avisos=1"},
-      {"a folder in the file's place",
-       [](const fs::path& a) { fs::create_directories(a / "Merivant.ini" / "dentro"); },
+      {"a folder in the file's place", [](const fs::path& a) { fs::create_directories(a / "Merivant.ini" / "dentro"); },
        "primera=1 idioma=- combusto=8,5 domicilio=49 idioma=fr cajas=0 avisos=1"},
   };
   for (const Caso& c : casos) {

@@ -86,8 +86,7 @@ TEST(FilePaths, UserFoldersFollowXdgThenHome) {
       // Relative XDG paths are not valid and are ignored; a missing TMPDIR means /tmp.
       {"rel", "", "/h", "/no/existe", "/c", "/h/.config/", "/h/.local/share/", "/h/", "/tmp/"},
       // Without HOME, the account's home.
-      {std::nullopt, std::nullopt, std::nullopt, std::nullopt, "/c", "/c/.config/", "/c/.local/share/", "/c/",
-       "/tmp/"},
+      {std::nullopt, std::nullopt, std::nullopt, std::nullopt, "/c", "/c/.config/", "/c/.local/share/", "/c/", "/tmp/"},
       {std::nullopt, std::nullopt, std::nullopt, std::nullopt, "", "", "", nullptr, "/tmp/"},
   };
   for (const Caso& c : casos) {

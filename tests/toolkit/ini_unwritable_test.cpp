@@ -59,8 +59,8 @@ TEST(AjustesSinEscritura, WhatCanBeReadIsReadAndNothingIsWrittenWhereItDoesNotBe
   };
   const std::string enEs = "[OpcUsuario]\nIdioma=en\n";
   const auto soloLectura = [](const fs::path& p) {
-    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
   };
   const Caso casos[] = {
       {"a read-only file",

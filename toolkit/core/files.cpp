@@ -261,8 +261,7 @@ std::string CarpetaCuenta() {
   std::array<char, 4096> memoria{};
   struct passwd pw {};
   struct passwd* resultado = nullptr;
-  if (::getpwuid_r(::getuid(), &pw, memoria.data(), memoria.size(), &resultado) == 0 && resultado &&
-      resultado->pw_dir)
+  if (::getpwuid_r(::getuid(), &pw, memoria.data(), memoria.size(), &resultado) == 0 && resultado && resultado->pw_dir)
     return ConBarra(resultado->pw_dir);
   return {};
 }
