@@ -91,8 +91,9 @@ TEST(AjustesSinEscritura, StoredSettingsAreUsedAndTheFileStaysAsItWas) {
     fs::create_directories(ajustes);
     // Root's own folder for the ordinary user; the root folder when not running as root.
     const fs::path programa = ::geteuid() == 0 ? prueba::CarpetaNueva("programa") : fs::path("/");
-    prueba::DaAUsuarioComun(config);
     c.prepara(ajustes);
+    // Every file the user's own, as a run of theirs left it.
+    prueba::DaAUsuarioComun(config);
     const auto antes = Contenido(ajustes);
     EXPECT_EQ(prueba::ComoUsuarioComun([&] { return Ejecucion(config, programa); }), c.esperado);
     EXPECT_EQ(Contenido(ajustes), antes) << "the settings folder changed";

@@ -57,7 +57,8 @@ TEST(AjustesSinEscritura, WhatCanBeReadIsReadAndNothingIsWrittenWhereItDoesNotBe
     // The expected line, with INI for the per-user file and PROG for the program's folder.
     const char* esperado;
   };
-  const std::string enEs = "[OpcUsuario]\nIdioma=en\n";
+  // Stamped already: the stamp of the start changes nothing in it.
+  const std::string enEs = "[General]\nPrograma=Merivant\n[OpcUsuario]\nIdioma=en\n";
   const auto soloLectura = [](const fs::path& p) {
     fs::permissions(p, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
                            fs::perms::others_read | fs::perms::others_exec);
@@ -90,9 +91,10 @@ TEST(AjustesSinEscritura, WhatCanBeReadIsReadAndNothingIsWrittenWhereItDoesNotBe
     const fs::path ajustes = config / "QuzSoft" / "Merivant";
     fs::create_directories(ajustes);
     const fs::path programa = c.programaPropio ? prueba::CarpetaNueva("programa") : ProgramaAjeno();
+    c.prepara(ajustes);
+    // Every file the user's own, as a run of theirs left it.
     prueba::DaAUsuarioComun(config);
     if (c.programaPropio) prueba::DaAUsuarioComun(programa);
-    c.prepara(ajustes);
     const bool fichero = fs::is_regular_file(ajustes / "Merivant.ini");
     const std::string antes = fichero ? prueba::LeeFichero(ajustes / "Merivant.ini") : "";
     const std::string informe = prueba::ComoUsuarioComun([&] { return IniciaEInforma(config, programa); });

@@ -51,11 +51,10 @@ bool FicheroLegible(const std::string& ruta) {
   return ::stat(ruta.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(ruta.c_str(), R_OK) == 0;
 }
 
-// Why a file cannot be rewritten through a temporary file beside it, as errno: what stands in
-// its place, its permissions and those of its folder, then whether a file can be made in the
-// folder at all (a full disk, a read-only file system). `errorVisto`, the errno the failed
-// write left, when none of these shows a reason.
-int ErrorEscritura(const std::string& ruta, int errorVisto) {
+// Why the permissions keep a file from being rewritten through a temporary file beside it, as
+// errno: what stands in its place, its own permissions and those of its folder; 0 when they
+// allow it. Nothing is written.
+int ErrorPermisosEscritura(const std::string& ruta) {
   struct stat st {};
   if (::stat(ruta.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return EISDIR;
@@ -66,9 +65,16 @@ int ErrorEscritura(const std::string& ruta, int errorVisto) {
   } else if (errno != ENOENT) {
     return errno;
   }
-  std::string carpeta = RutaFichero(ruta);
-  if (carpeta.empty()) carpeta = "./";
-  if (::access(carpeta.c_str(), W_OK | X_OK) != 0) return errno;
+  const std::string carpeta = RutaFichero(ruta).empty() ? "./" : RutaFichero(ruta);
+  return ::access(carpeta.c_str(), W_OK | X_OK) != 0 ? errno : 0;
+}
+
+// Why a file cannot be rewritten: ErrorPermisosEscritura, then whether a file can be made in its
+// folder at all (a full disk, a read-only file system). `errorVisto`, the errno the failed write
+// left, when none of these shows a reason.
+int ErrorEscritura(const std::string& ruta, int errorVisto) {
+  if (const int error = ErrorPermisosEscritura(ruta)) return error;
+  const std::string carpeta = RutaFichero(ruta).empty() ? "./" : RutaFichero(ruta);
   const std::string prueba = carpeta + "." + NombreFichero(ruta) + ".tmp0";
   const int fd = ::open(prueba.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return errno == EEXIST ? errorVisto : errno;
@@ -335,7 +341,8 @@ bool IniciaIni(const std::string& nombre) {
   const std::string propia = CarpetaAppData(seguro, true) + seguro + ".ini";
   ReiniciaRutaIni();
   errno = 0;
-  if (RegistraProgramaIni(propia)) return true;
+  // A stamp that was there already is not rewritten: the permissions tell whether it could be.
+  if (RegistraProgramaIni(propia) && ErrorPermisosEscritura(propia) == 0) return true;
   const int error = ErrorEscritura(propia, errno);
   // Settings the user has are used even when they cannot be kept.
   if (FicheroLegible(propia)) {
