@@ -208,6 +208,8 @@ int main(int argc, char** argv) {
   } catch (...) {
     fallo = "Excepción desconocida";
   }
+  // No setting names a language for a start without a settings folder: the system's says why.
+  if (sinCarpeta && tk::AplicaIdioma(tk::IdiomaSistemaCorto())) fallo = sinCarpeta->Texto();
   // On stderr first: without a display the application object cannot be made.
   if (fallo) std::fprintf(stderr, "%s\n", fallo->c_str());
   tk::TAplicacion aplicacion(argc, argv);
@@ -215,10 +217,8 @@ int main(int argc, char** argv) {
   // with the windows.
   QGuiApplication::setDesktopFileName("org.merivant.Merivant");
   if (fallo) {
-    // Started from the desktop, nobody reads stderr: the platform box says why, in the
-    // system's language since no setting names one.
+    // Started from the desktop, nobody reads stderr: the platform box says why.
     tk::RegistraVentanasMensajes();
-    if (sinCarpeta && tk::AplicaIdioma(tk::IdiomaSistemaCorto())) fallo = sinCarpeta->Texto();
     return InformaFalloArranque(*fallo);
   }
   // For the install test: a full start and a normal quit once the main window is shown and the
