@@ -247,7 +247,8 @@ TEST_F(SettingsFile, FolderErrorsRaiseTheirMessages) {
          unsetenv("HOME");
          tk::FijaCarpetaCuenta("");
        },
-       "No existe la carpeta: "},
+       "No se sabe dónde guardar la configuración: ni HOME ni la cuenta del usuario dan una carpeta "
+       "personal.\r\nDefine HOME con una carpeta tuya y vuelve a abrir el programa."},
   };
   for (const Caso& c : casos) {
     c.prepara(config);

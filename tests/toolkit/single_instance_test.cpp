@@ -156,7 +156,7 @@ TEST(InstanciaUnica, ALockThatCannotBeTakenRefusesAndSaysWhy) {
          e.Fija("HOME", std::nullopt);
          tk::FijaCarpetaCuenta("");
        },
-       [] { return std::string("No existe la carpeta: "); }},
+       [] { return std::string("ni HOME ni la cuenta del usuario dan una carpeta personal"); }},
       {"the config folder is a file",
        [](prueba::EntornoTemporal& e) {
          const std::filesystem::path falso = prueba::CarpetaNueva("config-falso") / "config";

@@ -30,7 +30,11 @@ bool rutaFijada = false;
 TEstadoIni estadoIni;
 
 std::string TextoErrorCarpeta(ErrorCarpetaIni::Tipo tipo, const std::string& carpeta, int error) {
-  if (tipo == ErrorCarpetaIni::Tipo::NoExiste) return Traduce("snoexistecarpeta", "No existe la carpeta: ") + carpeta;
+  if (tipo == ErrorCarpetaIni::Tipo::SinHogar)
+    return Traduce("ssincarpetapersonal",
+                   "No se sabe dónde guardar la configuración: ni HOME ni la cuenta del usuario dan una carpeta "
+                   "personal.") +
+           "\r\n" + Traduce("sdefinehome", "Define HOME con una carpeta tuya y vuelve a abrir el programa.");
   std::string r = Traduce("snosepuedecrearcarpeta", "No se puede crear la carpeta: ") + carpeta;
   if (error != 0) r += "\r\n" + TextoErrorSistema(error);
   return r;
@@ -320,7 +324,7 @@ std::string ErrorCarpetaIni::Texto() const { return TextoErrorCarpeta(tipo_, car
 
 std::string CarpetaAppData(const std::string& nombre, bool crear) {
   const std::string base = CarpetaDatosAplicacion();
-  if (base.empty()) throw ErrorCarpetaIni(ErrorCarpetaIni::Tipo::NoExiste, base, 0);
+  if (base.empty()) throw ErrorCarpetaIni(ErrorCarpetaIni::Tipo::SinHogar, base, 0);
   // A fresh account may have no ~/.config yet.
   CreaCarpetaIni(base);
   const std::string carpeta = base + "QuzSoft/" + NombreFicheroValido(nombre.empty() ? NombrePrograma() : nombre) + "/";

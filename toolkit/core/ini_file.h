@@ -17,16 +17,16 @@
 namespace tk {
 
 // Raised by CarpetaAppData (and so IniciaIni) when the settings folder is not available:
-// there is no base folder to name (NoExiste), or a folder cannot be made (NoSeCrea, with the
+// there is no home to put it in (SinHogar), or a folder cannot be made (NoSeCrea, with the
 // system's errno). what() holds the message in the language in force when it was raised.
 class ErrorCarpetaIni : public std::runtime_error {
  public:
-  enum class Tipo { NoExiste, NoSeCrea };
+  enum class Tipo { SinHogar, NoSeCrea };
   ErrorCarpetaIni(Tipo tipo, const std::string& carpeta, int error);
   Tipo TipoError() const { return tipo_; }
   const std::string& Carpeta() const { return carpeta_; }
   int Error() const { return error_; }
-  // The message in the language in force now: "No existe la carpeta: " + folder, or "No se
+  // The message in the language in force now: that there is no home and what to do, or "No se
   // puede crear la carpeta: " + folder, a line break and the system's reason.
   std::string Texto() const;
 
@@ -65,7 +65,7 @@ class IniFile {
 
 // The per-user folder: CarpetaDatosAplicacion + "QuzSoft/" + NombreFicheroValido(nombre) + "/"
 // (nombre empty: the program name). A missing base folder is created. ErrorCarpetaIni
-// NoExiste when there is no base folder to name (no XDG_CONFIG_HOME and no home), NoSeCrea
+// SinHogar when there is no base folder to name (no XDG_CONFIG_HOME and no home), NoSeCrea
 // when the base folder, or with crear the folder itself, cannot be made.
 std::string CarpetaAppData(const std::string& nombre, bool crear);
 
