@@ -33,8 +33,16 @@ bool avisadoSinGuardar = false;
 // Whether this run writes the settings file: not when it is read only or there is none.
 bool SeGuardaEnFichero() { return tk::EstadoIni().modo == tk::TModoIni::Fichero; }
 
+// The box of a failed write; with the file and the system's reason when there is one to see.
 void AvisaErrorGuardando() {
-  tk::MsgError(tk::Traduce("serrorguardandoconfig", "Error guardando configuraciones"), "Error");
+  std::string texto = tk::Traduce("serrorguardandoconfig", "Error guardando configuraciones");
+  if (const int error = tk::ErrorEscrituraIni()) {
+    texto += "\r\n" + tk::RutaIni() + "\r\n" + tk::TextoErrorSistema(error) + "\r\n\r\n" +
+             tk::Traduce("scambiosinguardar", "El cambio se usa mientras el programa siga abierto.") + "\r\n" +
+             tk::Traduce("sguardacambio",
+                         "Para guardarlo, haz que el fichero se pueda escribir y vuelve a hacer el cambio.");
+  }
+  tk::MsgError(texto, "Error");
 }
 
 // Keys whose values are free text: a place called "Mercury" must stay "Mercury".

@@ -607,6 +607,12 @@ class PaginasConfigTeclado : public PaginasConfig {
     ASSERT_EQ(Fichero()["PuntosDetrimento"], "-5");
     prueba::Mensajes().Limpia();
   }
+  // The box of a failed write of the settings file, for the system's `motivo`.
+  std::string TextoErrorGuardando(const std::string& motivo) const {
+    return "Error guardando configuraciones\r\n" + (carpeta_ / "Merivant.ini").string() + "\r\n" + motivo +
+           "\r\n\r\nEl cambio se usa mientras el programa siga abierto.\r\nPara guardarlo, haz que el fichero se "
+           "pueda escribir y vuelve a hacer el cambio.";
+  }
   void SoloLectura() {
     fs::permissions(carpeta_ / "Merivant.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   }
@@ -645,7 +651,7 @@ TEST_F(PaginasConfigTeclado, OneFailedWriteShowsOneBox) {
   EnfocaEdit(&p, domicilio);
   EscribeYTab(domicilio, "7");
   ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
-  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "Error guardando configuraciones");
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, TextoErrorGuardando("Permiso denegado"));
   EXPECT_EQ(domicilio->text().toStdString(), "7") << "the edit keeps what was typed";
   EXPECT_EQ(exaltacion->text().toStdString(), "4");
   EXPECT_EQ(Fichero()["PuntosDomicilio"], "5") << "the file could not change";
@@ -837,7 +843,7 @@ TEST_F(PaginasConfigTeclado, AFailedWriteIsWrittenWhenTheSameValueIsTypedAgain) 
     EnfocaEdit(&p, domicilio);
     EscribeYTab(domicilio, "3");
     ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
-    EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "Error guardando configuraciones");
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, TextoErrorGuardando("Es una carpeta"));
 
     fs::remove(ini);
     fs::rename(aparte, ini);

@@ -163,7 +163,10 @@ TEST_F(AjustesNoGuardables, AFailedWriteIsRetriedAtTheNextStore) {
     prueba::Mensajes().Limpia();
     c.guarda();
     ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
-    EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "Error guardando configuraciones");
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].texto,
+              "Error guardando configuraciones\r\n" + ini_.string() +
+                  "\r\nEs una carpeta\r\n\r\nEl cambio se usa mientras el programa siga abierto.\r\nPara "
+                  "guardarlo, haz que el fichero se pueda escribir y vuelve a hacer el cambio.");
     EXPECT_TRUE(astro::ConfigSinEscribir("PuntosDomicilio"));
     EXPECT_EQ(astro::LeeConfigStr("PuntosDomicilio", ""), "3") << "the cache keeps the new value";
 

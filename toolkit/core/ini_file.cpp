@@ -369,6 +369,11 @@ bool RegistraProgramaIni(const std::string& ruta) {
   return true;
 }
 
+int ErrorEscrituraIni(const std::string& ruta) {
+  const std::string r = ruta.empty() ? RutaIni() : ruta;
+  return r.empty() ? 0 : ErrorEscritura(r, 0);
+}
+
 std::string RutaIni() {
   if (!rutaFijada) {
     rutaIni = CarpetaPrograma() + NombrePrograma() + ".ini";

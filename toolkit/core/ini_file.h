@@ -102,6 +102,10 @@ bool RegistraProgramaIni(const std::string& ruta);
 std::string RutaIni();
 // Forgets the settings path and the mode (tests).
 void ReiniciaRutaIni();
+// Why the file at `ruta` (empty: the settings path) cannot be written now, as an errno: not a
+// plain file, no permission, or a file that cannot be made in its folder (a full disk, a
+// read-only file system). 0 when nothing shows a reason.
+int ErrorEscrituraIni(const std::string& ruta = {});
 
 // An empty ruta means RutaIni. EscribeIni is false when the file is read-only or cannot be
 // read or replaced, and for the settings path in SoloLectura or SoloMemoria. LeeIni gives
