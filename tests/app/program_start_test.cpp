@@ -178,6 +178,7 @@ TEST_F(Arranque, AReadOnlySettingsFileIsUsedAndToldOnce) {
   FijaConsultaFechaWeb({});
   QCoreApplication::removePostedEvents(nullptr, QEvent::Quit);
   tk::FijaIdentidadPrograma("", "");
+  tk::ReiniciaIdioma();
 
   EXPECT_EQ(dialogos, std::vector<std::string>{}) << "no about window: not a first run";
   EXPECT_EQ(idioma, "en");
