@@ -26,7 +26,9 @@
 #include "data/gui/combo_bd.h"
 #include "document/doc.h"
 #include "toolkit/core/huge_pages.h"
+#include "toolkit/core/ini_file.h"
 #include "toolkit/core/int_list.h"
+#include "toolkit/core/language.h"
 #include "toolkit/core/program.h"
 #include "toolkit/core/version_info.h"
 #include "toolkit/gui/application.h"
@@ -236,14 +238,20 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::optional<std::string> fallo;
+  std::optional<tk::ErrorCarpetaIni> sinCarpeta;
   try {
     // A second copy ends here, silently and successfully.
     if (!PreparaArranque()) return 0;
+  } catch (const tk::ErrorCarpetaIni& e) {
+    fallo = e.what();
+    sinCarpeta = e;
   } catch (const std::exception& e) {
     fallo = e.what();
   } catch (...) {
     fallo = "Excepción desconocida";
   }
+  // No setting names a language for a start without a settings folder: the system's says why.
+  if (sinCarpeta && tk::AplicaIdioma(tk::IdiomaSistemaCorto())) fallo = sinCarpeta->Texto();
   // On stderr first: without a display the application object cannot be made.
   if (fallo) std::fprintf(stderr, "%s\n", fallo->c_str());
   tk::TAplicacion aplicacion(argc, argv);

@@ -70,9 +70,14 @@ std::optional<double> LeeTextoDeEdit(const bd::TEditBD* edit, std::string_view t
 // What the scoring takes from a score or orb edit's key when it holds `valor`: the number read,
 // else the built-in value.
 double ValorDeClave(const bd::TEditBD* edit, std::string_view valor) {
-  if (EsTxtPuntos(edit))
-    return astro::LeeTextoPuntos(valor).value_or(astro::PuntosDefectoDeClave(ClaveDeControl(edit)));
-  return astro::LeeTextoOrbe(valor).value_or(0.0);
+  const std::string clave = ClaveDeControl(edit);
+  return EsTxtPuntos(edit) ? astro::PuntosDeValorConfig(clave, valor) : astro::OrbeDeValorConfig(clave, valor);
+}
+
+// What the scoring takes from a score or orb edit's key now, with the key absent too.
+double ValorMotor(const bd::TEditBD* edit) {
+  const std::string clave = ClaveDeControl(edit);
+  return EsTxtPuntos(edit) ? astro::LeeConfigPuntos(clave) : astro::LeeConfigOrbe(clave);
 }
 
 // A number as the pages show and store it: the edit's format with a decimal comma.
@@ -194,7 +199,12 @@ bool AsignaValorAControl(QWidget* control, std::string_view valor) {
     return true;
   }
   if (auto* caja = dynamic_cast<QCheckBox*>(control)) {
-    caja->setChecked(tk::TextoABool(valor, false));
+    // A word that is neither true nor false: the built-in value, as the readers take it.
+    const auto booleano = [](std::string_view t) -> std::optional<bool> {
+      const bool v = tk::TextoABool(t, false);
+      return v == tk::TextoABool(t, true) ? std::optional<bool>(v) : std::nullopt;
+    };
+    caja->setChecked(astro::LeeValorConfig(ClaveDeControl(caja), valor, booleano).value_or(false));
     // setChecked does not emit clicked: the box's handler runs here.
     if (TPaginaConfig* pagina = PaginaDe(caja)) pagina->OpcConfigClick(caja);
     return true;
@@ -225,10 +235,12 @@ void CargaValoresPagina(QWidget* pagina) {
   const std::vector<astro::TAstroConfig> opciones = astro::ListaOpcUsuario();
   for (const astro::TAstroConfig& o : opciones)
     if (QWidget* control = BuscaControlDeClave(pagina, o.Clave)) AsignaValorAControl(control, o.Valor);
-  // A score or orb with nothing stored shows the built-in value the scoring takes.
+  // A score or orb with nothing stored shows the value the scoring takes for an absent key.
   for (QWidget* control : tk::ListaControlesHijos(pagina))
-    if (EsTxtNumeroFuerzas(control) && astro::IndiceConfig(ClaveDeControl(control)) < 0)
-      AsignaValorAControl(control, "");
+    if (EsTxtNumeroFuerzas(control) && astro::IndiceConfig(ClaveDeControl(control)) < 0) {
+      auto* edit = static_cast<bd::TEditBD*>(control);
+      if (!edit->isReadOnly()) PonTextoSiDistinto(edit, TextoDeValor(edit, ValorMotor(edit)));
+    }
 }
 
 void ColoreaPagina(QWidget* pagina) {
@@ -384,7 +396,7 @@ void TPaginaConfig::TxtConfigExit(bd::TEditBD* edit) {
     if (!clave.empty()) GuardaValorClave(clave, edit->text().toStdString());
     return;
   }
-  const double actual = ValorDeClave(edit, astro::LeeConfigStr(clave, ""));
+  const double actual = ValorMotor(edit);
   std::optional<double> nuevo = LeeTextoDeEdit(edit, edit->text().toStdString());
   // Shown and stored in the page's format, whose rounding may leave the range.
   if (nuevo) nuevo = LeeTextoDeEdit(edit, TextoDeValor(edit, *nuevo));
@@ -398,8 +410,9 @@ void TPaginaConfig::TxtConfigExit(bd::TEditBD* edit) {
     AvisaValorRechazado(edit);
     return;
   }
-  // An unchanged value writes nothing: after a failed write, leaving the next edit must not fail again.
-  if (*nuevo != actual) GuardaValorClave(clave, edit->text().toStdString());
+  // An unchanged value writes nothing, so leaving an edit after a failed write does not fail
+  // again; a key whose last write failed is written again, since the file still lacks it.
+  if (*nuevo != actual || astro::ConfigSinEscribir(clave)) GuardaValorClave(clave, edit->text().toStdString());
 }
 
 void TPaginaConfig::AvisaValorRechazado(bd::TEditBD* edit) {

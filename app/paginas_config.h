@@ -127,16 +127,18 @@ bool EsTxtOrbe(const QWidget* control);
 // Puts a stored value into a control and runs its page's handler as a user's change would;
 // false when the control is not one of the four kinds, is read-only, or the value does not
 // fit (a non-integer for a radio group). A score or orb edit shows the number the scoring takes
-// from the value: the built-in one when the value is no number or out of range.
+// from the value, and a check box the switch the readers take: the built-in one (the key's
+// first-run default) when the value cannot be read.
 bool AsignaValorAControl(QWidget* control, std::string_view valor);
 bool FijaValorClave(QWidget* pagina, std::string_view clave, std::string_view valor);
-// astro::GuardaConfig, unless the settings hold that value already: then nothing is written,
-// so re-storing what a page shows never fails twice on an unwritable file.
+// astro::GuardaConfigSiCambia: nothing is written when the settings hold that value already
+// and its key is not unwritten, so re-storing what a page shows never fails twice on an
+// unwritable file, and a key whose write failed is written at its next edit.
 void GuardaValorClave(std::string_view clave, std::string_view valor);
 // Every "Key=Value" line stored, with one rewrite of the file and at most one error box.
 void GuardaTextoClaves(std::string_view texto);
 // Every cached option, in cache order, whose key has a control on the page goes into it; then
-// every score or orb edit whose key is not cached shows its built-in value.
+// every score or orb edit whose key is not cached shows what the scoring takes for it.
 void CargaValoresPagina(QWidget* pagina);
 // ColoreaTxtPuntos on every score edit and ColoreaTxtOrbe on every orb edit, in control order.
 void ColoreaPagina(QWidget* pagina);

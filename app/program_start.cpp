@@ -8,6 +8,7 @@
 #include "app/form_menu_fuerzas.h"
 #include "app/module_init.h"
 #include "astro/saved_charts.h"
+#include "astro/settings_store.h"
 #include "document/default_font.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/dates.h"
@@ -46,6 +47,8 @@ class RestauraManejadores {
 
 bool PreparaArranque() {
   InicializaModulos();
+  // The lock lives in the settings folder: a folder that cannot be made is told as itself.
+  tk::CarpetaAppData("", true);
   const tk::TBloqueoInstancia instancia = tk::BloqueaInstancia("Merivant");
   if (instancia.estado == tk::TEstadoInstancia::OtraEnMarcha) return false;
   // Starting blind could let two copies overwrite each other's settings.
@@ -56,7 +59,8 @@ bool PreparaArranque() {
                         "\r\n" + instancia.motivo);
   // Older than this, a temporary file of ours belongs to a copy that ended before its rename.
   const auto inicio = std::chrono::system_clock::now();
-  // When the per-user file cannot be stamped, the file beside the executable is used.
+  // When the per-user file cannot be stamped, the run reads it without writing, or keeps its
+  // settings in memory; the main window tells once it is shown.
   tk::IniciaIni("");
   tk::BorraTemporalesAbandonados(tk::RutaFichero(tk::RutaIni()), inicio);
   astro::BorraTemporalesCartas(inicio);
@@ -80,6 +84,7 @@ int EjecutaVentanaPrincipal(const std::function<void(QWidget*)>& alMostrar) {
   TFormMenuFuerzas principal;
   tk::FijaVentanaPrincipal(&principal);
   principal.show();
+  astro::AvisaConfigSinGuardar();
   if (alMostrar) alMostrar(&principal);
   const int codigo = QApplication::exec();
   // Hidden windows too: every one that still exists.

@@ -13,15 +13,16 @@ class ErrorArranque : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Module initialisations, then the single-instance lock "Merivant", then the settings file
-// (IniciaIni, result not looked at). False when another copy is running: the caller ends at
-// once with code 0, having shown nothing and touched no setting. ErrorArranque, before any
-// setting is touched, when the lock cannot be taken; exceptions of IniciaIni (no settings
-// folder) pass through.
+// Module initialisations, then the settings folder, the single-instance lock "Merivant" in
+// it, then the settings file (IniciaIni, result not looked at). False when another copy is
+// running: the caller ends at once with code 0, having shown nothing and touched no setting.
+// ErrorArranque, before any setting is touched, when the lock cannot be taken;
+// tk::ErrorCarpetaIni (no settings folder) passes through.
 bool PreparaArranque();
 
 // Needs the QApplication: installs the translator and the real message boxes and progress
-// windows, creates and shows the main window, runs the event loop until it closes, then
+// windows, creates and shows the main window (then says once when the settings cannot be
+// kept: astro::AvisaConfigSinGuardar), runs the event loop until it closes, then
 // saves the placement of every window that still exists and puts the earlier message and
 // progress handlers back. `alMostrar` is called with the main window once shown (tests). Returns the event
 // loop's exit code.

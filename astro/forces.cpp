@@ -92,13 +92,10 @@ std::optional<double> LeeNumeroEn(std::string_view texto, double minimo, double 
   return x + 0.0;  // no -0
 }
 
-double PuntosDeTexto(std::string_view texto, double defecto) { return LeeTextoPuntos(texto).value_or(defecto); }
-
 void LeePuntos(TOpcionesFuerzas& o) {
   for (int c = 0; c < kNumCasosDignidad; ++c) {
     const std::string clave = ClavePuntosCaso(c);
-    o.PuntosCasos[static_cast<std::size_t>(c)] =
-        clave.empty() ? 0 : PuntosEnteros(PuntosDeTexto(LeeConfigStr(clave, ""), kCasos[c].puntos));
+    o.PuntosCasos[static_cast<std::size_t>(c)] = clave.empty() ? 0 : PuntosEnteros(LeeConfigPuntos(clave));
   }
 }
 
@@ -230,12 +227,22 @@ int PuntosDefectoDeClave(std::string_view clave) {
   return 0;
 }
 
+double PuntosDeValorConfig(std::string_view clave, std::string_view valor) {
+  return LeeValorConfig(clave, valor, LeeTextoPuntos).value_or(PuntosDefectoDeClave(clave));
+}
+
+double OrbeDeValorConfig(std::string_view clave, std::string_view valor, double defecto) {
+  return LeeValorConfig(clave, valor, LeeTextoOrbe).value_or(defecto);
+}
+
 double LeeConfigPuntos(std::string_view clave) {
-  return PuntosDeTexto(LeeConfigStr(clave, ""), PuntosDefectoDeClave(clave));
+  if (IndiceConfig(clave) < 0) return PuntosDefectoDeClave(clave);
+  return PuntosDeValorConfig(clave, LeeConfigStr(clave, ""));
 }
 
 double LeeConfigOrbe(std::string_view clave, double defecto) {
-  return LeeTextoOrbe(LeeConfigStr(clave, "")).value_or(defecto);
+  if (IndiceConfig(clave) < 0) return defecto;
+  return OrbeDeValorConfig(clave, LeeConfigStr(clave, ""), defecto);
 }
 
 TOpcionesFuerzas LeeOpcionesFuerzas() {

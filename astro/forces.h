@@ -137,11 +137,16 @@ int PuntosEnteros(double puntos);
 // The built-in points of a score key: a case's own (keys compared ignoring case and accents),
 // 0 for "PuntosPlanetaFuerte" and any other key.
 int PuntosDefectoDeClave(std::string_view clave);
-// What the scoring takes from a score setting now, before rounding: the stored number when it
-// reads, else PuntosDefectoDeClave.
+// What the scoring takes from a score setting now, before rounding: PuntosDefectoDeClave when
+// the key is absent; else PuntosDeValorConfig of its value.
 double LeeConfigPuntos(std::string_view clave);
-// What the scoring takes from an orb setting now: the stored orb when it reads, else `defecto`.
+// What the scoring takes from an orb setting now: `defecto` when the key is absent; else
+// OrbeDeValorConfig of its value.
 double LeeConfigOrbe(std::string_view clave, double defecto = 0);
+// A stored score or orb text as the scoring takes it: the number when it reads, else the key's
+// first-run default (ValorInicialConfig), else PuntosDefectoDeClave or `defecto`.
+double PuntosDeValorConfig(std::string_view clave, std::string_view valor);
+double OrbeDeValorConfig(std::string_view clave, std::string_view valor, double defecto = 0);
 
 // Ruler kinds of a triplicity, in the order the scoring tests them.
 enum TTipoRegenteTriplicidad : int { trDia = 0, trNoche = 1, trParticipante = 2 };

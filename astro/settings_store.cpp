@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <unordered_set>
 
 #include "astro/chart_points.h"
@@ -12,6 +13,8 @@
 #include "toolkit/core/messages.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/core/po_catalog.h"
+#include "toolkit/core/program.h"
+#include "toolkit/core/system_errors.h"
 #include "toolkit/core/text_utils.h"
 
 namespace astro {
@@ -23,9 +26,23 @@ constexpr const char* kSeccion = "OpcUsuario";
 // The cache and, at the same index, each key folded by MayusculasSinAcentos (the sort key).
 std::vector<TAstroConfig> lista;
 std::vector<std::string> orden;
+// Sort keys whose last write to the file failed.
+std::unordered_set<std::string> sinEscribir;
+bool avisadoSinGuardar = false;
 
+// Whether this run writes the settings file: not when it is read only or there is none.
+bool SeGuardaEnFichero() { return tk::EstadoIni().modo == tk::TModoIni::Fichero; }
+
+// The box of a failed write; with the file and the system's reason when there is one to see.
 void AvisaErrorGuardando() {
-  tk::MsgError(tk::Traduce("serrorguardandoconfig", "Error guardando configuraciones"), "Error");
+  std::string texto = tk::Traduce("serrorguardandoconfig", "Error guardando configuraciones");
+  if (const int error = tk::ErrorEscrituraIni()) {
+    texto += "\r\n" + tk::RutaIni() + "\r\n" + tk::TextoErrorSistema(error) + "\r\n\r\n" +
+             tk::Traduce("scambiosinguardar", "El cambio se usa mientras el programa siga abierto.") + "\r\n" +
+             tk::Traduce("sguardacambio",
+                         "Para guardarlo, haz que el fichero se pueda escribir y vuelve a hacer el cambio.");
+  }
+  tk::MsgError(texto, "Error");
 }
 
 // Keys whose values are free text: a place called "Mercury" must stay "Mercury".
@@ -240,6 +257,8 @@ const std::vector<TAstroConfig>& ListaOpcUsuario() { return lista; }
 void ReiniciaConfig() {
   lista.clear();
   orden.clear();
+  sinEscribir.clear();
+  avisadoSinGuardar = false;
 }
 
 namespace {
@@ -302,36 +321,82 @@ std::string LeeConfigStr(std::string_view clave, std::string_view defecto) {
   return i >= 0 ? lista[static_cast<std::size_t>(i)].Valor : std::string(defecto);
 }
 
-int LeeConfigInt(std::string_view clave, int defecto) {
+std::optional<std::string> ValorInicialConfig(std::string_view clave) {
+  static const std::map<std::string, std::string, std::less<>> iniciales = [] {
+    std::map<std::string, std::string, std::less<>> m;
+    for (const ParTexto& p : Lineas(BloquesPorDefecto())) m.emplace(ClaveOrden(p.clave), p.valor);
+    return m;
+  }();
+  const auto it = iniciales.find(ClaveOrden(clave));
+  if (it == iniciales.end()) return std::nullopt;
+  return it->second;
+}
+
+namespace {
+
+// The cached value of a key; null when absent.
+const std::string* ValorCacheado(std::string_view clave) {
   const int i = IndiceConfig(clave);
-  return i >= 0 ? tk::TextoAEnteroDef(lista[static_cast<std::size_t>(i)].Valor, defecto) : defecto;
+  return i >= 0 ? &lista[static_cast<std::size_t>(i)].Valor : nullptr;
+}
+
+std::optional<int> EnteroDe(std::string_view texto) {
+  // Two defaults tell a text that is no integer: it gives each one back.
+  const int v = tk::TextoAEnteroDef(texto, 0);
+  if (v != tk::TextoAEnteroDef(texto, 1)) return std::nullopt;
+  return v;
+}
+
+std::optional<double> RealDe(std::string_view texto) {
+  double v = 0;
+  if (!tk::LeeReal(texto, false, false, v)) return std::nullopt;
+  return v;
+}
+
+std::optional<bool> BoolDe(std::string_view texto) {
+  const bool v = tk::TextoABool(texto, false);
+  if (v != tk::TextoABool(texto, true)) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+int LeeConfigInt(std::string_view clave, int defecto) {
+  const std::string* v = ValorCacheado(clave);
+  return v ? LeeValorConfig(clave, *v, EnteroDe).value_or(defecto) : defecto;
 }
 
 double LeeConfigReal(std::string_view clave, double defecto) {
-  const int i = IndiceConfig(clave);
-  double v = 0;
-  if (i >= 0 && tk::LeeReal(lista[static_cast<std::size_t>(i)].Valor, false, false, v)) return v;
-  return defecto;
+  const std::string* v = ValorCacheado(clave);
+  return v ? LeeValorConfig(clave, *v, RealDe).value_or(defecto) : defecto;
 }
 
 bool LeeConfigBool(std::string_view clave) {
-  const int i = IndiceConfig(clave);
-  return i >= 0 && tk::TextoABool(lista[static_cast<std::size_t>(i)].Valor, false);
+  const std::string* v = ValorCacheado(clave);
+  return v && LeeValorConfig(clave, *v, BoolDe).value_or(false);
 }
 
 int GuardaConfig(std::string_view clave, std::string_view valor) {
   const std::string v = ValorCanonico(clave, valor);
   const int pos = PonConfig(clave, v);
-  if (!tk::EscribeIni(kSeccion, std::string(clave), v)) AvisaErrorGuardando();
+  if (!SeGuardaEnFichero()) return pos;
+  if (tk::EscribeIni(kSeccion, std::string(clave), v)) {
+    sinEscribir.erase(ClaveOrden(clave));
+  } else {
+    sinEscribir.insert(ClaveOrden(clave));
+    AvisaErrorGuardando();
+  }
   return pos;
 }
 
 bool GuardaConfigSiCambia(std::string_view clave, std::string_view valor) {
-  const int i = IndiceConfig(clave);
-  if (i >= 0 && lista[static_cast<std::size_t>(i)].Valor == ValorCanonico(clave, valor)) return false;
+  const std::string* actual = ValorCacheado(clave);
+  if (actual && *actual == ValorCanonico(clave, valor) && !ConfigSinEscribir(clave)) return false;
   GuardaConfig(clave, valor);
   return true;
 }
+
+bool ConfigSinEscribir(std::string_view clave) { return sinEscribir.count(ClaveOrden(clave)) > 0; }
 
 // Many keys pay one read and one rewrite of the file; the file ends as after one
 // GuardaConfig per line.
@@ -343,14 +408,53 @@ void GuardaBloqueConfig(std::string_view texto) {
     valores.push_back(ValorCanonico(p.clave, p.valor));
     PonConfig(p.clave, valores.back());
   }
+  if (!SeGuardaEnFichero()) return;
   // A refused key changes nothing in `ini`; the others are still written and the box tells.
-  bool todas = true;
+  std::vector<bool> escrita(pares.size(), false);
   const bool guardado = tk::ActualizaFicheroIni(tk::RutaIni(), [&](tk::IniFile& ini) {
-    for (std::size_t i = 0; i < pares.size(); ++i)
-      if (!ini.Escribe(kSeccion, pares[i].clave, valores[i])) todas = false;
+    for (std::size_t i = 0; i < pares.size(); ++i) escrita[i] = ini.Escribe(kSeccion, pares[i].clave, valores[i]);
     return true;
   });
-  if (!guardado || !todas) AvisaErrorGuardando();
+  bool todas = true;
+  for (std::size_t i = 0; i < pares.size(); ++i) {
+    if (guardado && escrita[i]) {
+      sinEscribir.erase(ClaveOrden(pares[i].clave));
+    } else {
+      sinEscribir.insert(ClaveOrden(pares[i].clave));
+      todas = false;
+    }
+  }
+  if (!todas) AvisaErrorGuardando();
+}
+
+std::string TextoConfigSinGuardar(const tk::TEstadoIni& estado) {
+  if (estado.modo == tk::TModoIni::Fichero) return {};
+  std::string r = tk::Traduce("snoseescribeconfig", "No se puede escribir en el fichero de configuración:") + "\r\n" +
+                  estado.fichero;
+  if (estado.error != 0) r += "\r\n" + tk::TextoErrorSistema(estado.error);
+  r += "\r\n\r\n";
+  // What it means, then what to do, each on a line of its own.
+  if (estado.modo == tk::TModoIni::SoloLectura)
+    r += tk::Traduce("sconfigsologuardada",
+                     "Se usa la configuración guardada en él, pero los cambios que hagas no se guardarán.") +
+         "\r\n" +
+         tk::Traduce("sconfigpermiteescribir",
+                     "Para conservarlos, permite escribir en el fichero y en su carpeta y vuelve a abrir el programa.");
+  else
+    r +=
+        tk::Traduce("sconfigsoloinicial", "Se usa la configuración inicial, y los cambios que hagas no se guardarán.") +
+        "\r\n" +
+        tk::Traduce("sconfigpermitecrear",
+                    "Para conservarlos, haz que ese fichero se pueda crear y escribir y vuelve a abrir el programa.");
+  return r;
+}
+
+void AvisaConfigSinGuardar() {
+  if (avisadoSinGuardar || SeGuardaEnFichero()) return;
+  avisadoSinGuardar = true;
+  // Not modal: the program goes on with the settings it has.
+  tk::MsgAviso(TextoConfigSinGuardar(tk::EstadoIni()), tk::NombrePrograma(), 0, /*monoespacio=*/false,
+               /*modal=*/false);
 }
 
 std::string BloqueConfigPorDefecto(TBloqueConfig bloque) {

@@ -8,9 +8,14 @@
 // touch the file. Tests fill the cache in memory with PonConfig and clear it with
 // ReiniciaConfig.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace tk {
+struct TEstadoIni;
+}
 
 namespace astro {
 
@@ -38,25 +43,51 @@ int PonConfig(std::string_view clave, std::string_view valor, std::string_view a
 // the cache unchanged, when the file cannot be read.
 bool CargaConfig();
 
+// A key's first-run default text (the default blocks, body names canonical); nullopt for a key
+// they do not hold.
+std::optional<std::string> ValorInicialConfig(std::string_view clave);
+// A stored value as a typed reader takes it, `lee` giving nullopt for a text it cannot read: the
+// value read, else the key's first-run default read the same way, else nullopt (the reader's own
+// default stands). So a value that is there but unreadable gives every reader the built-in one.
+template <class Lector>
+auto LeeValorConfig(std::string_view clave, std::string_view valor, Lector&& lee) -> decltype(lee(valor)) {
+  if (auto v = lee(valor)) return v;
+  if (const std::optional<std::string> inicial = ValorInicialConfig(clave)) return lee(std::string_view(*inicial));
+  return {};
+}
+
 std::string LeeConfigStr(std::string_view clave, std::string_view defecto);
-// Strict decimal integer; the default when absent or not an integer.
+// Strict decimal integer. The default when absent; an unreadable value reads as LeeValorConfig says.
 int LeeConfigInt(std::string_view clave, int defecto);
-// Decimal comma, "." a thousands separator ("8.5" is 85); the default when absent or unparsable.
+// Decimal comma, "." a thousands separator ("8.5" is 85). The default when absent; an
+// unreadable value reads as LeeValorConfig says.
 double LeeConfigReal(std::string_view clave, double defecto);
-// tk::TextoABool with default false.
+// tk::TextoABool; false when absent. A word that is neither true nor false reads as
+// LeeValorConfig says.
 bool LeeConfigBool(std::string_view clave);
 
 // Stores one option in the cache and the file. A value that names a body in the interface
 // language becomes its canonical name, except under the keys that hold free text (places,
 // language, versions, dates). When the file write fails: the box "Error guardando
-// configuraciones", and the cache keeps the value. Returns the cache index.
+// configuraciones", the cache keeps the value and the key stays unwritten until a write of it
+// works. When this run keeps no settings file (tk::EstadoIni not Fichero), the cache alone,
+// without a box: AvisaConfigSinGuardar has said so. Returns the cache index.
 int GuardaConfig(std::string_view clave, std::string_view valor);
 // GuardaConfig unless the cache already holds the value, in the form GuardaConfig would store
-// it, under the key: then nothing is written and no box shows. True when it wrote (or tried).
+// it, under the key and the key is not unwritten: then nothing is written and no box shows.
+// True when it wrote (or tried).
 bool GuardaConfigSiCambia(std::string_view clave, std::string_view valor);
+// Whether the last write of the key to the file failed (and none has worked since).
+bool ConfigSinEscribir(std::string_view clave);
 // GuardaConfig for every "Key=Value" line in order (the key is the text before the first "=";
 // lines without "=" are skipped), with one file rewrite for the whole text and at most one box.
 void GuardaBloqueConfig(std::string_view texto);
+// Once a run, when tk::EstadoIni says the settings cannot be kept: a warning box (title the
+// program name, not modal) naming the file, the system's reason, which settings are used and
+// that changes will not be kept. Nothing when the settings file is in use.
+void AvisaConfigSinGuardar();
+// The text of that box for a state (empty for Fichero).
+std::string TextoConfigSinGuardar(const tk::TEstadoIni& estado);
 
 // The default blocks, in writing order.
 enum TBloqueConfig : int {

@@ -167,4 +167,21 @@ TEST(RequisitosCarta, SettingsReadWithTheirDefaults) {
   astro::ReiniciaConfig();
 }
 
+// A stored orb that cannot be read is the key's first-run default (5º for Jupiter and Venus,
+// 2º for the nodes), as the scoring takes it; an absent one stays 1º.
+TEST(RequisitosCarta, AnUnreadableStoredOrbIsItsFirstRunDefault) {
+  astro::ReiniciaConfig();
+  astro::PonConfig("OrbeConjJupiterVenus", "abc");
+  astro::PonConfig("OrbeConjNodoNorte", "");
+  astro::PonConfig("OrbeCasaSiguiente", "x");
+  astro::PonConfig("TransOKpuntuar", "quizá");
+  const TAjustesRequisitos a = LeeAjustesRequisitos();
+  EXPECT_DOUBLE_EQ(a.OrbesAspectos[0], 5.0) << "conjunction with Jupiter or Venus, the first";
+  EXPECT_DOUBLE_EQ(a.OrbesAspectos[1], 1.0) << "trine, absent";
+  EXPECT_DOUBLE_EQ(a.OrbesAspectos[9], 2.0) << "conjunction with the north node, the tenth";
+  EXPECT_DOUBLE_EQ(a.OrbeCasaSiguiente, 5.0);
+  EXPECT_TRUE(a.PuntuaTranspersonales);
+  astro::ReiniciaConfig();
+}
+
 }  // namespace

@@ -183,7 +183,7 @@ TEST_F(PaginasConfig, ValuesGoIntoControlsAndRunTheirHandlers) {
   EXPECT_EQ(p.clics, std::vector<std::string>{"OpcConfigNodosVerdaderos"});
   EXPECT_EQ(Fichero()["NodosVerdaderos"], "1");
   EXPECT_TRUE(FijaValorClave(&p, "NodosVerdaderos", "tonterías"));
-  EXPECT_FALSE(p.opc->isChecked()) << "not a Boolean text: false";
+  EXPECT_TRUE(p.opc->isChecked()) << "not a Boolean text: the key's first-run default, 1";
 
   EXPECT_TRUE(FijaValorClave(&p, "Modo", "2"));
   EXPECT_EQ(p.radio->ItemIndex(), 2);
@@ -607,6 +607,12 @@ class PaginasConfigTeclado : public PaginasConfig {
     ASSERT_EQ(Fichero()["PuntosDetrimento"], "-5");
     prueba::Mensajes().Limpia();
   }
+  // The box of a failed write of the settings file, for the system's `motivo`.
+  std::string TextoErrorGuardando(const std::string& motivo) const {
+    return "Error guardando configuraciones\r\n" + (carpeta_ / "Merivant.ini").string() + "\r\n" + motivo +
+           "\r\n\r\nEl cambio se usa mientras el programa siga abierto.\r\nPara guardarlo, haz que el fichero se "
+           "pueda escribir y vuelve a hacer el cambio.";
+  }
   void SoloLectura() {
     fs::permissions(carpeta_ / "Merivant.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   }
@@ -645,7 +651,7 @@ TEST_F(PaginasConfigTeclado, OneFailedWriteShowsOneBox) {
   EnfocaEdit(&p, domicilio);
   EscribeYTab(domicilio, "7");
   ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
-  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "Error guardando configuraciones");
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, TextoErrorGuardando("Permiso denegado"));
   EXPECT_EQ(domicilio->text().toStdString(), "7") << "the edit keeps what was typed";
   EXPECT_EQ(exaltacion->text().toStdString(), "4");
   EXPECT_EQ(Fichero()["PuntosDomicilio"], "5") << "the file could not change";
@@ -773,7 +779,8 @@ TEST_F(PaginasConfigTeclado, GoodTextsAreStoredAsShownAndScoredAsTinted) {
 }
 
 // Stored texts the scoring cannot read (a hand-edited or older file) show on the page as the
-// value the scoring uses instead: the built-in points of the case, no orb.
+// value the scoring uses instead: the key's first-run default (the built-in points of the case,
+// the first-run orb).
 TEST_F(PaginasConfigTeclado, ThePageShowsWhatTheScoringUses) {
   struct Caso {
     const char* clave;
@@ -783,8 +790,8 @@ TEST_F(PaginasConfigTeclado, ThePageShowsWhatTheScoringUses) {
   const Caso casos[] = {
       {"PuntosExaltacion", "abc", "4"}, {"PuntosDomicilio", "3.5", "3,5"}, {"PuntosCaida", "2147483647", "-4"},
       {"PuntosPeregrino", "", "-5"},    {"PuntosDecanato", nullptr, "1"},  {"PuntosTriplicidad", "1e400", "3"},
-      {"PuntosCasa1", "nan", "5"},      {"OrbeCombusto", "40", "0"},       {"OrbeBajoElSol", "8.5", "8,5"},
-      {"OrbeConjAlgol", "abc", "0"},
+      {"PuntosCasa1", "nan", "5"},      {"OrbeCombusto", "40", "8,5"},     {"OrbeBajoElSol", "8.5", "8,5"},
+      {"OrbeConjAlgol", "abc", "5"},
   };
   // The first-run defaults without "PuntosDecanato", then the cases' texts.
   astro::ReiniciaConfig();
@@ -817,9 +824,78 @@ TEST_F(PaginasConfigTeclado, ThePageShowsWhatTheScoringUses) {
   EXPECT_EQ(o.PuntosCasos[astro::cfDecanato], 1);
   EXPECT_EQ(o.PuntosCasos[astro::cfTriplicidad], 3);
   EXPECT_EQ(o.PuntosCasos[astro::cfCasa1], 5);
-  EXPECT_EQ(o.OrbeCombusto, 0.0);
+  EXPECT_EQ(o.OrbeCombusto, 8.5);
   EXPECT_EQ(o.OrbeBajoElSol, 8.5);
-  EXPECT_EQ(o.OrbeConjAlgol, 0.0);
+  EXPECT_EQ(o.OrbeConjAlgol, 5.0);
+}
+
+// A score whose write failed (a folder stood where the settings file goes) is written when the
+// same value is typed again once the file is back, and the next start shows it.
+TEST_F(PaginasConfigTeclado, AFailedWriteIsWrittenWhenTheSameValueIsTypedAgain) {
+  const fs::path ini = carpeta_ / "Merivant.ini", aparte = carpeta_ / "aparte.ini";
+  fs::rename(ini, aparte);
+  fs::create_directories(ini);
+  CajasQueTomanElFoco cajas;
+  {
+    TFormConfigPuntos p;
+    bd::TEditBD* domicilio = BuscaTxtConfig(&p, "PuntosDomicilio");
+    ASSERT_NE(domicilio, nullptr);
+    EnfocaEdit(&p, domicilio);
+    EscribeYTab(domicilio, "3");
+    ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, TextoErrorGuardando("Es una carpeta"));
+
+    fs::remove(ini);
+    fs::rename(aparte, ini);
+    domicilio->setFocus();
+    QCoreApplication::processEvents();
+    EscribeYTab(domicilio, "3");
+    EXPECT_EQ(prueba::Mensajes().mensajes.size(), 1u) << "the retry works without a box";
+    EXPECT_EQ(Fichero()["PuntosDomicilio"], "3");
+    p.close();
+  }
+  astro::ReiniciaConfig();
+  ASSERT_TRUE(astro::CargaConfig());
+  TFormConfigPuntos otra;
+  otra.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(BuscaTxtConfig(&otra, "PuntosDomicilio")->text().toStdString(), "3");
+  otra.close();
+}
+
+// A stored value that cannot be read shows what the scoring takes from it: the key's first-run
+// default; an absent score or orb the scoring's value for an absent key.
+TEST_F(PaginasConfig, AnUnreadableStoredValueShowsItsFirstRunDefault) {
+  astro::PonConfig("OrbeConjJupiterVenus", "abc");
+  astro::PonConfig("OrbeCombusto", "");
+  astro::PonConfig("NodosVerdaderos", "abc");
+  astro::PonConfig("PartilConjJupiterVenus", "quizá");
+  astro::PonConfig("PuntosPlanetaFuerte", "abc");
+  struct Caso {
+    const char* clave;
+    const char* mostrado;  // an edit's text, or "1"/"0" for a box
+  };
+  const Caso orbes[] = {
+      {"OrbeConjJupiterVenus", "5"}, {"OrbeCombusto", "8,5"},         {"OrbeConjNodoSur", "0"},
+      {"NodosVerdaderos", "1"},      {"PartilConjJupiterVenus", "0"},
+  };
+  TFormConfigOrbesOtros o;
+  o.show();
+  QCoreApplication::processEvents();
+  for (const Caso& c : orbes) {
+    if (QCheckBox* caja = BuscaOpcConfig(&o, c.clave))
+      EXPECT_EQ(caja->isChecked() ? "1" : "0", std::string(c.mostrado)) << c.clave;
+    else if (bd::TEditBD* edit = BuscaTxtConfig(&o, c.clave))
+      EXPECT_EQ(edit->text().toStdString(), c.mostrado) << c.clave;
+    else
+      ADD_FAILURE() << "no control for " << c.clave;
+  }
+  o.close();
+  TFormConfigPuntos p;
+  p.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(BuscaTxtConfig(&p, "PuntosPlanetaFuerte")->text().toStdString(), "5");
+  p.close();
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,19 +23,23 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QDialog>
 
 #include "app/form_menu_fuerzas.h"
 #include "app/nueva_version.h"
 #include "app/program_start.h"
+#include "astro/settings_store.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/ini_file.h"
+#include "toolkit/core/language.h"
 #include "toolkit/core/program.h"
 #include "toolkit/core/single_instance.h"
 #include "toolkit/core/text_utils.h"
+#include "toolkit/gui/message_box.h"
 
 namespace {
 
@@ -133,6 +139,56 @@ TEST_F(Arranque, TemporariesOfAKilledCopyGoAtTheNextStart) {
   }
   ASSERT_TRUE(PreparaArranque());
   for (const Caso& c : casos) EXPECT_EQ(std::filesystem::exists(c.ruta), !c.borrado) << c.ruta;
+}
+
+// A read-only settings file: the start uses what it holds (English, not a first run), tells
+// once in a box, in English, which file cannot be written, why and that changes will not be
+// kept, and leaves the file as it was, window placement included.
+TEST_F(Arranque, AReadOnlySettingsFileIsUsedAndToldOnce) {
+  // Named as installed, so that the shipped catalogues beside the binary are found.
+  tk::FijaIdentidadPrograma("Merivant", tk::CarpetaPrograma());
+  const std::filesystem::path ini =
+      std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "QuzSoft" / "Merivant" / "Merivant.ini";
+  const std::string texto = "[General]\nPrograma=Merivant\n[OpcUsuario]\nIdioma=en\n" + astro::BloquesPorDefecto();
+  prueba::EscribeFichero(ini, texto);
+  std::filesystem::permissions(ini, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                        std::filesystem::perms::others_read);
+  ASSERT_TRUE(PreparaArranque());
+
+  std::vector<std::string> dialogos;
+  TFormMenuFuerzas::EjecutaDialogo = [&](QDialog& d) {
+    dialogos.push_back(d.objectName().toStdString());
+    return 0;
+  };
+  FijaConsultaFechaWeb([](const std::string&, double&) { return false; });
+  std::string idioma, titulo, aviso;
+  int cajas = 0;
+  EjecutaVentanaPrincipal([&](QWidget* principal) {
+    idioma = tk::IdiomaActual();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* m = dynamic_cast<tk::TFormMsgAlUsuario*>(w); m && m->isVisible()) {
+        ++cajas;
+        titulo = m->windowTitle().toStdString();
+        aviso = m->TxtInfo()->toPlainText().toStdString();
+        m->close();
+      }
+    QTimer::singleShot(0, principal, [principal] { principal->close(); });
+  });
+  TFormMenuFuerzas::EjecutaDialogo = nullptr;
+  FijaConsultaFechaWeb({});
+  QCoreApplication::removePostedEvents(nullptr, QEvent::Quit);
+  tk::FijaIdentidadPrograma("", "");
+  tk::ReiniciaIdioma();
+
+  EXPECT_EQ(dialogos, std::vector<std::string>{}) << "no about window: not a first run";
+  EXPECT_EQ(idioma, "en");
+  EXPECT_EQ(cajas, 1);
+  EXPECT_EQ(titulo, "Merivant");
+  aviso.erase(std::remove(aviso.begin(), aviso.end(), '\r'), aviso.end());
+  EXPECT_EQ(aviso, "Cannot write to the settings file:\n" + ini.string() +
+                       "\nPermission denied\n\nThe settings saved in it are used, but the changes you make will not "
+                       "be kept.\nTo keep them, allow writing to the file and its folder and open the program again.");
+  EXPECT_EQ(prueba::LeeFichero(ini), texto) << "nothing written to the file";
 }
 
 QString RutaPrograma() { return QCoreApplication::applicationDirPath() + "/Merivant"; }

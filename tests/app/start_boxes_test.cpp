@@ -2,6 +2,8 @@
 // boxes use the own window once it exists, and the earlier handlers come back at the end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,7 +16,9 @@
 #include "app/nueva_version.h"
 #include "app/program_start.h"
 #include "tests/support/test_support.h"
+#include "toolkit/core/ini_file.h"
 #include "toolkit/core/messages.h"
+#include "toolkit/core/program.h"
 #include "toolkit/core/progress.h"
 #include "toolkit/gui/message_box.h"
 #include "toolkit/gui/own_button.h"
@@ -24,6 +28,8 @@ namespace {
 
 TEST(ArranqueCajas, HandlersFollowTheMainWindow) {
   ASSERT_EQ(tk::VentanaPrincipal(), nullptr);
+  // The settings of the test's own home, not a file beside the test program.
+  ASSERT_TRUE(tk::IniciaIni(""));
   bool mensajesReales = false;
   bool progresoReal = false;
   QWidget* principalVista = nullptr;
@@ -69,6 +75,9 @@ TEST(ArranqueCajas, HandlersFollowTheMainWindow) {
   EXPECT_EQ(&tk::ManejadorMensajesActual(), &prueba::Mensajes()) << "the recorder is back";
   EXPECT_EQ(&tk::ManejadorProgresoActual(), &prueba::Progreso());
   EXPECT_EQ(tk::VentanaPrincipal(), nullptr) << "the main window is gone";
+  tk::ReiniciaRutaIni();
+  EXPECT_FALSE(std::filesystem::exists(tk::CarpetaPrograma() + tk::NombrePrograma() + ".ini"))
+      << "nothing written beside the program";
 }
 
 }  // namespace

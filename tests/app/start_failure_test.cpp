@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "tests/support/test_support.h"
 #include "toolkit/core/ini_file.h"
+#include "toolkit/core/language.h"
 #include "toolkit/core/program.h"
 
 namespace fs = std::filesystem;
@@ -28,14 +30,14 @@ TEST(FalloArranque, TheSettingsFolderFailureIsShownInAnErrorBoxAndEndsWithCodeOn
        [](const fs::path& d) {
          prueba::EscribeFichero(d / "config", "");
          const std::string base = (d / "config").string();
-         return std::pair{base, "No existe la carpeta: " + base + "/"};
+         return std::pair{base, "No se puede crear la carpeta: " + base + "/\r\nNo es una carpeta"};
        }},
       {"the program's folder cannot be made",
        [](const fs::path& d) {
          fs::create_directories(d / "config");
          prueba::EscribeFichero(d / "config" / "QuzSoft", "");
          const std::string base = (d / "config").string();
-         return std::pair{base, "No se puede crear la carpeta: " + base + "/QuzSoft/Merivant/"};
+         return std::pair{base, "No se puede crear la carpeta: " + base + "/QuzSoft/Merivant/\r\nNo es una carpeta"};
        }},
   };
   tk::FijaIdentidadPrograma("Merivant", prueba::CarpetaNueva("programa").string() + "/");
@@ -61,6 +63,37 @@ TEST(FalloArranque, TheSettingsFolderFailureIsShownInAnErrorBoxAndEndsWithCodeOn
     EXPECT_EQ(m.titulo, "Merivant") << c.que;
   }
   ::setenv("XDG_CONFIG_HOME", antes.c_str(), 1);
+  tk::ReiniciaRutaIni();
+  tk::FijaIdentidadPrograma("", "");
+}
+
+// No setting names a language before the settings folder exists: the message is told again in
+// the catalogue applied then (the system's, by the start), its folder and reason included.
+TEST(FalloArranque, TheSettingsFolderFailureIsToldInTheLanguageAppliedAfterwards) {
+  const fs::path programa = prueba::CarpetaNueva("programa");
+  fs::create_directories(programa / "languages");
+  fs::copy_file(fs::path(std::getenv("MERIVANT_SOURCE_DIR")) / "resources/languages/Merivant.en.po",
+                programa / "languages" / "Merivant.en.po");
+  tk::FijaIdentidadPrograma("Merivant", programa.string() + "/");
+  const fs::path d = prueba::CarpetaNueva("fallo");
+  prueba::EscribeFichero(d / "config" / "QuzSoft", "");
+  prueba::EntornoTemporal entorno;
+  entorno.Fija("XDG_CONFIG_HOME", (d / "config").string());
+  tk::ReiniciaRutaIni();
+  std::optional<tk::ErrorCarpetaIni> error;
+  try {
+    tk::IniciaIni("");
+  } catch (const tk::ErrorCarpetaIni& e) {
+    error = e;
+  }
+  ASSERT_TRUE(error.has_value());
+  ASSERT_TRUE(tk::AplicaIdioma("Engli"));
+  EXPECT_EQ(error->Texto(),
+            "Cannot create the folder: " + (d / "config").string() + "/QuzSoft/Merivant/\r\nNot a directory");
+  EXPECT_EQ(tk::ErrorCarpetaIni(tk::ErrorCarpetaIni::Tipo::SinHogar, "", 0).Texto(),
+            "There is nowhere to keep the settings: neither HOME nor the user's account gives a home folder.\r\n"
+            "Set HOME to a folder of yours and open the program again.");
+  tk::ReiniciaIdioma();
   tk::ReiniciaRutaIni();
   tk::FijaIdentidadPrograma("", "");
 }

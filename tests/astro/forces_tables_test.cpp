@@ -265,8 +265,9 @@ TEST_F(Opciones, CasePointsFromSettings) {
   }
 }
 
-// Orbs read in 0..30 with either decimal separator, else as absent (0); the strong-planet points
-// in -999..999 as the whole number their tint shows, else 0.
+// Orbs read in 0..30 with either decimal separator; the strong-planet points in -999..999 as the
+// whole number their tint shows. A stored text that does not read gives the key's first-run
+// default (OrbeCombusto 8,5, OrbeCasaSiguiente 5, PuntosPlanetaFuerte 5).
 TEST_F(Opciones, OrbsAndStrongPointsFromSettings) {
   struct Caso {
     const char* clave;
@@ -279,16 +280,17 @@ TEST_F(Opciones, OrbsAndStrongPointsFromSettings) {
       {"OrbeCombusto", "8.5", &astro::TOpcionesFuerzas::OrbeCombusto, 8.5},
       {"OrbeCombusto", "30", &astro::TOpcionesFuerzas::OrbeCombusto, 30},
       {"OrbeCombusto", "0", &astro::TOpcionesFuerzas::OrbeCombusto, 0},
-      {"OrbeCombusto", "31", &astro::TOpcionesFuerzas::OrbeCombusto, 0},
-      {"OrbeCombusto", "-1", &astro::TOpcionesFuerzas::OrbeCombusto, 0},
-      {"OrbeCombusto", "abc", &astro::TOpcionesFuerzas::OrbeCombusto, 0},
-      {"OrbeCasaSiguiente", "1e400", &astro::TOpcionesFuerzas::OrbeCasaSiguiente, 0},
+      {"OrbeCombusto", "31", &astro::TOpcionesFuerzas::OrbeCombusto, 8.5},
+      {"OrbeCombusto", "-1", &astro::TOpcionesFuerzas::OrbeCombusto, 8.5},
+      {"OrbeCombusto", "abc", &astro::TOpcionesFuerzas::OrbeCombusto, 8.5},
+      {"OrbeCombusto", "", &astro::TOpcionesFuerzas::OrbeCombusto, 8.5},
+      {"OrbeCasaSiguiente", "1e400", &astro::TOpcionesFuerzas::OrbeCasaSiguiente, 5},
       {"OrbeCazimiMinutos", "17", &astro::TOpcionesFuerzas::OrbeCazimiMinutos, 17},
       {"PuntosPlanetaFuerte", "5", &astro::TOpcionesFuerzas::PuntosPlanetaFuerte, 5},
       {"PuntosPlanetaFuerte", "4,5", &astro::TOpcionesFuerzas::PuntosPlanetaFuerte, 4},
       {"PuntosPlanetaFuerte", "5.5", &astro::TOpcionesFuerzas::PuntosPlanetaFuerte, 6},
-      {"PuntosPlanetaFuerte", "1000", &astro::TOpcionesFuerzas::PuntosPlanetaFuerte, 0},
-      {"PuntosPlanetaFuerte", "x", &astro::TOpcionesFuerzas::PuntosPlanetaFuerte, 0},
+      {"PuntosPlanetaFuerte", "1000", &astro::TOpcionesFuerzas::PuntosPlanetaFuerte, 5},
+      {"PuntosPlanetaFuerte", "x", &astro::TOpcionesFuerzas::PuntosPlanetaFuerte, 5},
   };
   for (const Caso& c : casos) {
     astro::ReiniciaConfig();
@@ -446,7 +448,7 @@ TEST_F(Opciones, TermLimits) {
   const Caso casos[] = {
       {"TerminoAries1fin", "5", 0, {0, 6, 12, 20, 25, 30}},     {"TerminoAries1fin", "8", 0, {0, 9, 12, 20, 25, 30}},
       {"TerminoAries4fin", "29", 0, {0, 6, 12, 20, 30, 30}},  // term 5 empty, still ending at 30
-      {"TerminoTauro2fin", "x", 1, {0, 8, 1, 22, 27, 30}},    // unreadable: 0, ending at 1
+      {"TerminoTauro2fin", "x", 1, {0, 8, 14, 22, 27, 30}},   // unreadable: its first-run 13, ending at 14
       {"TerminoPiscis3fin", "17", 11, {0, 12, 16, 18, 28, 30}},
   };
   for (const Caso& c : casos) {

@@ -292,7 +292,11 @@ TEST_F(Configuracion, BlockWritesEveryLineWithTheSameRules) {
   EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
 }
 
+// The box names the file and the system's reason, then what becomes of the change.
 TEST_F(Configuracion, WriteFailureShowsTheBoxAndKeepsTheCache) {
+  const std::string kAviso =
+      "\r\n\r\nEl cambio se usa mientras el programa siga abierto.\r\nPara guardarlo, haz que el fichero se "
+      "pueda escribir y vuelve a hacer el cambio.";
   prueba::EscribeFichero(Ini(), "[OpcUsuario]\nOrbeCasaSiguiente=5\n");
   fs::permissions(Ini(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   struct Caso {
@@ -310,7 +314,9 @@ TEST_F(Configuracion, WriteFailureShowsTheBoxAndKeepsTheCache) {
     astro::ReiniciaConfig();
     c.escribe();
     ASSERT_EQ(static_cast<int>(prueba::Mensajes().mensajes.size()), c.cajas) << c.nombre;
-    EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "Error guardando configuraciones") << c.nombre;
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].texto,
+              "Error guardando configuraciones\r\n" + Ini().string() + "\r\nPermiso denegado" + kAviso)
+        << c.nombre;
     EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Error") << c.nombre;
     EXPECT_EQ(prueba::Mensajes().mensajes[0].tipo, "error") << c.nombre;
     EXPECT_NE(astro::LeeConfigStr("OrbeCasaSiguiente", "?"), "?") << c.nombre;
@@ -320,6 +326,7 @@ TEST_F(Configuracion, WriteFailureShowsTheBoxAndKeepsTheCache) {
   prueba::Mensajes().Limpia();
   astro::GuardaBloqueConfig("Bien=1\n[Mal]=2\nTambien=3\n");  // a key the file cannot hold
   ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "Error guardando configuraciones") << "the file is writable";
   EXPECT_EQ(Fichero()["Bien"], "1");
   EXPECT_EQ(Fichero()["Tambien"], "3");
   EXPECT_EQ(astro::LeeConfigStr("[Mal]", "?"), "2");

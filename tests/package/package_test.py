@@ -7,7 +7,8 @@ user expects; hold the program with its shipped folders in /usr/lib/merivant/, t
 manual page, the copyright file and the changelog; pass lintian with no error and no warning
 outside the list below, and, asked with --pedantic -I, no hardening-no-* tag (the program is built
 with Debian's hardening flags); pass appstreamcli, desktop-file-validate and man's own warnings;
-and, unpacked with dpkg-deb -x, start through its launcher with --version and --quit-after-show.
+and, unpacked with dpkg-deb -x, start through its launcher with --version and --quit-after-show;
+run by root, a start whose settings file cannot be used writes nothing into the program's folder.
 
   package_test.py --source <source dir> --version <x.y.z.w>
 """
@@ -21,7 +22,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "install"))
-from install_test import PLATFORM_NOISE, desktop_entry, exec_argv, private_env  # noqa: E402
+from install_test import PLATFORM_NOISE, desktop_entry, exec_argv, files_under, private_env  # noqa: E402
 
 APP_ID = "org.merivant.Merivant"
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
@@ -167,6 +168,20 @@ def check_unpacked(root, home, version):
         ini = os.path.join(env["XDG_CONFIG_HOME"], "QuzSoft", "Merivant", "Merivant.ini")
         check(os.path.isfile(ini) and "FormMenuFuerzas_width=" in open(ini, encoding="utf-8").read(),
               f"{ini}: the main window's placement saved on quitting")
+
+    # Run by root, the program's folder is root's as in a real install: with the per-user settings
+    # file unusable (a folder in its place) the program keeps its settings in memory and writes
+    # nothing into /usr/lib/merivant.
+    if os.geteuid() == 0:
+        env = private_env(os.path.join(home, "unusable"))
+        os.makedirs(os.path.join(env["XDG_CONFIG_HOME"], "QuzSoft", "Merivant", "Merivant.ini"))
+        folder = os.path.join(root, "usr", "lib", "merivant")
+        before = files_under(folder)
+        p = run([launcher, "--quit-after-show"], env=env, timeout=120)
+        check(p is not None and p.returncode == 0,
+              f"merivant --quit-after-show with an unusable settings file: {None if p is None else (p.returncode, p.stderr)}")
+        written = sorted(files_under(folder) - before)
+        check(not written, f"files written into the program's folder: {written}")
 
 
 def main():

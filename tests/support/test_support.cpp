@@ -1,13 +1,21 @@
 #include "tests/support/test_support.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <sstream>
+
+#include "toolkit/core/files.h"
 
 namespace prueba {
 namespace {
@@ -32,6 +40,66 @@ class LimpiaEntrePruebas : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 std::filesystem::path CarpetaHogar() { return hogar; }
+
+unsigned UsuarioComun() { return ::geteuid() == 0 ? kUsuarioComun : ::geteuid(); }
+
+void DaAUsuarioComun(const std::filesystem::path& ruta) {
+  if (::geteuid() != 0) return;
+  namespace fs = std::filesystem;
+  const unsigned u = UsuarioComun();
+  if (::lchown(ruta.c_str(), u, u) != 0) throw std::runtime_error("chown " + ruta.string());
+  if (fs::is_directory(ruta) && !fs::is_symlink(ruta))
+    for (const auto& e : fs::recursive_directory_iterator(ruta))
+      if (::lchown(e.path().c_str(), u, u) != 0) throw std::runtime_error("chown " + e.path().string());
+  const fs::path tope = hogar.parent_path();
+  for (fs::path p = ruta.parent_path(); !p.empty() && p != tope && p != p.root_path(); p = p.parent_path())
+    fs::permissions(p, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+}
+
+std::string ComoUsuarioComun(const std::function<std::string()>& cuerpo) {
+  int tubo[2];
+  if (::pipe(tubo) != 0) return "child: no pipe";
+  std::fflush(nullptr);
+  const pid_t hijo = ::fork();
+  if (hijo < 0) return "child: no fork";
+  if (hijo == 0) {
+    ::close(tubo[0]);
+    std::string r;
+    const unsigned u = UsuarioComun();
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(u, u, u) != 0 || ::setresuid(u, u, u) != 0)) {
+      r = "child: cannot become user " + std::to_string(u);
+    } else {
+      try {
+        r = cuerpo();
+      } catch (const std::exception& e) {
+        r = std::string("child: ") + e.what();
+      }
+    }
+    for (std::size_t hecho = 0; hecho < r.size();) {
+      const ssize_t k = ::write(tubo[1], r.data() + hecho, r.size() - hecho);
+      if (k <= 0) break;
+      hecho += static_cast<std::size_t>(k);
+    }
+    // No exit handlers: they belong to the parent (the test home, the sanitizers' reports).
+    ::_exit(0);
+  }
+  ::close(tubo[1]);
+  std::string r;
+  char bloque[4096];
+  for (ssize_t k; (k = ::read(tubo[0], bloque, sizeof bloque)) != 0;) {
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    r.append(bloque, static_cast<std::size_t>(k));
+  }
+  ::close(tubo[0]);
+  int estado = 0;
+  while (::waitpid(hijo, &estado, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return "child: ended abnormally; " + r;
+  return r;
+}
 
 std::filesystem::path CarpetaNueva(const std::string& nombre) {
   const auto ruta = hogar / "casos" / (nombre + "-" + std::to_string(++contadorCarpetas));
@@ -208,6 +276,9 @@ void PreparaEntorno() {
     std::filesystem::create_directories(ruta);
     setenv(v.nombre, ruta.c_str(), 1);
   }
+  // With HOME unset the account's home is used: here, not the real one.
+  std::filesystem::create_directories(hogar / "cuenta");
+  tk::FijaCarpetaCuenta((hogar / "cuenta").string());
   std::filesystem::permissions(hogar / "run", std::filesystem::perms::owner_all);
 
   tk::RegistraManejadorMensajes(&grabadorMensajes);

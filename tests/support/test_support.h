@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -47,6 +48,18 @@ class EntornoTemporal {
  private:
   std::map<std::string, std::optional<std::string>> antes_;
 };
+
+// Permissions do not hold for root (a folder of mode 0555 still takes new files), so a case that
+// needs them runs in a child process as an ordinary user: kUsuarioComun (uid and gid) when this
+// process is root, else this process's own user.
+inline constexpr unsigned kUsuarioComun = 4242;
+unsigned UsuarioComun();
+// Gives the folder or file and everything under it to UsuarioComun (nothing to change unless
+// root), and lets every user through the folders above it up to the test home's parent.
+void DaAUsuarioComun(const std::filesystem::path& ruta);
+// Runs `cuerpo` in a forked child as UsuarioComun and returns the text it returned; a text
+// starting with "child: " when the child could not become that user, threw or did not end.
+std::string ComoUsuarioComun(const std::function<std::string()>& cuerpo);
 
 // Thrown by the recorder's ErrorFatal instead of ending the process.
 struct ErrorFatalPrueba : std::runtime_error {

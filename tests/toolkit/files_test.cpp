@@ -72,6 +72,7 @@ TEST(FilePaths, PartsOfPathsAndFolders) {
 TEST(FilePaths, UserFoldersFollowXdgThenHome) {
   struct Caso {
     std::optional<std::string> xdgConfig, xdgData, home, tmpdir;
+    std::string cuenta;  // the account's home in the user database ("": none)
     const char* config;
     const char* datos;
     const char* perfil;
@@ -80,11 +81,13 @@ TEST(FilePaths, UserFoldersFollowXdgThenHome) {
   const std::string t = prueba::CarpetaNueva("tmp").string();
   const std::string tb = t + "/";
   const Caso casos[] = {
-      {"/x/cfg", "/x/dat/", "/h", t, "/x/cfg/", "/x/dat/", "/h/", tb.c_str()},
-      {std::nullopt, std::nullopt, "/h/", tb, "/h/.config/", "/h/.local/share/", "/h/", tb.c_str()},
+      {"/x/cfg", "/x/dat/", "/h", t, "/c", "/x/cfg/", "/x/dat/", "/h/", tb.c_str()},
+      {std::nullopt, std::nullopt, "/h/", tb, "/c", "/h/.config/", "/h/.local/share/", "/h/", tb.c_str()},
       // Relative XDG paths are not valid and are ignored; a missing TMPDIR means /tmp.
-      {"rel", "", "/h", "/no/existe", "/h/.config/", "/h/.local/share/", "/h/", "/tmp/"},
-      {std::nullopt, std::nullopt, std::nullopt, std::nullopt, "", "", nullptr, "/tmp/"},
+      {"rel", "", "/h", "/no/existe", "/c", "/h/.config/", "/h/.local/share/", "/h/", "/tmp/"},
+      // Without HOME, the account's home.
+      {std::nullopt, std::nullopt, std::nullopt, std::nullopt, "/c", "/c/.config/", "/c/.local/share/", "/c/", "/tmp/"},
+      {std::nullopt, std::nullopt, std::nullopt, std::nullopt, "", "", "", nullptr, "/tmp/"},
   };
   for (const Caso& c : casos) {
     prueba::EntornoTemporal entorno;
@@ -92,8 +95,9 @@ TEST(FilePaths, UserFoldersFollowXdgThenHome) {
     entorno.Fija("XDG_DATA_HOME", c.xdgData);
     entorno.Fija("HOME", c.home);
     entorno.Fija("TMPDIR", c.tmpdir);
-    const std::string caso =
-        "HOME=" + c.home.value_or("(unset)") + " XDG_CONFIG_HOME=" + c.xdgConfig.value_or("(unset)");
+    tk::FijaCarpetaCuenta(c.cuenta);
+    const std::string caso = "HOME=" + c.home.value_or("(unset)") +
+                             " XDG_CONFIG_HOME=" + c.xdgConfig.value_or("(unset)") + " account home=" + c.cuenta;
     EXPECT_EQ(tk::CarpetaDatosAplicacion(), c.config) << caso;
     EXPECT_EQ(tk::CarpetaDatosLocales(), c.datos) << caso;
     if (c.perfil) {
@@ -103,6 +107,7 @@ TEST(FilePaths, UserFoldersFollowXdgThenHome) {
     EXPECT_EQ(tk::CarpetaTemporal(), c.temporal) << caso;
     EXPECT_EQ(tk::CarpetaTempUsuario(), c.temporal) << caso;
   }
+  tk::FijaCarpetaCuenta((prueba::CarpetaHogar() / "cuenta").string());
 }
 
 TEST(FileMasks, OnlyStarAndQuestionMarkAreWildcards) {

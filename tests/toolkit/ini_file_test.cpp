@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "tests/support/test_support.h"
+#include "toolkit/core/files.h"
 #include "toolkit/core/ini_file.h"
 #include "toolkit/core/program.h"
 
@@ -143,16 +144,19 @@ TEST_F(SettingsFile, FreshStartStampsTheProgramName) {
   }
 }
 
-TEST_F(SettingsFile, ReadOnlyFileFallsBackBesideTheExecutable) {
+// A read-only per-user file stays the settings path: its settings are read, nothing is written
+// to it, and nothing goes beside the executable.
+TEST_F(SettingsFile, ReadOnlyFileIsReadWhereItIs) {
   const fs::path ini = config / "QuzSoft" / "Merivant" / "Merivant.ini";
-  prueba::EscribeFichero(ini, "[General]\nPrograma=Viejo\n");
+  prueba::EscribeFichero(ini, "[General]\nPrograma=Viejo\n[OpcUsuario]\nIdioma=en\n");
   fs::permissions(ini, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
   EXPECT_FALSE(tk::IniciaIni(""));
-  EXPECT_EQ(tk::RutaIni(), (carpetaPrograma / "Merivant.ini").string());
-  EXPECT_TRUE(tk::EscribeIni("OpcUsuario", "Idioma", "ES"));
-  EXPECT_EQ(prueba::LeeFichero(carpetaPrograma / "Merivant.ini"), "[OpcUsuario]\nIdioma=ES\n");
-  EXPECT_EQ(prueba::LeeFichero(ini), "[General]\nPrograma=Viejo\n");
+  EXPECT_EQ(tk::RutaIni(), ini.string());
+  EXPECT_EQ(tk::LeeIni("OpcUsuario", "Idioma", ""), "en");
+  EXPECT_FALSE(tk::EscribeIni("OpcUsuario", "Idioma", "ES"));
+  EXPECT_FALSE(fs::exists(carpetaPrograma / "Merivant.ini"));
+  EXPECT_EQ(prueba::LeeFichero(ini), "[General]\nPrograma=Viejo\n[OpcUsuario]\nIdioma=en\n");
 }
 
 TEST_F(SettingsFile, ReadsWithDefaultsAndFailures) {
@@ -236,13 +240,15 @@ TEST_F(SettingsFile, FolderErrorsRaiseTheirMessages) {
   };
   const Caso casos[] = {
       {"QuzSoft is a file", [](const fs::path& c) { prueba::EscribeFichero(c / "QuzSoft", "x"); },
-       "No se puede crear la carpeta: " + config.string() + "/QuzSoft/Merivant/"},
-      {"no HOME and no XDG_CONFIG_HOME",
+       "No se puede crear la carpeta: " + config.string() + "/QuzSoft/Merivant/\r\nNo es una carpeta"},
+      {"no HOME, no XDG_CONFIG_HOME and an account without a home",
        [](const fs::path&) {
          unsetenv("XDG_CONFIG_HOME");
          unsetenv("HOME");
+         tk::FijaCarpetaCuenta("");
        },
-       "No existe la carpeta: "},
+       "No se sabe dónde guardar la configuración: ni HOME ni la cuenta del usuario dan una carpeta "
+       "personal.\r\nDefine HOME con una carpeta tuya y vuelve a abrir el programa."},
   };
   for (const Caso& c : casos) {
     c.prepara(config);
@@ -253,6 +259,38 @@ TEST_F(SettingsFile, FolderErrorsRaiseTheirMessages) {
       EXPECT_EQ(std::string(e.what()), c.mensaje) << c.que;
     }
   }
+  tk::FijaCarpetaCuenta((prueba::CarpetaHogar() / "cuenta").string());
+}
+
+// Without HOME the account's home in the user database holds the settings.
+TEST_F(SettingsFile, WithoutHomeTheAccountsHomeHoldsTheSettings) {
+  const fs::path cuenta = prueba::CarpetaNueva("cuenta");
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("HOME");
+  tk::FijaCarpetaCuenta(cuenta.string());
+  EXPECT_TRUE(tk::IniciaIni(""));
+  EXPECT_EQ(tk::RutaIni(), (cuenta / ".config/QuzSoft/Merivant/Merivant.ini").string());
+  EXPECT_EQ(prueba::LeeFichero(cuenta / ".config/QuzSoft/Merivant/Merivant.ini"), "[General]\nPrograma=Merivant\n");
+  tk::FijaCarpetaCuenta((prueba::CarpetaHogar() / "cuenta").string());
+}
+
+// An empty home the user cannot write: the folder that cannot be made, and why.
+TEST_F(SettingsFile, AHomeThatCannotHoldTheSettingsFolderSaysWhichFolderAndWhy) {
+  const fs::path hogar = prueba::CarpetaNueva("hogar-solo-lectura");
+  prueba::DaAUsuarioComun(hogar);
+  fs::permissions(hogar, fs::perms::owner_read | fs::perms::owner_exec);
+  const std::string mensaje = prueba::ComoUsuarioComun([&] {
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", hogar.c_str(), 1);
+    try {
+      tk::IniciaIni("");
+    } catch (const tk::ErrorCarpetaIni& e) {
+      return std::string(e.what());
+    }
+    return std::string("no exception");
+  });
+  fs::permissions(hogar, fs::perms::owner_all);
+  EXPECT_EQ(mensaje, "No se puede crear la carpeta: " + hogar.string() + "/.config/\r\nPermiso denegado");
 }
 
 }  // namespace

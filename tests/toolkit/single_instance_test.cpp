@@ -17,6 +17,7 @@
 #include "tests/support/test_support.h"
 #include "toolkit/core/files.h"
 #include "toolkit/core/ini_file.h"
+#include "toolkit/core/program.h"
 #include "toolkit/core/single_instance.h"
 
 namespace {
@@ -153,15 +154,16 @@ TEST(InstanciaUnica, ALockThatCannotBeTakenRefusesAndSaysWhy) {
        [](prueba::EntornoTemporal& e) {
          e.Fija("XDG_CONFIG_HOME", std::nullopt);
          e.Fija("HOME", std::nullopt);
+         tk::FijaCarpetaCuenta("");
        },
-       [] { return std::string("No existe la carpeta: "); }},
+       [] { return std::string("ni HOME ni la cuenta del usuario dan una carpeta personal"); }},
       {"the config folder is a file",
        [](prueba::EntornoTemporal& e) {
          const std::filesystem::path falso = prueba::CarpetaNueva("config-falso") / "config";
          prueba::EscribeFichero(falso, "x");
          e.Fija("XDG_CONFIG_HOME", falso.string());
        },
-       [] { return std::string("No existe la carpeta: "); }},
+       [] { return std::string("No se puede crear la carpeta: "); }},
   };
   for (const Caso& c : casos) {
     prueba::EntornoTemporal entorno;
@@ -170,8 +172,42 @@ TEST(InstanciaUnica, ALockThatCannotBeTakenRefusesAndSaysWhy) {
     EXPECT_STREQ(Nombre(b.estado), "SinBloqueo") << c.nombre;
     EXPECT_NE(b.motivo.find(c.motivo()), std::string::npos) << c.nombre << ": " << b.motivo;
     EXPECT_FALSE(tk::InstanciaUnica("PruebaSinFichero")) << c.nombre;
+    tk::FijaCarpetaCuenta((prueba::CarpetaHogar() / "cuenta").string());
   }
   EXPECT_TRUE(tk::InstanciaUnica("")) << "an empty name needs no lock";
+}
+
+// A read-only home that never held a lock file: the lock goes to the runtime folder, named
+// after the settings folder, and still keeps a second copy out.
+TEST(InstanciaUnica, AReadOnlyHomeTakesTheLockInTheRuntimeFolder) {
+  const std::filesystem::path config = prueba::CarpetaNueva("config-solo-lectura");
+  const std::filesystem::path runtime = prueba::CarpetaNueva("runtime");
+  std::filesystem::create_directories(config / "QuzSoft" / "PruebaSoloLectura");
+  prueba::DaAUsuarioComun(config);
+  prueba::DaAUsuarioComun(runtime);
+  for (const auto& c : {config / "QuzSoft" / "PruebaSoloLectura", config / "QuzSoft", config})
+    std::filesystem::permissions(c, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const std::string r = prueba::ComoUsuarioComun([&] {
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    tk::FijaIdentidadPrograma("PruebaSoloLectura", "/");
+    const tk::TBloqueoInstancia primera = tk::BloqueaInstancia("PruebaSoloLectura");
+    const tk::TBloqueoInstancia segunda = tk::BloqueaInstancia("PruebaSoloLectura");
+    return std::string(Nombre(primera.estado)) + " " + primera.motivo + " " + Nombre(segunda.estado);
+  });
+  for (const auto& c : {config, config / "QuzSoft", config / "QuzSoft" / "PruebaSoloLectura"})
+    std::filesystem::permissions(c, std::filesystem::perms::owner_all);
+  EXPECT_EQ(r, "Unica  OtraEnMarcha");
+  std::vector<std::string> ficheros;
+  for (const auto& e : std::filesystem::directory_iterator(runtime)) ficheros.push_back(e.path().filename().string());
+  ASSERT_EQ(ficheros.size(), 1u);
+  const std::string& f = ficheros[0];
+  const std::string prefijo = "PruebaSoloLectura-", sufijo = ".lock";
+  EXPECT_TRUE(f.size() == prefijo.size() + 16 + sufijo.size() && f.rfind(prefijo, 0) == 0 &&
+              f.find_first_not_of("0123456789abcdef", prefijo.size()) == prefijo.size() + 16 &&
+              f.substr(prefijo.size() + 16) == sufijo)
+      << f;
+  EXPECT_TRUE(std::filesystem::is_empty(config / "QuzSoft" / "PruebaSoloLectura"));
 }
 
 // Beside the settings file, whatever the runtime folder says, so every copy that shares the

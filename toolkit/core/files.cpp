@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <system_error>
 
@@ -36,13 +37,19 @@ std::string Entorno(const char* nombre) {
   return v ? std::string(v) : std::string();
 }
 
-// An XDG base folder: the variable when it holds an absolute path, else $HOME + `relativa`.
+// The account's home as tests set it in place of the user database's.
+std::optional<std::string>& CuentaFijada() {
+  static std::optional<std::string> cuenta;
+  return cuenta;
+}
+
+// An XDG base folder: the variable when it holds an absolute path, else the home + `relativa`.
 std::string CarpetaXDG(const char* variable, const char* relativa) {
   const std::string valor = Entorno(variable);
   if (!valor.empty() && valor.front() == '/') return ConBarra(valor);
-  const std::string hogar = Entorno("HOME");
+  const std::string hogar = CarpetaPerfil();
   if (hogar.empty()) return {};
-  return ConBarra(hogar) + relativa;
+  return hogar + relativa;
 }
 
 char MinusculaASCII(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -249,17 +256,21 @@ std::string CarpetaTemporal() {
 std::string CarpetaTempUsuario() { return CarpetaTemporal(); }
 
 std::string CarpetaPerfil() {
-  std::string hogar = Entorno("HOME");
-  if (hogar.empty()) {
-    std::array<char, 4096> memoria{};
-    struct passwd pw {};
-    struct passwd* resultado = nullptr;
-    if (::getpwuid_r(::getuid(), &pw, memoria.data(), memoria.size(), &resultado) == 0 && resultado &&
-        resultado->pw_dir)
-      hogar = resultado->pw_dir;
-  }
-  return ConBarra(hogar);
+  const std::string hogar = Entorno("HOME");
+  return hogar.empty() ? CarpetaCuenta() : ConBarra(hogar);
 }
+
+std::string CarpetaCuenta() {
+  if (CuentaFijada()) return ConBarra(*CuentaFijada());
+  std::array<char, 4096> memoria{};
+  struct passwd pw {};
+  struct passwd* resultado = nullptr;
+  if (::getpwuid_r(::getuid(), &pw, memoria.data(), memoria.size(), &resultado) == 0 && resultado && resultado->pw_dir)
+    return ConBarra(resultado->pw_dir);
+  return {};
+}
+
+void FijaCarpetaCuenta(std::optional<std::string> carpeta) { CuentaFijada() = std::move(carpeta); }
 
 std::string CarpetaSistema() { return "/"; }
 std::string UnidadSistema() { return CarpetaSistema().substr(0, 1); }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,15 +14,21 @@
 namespace tk {
 
 // Folders.
-// $XDG_CONFIG_HOME, else $HOME/.config, with "/"; empty when neither is set.
+// $XDG_CONFIG_HOME (an absolute path), else CarpetaPerfil + ".config/"; empty when no home
+// is known.
 std::string CarpetaDatosAplicacion();
-// $XDG_DATA_HOME, else $HOME/.local/share, with "/"; empty when neither is set.
+// $XDG_DATA_HOME (an absolute path), else CarpetaPerfil + ".local/share/"; empty when no home
+// is known.
 std::string CarpetaDatosLocales();
 // The temporary folder ($TMPDIR when it exists, else /tmp) with "/".
 std::string CarpetaTemporal();
 std::string CarpetaTempUsuario();
-// $HOME (else the account's home) with "/"; empty when unknown.
+// $HOME, else CarpetaCuenta, with "/"; empty when unknown.
 std::string CarpetaPerfil();
+// The account's home in the user database, with "/"; empty when it has none.
+std::string CarpetaCuenta();
+// Tests give the account a home of theirs ("": none); nullopt restores the user database.
+void FijaCarpetaCuenta(std::optional<std::string> carpeta);
 // "/": Linux has no system folder or drive of its own.
 std::string CarpetaSistema();
 std::string UnidadSistema();

@@ -14,7 +14,9 @@
 #include <thread>
 
 #include "toolkit/core/files.h"
+#include "toolkit/core/po_catalog.h"
 #include "toolkit/core/program.h"
+#include "toolkit/core/system_errors.h"
 #include "toolkit/core/text_utils.h"
 
 namespace fs = std::filesystem;
@@ -23,6 +25,73 @@ namespace tk {
 namespace {
 
 std::string rutaIni;
+// Set once the settings path is chosen: it may be chosen empty (SoloMemoria).
+bool rutaFijada = false;
+TEstadoIni estadoIni;
+
+std::string TextoErrorCarpeta(ErrorCarpetaIni::Tipo tipo, const std::string& carpeta, int error) {
+  if (tipo == ErrorCarpetaIni::Tipo::SinHogar)
+    return Traduce("ssincarpetapersonal",
+                   "No se sabe dónde guardar la configuración: ni HOME ni la cuenta del usuario dan una carpeta "
+                   "personal.") +
+           "\r\n" + Traduce("sdefinehome", "Define HOME con una carpeta tuya y vuelve a abrir el programa.");
+  std::string r = Traduce("snosepuedecrearcarpeta", "No se puede crear la carpeta: ") + carpeta;
+  if (error != 0) r += "\r\n" + TextoErrorSistema(error);
+  return r;
+}
+
+// The folder with its missing parents, or ErrorCarpetaIni NoSeCrea with the system's reason.
+void CreaCarpetaIni(const std::string& carpeta) {
+  std::error_code ec;
+  if (fs::is_directory(carpeta, ec)) return;
+  fs::create_directories(carpeta, ec);
+  // "Exists" only when something else than a folder stands in the way.
+  const int error = !ec || ec.value() == EEXIST ? ENOTDIR : ec.value();
+  if (!fs::is_directory(carpeta, ec)) throw ErrorCarpetaIni(ErrorCarpetaIni::Tipo::NoSeCrea, carpeta, error);
+}
+
+bool FicheroLegible(const std::string& ruta) {
+  struct stat st {};
+  return ::stat(ruta.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(ruta.c_str(), R_OK) == 0;
+}
+
+// Why the permissions keep a file from being rewritten through a temporary file beside it, as
+// errno: what stands in its place, its own permissions and those of its folder; 0 when they
+// allow it. Nothing is written.
+int ErrorPermisosEscritura(const std::string& ruta) {
+  struct stat st {};
+  if (::stat(ruta.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    if (::access(ruta.c_str(), W_OK) != 0) return errno;
+    // Root passes access(); the rename would still replace a file nobody may write.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
+  } else if (errno != ENOENT) {
+    return errno;
+  }
+  const std::string carpeta = RutaFichero(ruta).empty() ? "./" : RutaFichero(ruta);
+  return ::access(carpeta.c_str(), W_OK | X_OK) != 0 ? errno : 0;
+}
+
+// Why a file cannot be rewritten: ErrorPermisosEscritura, then whether a file can be made in its
+// folder at all (a full disk, a read-only file system). `errorVisto`, the errno the failed write
+// left, when none of these shows a reason.
+int ErrorEscritura(const std::string& ruta, int errorVisto) {
+  if (const int error = ErrorPermisosEscritura(ruta)) return error;
+  const std::string carpeta = RutaFichero(ruta).empty() ? "./" : RutaFichero(ruta);
+  const std::string prueba = carpeta + "." + NombreFichero(ruta) + ".tmp0";
+  const int fd = ::open(prueba.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == EEXIST ? errorVisto : errno;
+  const int escrito = ::write(fd, "\n", 1) == 1 ? 0 : errno;
+  ::close(fd);
+  ::unlink(prueba.c_str());
+  return escrito != 0 ? escrito : errorVisto;
+}
+
+// Whether this run writes nothing to `ruta`: the settings path while it is read only.
+bool SinEscritura(const std::string& ruta) {
+  return estadoIni.modo == TModoIni::SoloLectura && rutaFijada && ruta == rutaIni;
+}
 
 bool IgualesSinCasoASCII(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -248,37 +317,76 @@ bool IniFile::Escribe(std::string_view seccion, std::string_view clave, std::str
   return true;
 }
 
+ErrorCarpetaIni::ErrorCarpetaIni(Tipo tipo, const std::string& carpeta, int error)
+    : std::runtime_error(TextoErrorCarpeta(tipo, carpeta, error)), tipo_(tipo), carpeta_(carpeta), error_(error) {}
+
+std::string ErrorCarpetaIni::Texto() const { return TextoErrorCarpeta(tipo_, carpeta_, error_); }
+
 std::string CarpetaAppData(const std::string& nombre, bool crear) {
   const std::string base = CarpetaDatosAplicacion();
-  std::error_code ec;
+  if (base.empty()) throw ErrorCarpetaIni(ErrorCarpetaIni::Tipo::SinHogar, base, 0);
   // A fresh account may have no ~/.config yet.
-  if (!base.empty() && !fs::is_directory(base, ec)) fs::create_directories(base, ec);
-  if (base.empty() || !fs::is_directory(base, ec)) throw ErrorCarpetaIni("No existe la carpeta: " + base);
+  CreaCarpetaIni(base);
   const std::string carpeta = base + "QuzSoft/" + NombreFicheroValido(nombre.empty() ? NombrePrograma() : nombre) + "/";
-  if (crear) {
-    fs::create_directories(carpeta, ec);
-    if (!fs::is_directory(carpeta, ec)) throw ErrorCarpetaIni("No se puede crear la carpeta: " + carpeta);
-  }
+  if (crear) CreaCarpetaIni(carpeta);
   return carpeta;
+}
+
+const TEstadoIni& EstadoIni() { return estadoIni; }
+
+bool CarpetaProgramaDelUsuario() {
+  struct stat st {};
+  const uid_t usuario = ::geteuid();
+  return usuario != 0 && ::stat(CarpetaPrograma().c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == usuario;
 }
 
 bool IniciaIni(const std::string& nombre) {
   const std::string seguro = NombreFicheroValido(nombre.empty() ? NombrePrograma() : nombre);
-  return RegistraProgramaIni(CarpetaAppData(seguro, true) + seguro + ".ini");
+  const std::string propia = CarpetaAppData(seguro, true) + seguro + ".ini";
+  ReiniciaRutaIni();
+  errno = 0;
+  // A stamp that was there already is not rewritten: the permissions tell whether it could be.
+  if (RegistraProgramaIni(propia) && ErrorPermisosEscritura(propia) == 0) return true;
+  const int error = ErrorEscritura(propia, errno);
+  // Settings the user has are used even when they cannot be kept.
+  if (FicheroLegible(propia)) {
+    rutaIni = propia;
+    rutaFijada = true;
+    estadoIni = {TModoIni::SoloLectura, propia, error};
+    return false;
+  }
+  if (CarpetaProgramaDelUsuario() && RegistraProgramaIni(CarpetaPrograma() + NombrePrograma() + ".ini")) return false;
+  rutaIni.clear();
+  rutaFijada = true;
+  estadoIni = {TModoIni::SoloMemoria, propia, error};
+  return false;
 }
 
 bool RegistraProgramaIni(const std::string& ruta) {
   if (ruta.empty() || !EscribeIni("General", "Programa", NombrePrograma(), ruta)) return false;
   rutaIni = ruta;
+  rutaFijada = true;
   return true;
 }
 
+int ErrorEscrituraIni(const std::string& ruta) {
+  const std::string r = ruta.empty() ? RutaIni() : ruta;
+  return r.empty() ? 0 : ErrorEscritura(r, 0);
+}
+
 std::string RutaIni() {
-  if (rutaIni.empty()) rutaIni = CarpetaPrograma() + NombrePrograma() + ".ini";
+  if (!rutaFijada) {
+    rutaIni = CarpetaPrograma() + NombrePrograma() + ".ini";
+    rutaFijada = true;
+  }
   return rutaIni;
 }
 
-void ReiniciaRutaIni() { rutaIni.clear(); }
+void ReiniciaRutaIni() {
+  rutaIni.clear();
+  rutaFijada = false;
+  estadoIni = {};
+}
 
 // The functions below answer every failure of the file by their result; what is left to throw
 // inside them is running out of memory while building texts and paths, answered the same way.
@@ -335,7 +443,7 @@ bool CargaFicheroIni(const std::string& ruta, IniFile& ini) {
 
 bool GuardaFicheroIni(const std::string& ruta, const IniFile& ini) {
   try {
-    if (ruta.empty() || FicheroSoloLectura(ruta)) return false;
+    if (ruta.empty() || SinEscritura(ruta) || FicheroSoloLectura(ruta)) return false;
     BloqueoIni bloqueo(ruta);
     return bloqueo.Tomado() && EscribeFicheroSeguro(ruta, ini.Texto());
   } catch (const std::bad_alloc&) {
@@ -346,7 +454,7 @@ bool GuardaFicheroIni(const std::string& ruta, const IniFile& ini) {
 bool ActualizaFicheroIni(const std::string& ruta, const std::function<bool(IniFile&)>& cambia) {
   try {
     // A rename would replace a read-only file; the write must fail as it would in place.
-    if (ruta.empty() || !cambia || FicheroSoloLectura(ruta)) return false;
+    if (ruta.empty() || !cambia || SinEscritura(ruta) || FicheroSoloLectura(ruta)) return false;
     BloqueoIni bloqueo(ruta);
     if (!bloqueo.Tomado()) return false;
     IniFile ini;

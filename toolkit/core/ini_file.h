@@ -16,10 +16,24 @@
 
 namespace tk {
 
-// Raised by CarpetaAppData (and so IniciaIni) when the settings folder is not available.
+// Raised by CarpetaAppData (and so IniciaIni) when the settings folder is not available:
+// there is no home to put it in (SinHogar), or a folder cannot be made (NoSeCrea, with the
+// system's errno). what() holds the message in the language in force when it was raised.
 class ErrorCarpetaIni : public std::runtime_error {
  public:
-  explicit ErrorCarpetaIni(const std::string& mensaje) : std::runtime_error(mensaje) {}
+  enum class Tipo { SinHogar, NoSeCrea };
+  ErrorCarpetaIni(Tipo tipo, const std::string& carpeta, int error);
+  Tipo TipoError() const { return tipo_; }
+  const std::string& Carpeta() const { return carpeta_; }
+  int Error() const { return error_; }
+  // The message in the language in force now: that there is no home and what to do, or "No se
+  // puede crear la carpeta: " + folder, a line break and the system's reason.
+  std::string Texto() const;
+
+ private:
+  Tipo tipo_;
+  std::string carpeta_;
+  int error_;
 };
 
 // An INI text held as its lines.
@@ -50,26 +64,54 @@ class IniFile {
 };
 
 // The per-user folder: CarpetaDatosAplicacion + "QuzSoft/" + NombreFicheroValido(nombre) + "/"
-// (nombre empty: the program name). A missing base folder is created; when there is none
-// (neither XDG_CONFIG_HOME nor HOME) or it cannot be made, ErrorCarpetaIni "No existe la
-// carpeta: " + base. With crear, the folder is created or ErrorCarpetaIni "No se puede crear
-// la carpeta: " + folder.
+// (nombre empty: the program name). A missing base folder is created. ErrorCarpetaIni
+// SinHogar when there is no base folder to name (no XDG_CONFIG_HOME and no home), NoSeCrea
+// when the base folder, or with crear the folder itself, cannot be made.
 std::string CarpetaAppData(const std::string& nombre, bool crear);
-// Stamps CarpetaAppData(nombre, true) + safe name + ".ini" and makes it the settings path
-// when the stamp is written. Exceptions of CarpetaAppData pass through.
+
+// How this run keeps its settings, fixed by IniciaIni.
+enum class TModoIni {
+  Fichero,      // the settings path is read and written
+  SoloLectura,  // the per-user file is read but cannot be written: nothing is written to it
+  SoloMemoria,  // no settings file can be used: the settings path is empty, nothing is read
+                // or written, and the settings live in memory only
+};
+struct TEstadoIni {
+  TModoIni modo = TModoIni::Fichero;
+  std::string fichero;  // the per-user file that cannot be written (SoloLectura, SoloMemoria)
+  int error = 0;        // errno of why it cannot be written; 0 when the system gave none
+};
+const TEstadoIni& EstadoIni();
+
+// Stamps the per-user file, CarpetaAppData(nombre, true) + safe name + ".ini", and makes it
+// the settings path. When the stamp cannot be written: a per-user file that can be read is
+// still the settings path, read only (SoloLectura); else the file beside the executable
+// (CarpetaPrograma + NombrePrograma + ".ini") when the program's folder belongs to the user
+// who runs it and the stamp can be written there; else no file at all (SoloMemoria). True
+// only when the per-user file was stamped. Exceptions of CarpetaAppData pass through.
 bool IniciaIni(const std::string& nombre);
+// Whether the program's folder may hold the settings: a folder of the user who runs the
+// program (a build tree, a prefix of their own), never one of root's, so that an installed
+// program never writes into the system's program folder.
+bool CarpetaProgramaDelUsuario();
 // Writes "Programa" = program name in "General" at `ruta`; on success `ruta` becomes the
 // settings path.
 bool RegistraProgramaIni(const std::string& ruta);
-// The settings path; when unset, CarpetaPrograma + NombrePrograma + ".ini" from now on.
+// The settings path; when unset, CarpetaPrograma + NombrePrograma + ".ini" from now on. Empty
+// in SoloMemoria.
 std::string RutaIni();
-// Forgets the settings path (tests).
+// Forgets the settings path and the mode (tests).
 void ReiniciaRutaIni();
+// Why the file at `ruta` (empty: the settings path) cannot be written now, as an errno: not a
+// plain file, no permission, or a file that cannot be made in its folder (a full disk, a
+// read-only file system). 0 when nothing shows a reason.
+int ErrorEscrituraIni(const std::string& ruta = {});
 
 // An empty ruta means RutaIni. EscribeIni is false when the file is read-only or cannot be
-// read or replaced. LeeIni gives `defecto` for a missing file, section or key and an empty
-// text when the file cannot be read; it never creates a file. LeeSeccionIni is true with two
-// empty lists for a missing file or section and false when the file cannot be read.
+// read or replaced, and for the settings path in SoloLectura or SoloMemoria. LeeIni gives
+// `defecto` for a missing file, section or key and an empty text when the file cannot be
+// read; it never creates a file. LeeSeccionIni is true with two empty lists for a missing
+// file or section and false when the file cannot be read.
 bool EscribeIni(const std::string& seccion, const std::string& clave, const std::string& valor,
                 const std::string& ruta = {});
 std::string LeeIni(const std::string& seccion, const std::string& clave, const std::string& defecto,
@@ -79,9 +121,9 @@ bool LeeSeccionIni(const std::string& seccion, std::vector<std::string>& claves,
 
 // For callers that read or write many keys at once (window placement): the file read whole
 // (a missing file reads as empty; false when it cannot be read), and written back whole
-// through a temporary file under the lock (false for a read-only file or a failed write).
-// A change of some keys goes through ActualizaFicheroIni, so nothing written between the
-// read and the write is lost.
+// through a temporary file under the lock (false for a read-only file or a failed write;
+// always for the settings path in SoloLectura). A change of some keys goes through
+// ActualizaFicheroIni, so nothing written between the read and the write is lost.
 bool CargaFicheroIni(const std::string& ruta, IniFile& ini);
 bool GuardaFicheroIni(const std::string& ruta, const IniFile& ini);
 // One read-change-write under the lock: the file read whole (missing: empty), `cambia`

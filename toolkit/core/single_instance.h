@@ -17,7 +17,10 @@ struct TBloqueoInstancia {
   std::string motivo;
 };
 
-// Locks RutaBloqueoInstancia(nombre), creating the settings folder when missing. SinBloqueo
+// Locks RutaBloqueoInstancia(nombre), creating the settings folder when missing; when that
+// folder takes no new file and holds no lock file yet (a read-only home), a file of the
+// runtime folder ($XDG_RUNTIME_DIR, else the temporary folder) named after the lock and the
+// settings folder ("Merivant-<16 hex digits>.lock") stands in for it. SinBloqueo
 // when the folder or the file cannot be had or the system refuses the lock: the reason is
 // the folder error, or the path and the system's text. The descriptor stays open, and is not
 // inherited by programs started from here, until the process ends, when the system drops
