@@ -74,7 +74,7 @@ def check_control(deb, version):
                 "libhpdf-2.3.0"):
         check(lib in depends, f"Depends names {lib}: {sorted(depends)}")
     # Opened at run time, linked by nothing.
-    for pkg in ("fonts-liberation2", "qt6-translations-l10n", "libsqlcipher0"):
+    for pkg in ("fonts-liberation2", "qt6-translations-l10n", "libsqlcipher0", "libcups2"):
         check(pkg in depends, f"Depends names {pkg}: {sorted(depends)}")
 
 
