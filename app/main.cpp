@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QObject>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "app/nueva_version.h"
 #include "app/program_start.h"
 #include "app/start_failure.h"
+#include "app/start_preload.h"
 #include "data/gui/combo_bd.h"
 #include "document/doc.h"
 #include "toolkit/core/huge_pages.h"
@@ -236,6 +238,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::optional<std::string> fallo;
+  std::optional<TPrecargaArranque> precarga;
   try {
     // A second copy ends here, silently and successfully.
     if (!PreparaArranque()) return 0;
@@ -244,9 +247,13 @@ int main(int argc, char** argv) {
   } catch (...) {
     fallo = "Excepción desconocida";
   }
+  if (!fallo) precarga.emplace();
   // On stderr first: without a display the application object cannot be made.
   if (fallo) std::fprintf(stderr, "%s\n", fallo->c_str());
   tk::TAplicacion aplicacion(argc, argv);
+  // Its thread decodes pictures through Qt's image readers: it ends before the application object.
+  const auto terminaPrecarga = qScopeGuard([&precarga] { precarga.reset(); });
+  if (precarga) precarga->Entrega();
   // The menu entry installed as org.merivant.Merivant.desktop: on Wayland its icon and name go
   // with the windows.
   QGuiApplication::setDesktopFileName("org.merivant.Merivant");
