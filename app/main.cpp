@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QObject>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "app/nueva_version.h"
 #include "app/program_start.h"
 #include "app/start_failure.h"
+#include "app/start_preload.h"
 #include "data/gui/combo_bd.h"
 #include "document/doc.h"
 #include "toolkit/core/huge_pages.h"
@@ -239,6 +241,7 @@ int main(int argc, char** argv) {
   }
   std::optional<std::string> fallo;
   std::optional<tk::ErrorCarpetaIni> sinCarpeta;
+  std::optional<TPrecargaArranque> precarga;
   try {
     // A second copy ends here, silently and successfully.
     if (!PreparaArranque()) return 0;
@@ -252,9 +255,13 @@ int main(int argc, char** argv) {
   }
   // No setting names a language for a start without a settings folder: the system's says why.
   if (sinCarpeta && tk::AplicaIdioma(tk::IdiomaSistemaCorto())) fallo = sinCarpeta->Texto();
+  if (!fallo) precarga.emplace();
   // On stderr first: without a display the application object cannot be made.
   if (fallo) std::fprintf(stderr, "%s\n", fallo->c_str());
   tk::TAplicacion aplicacion(argc, argv);
+  // Its thread decodes pictures through Qt's image readers: it ends before the application object.
+  const auto terminaPrecarga = qScopeGuard([&precarga] { precarga.reset(); });
+  if (precarga) precarga->Entrega();
   // The menu entry installed as org.merivant.Merivant.desktop: on Wayland its icon and name go
   // with the windows.
   QGuiApplication::setDesktopFileName("org.merivant.Merivant");

@@ -127,8 +127,7 @@ std::optional<std::vector<TFilaEOP>> FilasFormaPropia(const std::string& ruta) {
 // layer (`tabla` gives that table, loading it when needed); null when there is no table.
 template <class Tabla>
 std::shared_ptr<const TTablaEOPDias> DiasDe(const std::string& ruta, Tabla tabla) {
-  if (std::optional<std::vector<TFilaEOP>> filas = FilasFormaPropia(ruta))
-    return std::make_shared<TTablaEOPDias>(*filas);
+  if (std::shared_ptr<const TTablaEOPDias> propia = LeeTablaEOPFormaPropia(ruta)) return propia;
   const bd::tTablaRAM* t = tabla();
   return t ? std::make_shared<TTablaEOPDias>(FilasTablaEOP(*t)) : nullptr;
 }
@@ -207,6 +206,11 @@ std::shared_ptr<const TTablaEOPDias> CargaTablaEOPDias(const std::string& ruta) 
     leida = LeeTabla(ruta);
     return leida.get();
   });
+}
+
+std::shared_ptr<const TTablaEOPDias> LeeTablaEOPFormaPropia(const std::string& ruta) {
+  std::optional<std::vector<TFilaEOP>> filas = FilasFormaPropia(ruta);
+  return filas ? std::make_shared<TTablaEOPDias>(*filas) : nullptr;
 }
 
 std::shared_ptr<const TTablaEOPDias> TablaEOPDias() {

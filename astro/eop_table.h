@@ -49,6 +49,9 @@ std::vector<TFilaEOP> FilasTablaEOP(const bd::tTablaRAM& tabla);
 // CR LF or LF) is read straight, several times faster; any other goes through the text-table
 // layer, with the same rows as a result.
 std::shared_ptr<const TTablaEOPDias> CargaTablaEOPDias(const std::string& ruta);
+// The same for a file of the shipped form only: null for a file of any other form or a
+// missing one. It touches no module state, so any thread may call it.
+std::shared_ptr<const TTablaEOPDias> LeeTablaEOPFormaPropia(const std::string& ruta);
 
 // The day table CorreccionEOP reads: on first use, the rows of RutaTablaEOP() as
 // CargaTablaEOPDias reads them (TablaEOP() only for a file not of the shipped form); null when

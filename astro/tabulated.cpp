@@ -34,13 +34,15 @@ bool& IndiceCreado() {
   return creado;
 }
 
-// Bytes of an embedded file; the pointer stays valid for the program's life when the resource
-// is stored uncompressed, as the build asks.
-QByteArray DatosRecurso(const std::string& ruta, bool& ok) {
+// Bytes of an embedded file; `enSitio` when they are the resource's own, valid for the
+// program's life (stored uncompressed, as the build asks), else a copy uncompressed here.
+QByteArray DatosRecurso(const std::string& ruta, bool& ok, bool* enSitio = nullptr) {
   QResource recurso(QString::fromStdString(ruta));
   ok = recurso.isValid();
+  const bool comprimido = ok && recurso.compressionAlgorithm() != QResource::NoCompression;
+  if (enSitio) *enSitio = ok && !comprimido;
   if (!ok) return {};
-  if (recurso.compressionAlgorithm() != QResource::NoCompression) return recurso.uncompressedData();
+  if (comprimido) return recurso.uncompressedData();
   return QByteArray::fromRawData(reinterpret_cast<const char*>(recurso.data()), static_cast<qsizetype>(recurso.size()));
 }
 
@@ -95,6 +97,20 @@ struct SituaIntervalo {
 
 }  // namespace
 
+TValoresTabulados::TValoresTabulados(std::vector<double> valores) : propios_(std::move(valores)) {}
+
+TValoresTabulados TValoresTabulados::EnSitio(const unsigned char* datos, std::size_t cuenta) {
+  TValoresTabulados v;
+  v.crudos_ = datos;
+  v.cuenta_ = cuenta;
+  return v;
+}
+
+double TValoresTabulados::operator[](std::size_t i) const {
+  if (!crudos_) return propios_[i];
+  return qFromLittleEndian<qint32>(crudos_ + 4 * i) / 100000.0;
+}
+
 void CreaTablasLongitudes() {
   IniciaRecursosLongitudes();
   std::vector<TSerieTabulada> series;
@@ -119,14 +135,22 @@ void CreaTablasLongitudes() {
       tk::MsgError("Fila no válida en la tabla de longitudes MANIFEST.tsv: " + std::string(linea));
       continue;
     }
-    const QByteArray datos = DatosRecurso(kCarpetaRecursos + fichero, ok);
+    bool enSitio = false;
+    const QByteArray datos = DatosRecurso(kCarpetaRecursos + fichero, ok, &enSitio);
     if (!ok || static_cast<size_t>(datos.size()) != cuenta * 4) {
       tk::MsgError("La tabla de longitudes " + fichero + " falta o no tiene " + std::to_string(cuenta) + " valores");
       continue;
     }
-    const auto* p = reinterpret_cast<const uchar*>(datos.constData());
-    serie.Valores.resize(cuenta);
-    for (size_t i = 0; i < cuenta; ++i) serie.Valores[i] = qFromLittleEndian<qint32>(p + 4 * i) / 100000.0;
+    const TValoresTabulados enDatos =
+        TValoresTabulados::EnSitio(reinterpret_cast<const unsigned char*>(datos.constData()), cuenta);
+    if (enSitio) {
+      serie.Valores = enDatos;
+    } else {
+      // These bytes go with `datos`: the values are kept.
+      std::vector<double> valores(cuenta);
+      for (size_t i = 0; i < cuenta; ++i) valores[i] = enDatos[i];
+      serie.Valores = std::move(valores);
+    }
     series.push_back(std::move(serie));
   }
   CreaTablasLongitudesDesde(std::move(series));

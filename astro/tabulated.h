@@ -3,12 +3,54 @@
 // asteroids and centaurs), compiled in from astro/data/longitudes/ (tools/gen_longitudes.py), and
 // their linear interpolation. The tables are indexed by UTC civil time, not by Julian day.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "astro/time_scales.h"
 
 namespace astro {
+
+// The values of a row, degrees: read in place from the embedded little-endian 32-bit
+// hundred-thousandths of a degree (nothing is copied or converted ahead of a lookup), or
+// held as given.
+class TValoresTabulados {
+ public:
+  TValoresTabulados() = default;
+  // Held values (rows built by hand).
+  TValoresTabulados(std::vector<double> valores);
+  // `cuenta` values at `datos`, which must stay valid as long as the row is used.
+  static TValoresTabulados EnSitio(const unsigned char* datos, std::size_t cuenta);
+
+  std::size_t size() const { return crudos_ ? cuenta_ : propios_.size(); }
+  bool empty() const { return size() == 0; }
+  // Value i < size().
+  double operator[](std::size_t i) const;
+  double front() const { return (*this)[0]; }
+  double back() const { return (*this)[size() - 1]; }
+
+  class const_iterator {
+   public:
+    const_iterator(const TValoresTabulados* v, std::size_t i) : v_(v), i_(i) {}
+    double operator*() const { return (*v_)[i_]; }
+    const_iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
+
+   private:
+    const TValoresTabulados* v_;
+    std::size_t i_;
+  };
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size()}; }
+
+ private:
+  std::vector<double> propios_;
+  const unsigned char* crudos_ = nullptr;
+  std::size_t cuenta_ = 0;
+};
 
 // One row of the index. Value k is the longitude at 1 January 00:00 UTC of AnyoDesde plus
 // k × PasoDias days.
@@ -17,7 +59,7 @@ struct TSerieTabulada {
   int32_t AnyoDesde = 0;
   int32_t AnyoHasta = 0;  // inclusive
   double PasoDias = 0.0;
-  std::vector<double> Valores;  // degrees, [0, 360)
+  TValoresTabulados Valores;  // degrees, [0, 360)
 };
 
 // Builds the index from the embedded rows, in lookup order. A row whose embedded file is missing

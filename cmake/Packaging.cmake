@@ -25,8 +25,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The Liberation fonts are embedded in the PDFs and are the windows' default face; Qt's own
-# dialogs read their translations from qt6-translations-l10n.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n")
+# dialogs read their translations from qt6-translations-l10n; the SQLite storage opens
+# SQLCipher (libsqlcipher0) on its first connection, the print service libcups (libcups2) on
+# its first call.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n, libsqlcipher0, libcups2")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Installed with DESTDIR and the prefix /usr, so the menu entry's Exec names /usr/bin/merivant.

@@ -1,9 +1,12 @@
 #include "reports/symbol_glyphs.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 #include <tuple>
@@ -28,6 +31,8 @@ struct TSlot {
   bool decodificado = false;
 };
 
+}  // namespace
+
 struct CacheSimbolos {
   std::array<TSlot, kSlotsAstros> astros;
   std::array<TSlot, kSlotsSignos> signos;
@@ -38,8 +43,22 @@ struct CacheSimbolos {
   bool creada = false;
 };
 
+namespace {
+
+// The cache being made on another thread, collected on its first use.
+std::function<TSimbolosLeidos()>& EnCamino() {
+  static std::function<TSimbolosLeidos()> recoge;
+  return recoge;
+}
+
 CacheSimbolos& Cache() {
   static CacheSimbolos cache;
+  if (EnCamino()) {
+    const std::function<TSimbolosLeidos()> recoge = std::move(EnCamino());
+    EnCamino() = nullptr;
+    // Back here with nothing on its way.
+    InstalaCacheSimbolos(recoge());
+  }
   return cache;
 }
 
@@ -49,6 +68,18 @@ bool EsSigno(int signo) { return signo >= 0 && signo < kSlotsSignos; }
 bool ExisteFichero(const std::string& ruta) {
   std::error_code ec;
   return std::filesystem::is_regular_file(std::filesystem::path(ruta), ec);
+}
+
+std::string FicheroDesconocidoEn(const std::string& carpeta) { return carpeta + "desconocido.png"; }
+
+std::string FicheroAstroEn(const std::string& carpeta, int code) {
+  if (!EsCodigoAstro(code)) return FicheroDesconocidoEn(carpeta);
+  return carpeta + "p_" + astro::NomConfigAstro(code) + ".png";
+}
+
+std::string FicheroSignoEn(const std::string& carpeta, int signo) {
+  if (!EsSigno(signo)) return FicheroDesconocidoEn(carpeta);
+  return carpeta + "z_" + astro::NomConfigSigno(signo) + ".png";
 }
 
 // The PNG as a 32-bit image; null when it cannot be read or decoded.
@@ -110,11 +141,11 @@ QImage Tenido(bool esSigno, int indice, const QImage& imagen, int color, int fon
 }
 
 // The slot's picture as SimboloAstro reads it from its file without the cache (the fallback
-// for a file that does not decode, cropped), decoded on the first call.
-const QImage& Decodificado(TSlot& slot) {
+// `desconocido` for a file that does not decode, cropped), decoded on the first call.
+const QImage& Decodificado(TSlot& slot, const std::string& desconocido) {
   if (slot.decodificado) return slot.imagen;
   QImage imagen = DecodificaPng(slot.datos);
-  if (imagen.isNull()) imagen = DecodificaPng(Cache().desconocido);
+  if (imagen.isNull()) imagen = DecodificaPng(desconocido);
   if (!imagen.isNull()) {
     tk::ColoreaBGRA(imagen, tk::clNone, tk::clNone);
     Recorta(imagen);
@@ -131,31 +162,56 @@ const QImage& Decodificado(TSlot& slot) {
 
 std::string CarpetaSimbolos() { return tk::CarpetaPrograma() + "simbolos/"; }
 
-std::string FicheroSimboloAstro(int code) {
-  if (!EsCodigoAstro(code)) return FicheroSimboloDesconocido();
-  return CarpetaSimbolos() + "p_" + astro::NomConfigAstro(code) + ".png";
-}
+std::string FicheroSimboloAstro(int code) { return FicheroAstroEn(CarpetaSimbolos(), code); }
 
-std::string FicheroSimboloSigno(int signo) {
-  if (!EsSigno(signo)) return FicheroSimboloDesconocido();
-  return CarpetaSimbolos() + "z_" + astro::NomConfigSigno(signo) + ".png";
-}
+std::string FicheroSimboloSigno(int signo) { return FicheroSignoEn(CarpetaSimbolos(), signo); }
 
-std::string FicheroSimboloDesconocido() { return CarpetaSimbolos() + "desconocido.png"; }
+std::string FicheroSimboloDesconocido() { return FicheroDesconocidoEn(CarpetaSimbolos()); }
 
 QImage CargaSimboloAstro(int code, int color, int fondo) { return Carga(FicheroSimboloAstro(code), color, fondo); }
 
 QImage CargaSimboloSigno(int signo, int color, int fondo) { return Carga(FicheroSimboloSigno(signo), color, fondo); }
 
-void CreaCacheSimbolos() {
-  CacheSimbolos& cache = Cache();
-  if (cache.creada) return;
-  for (int code = astro::ptSol; code < kSlotsAstros; ++code) cache.astros[code].datos = Bytes(FicheroSimboloAstro(code));
-  for (int signo = 0; signo < kSlotsSignos; ++signo) cache.signos[signo].datos = Bytes(FicheroSimboloSigno(signo));
-  cache.desconocido = Bytes(FicheroSimboloDesconocido());
+TSimbolosLeidos::TSimbolosLeidos() = default;
+TSimbolosLeidos::~TSimbolosLeidos() = default;
+TSimbolosLeidos::TSimbolosLeidos(TSimbolosLeidos&&) noexcept = default;
+TSimbolosLeidos& TSimbolosLeidos::operator=(TSimbolosLeidos&&) noexcept = default;
+
+TSimbolosLeidos LeeSimbolos(const std::string& carpeta) {
+  TSimbolosLeidos leidos;
+  leidos.cache_ = std::make_unique<CacheSimbolos>();
+  CacheSimbolos& cache = *leidos.cache_;
+  for (int code = astro::ptSol; code < kSlotsAstros; ++code)
+    cache.astros[code].datos = Bytes(FicheroAstroEn(carpeta, code));
+  for (int signo = 0; signo < kSlotsSignos; ++signo) cache.signos[signo].datos = Bytes(FicheroSignoEn(carpeta, signo));
+  cache.desconocido = Bytes(FicheroDesconocidoEn(carpeta));
   // Slot 0 holds no body: it stays empty.
   cache.astros[0].decodificado = true;
   cache.creada = true;
+  return leidos;
+}
+
+void TSimbolosLeidos::Decodifica(const std::atomic<bool>& parar) {
+  if (!cache_) return;
+  for (TSlot& slot : cache_->signos) {
+    if (parar) return;
+    Decodificado(slot, cache_->desconocido);
+  }
+  for (TSlot& slot : cache_->astros) {
+    if (parar) return;
+    Decodificado(slot, cache_->desconocido);
+  }
+}
+
+void CacheSimbolosEnCamino(std::function<TSimbolosLeidos()> recoge) { EnCamino() = std::move(recoge); }
+
+void InstalaCacheSimbolos(TSimbolosLeidos leidos) {
+  if (Cache().creada || !leidos.cache_) return;
+  Cache() = std::move(*leidos.cache_);
+}
+
+void CreaCacheSimbolos() {
+  if (!Cache().creada) InstalaCacheSimbolos(LeeSimbolos(CarpetaSimbolos()));
 }
 
 bool CacheSimbolosCreada() { return Cache().creada; }
@@ -166,7 +222,7 @@ QImage SimboloAstro(int code, int color, int fondo) {
   CacheSimbolos& cache = Cache();
   if (cache.creada) {
     if (code < 0 || code >= kSlotsAstros) return {};
-    return Tenido(false, code, Decodificado(cache.astros[code]), color, fondo);
+    return Tenido(false, code, Decodificado(cache.astros[code], cache.desconocido), color, fondo);
   }
   QImage imagen = CargaSimboloAstro(code, tk::clNone, tk::clNone);
   Recorta(imagen);
@@ -178,7 +234,7 @@ QImage SimboloSigno(int signo, int color, int fondo) {
   CacheSimbolos& cache = Cache();
   if (cache.creada) {
     if (!EsSigno(signo)) return {};
-    return Tenido(true, signo, Decodificado(cache.signos[signo]), color, fondo);
+    return Tenido(true, signo, Decodificado(cache.signos[signo], cache.desconocido), color, fondo);
   }
   QImage imagen = CargaSimboloSigno(signo, tk::clNone, tk::clNone);
   Recorta(imagen);

@@ -1,9 +1,12 @@
 #pragma once
 // The glyph pictures of the chart points and signs: PNG files in "simbolos" beside the
 // program, loaded and cropped once per run into a cache that hands out recoloured copies.
-// Main thread only.
+// Main thread only, but for a cache made apart (LeeSimbolos), which any one thread may make.
 
 #include <QImage>
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace informes {
@@ -29,6 +32,36 @@ QImage CargaSimboloSigno(int signo, int color, int fondo);
 // (no later request reads one again) and decoding each picture when first asked for; later
 // calls do nothing.
 void CreaCacheSimbolos();
+
+// A cache made apart from the program's, on any one thread (no module state is touched), to
+// become the cache later.
+struct CacheSimbolos;
+class TSimbolosLeidos {
+ public:
+  TSimbolosLeidos();
+  ~TSimbolosLeidos();
+  TSimbolosLeidos(TSimbolosLeidos&&) noexcept;
+  TSimbolosLeidos& operator=(TSimbolosLeidos&&) noexcept;
+
+  // Decodes the pictures ahead, as their first request would: the signs, then the bodies by
+  // code, until `parar` is set. Needs the application object; the pictures left are decoded
+  // when first asked for.
+  void Decodifica(const std::atomic<bool>& parar);
+
+ private:
+  friend TSimbolosLeidos LeeSimbolos(const std::string& carpeta);
+  friend void InstalaCacheSimbolos(TSimbolosLeidos leidos);
+  std::unique_ptr<CacheSimbolos> cache_;
+};
+// Every glyph file of `carpeta` (ending in "/"), read as CreaCacheSimbolos reads those of
+// CarpetaSimbolos().
+TSimbolosLeidos LeeSimbolos(const std::string& carpeta);
+// Makes them the cache, as CreaCacheSimbolos would have filled it; nothing when the cache is
+// made already. Main thread.
+void InstalaCacheSimbolos(TSimbolosLeidos leidos);
+// The cache is being made elsewhere: the first use of the cache (main thread) calls `recoge`
+// and installs what it returns. Null forgets a cache not collected yet.
+void CacheSimbolosEnCamino(std::function<TSimbolosLeidos()> recoge);
 bool CacheSimbolosCreada();
 // Empties the cache, so the next request reads the files again (tests).
 void ReiniciaCacheSimbolos();

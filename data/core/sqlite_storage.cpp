@@ -1,11 +1,13 @@
 #include "data/core/sqlite_storage.h"
 
+#include <dlfcn.h>
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -31,23 +33,117 @@ const char* const kNoEsBaseDeDatos =
     "datos o está cifrado con otro formato de cifrado (solo se leen bases de datos sin cifrar o cifradas con "
     "SQLCipher)";
 
+std::string CadenaONada(const char* p) { return p != nullptr ? std::string(p) : std::string(); }
+
+// SQLCipher's functions, from the library opened at run time: the program links nothing of it,
+// so a start that opens no database neither loads it nor the libcrypto it brings.
+struct tApiSQLite {
+  decltype(&::sqlite3_bind_blob64) sqlite3_bind_blob64 = nullptr;
+  decltype(&::sqlite3_bind_null) sqlite3_bind_null = nullptr;
+  decltype(&::sqlite3_bind_value) sqlite3_bind_value = nullptr;
+  decltype(&::sqlite3_bind_zeroblob) sqlite3_bind_zeroblob = nullptr;
+  decltype(&::sqlite3_changes) sqlite3_changes = nullptr;
+  decltype(&::sqlite3_close_v2) sqlite3_close_v2 = nullptr;
+  decltype(&::sqlite3_column_blob) sqlite3_column_blob = nullptr;
+  decltype(&::sqlite3_column_bytes) sqlite3_column_bytes = nullptr;
+  decltype(&::sqlite3_column_count) sqlite3_column_count = nullptr;
+  decltype(&::sqlite3_column_database_name) sqlite3_column_database_name = nullptr;
+  decltype(&::sqlite3_column_decltype) sqlite3_column_decltype = nullptr;
+  decltype(&::sqlite3_column_double) sqlite3_column_double = nullptr;
+  decltype(&::sqlite3_column_int) sqlite3_column_int = nullptr;
+  decltype(&::sqlite3_column_int64) sqlite3_column_int64 = nullptr;
+  decltype(&::sqlite3_column_name) sqlite3_column_name = nullptr;
+  decltype(&::sqlite3_column_origin_name) sqlite3_column_origin_name = nullptr;
+  decltype(&::sqlite3_column_table_name) sqlite3_column_table_name = nullptr;
+  decltype(&::sqlite3_column_text) sqlite3_column_text = nullptr;
+  decltype(&::sqlite3_column_type) sqlite3_column_type = nullptr;
+  decltype(&::sqlite3_column_value) sqlite3_column_value = nullptr;
+  decltype(&::sqlite3_errmsg) sqlite3_errmsg = nullptr;
+  decltype(&::sqlite3_errstr) sqlite3_errstr = nullptr;
+  decltype(&::sqlite3_exec) sqlite3_exec = nullptr;
+  decltype(&::sqlite3_finalize) sqlite3_finalize = nullptr;
+  decltype(&::sqlite3_initialize) sqlite3_initialize = nullptr;
+  decltype(&::sqlite3_key) sqlite3_key = nullptr;
+  decltype(&::sqlite3_last_insert_rowid) sqlite3_last_insert_rowid = nullptr;
+  decltype(&::sqlite3_open_v2) sqlite3_open_v2 = nullptr;
+  decltype(&::sqlite3_prepare_v2) sqlite3_prepare_v2 = nullptr;
+  decltype(&::sqlite3_step) sqlite3_step = nullptr;
+  decltype(&::sqlite3_total_changes) sqlite3_total_changes = nullptr;
+};
+
+struct tCargaSQLite {
+  tApiSQLite api;
+  bool iniciada = false;
+  std::string error;  // why it is not, in the system's words
+};
+
+std::string& FicheroLibreria() {
+  static std::string fichero = MERIVANT_SQLCIPHER_SONAME;
+  return fichero;
+}
+
+template <class F>
+bool Resuelve(void* libreria, const char* nombre, F& funcion, std::string& error) {
+  funcion = reinterpret_cast<F>(::dlsym(libreria, nombre));
+  if (funcion == nullptr) error = FicheroLibreria() + ": " + nombre + ": " + CadenaONada(::dlerror());
+  return funcion != nullptr;
+}
+
+tCargaSQLite AbreLibreria() {
+  tCargaSQLite c;
+  ::dlerror();
+  void* libreria = ::dlopen(FicheroLibreria().c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (libreria == nullptr) {
+    c.error = CadenaONada(::dlerror());
+    return c;
+  }
+  tApiSQLite& a = c.api;
+#define RESUELVE(f) Resuelve(libreria, #f, a.f, c.error)
+  const bool todas = RESUELVE(sqlite3_bind_blob64) && RESUELVE(sqlite3_bind_null) && RESUELVE(sqlite3_bind_value) &&
+                     RESUELVE(sqlite3_bind_zeroblob) && RESUELVE(sqlite3_changes) && RESUELVE(sqlite3_close_v2) &&
+                     RESUELVE(sqlite3_column_blob) && RESUELVE(sqlite3_column_bytes) &&
+                     RESUELVE(sqlite3_column_count) && RESUELVE(sqlite3_column_database_name) &&
+                     RESUELVE(sqlite3_column_decltype) && RESUELVE(sqlite3_column_double) &&
+                     RESUELVE(sqlite3_column_int) && RESUELVE(sqlite3_column_int64) && RESUELVE(sqlite3_column_name) &&
+                     RESUELVE(sqlite3_column_origin_name) && RESUELVE(sqlite3_column_table_name) &&
+                     RESUELVE(sqlite3_column_text) && RESUELVE(sqlite3_column_type) && RESUELVE(sqlite3_column_value) &&
+                     RESUELVE(sqlite3_errmsg) && RESUELVE(sqlite3_errstr) && RESUELVE(sqlite3_exec) &&
+                     RESUELVE(sqlite3_finalize) && RESUELVE(sqlite3_initialize) && RESUELVE(sqlite3_key) &&
+                     RESUELVE(sqlite3_last_insert_rowid) && RESUELVE(sqlite3_open_v2) && RESUELVE(sqlite3_prepare_v2) &&
+                     RESUELVE(sqlite3_step) && RESUELVE(sqlite3_total_changes);
+#undef RESUELVE
+  if (!todas) return c;
+  const int rc = a.sqlite3_initialize();
+  c.iniciada = rc == SQLITE_OK;
+  if (!c.iniciada) c.error = FicheroLibreria() + ": sqlite3_initialize: " + CadenaONada(a.sqlite3_errstr(rc));
+  return c;
+}
+
+// Opened once, on the first call; kept for the program's life.
+const tCargaSQLite& Carga() {
+  static const tCargaSQLite carga = AbreLibreria();
+  return carga;
+}
+
+const tApiSQLite& Api() { return Carga().api; }
+
 struct CierraBD {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+  void operator()(sqlite3* db) const { Api().sqlite3_close_v2(db); }
 };
 struct FinalizaSentencia {
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+  void operator()(sqlite3_stmt* s) const { Api().sqlite3_finalize(s); }
 };
 using tSentencia = std::unique_ptr<sqlite3_stmt, FinalizaSentencia>;
 
 std::string ErrorDe(sqlite3* db, int rc) {
   if ((rc & 0xFF) == SQLITE_NOTADB) return kNoEsBaseDeDatos;
-  if (db != nullptr) return sqlite3_errmsg(db);
-  return sqlite3_errstr(rc);
+  if (db != nullptr) return Api().sqlite3_errmsg(db);
+  return Api().sqlite3_errstr(rc);
 }
 
 // Runs statements that need no parameters (pragmas, savepoints).
 bool EjecutaSimple(sqlite3* db, const char* sql, std::string& error) {
-  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  const int rc = Api().sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return true;
   error = ErrorDe(db, rc);
   return false;
@@ -56,19 +152,17 @@ bool EjecutaSimple(sqlite3* db, const char* sql, std::string& error) {
 // Pages of the database; 0 for an empty file, -1 when it cannot be read.
 sqlite3_int64 NumeroPaginas(sqlite3* db) {
   sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &s, nullptr) != SQLITE_OK) return -1;
-  const sqlite3_int64 n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
-  sqlite3_finalize(s);
+  if (Api().sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &s, nullptr) != SQLITE_OK) return -1;
+  const sqlite3_int64 n = Api().sqlite3_step(s) == SQLITE_ROW ? Api().sqlite3_column_int64(s, 0) : -1;
+  Api().sqlite3_finalize(s);
   return n;
 }
 
 std::string TextoColumna(sqlite3_stmt* s, int col) {
-  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+  const auto* p = reinterpret_cast<const char*>(Api().sqlite3_column_text(s, col));
   if (p == nullptr) return {};
-  return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, col)));
+  return std::string(p, static_cast<std::size_t>(Api().sqlite3_column_bytes(s, col)));
 }
-
-std::string CadenaONada(const char* p) { return p != nullptr ? std::string(p) : std::string(); }
 
 bool IgualesSinCaso(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -130,7 +224,7 @@ class tConexionSQLite final : public tConexionSQL, public std::enable_shared_fro
   bool Prepara(const std::string& sql, tSentencia& sentencia, std::string& error) const {
     sqlite3_stmt* s = nullptr;
     const char* resto = nullptr;
-    const int rc = sqlite3_prepare_v2(db_.get(), sql.c_str(), static_cast<int>(sql.size()), &s, &resto);
+    const int rc = Api().sqlite3_prepare_v2(db_.get(), sql.c_str(), static_cast<int>(sql.size()), &s, &resto);
     sentencia.reset(s);
     if (rc != SQLITE_OK) {
       error = ErrorDe(db_.get(), rc);
@@ -145,9 +239,9 @@ class tConexionSQLite final : public tConexionSQL, public std::enable_shared_fro
     while (resto != nullptr && resto < fin) {
       sqlite3_stmt* otra = nullptr;
       const char* siguiente = nullptr;
-      const int rc2 = sqlite3_prepare_v2(db_.get(), resto, static_cast<int>(fin - resto), &otra, &siguiente);
+      const int rc2 = Api().sqlite3_prepare_v2(db_.get(), resto, static_cast<int>(fin - resto), &otra, &siguiente);
       if (otra != nullptr || rc2 != SQLITE_OK || siguiente == resto) {
-        sqlite3_finalize(otra);
+        Api().sqlite3_finalize(otra);
         sentencia.reset();
         error = "Solo se puede ejecutar una sentencia SQL cada vez";
         return false;
@@ -167,15 +261,15 @@ class tConexionSQLite final : public tConexionSQL, public std::enable_shared_fro
     }
     // Each statement runs in its own transaction; sqlite3_changes keeps the count of the
     // last INSERT, UPDATE or DELETE, so another kind of statement counts 0.
-    const int antes = sqlite3_total_changes(db_.get());
+    const int antes = Api().sqlite3_total_changes(db_.get());
     int rc = SQLITE_ROW;
-    while (rc == SQLITE_ROW) rc = sqlite3_step(s.get());
+    while (rc == SQLITE_ROW) rc = Api().sqlite3_step(s.get());
     if (rc != SQLITE_DONE) {
       mensaje = ErrorDe(db_.get(), rc);
       error_ = mensaje;
       return 0;
     }
-    return sqlite3_total_changes(db_.get()) != antes ? sqlite3_changes(db_.get()) : 0;
+    return Api().sqlite3_total_changes(db_.get()) != antes ? Api().sqlite3_changes(db_.get()) : 0;
   }
 
   std::unique_ptr<tConsultaSQL> AbreConsulta(const std::string& sentencia) override {
@@ -196,13 +290,13 @@ class tConexionSQLite final : public tConexionSQL, public std::enable_shared_fro
 
 tConsultaSQLite::tConsultaSQLite(std::shared_ptr<tConexionSQLite> conexion, tSentencia sentencia)
     : conexion_(std::move(conexion)), sentencia_(std::move(sentencia)) {
-  const int n = sqlite3_column_count(sentencia_.get());
-  for (int i = 0; i < n; ++i) nombres_.push_back(CadenaONada(sqlite3_column_name(sentencia_.get(), i)));
+  const int n = Api().sqlite3_column_count(sentencia_.get());
+  for (int i = 0; i < n; ++i) nombres_.push_back(CadenaONada(Api().sqlite3_column_name(sentencia_.get(), i)));
   Paso();
 }
 
 void tConsultaSQLite::Paso() {
-  const int rc = sqlite3_step(sentencia_.get());
+  const int rc = Api().sqlite3_step(sentencia_.get());
   fin_ = rc != SQLITE_ROW;
   if (rc != SQLITE_ROW && rc != SQLITE_DONE)
     throw EQuz("Error leyendo la base de datos:\r\n" + ErrorDe(conexion_->BD(), rc));
@@ -228,15 +322,15 @@ std::int32_t tConsultaSQLite::ValorInt(std::string_view campo, std::int32_t defe
   const int col = Columna(campo);
   if (col < 0) return defecto;
   // A value beyond 32 bits is held at the nearest end of the range.
-  const sqlite3_int64 n = sqlite3_column_int64(sentencia_.get(), col);
+  const sqlite3_int64 n = Api().sqlite3_column_int64(sentencia_.get(), col);
   return static_cast<std::int32_t>(
       std::clamp<sqlite3_int64>(n, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 double tConsultaSQLite::ValorReal(std::string_view campo, double defecto) const {
   const int col = Columna(campo);
-  if (col < 0 || sqlite3_column_type(sentencia_.get(), col) == SQLITE_NULL) return defecto;
-  return sqlite3_column_double(sentencia_.get(), col);
+  if (col < 0 || Api().sqlite3_column_type(sentencia_.get(), col) == SQLITE_NULL) return defecto;
+  return Api().sqlite3_column_double(sentencia_.get(), col);
 }
 
 double tConsultaSQLite::ValorFechaTipo(std::string_view campo, tVarTypeQuz tipo, double defecto) const {
@@ -248,14 +342,14 @@ double tConsultaSQLite::ValorFechaTipo(std::string_view campo, tVarTypeQuz tipo,
 bool tConsultaSQLite::ValorBool(std::string_view campo, bool defecto) const {
   const int col = Columna(campo);
   if (col < 0) return defecto;
-  return sqlite3_column_int64(sentencia_.get(), col) != 0;
+  return Api().sqlite3_column_int64(sentencia_.get(), col) != 0;
 }
 
 bool tConsultaSQLite::ValorStream(std::string_view campo, tBlobQuz& bytes) const {
   const int col = Columna(campo);
-  if (col < 0 || sqlite3_column_type(sentencia_.get(), col) == SQLITE_NULL) return false;
-  const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(sentencia_.get(), col));
-  const int n = sqlite3_column_bytes(sentencia_.get(), col);
+  if (col < 0 || Api().sqlite3_column_type(sentencia_.get(), col) == SQLITE_NULL) return false;
+  const auto* p = static_cast<const std::uint8_t*>(Api().sqlite3_column_blob(sentencia_.get(), col));
+  const int n = Api().sqlite3_column_bytes(sentencia_.get(), col);
   bytes = std::make_shared<std::vector<std::uint8_t>>();
   if (p != nullptr && n > 0) bytes->assign(p, p + n);
   return true;
@@ -267,9 +361,9 @@ bool tConsultaSQLite::AsignaValorStream(std::string_view campo, const tBlobQuz& 
   const int col = Columna(campo);
   if (col < 0) return false;
   sqlite3_stmt* s = sentencia_.get();
-  const std::string base = CadenaONada(sqlite3_column_database_name(s, col));
-  const std::string tabla = CadenaONada(sqlite3_column_table_name(s, col));
-  const std::string columna = CadenaONada(sqlite3_column_origin_name(s, col));
+  const std::string base = CadenaONada(Api().sqlite3_column_database_name(s, col));
+  const std::string tabla = CadenaONada(Api().sqlite3_column_table_name(s, col));
+  const std::string columna = CadenaONada(Api().sqlite3_column_origin_name(s, col));
   if (base.empty() || tabla.empty() || columna.empty()) {
     conexion_->AsignaError("El campo [" + std::string(campo) + "] no es una columna de una tabla");
     return false;
@@ -278,12 +372,12 @@ bool tConsultaSQLite::AsignaValorStream(std::string_view campo, const tBlobQuz& 
                     DelimitaIdentificadorSQLite(columna) + " = ?1 WHERE ";
   std::vector<int> columnasClave;
   for (int i = 0; i < static_cast<int>(nombres_.size()); ++i) {
-    if (CadenaONada(sqlite3_column_database_name(s, i)) != base ||
-        CadenaONada(sqlite3_column_table_name(s, i)) != tabla)
+    if (CadenaONada(Api().sqlite3_column_database_name(s, i)) != base ||
+        CadenaONada(Api().sqlite3_column_table_name(s, i)) != tabla)
       continue;
     if (!columnasClave.empty()) sql += " AND ";
     columnasClave.push_back(i);
-    sql += DelimitaIdentificadorSQLite(CadenaONada(sqlite3_column_origin_name(s, i))) + " IS ?" +
+    sql += DelimitaIdentificadorSQLite(CadenaONada(Api().sqlite3_column_origin_name(s, i))) + " IS ?" +
            std::to_string(columnasClave.size() + 1);
   }
   sqlite3* db = conexion_->BD();
@@ -294,19 +388,19 @@ bool tConsultaSQLite::AsignaValorStream(std::string_view campo, const tBlobQuz& 
     return false;
   }
   if (bytes && !bytes->empty())
-    sqlite3_bind_blob64(update.get(), 1, bytes->data(), bytes->size(), SQLITE_TRANSIENT);
+    Api().sqlite3_bind_blob64(update.get(), 1, bytes->data(), bytes->size(), SQLITE_TRANSIENT);
   else if (bytes)
-    sqlite3_bind_zeroblob(update.get(), 1, 0);
+    Api().sqlite3_bind_zeroblob(update.get(), 1, 0);
   else
-    sqlite3_bind_null(update.get(), 1);
+    Api().sqlite3_bind_null(update.get(), 1);
   for (std::size_t k = 0; k < columnasClave.size(); ++k)
-    sqlite3_bind_value(update.get(), static_cast<int>(k) + 2, sqlite3_column_value(s, columnasClave[k]));
+    Api().sqlite3_bind_value(update.get(), static_cast<int>(k) + 2, Api().sqlite3_column_value(s, columnasClave[k]));
   if (!EjecutaSimple(db, "SAVEPOINT GuardaBlob", error)) {
     conexion_->AsignaError(error);
     return false;
   }
-  const int rc = sqlite3_step(update.get());
-  const int filas = rc == SQLITE_DONE ? sqlite3_changes(db) : 0;
+  const int rc = Api().sqlite3_step(update.get());
+  const int filas = rc == SQLITE_DONE ? Api().sqlite3_changes(db) : 0;
   if (rc != SQLITE_DONE)
     error = ErrorDe(db, rc);
   else if (filas != 1)
@@ -369,8 +463,8 @@ std::vector<ColumnaTabla> ColumnasTabla(const tConexionSQLite& c, const std::str
   tSentencia s;
   std::string error;
   if (!c.Prepara("PRAGMA table_info(" + identificador + ")", s, error)) return columnas;
-  while (sqlite3_step(s.get()) == SQLITE_ROW)
-    columnas.push_back({TextoColumna(s.get(), 1), TextoColumna(s.get(), 2), sqlite3_column_int(s.get(), 5)});
+  while (Api().sqlite3_step(s.get()) == SQLITE_ROW)
+    columnas.push_back({TextoColumna(s.get(), 1), TextoColumna(s.get(), 2), Api().sqlite3_column_int(s.get(), 5)});
   return columnas;
 }
 
@@ -379,17 +473,17 @@ std::vector<std::string> PrimerIndiceUnico(const tConexionSQLite& c, const std::
   tSentencia lista;
   std::string error;
   if (!c.Prepara("PRAGMA index_list(" + identificador + ")", lista, error)) return {};
-  const int columnasLista = sqlite3_column_count(lista.get());
-  while (sqlite3_step(lista.get()) == SQLITE_ROW) {
-    if (sqlite3_column_int(lista.get(), 2) == 0) continue;
-    if (columnasLista > 4 && sqlite3_column_int(lista.get(), 4) != 0) continue;
+  const int columnasLista = Api().sqlite3_column_count(lista.get());
+  while (Api().sqlite3_step(lista.get()) == SQLITE_ROW) {
+    if (Api().sqlite3_column_int(lista.get(), 2) == 0) continue;
+    if (columnasLista > 4 && Api().sqlite3_column_int(lista.get(), 4) != 0) continue;
     tSentencia info;
     if (!c.Prepara("PRAGMA index_info(" + DelimitaIdentificadorSQLite(TextoColumna(lista.get(), 1)) + ")", info, error))
       continue;
     std::vector<std::string> nombres;
     bool conExpresion = false;
-    while (sqlite3_step(info.get()) == SQLITE_ROW) {
-      if (sqlite3_column_type(info.get(), 2) == SQLITE_NULL) conExpresion = true;
+    while (Api().sqlite3_step(info.get()) == SQLITE_ROW) {
+      if (Api().sqlite3_column_type(info.get(), 2) == SQLITE_NULL) conExpresion = true;
       nombres.push_back(TextoColumna(info.get(), 2));
     }
     if (!conExpresion && !nombres.empty()) return nombres;
@@ -399,20 +493,21 @@ std::vector<std::string> PrimerIndiceUnico(const tConexionSQLite& c, const std::
 
 }  // namespace
 
-bool CargaLibreriaSQLite() {
-  static const bool iniciada = sqlite3_initialize() == SQLITE_OK;
-  return iniciada;
-}
+bool CargaLibreriaSQLite() { return Carga().iniciada; }
+
+std::string ErrorLibreriaSQLite() { return Carga().error; }
+
+void FijaFicheroLibreriaSQLite(const std::string& fichero) { FicheroLibreria() = fichero; }
 
 bool ConectaSQLite(std::shared_ptr<tConexionSQL>& conexion, const std::string& fichero, const std::string& contrasenya,
                    bool crear, std::string& mensaje) {
   conexion.reset();
   mensaje.clear();
-  if (!CargaLibreriaSQLite()) throw EQuz("ERROR. No se pudo inicializar SQLite");
+  if (!CargaLibreriaSQLite()) throw EQuz("ERROR. No se pudo inicializar SQLite: " + ErrorLibreriaSQLite());
   if (fichero.empty() || (!crear && !ExisteFicheroBD(fichero))) return false;
   sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | (crear ? SQLITE_OPEN_CREATE : 0);
-  const int rc = sqlite3_open_v2(fichero.c_str(), &db, flags, nullptr);
+  const int rc = Api().sqlite3_open_v2(fichero.c_str(), &db, flags, nullptr);
   // The connection owns the handle even when opening failed.
   auto nueva = std::make_shared<tConexionSQLite>(db);
   if (rc != SQLITE_OK) {
@@ -420,7 +515,7 @@ bool ConectaSQLite(std::shared_ptr<tConexionSQL>& conexion, const std::string& f
     return false;
   }
   if (!contrasenya.empty()) {
-    const int rcClave = sqlite3_key(db, contrasenya.data(), static_cast<int>(contrasenya.size()));
+    const int rcClave = Api().sqlite3_key(db, contrasenya.data(), static_cast<int>(contrasenya.size()));
     if (rcClave != SQLITE_OK) {
       mensaje = ErrorDe(db, rcClave);
       return false;
@@ -476,11 +571,11 @@ void EstructuraSQLite(const std::string& fichero, const std::string& nombreTabla
     if (ct.pk > 0) ++enClave;
 
   tListaCamposBD campos;
-  const int n = sqlite3_column_count(s.get());
+  const int n = Api().sqlite3_column_count(s.get());
   for (int i = 0; i < n; ++i) {
     tDefCampoBD campo;
-    campo.NombreCampo = CadenaONada(sqlite3_column_name(s.get(), i));
-    const std::string declarado = CadenaONada(sqlite3_column_decltype(s.get(), i));
+    campo.NombreCampo = CadenaONada(Api().sqlite3_column_name(s.get(), i));
+    const std::string declarado = CadenaONada(Api().sqlite3_column_decltype(s.get(), i));
     campo.TipoCampo = TipoPorNombreSQLite(campo.NombreCampo, TipoVariantDeDeclaradoSQLite(declarado));
     campo.Tamanyo = TamanyoDeclarado(declarado);
     campo.Titulo = tk::RecortaBytes(campo.NombreCampo, 128);
@@ -550,7 +645,7 @@ void CierraConsultaSQLite(std::unique_ptr<tConsultaSQL>& consulta) { consulta.re
 
 std::int64_t UltimoIdInsertadoSQLite(const tConexionBD& conexion) {
   const tConexionSQLite* c = SQLiteDe(conexion);
-  return c != nullptr ? sqlite3_last_insert_rowid(c->BD()) : 0;
+  return c != nullptr ? Api().sqlite3_last_insert_rowid(c->BD()) : 0;
 }
 
 bool TablaConRowidSQLite(const tConexionBD& conexion, std::string_view tabla) {

@@ -1,8 +1,8 @@
 #pragma once
-// The SQLite storage, linked against SQLCipher (the SQLite build that reads and writes
-// encrypted databases): connections with their pragmas, the structure of a table, statements,
-// the forward cursor, the date-text reader and the literals. Identifiers are delimited with
-// double quotes, a quote inside doubled; the password only ever reaches sqlite3_key.
+// The SQLite storage over SQLCipher (the SQLite build that reads and writes encrypted
+// databases), opened at run time on the first connection: connections with their pragmas, the structure of a table,
+// statements, the forward cursor, the date-text reader and the literals. Identifiers are delimited with double quotes,
+// a quote inside doubled; the password only ever reaches sqlite3_key.
 
 #include <cstdint>
 #include <memory>
@@ -15,13 +15,18 @@
 
 namespace bd {
 
-// The library is linked in: true once it is initialised.
+// Opens SQLCipher (the library the build found, by its SONAME) and initialises it, on the
+// first call; true once it is initialised. False, for the program's life, when it cannot be
+// opened, lacks a function or does not start; ErrorLibreriaSQLite says why.
 bool CargaLibreriaSQLite();
+std::string ErrorLibreriaSQLite();
+// Tests: the file the first CargaLibreriaSQLite opens instead.
+void FijaFicheroLibreriaSQLite(const std::string& fichero);
 
 // Opens the database (creates it with `crear`); a non-empty password becomes its key. False
 // when the file is missing and not to be created, or cannot be opened or read as a
 // database; `mensaje` then says why (never with the password). Raises "ERROR. No se pudo
-// inicializar SQLite" when the library cannot start.
+// inicializar SQLite: " and the reason when the library cannot be opened or started.
 bool ConectaSQLite(std::shared_ptr<tConexionSQL>& conexion, const std::string& fichero, const std::string& contrasenya,
                    bool crear, std::string& mensaje);
 bool ConectaSQLite(std::shared_ptr<tConexionSQL>& conexion, const std::string& fichero, const std::string& contrasenya,

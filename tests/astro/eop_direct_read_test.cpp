@@ -94,4 +94,28 @@ TEST(TablaEOPDirecta, OtherFormsAreReadAsTheTextTableLayerReadsThem) {
   }
 }
 
+// The read of the shipped form alone, for a thread of its own: the same days as the module's
+// read; nothing for another form or a missing file, which the module reads in its own way.
+TEST(TablaEOPDirecta, OnlyTheShippedFormIsReadApartFromTheModule) {
+  const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
+  ASSERT_NE(fuente, nullptr);
+  const std::string enviada = std::string(fuente) + "/resources/tablas/eopc04.txt";
+  const auto aparte = astro::LeeTablaEOPFormaPropia(enviada);
+  ASSERT_NE(aparte, nullptr);
+  EXPECT_TRUE(MismosDias(*aparte, *astro::CargaTablaEOPDias(enviada)));
+
+  const std::filesystem::path carpeta = prueba::CarpetaNueva("eop");
+  const std::filesystem::path propia = carpeta / "propia.txt", otra = carpeta / "otra.txt";
+  prueba::EscribeFichero(propia, "Fecha(*date)\tValor(real)\n2016/12/31\t0,5912977\n");
+  prueba::EscribeFichero(otra, "Fecha(*date)\tValor(real)\r\n2016/12/31\t0.5\r\n");
+  const auto leida = astro::LeeTablaEOPFormaPropia(propia.string());
+  ASSERT_NE(leida, nullptr);
+  double v = 0;
+  ASSERT_TRUE(leida->Valor(k20161231, v));
+  EXPECT_DOUBLE_EQ(v, 0.5912977);
+  EXPECT_EQ(astro::LeeTablaEOPFormaPropia(otra.string()), nullptr);
+  EXPECT_NE(astro::CargaTablaEOPDias(otra.string()), nullptr) << "the module still reads it";
+  EXPECT_EQ(astro::LeeTablaEOPFormaPropia((carpeta / "none.txt").string()), nullptr);
+}
+
 }  // namespace

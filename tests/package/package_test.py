@@ -72,10 +72,10 @@ def check_control(deb, version):
     depends = {d.split("(")[0].strip() for d in f.get("Depends", "").split(",")}
     # From dpkg-shlibdeps: the libraries the program links to.
     for lib in ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6printsupport6", "libqt6network6",
-                "libsqlcipher0", "libhpdf-2.3.0"):
+                "libhpdf-2.3.0"):
         check(lib in depends, f"Depends names {lib}: {sorted(depends)}")
     # Opened at run time, linked by nothing.
-    for pkg in ("fonts-liberation2", "qt6-translations-l10n"):
+    for pkg in ("fonts-liberation2", "qt6-translations-l10n", "libsqlcipher0", "libcups2"):
         check(pkg in depends, f"Depends names {pkg}: {sorted(depends)}")
 
 

@@ -6,12 +6,15 @@
 #include <QImageReader>
 #include <QRect>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "astro/chart_points.h"
@@ -335,6 +338,83 @@ TEST_F(SimbolosTest, TheBuiltCacheReadsNoFileAgain) {
   for (int signo : {-1, 12}) EXPECT_TRUE(SimboloSigno(signo, tk::clNone, tk::clNone).isNull()) << signo;
   informes::CreaCacheSimbolos();
   EXPECT_EQ(SimboloAstro(astro::ptSol, tk::clNone, tk::clNone).size(), QSize(5, 5));
+}
+
+// Glyphs read and decoded on another thread, then installed, are what the cache built here
+// gives, whether the decoding ran to the end or was stopped at once; no file is read again.
+TEST_F(SimbolosTest, GlyphsReadOnAnotherThreadAreTheCacheBuiltHere) {
+  CopiaEnviados();
+  fs::remove(simbolos_ / "p_Marte.png");
+  const std::vector<std::pair<int, int>> colores = {
+      {tk::clNone, tk::clNone}, {0x0000FF, tk::clNone}, {0x00FF00, 0xFF0000}};
+  informes::CreaCacheSimbolos();
+  std::vector<QImage> aqui;
+  for (const auto& [color, fondo] : colores) {
+    for (int code = 0; code <= 32; ++code) aqui.push_back(SimboloAstro(code, color, fondo));
+    for (int signo = 0; signo < 12; ++signo) aqui.push_back(SimboloSigno(signo, color, fondo));
+  }
+  for (bool parar : {false, true}) {
+    SCOPED_TRACE(parar ? "decoding stopped" : "decoding to the end");
+    informes::ReiniciaCacheSimbolos();
+    informes::TSimbolosLeidos leidos;
+    std::thread hilo([&] {
+      const std::atomic<bool> alto{parar};
+      leidos = informes::LeeSimbolos(simbolos_.string() + "/");
+      leidos.Decodifica(alto);
+    });
+    hilo.join();
+    EXPECT_FALSE(informes::CacheSimbolosCreada());
+    informes::InstalaCacheSimbolos(std::move(leidos));
+    ASSERT_TRUE(informes::CacheSimbolosCreada());
+    const fs::path aparte = programa_ / "aparte";
+    fs::rename(simbolos_, aparte);
+    std::size_t i = 0;
+    for (const auto& [color, fondo] : colores) {
+      for (int code = 0; code <= 32; ++code, ++i) EXPECT_EQ(SimboloAstro(code, color, fondo), aqui[i]) << code;
+      for (int signo = 0; signo < 12; ++signo, ++i) EXPECT_EQ(SimboloSigno(signo, color, fondo), aqui[i]) << signo;
+    }
+    fs::rename(aparte, simbolos_);
+  }
+}
+
+// A cache on its way is collected by the first request, once; a cache made already is kept,
+// and forgetting one on its way leaves the cache to be built as before.
+TEST_F(SimbolosTest, ACacheOnItsWayIsCollectedByTheFirstRequest) {
+  Pon("p_Sol.png", {5, 5});
+  Pon("desconocido.png", {9, 9});
+  informes::TSimbolosLeidos leidos = informes::LeeSimbolos(simbolos_.string() + "/");
+  Pon("p_Sol.png", {2, 2});
+  int recogidas = 0;
+  informes::CacheSimbolosEnCamino([&] {
+    ++recogidas;
+    return std::move(leidos);
+  });
+  EXPECT_EQ(recogidas, 0);
+  EXPECT_EQ(SimboloAstro(astro::ptSol, tk::clNone, tk::clNone).size(), QSize(5, 5)) << "as read, not as now";
+  EXPECT_TRUE(informes::CacheSimbolosCreada());
+  EXPECT_EQ(SimboloAstro(astro::ptLuna, tk::clNone, tk::clNone).size(), QSize(9, 9));
+  EXPECT_EQ(recogidas, 1);
+
+  // Made already: what comes later changes nothing.
+  informes::InstalaCacheSimbolos(informes::LeeSimbolos(simbolos_.string() + "/"));
+  informes::CacheSimbolosEnCamino([&] {
+    ++recogidas;
+    return informes::LeeSimbolos(simbolos_.string() + "/");
+  });
+  EXPECT_EQ(SimboloAstro(astro::ptSol, tk::clNone, tk::clNone).size(), QSize(5, 5));
+  EXPECT_EQ(recogidas, 2);
+
+  informes::ReiniciaCacheSimbolos();
+  informes::CacheSimbolosEnCamino([&] {
+    ++recogidas;
+    return informes::TSimbolosLeidos{};
+  });
+  informes::CacheSimbolosEnCamino(nullptr);
+  EXPECT_FALSE(informes::CacheSimbolosCreada());
+  EXPECT_EQ(SimboloAstro(astro::ptSol, tk::clNone, tk::clNone).size(), QSize(2, 2));
+  informes::CreaCacheSimbolos();
+  EXPECT_EQ(SimboloAstro(astro::ptSol, tk::clNone, tk::clNone).size(), QSize(2, 2));
+  EXPECT_EQ(recogidas, 2);
 }
 
 TEST(EscalaSimbolo, SidesKeepTheProportionsAndTheirGeometricMeanIsTheSize) {

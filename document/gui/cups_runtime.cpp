@@ -1,0 +1,83 @@
+#include "document/gui/cups_runtime.h"
+
+#include <cups/cups.h>
+#include <dlfcn.h>
+
+namespace doc {
+namespace {
+
+struct tLibreriaCups {
+  decltype(&::cupsFreeDests) cupsFreeDests = nullptr;
+  decltype(&::cupsGetNamedDest) cupsGetNamedDest = nullptr;
+  decltype(&::cupsGetOption) cupsGetOption = nullptr;
+  decltype(&::cupsLastError) cupsLastError = nullptr;
+  decltype(&::cupsLastErrorString) cupsLastErrorString = nullptr;
+  bool cargada = false;
+  std::string error;  // why it is not, in the system's words
+};
+
+std::string& FicheroLibreria() {
+  static std::string fichero = MERIVANT_CUPS_SONAME;
+  return fichero;
+}
+
+std::string TextoDe(const char* p) { return p ? std::string(p) : std::string(); }
+
+template <class F>
+bool Resuelve(void* libreria, const char* nombre, F& funcion, std::string& error) {
+  funcion = reinterpret_cast<F>(::dlsym(libreria, nombre));
+  if (!funcion) error = FicheroLibreria() + ": " + nombre + ": " + TextoDe(::dlerror());
+  return funcion != nullptr;
+}
+
+tLibreriaCups AbreLibreria() {
+  tLibreriaCups l;
+  ::dlerror();
+  // Already loaded by Qt's print support when it has asked the service: the same library, so
+  // its last error is the one of Qt's request.
+  void* libreria = ::dlopen(FicheroLibreria().c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!libreria) {
+    l.error = TextoDe(::dlerror());
+    return l;
+  }
+  l.cargada = Resuelve(libreria, "cupsFreeDests", l.cupsFreeDests, l.error) &&
+              Resuelve(libreria, "cupsGetNamedDest", l.cupsGetNamedDest, l.error) &&
+              Resuelve(libreria, "cupsGetOption", l.cupsGetOption, l.error) &&
+              Resuelve(libreria, "cupsLastError", l.cupsLastError, l.error) &&
+              Resuelve(libreria, "cupsLastErrorString", l.cupsLastErrorString, l.error);
+  return l;
+}
+
+// Opened once, on the first call; kept for the program's life.
+const tLibreriaCups& Cups() {
+  static const tLibreriaCups libreria = AbreLibreria();
+  return libreria;
+}
+
+}  // namespace
+
+void FijaFicheroLibreriaCups(const std::string& fichero) { FicheroLibreria() = fichero; }
+
+}  // namespace doc
+
+extern "C" {
+
+void cupsFreeDests(int num_dests, cups_dest_t* dests) {
+  if (doc::Cups().cargada) doc::Cups().cupsFreeDests(num_dests, dests);
+}
+
+cups_dest_t* cupsGetNamedDest(http_t* http, const char* name, const char* instance) {
+  return doc::Cups().cargada ? doc::Cups().cupsGetNamedDest(http, name, instance) : nullptr;
+}
+
+const char* cupsGetOption(const char* name, int num_options, cups_option_t* options) {
+  return doc::Cups().cargada ? doc::Cups().cupsGetOption(name, num_options, options) : nullptr;
+}
+
+ipp_status_t cupsLastError() { return doc::Cups().cargada ? doc::Cups().cupsLastError() : IPP_STATUS_ERROR_INTERNAL; }
+
+const char* cupsLastErrorString() {
+  return doc::Cups().cargada ? doc::Cups().cupsLastErrorString() : doc::Cups().error.c_str();
+}
+
+}  // extern "C"
