@@ -259,7 +259,8 @@ int main(int argc, char** argv) {
   // On stderr first: without a display the application object cannot be made.
   if (fallo) std::fprintf(stderr, "%s\n", fallo->c_str());
   tk::TAplicacion aplicacion(argc, argv);
-  // Its thread decodes pictures through Qt's image readers: it ends before the application object.
+  // The first wheel collects the glyph files through it; what is not collected goes before the
+  // application object, as every picture does.
   const auto terminaPrecarga = qScopeGuard([&precarga] { precarga.reset(); });
   if (precarga) precarga->Entrega();
   // The menu entry installed as org.merivant.Merivant.desktop: on Wayland its icon and name go

@@ -1,7 +1,6 @@
 #include "reports/symbol_glyphs.h"
 
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -189,18 +188,6 @@ TSimbolosLeidos LeeSimbolos(const std::string& carpeta) {
   cache.astros[0].decodificado = true;
   cache.creada = true;
   return leidos;
-}
-
-void TSimbolosLeidos::Decodifica(const std::atomic<bool>& parar) {
-  if (!cache_) return;
-  for (TSlot& slot : cache_->signos) {
-    if (parar) return;
-    Decodificado(slot, cache_->desconocido);
-  }
-  for (TSlot& slot : cache_->astros) {
-    if (parar) return;
-    Decodificado(slot, cache_->desconocido);
-  }
 }
 
 void CacheSimbolosEnCamino(std::function<TSimbolosLeidos()> recoge) { EnCamino() = std::move(recoge); }

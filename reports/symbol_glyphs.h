@@ -4,7 +4,6 @@
 // Main thread only, but for a cache made apart (LeeSimbolos), which any one thread may make.
 
 #include <QImage>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,11 +41,6 @@ class TSimbolosLeidos {
   ~TSimbolosLeidos();
   TSimbolosLeidos(TSimbolosLeidos&&) noexcept;
   TSimbolosLeidos& operator=(TSimbolosLeidos&&) noexcept;
-
-  // Decodes the pictures ahead, as their first request would: the signs, then the bodies by
-  // code, until `parar` is set. Needs the application object; the pictures left are decoded
-  // when first asked for.
-  void Decodifica(const std::atomic<bool>& parar);
 
  private:
   friend TSimbolosLeidos LeeSimbolos(const std::string& carpeta);

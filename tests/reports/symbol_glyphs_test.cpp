@@ -6,7 +6,6 @@
 #include <QImageReader>
 #include <QRect>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -340,8 +339,8 @@ TEST_F(SimbolosTest, TheBuiltCacheReadsNoFileAgain) {
   EXPECT_EQ(SimboloAstro(astro::ptSol, tk::clNone, tk::clNone).size(), QSize(5, 5));
 }
 
-// Glyphs read and decoded on another thread, then installed, are what the cache built here
-// gives, whether the decoding ran to the end or was stopped at once; no file is read again.
+// Glyphs read on another thread, then installed, are what the cache built here gives; no file
+// is read again.
 TEST_F(SimbolosTest, GlyphsReadOnAnotherThreadAreTheCacheBuiltHere) {
   CopiaEnviados();
   fs::remove(simbolos_ / "p_Marte.png");
@@ -353,15 +352,10 @@ TEST_F(SimbolosTest, GlyphsReadOnAnotherThreadAreTheCacheBuiltHere) {
     for (int code = 0; code <= 32; ++code) aqui.push_back(SimboloAstro(code, color, fondo));
     for (int signo = 0; signo < 12; ++signo) aqui.push_back(SimboloSigno(signo, color, fondo));
   }
-  for (bool parar : {false, true}) {
-    SCOPED_TRACE(parar ? "decoding stopped" : "decoding to the end");
+  {
     informes::ReiniciaCacheSimbolos();
     informes::TSimbolosLeidos leidos;
-    std::thread hilo([&] {
-      const std::atomic<bool> alto{parar};
-      leidos = informes::LeeSimbolos(simbolos_.string() + "/");
-      leidos.Decodifica(alto);
-    });
+    std::thread hilo([&] { leidos = informes::LeeSimbolos(simbolos_.string() + "/"); });
     hilo.join();
     EXPECT_FALSE(informes::CacheSimbolosCreada());
     informes::InstalaCacheSimbolos(std::move(leidos));
