@@ -75,6 +75,17 @@ BENCHMARK(BM_DibujaCartaBitmap)
 void BM_DibujaCartaBitmapEstelio(benchmark::State& state) { Rueda(state, CartaPantalla(tk::CreaFecha(5, 2, 1962, 0))); }
 BENCHMARK(BM_DibujaCartaBitmapEstelio)->ArgName("px")->Arg(800)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// The stellium with its 2031 solar return around it: two rings of glyphs, each crowded in its
+// houses.
+void BM_DibujaCartaBitmapEstelioRevolucion(benchmark::State& state) {
+  astro::TCartaAstral carta = CartaPantalla(tk::CreaFecha(5, 2, 1962, 0));
+  carta.Requisitos.RevolucionSolar = true;
+  carta.Requisitos.AnyoRevolucion = 2031;
+  carta.Datos.HoraYLugar[astro::CRevol] = carta.Datos.HoraYLugar[astro::CNatal];
+  Rueda(state, carta);
+}
+BENCHMARK(BM_DibujaCartaBitmapEstelioRevolucion)->ArgName("px")->Arg(800)->Arg(2000)->Unit(benchmark::kMillisecond);
+
 void BM_CalculaCartaPantalla(benchmark::State& state) {
   const astro::TCartaAstral original = CartaPantalla();
   for (auto _ : state) {

@@ -107,10 +107,10 @@ void DibujaRuedaSignos(TDibujo& t, double ascendente) {
 }
 
 // The house ring of one chart between two radii, house 1 starting at `inicio`; returns the
-// drawing angle of the Midheaven (the start of house 10). `numeros` receives the boxes of
-// the house numbers.
+// drawing angle of the Midheaven (the start of house 10). `banda` receives the boxes of the
+// house numbers, the cusps' angles and their lines.
 double DibujaCasas(TDibujo& t, const TCalculosCarta& calculos, double radioExterior, double radioInterior,
-                   double inicio, bool numerosPorDentro, std::vector<doc::tCajaCm>& numeros) {
+                   double inicio, bool numerosPorDentro, TBandaSimbolos& banda) {
   doc::tDoc& d = t.Doc;
   const TGeometriaRueda& g = t.G;
   d.SetFont(d.PrintSettings.FontName, static_cast<float>(9 * g.Zoom), 0);
@@ -122,40 +122,47 @@ double DibujaCasas(TDibujo& t, const TCalculosCarta& calculos, double radioExter
     const double fin = astro::ReduceGrados(angulo + (siguiente - astro::Cuspide(calculos, k)));
     if (k == 10) anguloMC = angulo;
     d.AddArcDouble(g.CX, g.CY, radioInterior, radioExterior, angulo, fin, tk::clNone);
+    banda.Cuspides.push_back(angulo);
+    banda.Lineas.push_back(
+        {PuntoRueda(g, angulo, radioInterior), PuntoRueda(g, angulo, radioExterior), d.PrintSettings.PenWidth / 2.0});
     const double medio = (angulo + (fin < angulo ? fin + 360 : fin)) / 2;
     const doc::tPointF p = PuntoRueda(g, medio, radioNumero);
     d.PrintSettings.Color = tk::clBlack;
     d.WriteCentredAt(std::to_string(k), p.X, p.Y);
-    numeros.push_back(d.Page().Items.back()->BoundingBox());
+    banda.Obstaculos.push_back(d.Page().Items.back()->BoundingBox());
     angulo = fin;
   }
   return anguloMC;
 }
 
+// One axis with its arrowhead; `banda` receives its lines.
 void DibujaEje(TDibujo& t, double angulo, double exterior, double interior, int color, const std::string& etiqueta,
-               double longitud) {
+               double longitud, TBandaSimbolos& banda) {
   doc::tDoc& d = t.Doc;
   const TGeometriaRueda& g = t.G;
   const float grosor = static_cast<float>(2 * GrosorPagina(g.Zoom));
   d.PrintSettings.Color = color;
   const doc::tPointF a = PuntoRueda(g, angulo, exterior), b = PuntoRueda(g, angulo, interior);
   d.Line(a.X, a.Y, b.X, b.Y, grosor);
-  const auto banda = LineasParalelas(a, b);
-  AnyadeCajaPoligono(t.Cajas, t.E, banda[0], banda[1], banda[2], banda[3],
+  banda.Lineas.push_back({a, b, grosor / 2.0});
+  const auto caja = LineasParalelas(a, b);
+  AnyadeCajaPoligono(t.Cajas, t.E, caja[0], caja[1], caja[2], caja[3],
                      etiqueta + " - " + astro::TextoGrados(GradosEnSigno(longitud)));
   const double radioPunta = exterior - (exterior - interior) / 3;
   for (double lado : {7.5, -7.5}) {
     const doc::tPointF p = PuntoRueda(g, angulo + lado, radioPunta);
     d.Line(a.X, a.Y, p.X, p.Y, grosor);
+    banda.Lineas.push_back({a, p, grosor / 2.0});
   }
   const doc::tPointF p = PuntoRueda(g, angulo - 180, exterior), q = PuntoRueda(g, angulo - 180, interior);
   d.Line(p.X, p.Y, q.X, q.Y, grosor);
+  banda.Lineas.push_back({p, q, grosor / 2.0});
 }
 
 void DibujaEjes(TDibujo& t, double exterior, double interior, double anguloASC, double anguloMC, double ascendente,
-                double medioCielo) {
-  DibujaEje(t, anguloASC, exterior, interior, kColorEjeASC, "ASC", ascendente);
-  DibujaEje(t, anguloMC, exterior, interior, kColorEjeMC, "MC", medioCielo);
+                double medioCielo, TBandaSimbolos& banda) {
+  DibujaEje(t, anguloASC, exterior, interior, kColorEjeASC, "ASC", ascendente, banda);
+  DibujaEje(t, anguloMC, exterior, interior, kColorEjeMC, "MC", medioCielo, banda);
 }
 
 // Places the glyphs of a chart: the bodies asked for (every computed one when `todos`), then
@@ -198,13 +205,14 @@ void MideSimbolos(doc::tDoc& d, TPosicionesSimbolos& pos, const TCalculosCarta& 
 }
 
 // The glyph positions of one chart in its band: the single separating pass where it leaves
-// every glyph clear of the others, of the circles and of the house numbers; else spread out.
+// every glyph clear of the others, of the circles, of the house numbers and of the lines drawn
+// across the band, in its house; else spread out.
 void ColocaSimbolos(doc::tDoc& d, TPosicionesSimbolos& pos, const TGeometriaRueda& g, const TCartaAstral& carta,
                     const TCalculosCarta& calculos, double radio, bool todos, const TBandaSimbolos& banda) {
   PosicionaSimbolos(pos, g, carta, calculos, radio, todos);
   MideSimbolos(d, pos, calculos, g.Zoom);
   SeparaTodosSimbolos(pos, g, calculos);
-  if (!SimbolosSinSolapes(pos, g, banda)) DistribuyeSimbolos(pos, g, calculos, banda, radio);
+  if (!SimbolosSinSolapes(pos, g, calculos, banda)) DistribuyeSimbolos(pos, g, calculos, banda, radio);
   MarcaDesplazados(pos, g, calculos);
 }
 
@@ -485,10 +493,10 @@ void DibujaRuedaEnDoc(doc::tDoc& d, const astro::TCartaAstral& carta, double zoo
   TDibujo t{d, g, e, cajas};
 
   DibujaRuedaSignos(t, natal.Ascendente);
-  TBandaSimbolos bandaNatal{g.RC, g.RA, g.RA, {}};
-  const double anguloMC = DibujaCasas(t, natal, g.RA, g.RC, 180.0, /*numerosPorDentro=*/true, bandaNatal.Obstaculos);
+  TBandaSimbolos bandaNatal{g.RC, g.RA, g.RA, {}, {}, {}};
+  const double anguloMC = DibujaCasas(t, natal, g.RA, g.RC, 180.0, /*numerosPorDentro=*/true, bandaNatal);
   d.AddCircleCentred(static_cast<float>(g.CX), static_cast<float>(g.CY), static_cast<float>(2 * g.RC), tk::clWhite);
-  DibujaEjes(t, g.RA, g.RC, 180.0, anguloMC, natal.Ascendente, astro::Cuspide(natal, 10));
+  DibujaEjes(t, g.RA, g.RC, 180.0, anguloMC, natal.Ascendente, astro::Cuspide(natal, 10), bandaNatal);
 
   TPosicionesSimbolos pos{};
   ColocaSimbolos(d, pos, g, carta, natal, g.RA, false, bandaNatal);
@@ -496,10 +504,9 @@ void DibujaRuedaEnDoc(doc::tDoc& d, const astro::TCartaAstral& carta, double zoo
   if (posiciones) posiciones->Natal = pos;
 
   if (g.Revolucion) {
-    TBandaSimbolos bandaRevol{g.RE, g.RX, g.RE, {}};
-    const double anguloMCRevol =
-        DibujaCasas(t, revol, g.RX, g.RE, 180.0 + g.D, /*numerosPorDentro=*/false, bandaRevol.Obstaculos);
-    DibujaEjes(t, g.RX, g.RE, 180.0 + g.D, anguloMCRevol, revol.Ascendente, astro::Cuspide(revol, 10));
+    TBandaSimbolos bandaRevol{g.RE, g.RX, g.RE, {}, {}, {}};
+    const double anguloMCRevol = DibujaCasas(t, revol, g.RX, g.RE, 180.0 + g.D, /*numerosPorDentro=*/false, bandaRevol);
+    DibujaEjes(t, g.RX, g.RE, 180.0 + g.D, anguloMCRevol, revol.Ascendente, astro::Cuspide(revol, 10), bandaRevol);
     TPosicionesSimbolos posRevol{};
     // In the outer band with its houses: at RA they would lie on the natal glyphs, the
     // return Sun always exactly on the natal Sun.

@@ -278,11 +278,21 @@ void EscribeDetalleAstro(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int cod
     (astro::EsCasoDignidadEsencial(c.Caso) ? esencial : accidental) += c.Puntos;
   }
   const float espacio = EspacioTrasCaso(verbosidad);
+  // The summary goes with the body's last case line (or the line saying it has none): at
+  // verbosity 2, where the section is no block, that line opens a block holding the summary.
+  bool bloqueResumen = false;
+  const auto AbreBloqueResumen = [&] {
+    if (d.InKeepTogether()) return;
+    d.BeginKeepTogether(false);
+    bloqueResumen = true;
+  };
   if (casos.empty()) {
+    AbreBloqueResumen();
     d.WriteLn(Tr(kSinDatos));
   } else {
-    for (const astro::TCasoDignidad& c : casos) {
-      EscribeCasoDignidad(d, f, code, c, verbosidad);
+    for (std::size_t i = 0; i < casos.size(); ++i) {
+      if (i + 1 == casos.size()) AbreBloqueResumen();
+      EscribeCasoDignidad(d, f, code, casos[i], verbosidad);
       if (espacio > 0) d.MoveDown(espacio);
     }
   }
@@ -295,9 +305,6 @@ void EscribeDetalleAstro(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int cod
   }
 
   d.MoveDown(0.1f);
-  // The three summary lines stay together (at verbosity 2 the section is no block).
-  const bool bloqueResumen = !d.InKeepTogether();
-  if (bloqueResumen) d.BeginKeepTogether(false);
   const int colorAntes = d.GetFontFormat().Color;
   PonColor(d, kGrisResumen);
   EscribeLineaResumen(d, Tr(kEsenciales), esencial, kVerdeEsencial, kRojoEsencial);

@@ -115,18 +115,43 @@ void MarcoTabla(doc::tDoc& d, float x, float arriba, float rejilla, int filas, c
   d.MoveDown(kBajadaFilas);
 }
 
-// Under the house table and as wide: the sentence that says its cusps are Porphyry's. The cursor
-// is on the table's last row.
-void EscribeAvisoPorfirio(doc::tDoc& d, float x) {
+// Under the house table and as wide: the sentence that says whose houses are Porphyry's. The
+// cursor is on the table's last row.
+void EscribeAvisoPorfirio(doc::tDoc& d, float x, const std::string& aviso) {
   const float izquierda = d.LeftIndent(), derecha = d.RightIndent();
   d.SetLeftIndent(x + kMargenCelda - d.LeftMargin());
   d.SetRightIndent(d.Width() - d.RightMargin() - (x + Suma(kColumnasCasas) - kMargenCelda));
   d.NewLine();
   d.MoveDown(kBajadaFilas);
   d.SetPosX(x + kMargenCelda);
-  d.WriteLn(astro::TextoAvisoCasasPorfirio());
+  d.WriteLn(aviso);
   d.SetLeftIndent(izquierda);
   d.SetRightIndent(derecha);
+}
+
+// The sentence for the Porphyry houses of the printed charts, empty when there are none. A
+// natal report prints one chart, the table's; a return report also draws the return's houses
+// in the wheel's outer ring, so its sentence says which chart's houses are Porphyry's.
+std::string AvisoCasasPorfirio(const astro::TCartaAstral& carta) {
+  const auto porfirio = [&](int cual) { return carta.Calculos[cual].SistemaCasas == astro::TSistemaCasas::Porfirio; };
+  const bool natal = porfirio(astro::CNatal);
+  if (!carta.Requisitos.RevolucionSolar) return natal ? astro::TextoAvisoCasasPorfirio() : std::string();
+  const bool revolucion = porfirio(astro::CRevol);
+  if (natal && revolucion)
+    return tk::Traduce("savisocasasporfirioambas",
+                       "Casas de la carta natal y de la revolución solar (anillo exterior de la rueda): en esta "
+                       "latitud las casas Placidus no están definidas a esas horas; se usan casas Porfirio, cada "
+                       "cuadrante entre los ángulos dividido en tres partes iguales.");
+  if (natal)
+    return tk::Traduce("savisocasasporfirionatal",
+                       "Casas de la carta natal: en esta latitud las casas Placidus no están definidas a esa hora; "
+                       "se usan casas Porfirio, cada cuadrante entre los ángulos dividido en tres partes iguales.");
+  if (revolucion)
+    return tk::Traduce("savisocasasporfiriorevolucion",
+                       "Casas de la revolución solar (anillo exterior de la rueda): en esta latitud las casas "
+                       "Placidus no están definidas a la hora de la revolución; se usan casas Porfirio, cada "
+                       "cuadrante entre los ángulos dividido en tres partes iguales.");
+  return {};
 }
 
 // The document keeps its pictures in a ring of kImgCacheSlots slots, each placement taking the
@@ -359,7 +384,8 @@ int EscribeTablasCarta(doc::tDoc& d, const astro::TCartaAstral& carta, float fon
       doc::tTextMultiFormat runs = RunsPosicionSigno(astro::Cuspide(c, h), formato);
       CeldaRunsCentrada(d, runs, kMargenCelda);
     }
-    if (finCasas == 12 && c.SistemaCasas == astro::TSistemaCasas::Porfirio) EscribeAvisoPorfirio(d, x0);
+    const std::string aviso = AvisoCasasPorfirio(carta);
+    if (finCasas == 12 && !aviso.empty()) EscribeAvisoPorfirio(d, x0, aviso);
   }
 
   const std::vector<int> astros = AstrosPedidos(carta);

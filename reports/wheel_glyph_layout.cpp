@@ -15,12 +15,16 @@ namespace {
 constexpr double kRadianesPorGrado = std::numbers::pi / 180.0;
 // Clearance between two glyph boxes, and between a box and a circle or a house number, cm.
 constexpr double kHolgura = 0.05;
+// Between a box and a line drawn across the band (a cusp, an axis), beyond the line's width.
+constexpr double kHolguraLinea = 0.02;
 // Between two glyphs of one track with a track further in: room for the line of the glyph
 // in between, cm.
 constexpr double kHuecoLinea = 0.15;
 // Search steps: cm along a radius, degrees along a circle.
 constexpr double kPasoRadial = 0.01;
 constexpr double kPasoAngular = 0.1;
+// Step of the search for a house's bound beside an axis' arrowhead, degrees.
+constexpr double kPasoLimite = 0.25;
 // A glyph further than this from its body's angle (degrees) gets a line to its degree.
 constexpr double kToleranciaAngulo = 1.0;
 // That line stops this short of the glyph's box, cm.
@@ -32,9 +36,17 @@ constexpr double kCarril = 0.15;
 constexpr double kPasoCarril = 2.0;
 // Where a line can leave the lane: fractions of the angle its glyph's box spans.
 constexpr double kFraccionesCodo[] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9};
+// How far from its box's centre a line is laid out to leave the lane: a fraction of the angle
+// the box spans.
+constexpr double kCodoLibre = 0.25;
 constexpr int kMaxPistas = 4;
 // Rounds of measuring and laying a group again.
 constexpr int kMaxVueltas = 40;
+// Rounds of laying a group on its tracks, and of projecting its angles on their constraints.
+constexpr int kVueltasPistas = 8;
+constexpr int kVueltasProyeccion = 500;
+// At most this many glyphs go over into the next house.
+constexpr std::size_t kMaxMudanzas = 8;
 // A group stays on one track unless that moves a glyph further than this many glyphs' room.
 // A line from a degree through another glyph weighs as much as this many degrees of shift.
 constexpr double kSitiosEnUnaPista = 2.0;
@@ -52,10 +64,17 @@ struct Punto {
 bool EsEje(int code) { return code == astro::ptAscendente || code == astro::ptMedioCielo; }
 bool Dibujado(const TPosSimbolo& p) { return p.Colocado && !EsEje(p.Astro); }
 
-Punto EnRueda(const TGeometriaRueda& g, double angulo, double radio) {
-  const double a = angulo * kRadianesPorGrado;
-  return {g.CX + radio * std::cos(a), g.CY - radio * std::sin(a)};
+// An angle's cosine and sine, for the searches along one radius.
+struct Direccion {
+  explicit Direccion(double angulo)
+      : c(std::cos(angulo * kRadianesPorGrado)), s(std::sin(angulo * kRadianesPorGrado)) {}
+  double c, s;
+};
+
+Punto EnRueda(const TGeometriaRueda& g, const Direccion& d, double radio) {
+  return {g.CX + radio * d.c, g.CY - radio * d.s};
 }
+Punto EnRueda(const TGeometriaRueda& g, double angulo, double radio) { return EnRueda(g, Direccion(angulo), radio); }
 
 Rect CajaEn(const TPosSimbolo& p, Punto c) {
   return {c.x + p.CajaIzq, c.y + p.CajaArriba, c.x + p.CajaDer, c.y + p.CajaAbajo};
@@ -65,23 +84,114 @@ bool Solapan(const Rect& a, const Rect& b, double holgura) {
   return a.l < b.r + holgura && b.l < a.r + holgura && a.t < b.b + holgura && b.t < a.b + holgura;
 }
 
-double DistanciaMinima(const Rect& c, const TGeometriaRueda& g) {
+// The squares of the least and the greatest distance from the centre to a point of box c.
+double DistanciaMinima2(const Rect& c, const TGeometriaRueda& g) {
   const double dx = std::max({c.l - g.CX, 0.0, g.CX - c.r});
   const double dy = std::max({c.t - g.CY, 0.0, g.CY - c.b});
-  return std::hypot(dx, dy);
+  return dx * dx + dy * dy;
 }
 
-double DistanciaMaxima(const Rect& c, const TGeometriaRueda& g) {
-  return std::hypot(std::max(std::fabs(c.l - g.CX), std::fabs(c.r - g.CX)),
-                    std::max(std::fabs(c.t - g.CY), std::fabs(c.b - g.CY)));
+double DistanciaMaxima2(const Rect& c, const TGeometriaRueda& g) {
+  const double dx = std::max(std::fabs(c.l - g.CX), std::fabs(c.r - g.CX));
+  const double dy = std::max(std::fabs(c.t - g.CY), std::fabs(c.b - g.CY));
+  return dx * dx + dy * dy;
+}
+
+// Whether the segment a-b passes through box c.
+bool Cruza(Punto a, Punto b, const Rect& c) {
+  double t0 = 0, t1 = 1;
+  const double d[2] = {b.x - a.x, b.y - a.y};
+  const double p[2] = {a.x, a.y}, menor[2] = {c.l, c.t}, mayor[2] = {c.r, c.b};
+  for (int e = 0; e < 2; ++e) {
+    if (std::fabs(d[e]) < 1e-12) {
+      if (p[e] <= menor[e] || p[e] >= mayor[e]) return false;
+      continue;
+    }
+    double s1 = (menor[e] - p[e]) / d[e], s2 = (mayor[e] - p[e]) / d[e];
+    if (s1 > s2) std::swap(s1, s2);
+    t0 = std::max(t0, s1);
+    t1 = std::min(t1, s2);
+    if (t0 >= t1) return false;
+  }
+  return true;
+}
+
+// Whether box c comes within `holgura` plus a line's half width of one of the band's lines.
+bool TocaLinea(const Rect& c, const TBandaSimbolos& banda, double holgura) {
+  return std::any_of(banda.Lineas.begin(), banda.Lineas.end(), [&](const TLineaBanda& l) {
+    const double h = holgura + l.Semigrosor;
+    const Rect r{c.l - h, c.t - h, c.r + h, c.b + h};
+    if (std::max(l.A.X, l.B.X) < r.l || std::min(l.A.X, l.B.X) > r.r || std::max(l.A.Y, l.B.Y) < r.t ||
+        std::min(l.A.Y, l.B.Y) > r.b)
+      return false;
+    return Cruza({l.A.X, l.A.Y}, {l.B.X, l.B.Y}, r);
+  });
 }
 
 bool CabeEnBanda(const Rect& c, const TGeometriaRueda& g, const TBandaSimbolos& banda, double holgura) {
-  if (DistanciaMinima(c, g) < banda.Interior + holgura || DistanciaMaxima(c, g) > banda.Exterior - holgura)
+  const double dentro = banda.Interior + holgura, fuera = banda.Exterior - holgura;
+  if (DistanciaMinima2(c, g) < dentro * dentro || DistanciaMaxima2(c, g) > fuera * fuera) return false;
+  if (std::any_of(banda.Obstaculos.begin(), banda.Obstaculos.end(), [&](const doc::tCajaCm& o) {
+        return Solapan(c, {o.Left, o.Top, o.Right, o.Bottom}, holgura);
+      }))
     return false;
-  return std::none_of(banda.Obstaculos.begin(), banda.Obstaculos.end(), [&](const doc::tCajaCm& o) {
-    return Solapan(c, {o.Left, o.Top, o.Right, o.Bottom}, holgura);
-  });
+  return !TocaLinea(c, banda, std::min(holgura, kHolguraLinea));
+}
+
+// A house's sector of the band, in drawing degrees from its first cusp to the next.
+struct TSector {
+  double Desde = -1e18, Hasta = 1e18;
+};
+
+// The sector of the house holding drawing angle `angulo`, its cusps unwrapped around it (so
+// Desde <= angulo < Hasta); the whole circle when the band has no houses.
+TSector SectorDe(const TBandaSimbolos& banda, double angulo) {
+  const std::vector<double>& c = banda.Cuspides;
+  if (c.size() != 12) return {};
+  for (std::size_t k = 0; k < 12; ++k) {
+    const double ancho = astro::ReduceGrados(c[(k + 1) % 12] - c[k]);
+    const double dentro = astro::ReduceGrados(angulo - c[k]);
+    if (dentro < ancho) return {angulo - dentro, angulo - dentro + ancho};
+  }
+  return {};
+}
+
+// The least and the greatest angle (degrees, from θ) at which the centre sees a corner of the
+// box of p at (θ, ρ) grown by `margen`.
+std::pair<double, double> Abarca(const TPosSimbolo& p, double theta, double rho, double margen,
+                                 const TGeometriaRueda& g) {
+  const Punto centro = EnRueda(g, theta, rho);
+  const Rect c = CajaEn(p, centro);
+  double menor = 1e9, mayor = -1e9;
+  for (const Punto esquina : {Punto{c.l - margen, c.t - margen}, Punto{c.r + margen, c.t - margen},
+                              Punto{c.l - margen, c.b + margen}, Punto{c.r + margen, c.b + margen}}) {
+    const double angulo = std::atan2(g.CY - esquina.y, esquina.x - g.CX) / kRadianesPorGrado;
+    const double desde = std::remainder(angulo - theta, 360.0);
+    menor = std::min(menor, desde);
+    mayor = std::max(mayor, desde);
+  }
+  return {menor, mayor};
+}
+
+// The angles between which the box of p at radius ρ, grown by `margen`, stays inside sector s:
+// its least and its greatest centre angle (the first above the second when the sector is
+// narrower than the box). The box's reach turns slowly with its angle: a few steps settle it.
+std::pair<double, double> LimitesEnSector(const TPosSimbolo& p, double rho, const TSector& s, double margen,
+                                          const TGeometriaRueda& g) {
+  if (s.Desde < -1e17) return {-1e18, 1e18};
+  double desde = s.Desde, hasta = s.Hasta;
+  for (int paso = 0; paso < 6; ++paso) {
+    desde = s.Desde - Abarca(p, desde, rho, margen, g).first;
+    hasta = s.Hasta - Abarca(p, hasta, rho, margen, g).second;
+  }
+  return {desde + 1e-6, hasta - 1e-6};
+}
+
+// Half the width of the widest line across the band, cm.
+double SemigrosorMaximo(const TBandaSimbolos& banda) {
+  double h = 0;
+  for (const TLineaBanda& l : banda.Lineas) h = std::max(h, l.Semigrosor);
+  return h;
 }
 
 // The radial step that keeps two boxes of up to ancho x alto more than the clearance apart
@@ -93,14 +203,16 @@ double PasoEntrePistas(double ancho, double alto, double theta) {
   return std::min(porAncho, porAlto);
 }
 
-// The radii of the tracks a glyph can take at angle θ, outermost first: the largest radius
-// up to `tope` at which its box fits the band, then each next one at least `paso` further in.
+// The radii of the tracks a glyph can take at angle θ, outermost first, up to `cuantas`: the
+// largest radius up to `tope` at which its box fits the band, then each next one at least
+// `paso` further in.
 std::vector<double> Pistas(const TPosSimbolo& p, double theta, double tope, double paso, const TGeometriaRueda& g,
-                           const TBandaSimbolos& banda) {
+                           const TBandaSimbolos& banda, int cuantas = kMaxPistas) {
+  const Direccion d(theta);
   std::vector<double> radios;
   double rho = tope;
-  while (rho > banda.Interior && static_cast<int>(radios.size()) < kMaxPistas) {
-    if (CabeEnBanda(CajaEn(p, EnRueda(g, theta, rho)), g, banda, kHolgura)) {
+  while (rho > banda.Interior && static_cast<int>(radios.size()) < cuantas) {
+    if (CabeEnBanda(CajaEn(p, EnRueda(g, d, rho)), g, banda, kHolgura)) {
       radios.push_back(rho);
       rho -= paso;
     } else {
@@ -115,8 +227,15 @@ std::vector<double> Pistas(const TPosSimbolo& p, double theta, double tope, doub
 double Separacion(const TPosSimbolo& i, const TPosSimbolo& j, double theta, double rhoI, double rhoJ, double holgura,
                   const TGeometriaRueda& g) {
   const Rect ci = CajaEn(i, EnRueda(g, theta, rhoI));
-  for (double d = 0; d < 180; d += kPasoAngular)
-    if (!Solapan(ci, CajaEn(j, EnRueda(g, theta + d, rhoJ)), holgura)) return d;
+  const auto libre = [&](double d) { return !Solapan(ci, CajaEn(j, EnRueda(g, theta + d, rhoJ)), holgura); };
+  if (libre(0)) return 0;
+  // In whole degrees first, then in steps within the last one.
+  for (int grados = 1; grados < 180; ++grados) {
+    if (!libre(grados)) continue;
+    for (double d = grados - 1 + kPasoAngular; d < grados; d += kPasoAngular)
+      if (libre(d)) return d;
+    return grados;
+  }
   return 180;
 }
 
@@ -154,13 +273,23 @@ struct TMiembro {
   double tope = 0;   // the radius PosicionaSimboloAstro gives it
   double theta = 0;  // the angle it is laid at
   double rho = 0;    // the radius it is laid at
+  TSector sector;    // its body's house
+  // The angles between which it stays in that house at radius rho, clear of the cusps, and
+  // the radius they were found for.
+  double minimo = -1e18, maximo = 1e18;
+  double rhoLimites = -1;
+  bool mudado = false;  // laid in the next house, its own one too narrow
 };
+
+bool MismaCasa(const TMiembro& x, const TMiembro& y) { return std::fabs(x.sector.Desde - y.sector.Desde) < 1e-9; }
 
 // How the members of a crowded group share k tracks: in turn from the first, from the second,
 // in turn from both ends towards the middle, or the ends outermost and the middle innermost
 // (an arch, so the lines from the degrees to the inner glyphs pass between the outer ones).
-enum class TPatron { EnTurno, EnTurnoDesfasado, DesdeLosExtremos, Arco };
-constexpr TPatron kPatrones[] = {TPatron::EnTurno, TPatron::EnTurnoDesfasado, TPatron::DesdeLosExtremos, TPatron::Arco};
+// Beside an axis' arrowhead only the first or the last goes further in.
+enum class TPatron { EnTurno, EnTurnoDesfasado, DesdeLosExtremos, Arco, PrimeroDentro, UltimoDentro };
+constexpr TPatron kPatrones[] = {TPatron::EnTurno, TPatron::EnTurnoDesfasado, TPatron::DesdeLosExtremos,
+                                 TPatron::Arco,    TPatron::PrimeroDentro,    TPatron::UltimoDentro};
 
 std::vector<int> PistasDelPatron(std::size_t n, int k, TPatron patron) {
   std::vector<int> t(n, 0);
@@ -175,6 +304,8 @@ std::vector<int> PistasDelPatron(std::size_t n, int k, TPatron patron) {
     case TPatron::DesdeLosExtremos:
       for (std::size_t j = 0; j < n; ++j) t[j] = static_cast<int>(std::min(j, n - 1 - j) % k_);
       return t;
+    case TPatron::PrimeroDentro: t.front() = 1; return t;
+    case TPatron::UltimoDentro: t.back() = 1; return t;
     case TPatron::Arco: break;
   }
   std::vector<std::size_t> orden(n);
@@ -207,25 +338,6 @@ Punto Entrada(Punto desde, Punto hacia, const Rect& c) {
   return {desde.x + t0 * d[0], desde.y + t0 * d[1]};
 }
 
-// Whether the segment a-b passes through box c.
-bool Cruza(Punto a, Punto b, const Rect& c) {
-  double t0 = 0, t1 = 1;
-  const double d[2] = {b.x - a.x, b.y - a.y};
-  const double p[2] = {a.x, a.y}, menor[2] = {c.l, c.t}, mayor[2] = {c.r, c.b};
-  for (int e = 0; e < 2; ++e) {
-    if (std::fabs(d[e]) < 1e-12) {
-      if (p[e] <= menor[e] || p[e] >= mayor[e]) return false;
-      continue;
-    }
-    double s1 = (menor[e] - p[e]) / d[e], s2 = (mayor[e] - p[e]) / d[e];
-    if (s1 > s2) std::swap(s1, s2);
-    t0 = std::max(t0, s1);
-    t1 = std::min(t1, s2);
-    if (t0 >= t1) return false;
-  }
-  return true;
-}
-
 Rect CajaLinea(const TPosSimbolo& p, Punto centro) {
   const Rect c = CajaEn(p, centro);
   return {c.l - kMargenLinea, c.t - kMargenLinea, c.r + kMargenLinea, c.b + kMargenLinea};
@@ -241,7 +353,8 @@ std::vector<Punto> LineaGrado(const TPosSimbolo& p, Punto centro, double a, doub
 
 // The same line bent: from the degree along the lane to angle `codo` on circle `radioCodo`
 // (a spiral in short chords, so lines of neighbours in longitude order never cross), then
-// along that radius to just short of the box.
+// along that radius to just short of the box; when `codo` lies beside the box, along that
+// radius to the circle of the box's centre and then into the box's side.
 std::vector<Punto> LineaConCodo(const TPosSimbolo& p, Punto centro, double a, double radioGrado, double codo,
                                 double radioCodo, const TGeometriaRueda& g) {
   const double giro = std::remainder(codo - a, 360.0);
@@ -252,17 +365,82 @@ std::vector<Punto> LineaConCodo(const TPosSimbolo& p, Punto centro, double a, do
     r.push_back(EnRueda(g, a + f * giro, radioGrado + f * (radioCodo - radioGrado)));
   }
   const double radioCentro = std::hypot(centro.x - g.CX, centro.y - g.CY);
+  const Rect caja = CajaLinea(p, centro);
   const Punto hacia = EnRueda(g, codo, radioCentro < radioCodo ? 0 : 2 * radioCentro);
-  const Punto fin = Entrada(r.back(), hacia, CajaLinea(p, centro));
+  Punto fin = Entrada(r.back(), hacia, caja);
+  if (!Cruza(r.back(), hacia, caja)) {
+    r.push_back(EnRueda(g, codo, radioCentro));
+    fin = Entrada(r.back(), centro, caja);
+  }
   if (std::hypot(fin.x - r.back().x, fin.y - r.back().y) > 1e-3) r.push_back(fin);
   return r;
+}
+
+// The angles x nearest to `a` (least squares) with x[r] - x[j] >= sep[j][r] for j < r and
+// minimo <= x <= maximo; false when none meet them all, x then the earliest that keeps the
+// least angles from `minimo` on. Solved by cyclic projection on the constraints (Hildreth).
+bool MasCercanos(const std::vector<double>& a, const std::vector<std::vector<double>>& sep,
+                 const std::vector<double>& minimo, const std::vector<double>& maximo, std::vector<double>& x) {
+  const std::size_t n = a.size();
+  x.assign(n, 0);
+  for (std::size_t r = 0; r < n; ++r) {
+    x[r] = minimo[r];
+    for (std::size_t j = 0; j < r; ++j) x[r] = std::max(x[r], x[j] + sep[j][r]);
+  }
+  for (std::size_t r = 0; r < n; ++r)
+    if (x[r] > maximo[r] + 1e-9) return false;
+  x = a;
+  std::vector<std::vector<double>> lambda(n, std::vector<double>(n, 0));
+  std::vector<double> bajo(n, 0), alto(n, 0);
+  for (int vuelta = 0; vuelta < kVueltasProyeccion; ++vuelta) {
+    double peor = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+      for (std::size_t r = j + 1; r < n; ++r) {
+        const double falta = sep[j][r] - (x[r] - x[j]);
+        peor = std::max(peor, falta);
+        const double nuevo = std::max(0.0, lambda[j][r] + falta / 2);
+        const double d = nuevo - lambda[j][r];
+        lambda[j][r] = nuevo;
+        x[r] += d;
+        x[j] -= d;
+      }
+      const double debajo = minimo[j] - x[j];
+      peor = std::max(peor, debajo);
+      const double nb = std::max(0.0, bajo[j] + debajo);
+      x[j] += nb - bajo[j];
+      bajo[j] = nb;
+      const double encima = x[j] - maximo[j];
+      peor = std::max(peor, encima);
+      const double na = std::max(0.0, alto[j] + encima);
+      x[j] -= na - alto[j];
+      alto[j] = na;
+    }
+    if (peor < 1e-4) break;
+  }
+  // What the rounds left unmet: pushed on in order, then back under the upper bounds.
+  for (std::size_t r = 0; r < n; ++r) {
+    x[r] = std::max(x[r], minimo[r]);
+    for (std::size_t j = 0; j < r; ++j) x[r] = std::max(x[r], x[j] + sep[j][r]);
+  }
+  for (std::size_t j = n; j-- > 0;) {
+    x[j] = std::min(x[j], maximo[j]);
+    for (std::size_t r = j + 1; r < n; ++r) x[j] = std::min(x[j], x[r] - sep[j][r]);
+  }
+  return true;
 }
 
 // The layout of one set of glyphs in its band.
 class TDisposicion {
  public:
   TDisposicion(std::vector<TMiembro>& m, const TGeometriaRueda& g, const TBandaSimbolos& banda, double radioCodo)
-      : m_(m), g_(g), banda_(banda), radioCodo_(radioCodo) {
+      : m_(m),
+        g_(g),
+        banda_(banda),
+        sinLineas_(banda),
+        radioCodo_(radioCodo),
+        carrilFuera_(radioCodo < banda.RadioGrado),
+        margenCuspide_(kHolguraLinea + SemigrosorMaximo(banda)) {
+    sinLineas_.Lineas.clear();
     // The room one box needs beside another of the set: the largest reach on each side.
     double izquierda = 0, derecha = 0, arriba = 0, abajo = 0;
     for (const TMiembro& x : m_) {
@@ -275,6 +453,31 @@ class TDisposicion {
     alto_ = arriba + abajo;
   }
 
+  // Every glyph spread along the outer track, then each house's share of a crowded group
+  // over more tracks where that one is not enough.
+  void Dispone() {
+    const std::size_t n = m_.size();
+    const std::vector<int> grupo = UnaPista();
+    // Glyphs of two houses never meet (each keeps to its own sector): each house's share of a
+    // group is laid on its own.
+    for (std::size_t q = 0; q < n;) {
+      std::size_t fin = q + 1;
+      while (fin < n && grupo[fin] == grupo[q] && MismaCasa(m_[fin], m_[q])) ++fin;
+      Reparte(q, fin);
+      q = fin;
+    }
+  }
+
+  // Whether member q lies clear of the band's circles, lines and obstacles and of the other
+  // glyphs, in its house.
+  bool Libre(std::size_t q) const {
+    const Rect c = Caja(q);
+    if (!CabeEnBanda(c, g_, banda_, 0) || !EnSuCasa(q)) return false;
+    for (std::size_t r = 0; r < m_.size(); ++r)
+      if (r != q && Solapan(c, Caja(r), 0)) return false;
+    return true;
+  }
+
   // Every glyph on the outer track, spread along it just as far as keeps them apart. The
   // gaps are measured where the last round laid the glyphs (a glyph's room changes with its
   // angle) and only grow, so the rounds end.
@@ -284,7 +487,7 @@ class TDisposicion {
     std::vector<double> gap(n, 0);
     for (int vuelta = 0; vuelta < kMaxVueltas; ++vuelta) {
       for (std::size_t q = 0; q < n; ++q) m_[q].rho = Radio(q, m_[q].tope, 0);
-      bool cambio = false;
+      bool cambio = AjustaLimites(0, n, false);
       for (std::size_t q = 0; q + 1 < n; ++q) {
         const double s = Separacion(*m_[q].p, *m_[q + 1].p, m_[q].theta, m_[q].rho, m_[q + 1].rho, kHolgura, g_);
         if (s > gap[q] + 1e-9) {
@@ -301,8 +504,10 @@ class TDisposicion {
   }
 
   // Members [i0, i1), a group pushed apart on one track, go over more tracks when that moves
-  // one of them further than twice a glyph's room: the number of tracks and their order that
-  // keep every glyph clear, cross the fewest glyphs with the lines and move them least.
+  // one of them further than twice a glyph's room or leaves one on a line or out of its house:
+  // the number of tracks and their order that keep every glyph clear and in its house, cross
+  // the fewest glyphs with the lines and move them least. Each order is tried with room for
+  // the lines between the tracks, and, when none of those is clear, packed closer.
   void Reparte(std::size_t i0, std::size_t i1) {
     const std::size_t n = i1 - i0;
     if (n < 2) return;
@@ -310,24 +515,40 @@ class TDisposicion {
     for (std::size_t q = i0; q < i1; ++q) desplazamiento = std::max(desplazamiento, std::fabs(m_[q].theta - m_[q].a));
     for (std::size_t q = i0; q + 1 < i1; ++q) sitio += SeparacionSencilla(q);
     sitio /= static_cast<double>(n - 1);
-    if (desplazamiento <= kSitiosEnUnaPista * sitio) return;
+    const double puntosUnaPista = Puntos(i0, i1, 1e18);
+    if (desplazamiento <= kSitiosEnUnaPista * sitio && puntosUnaPista < kPuntosSolape) return;
     const std::vector<TMiembro> unaPista(m_.begin() + static_cast<std::ptrdiff_t>(i0),
                                          m_.begin() + static_cast<std::ptrdiff_t>(i1));
-    const double puntosUnaPista = Puntos(i0, i1, 1e18);
     double mejor = 1e18;
     std::vector<TMiembro> elegido = unaPista;
-    for (int k = 2; k <= kMaxPistas && static_cast<std::size_t>(k) <= n; ++k)
-      for (TPatron patron : kPatrones) {
-        std::copy(unaPista.begin(), unaPista.end(), m_.begin() + static_cast<std::ptrdiff_t>(i0));
-        if (!Coloca(i0, i1, k, patron)) continue;
-        const double p = Puntos(i0, i1, mejor);
-        if (p < mejor) {
-          mejor = p;
-          elegido.assign(m_.begin() + static_cast<std::ptrdiff_t>(i0), m_.begin() + static_cast<std::ptrdiff_t>(i1));
-        }
+    // Tracks a box apart from the outer one first, then spread over the whole band; room for
+    // the lines between the tracks first.
+    for (const bool repartidas : {false, true})
+      for (const bool paraLineas : {true, false}) {
+        if (mejor < kPuntosCruce) break;
+        // Two patterns may share the tracks out alike: each sharing is laid once (tracks
+        // spread over the band lie where their number puts them).
+        std::vector<std::vector<int>> probadas;
+        for (int k = 2; k <= kMaxPistas && static_cast<std::size_t>(k) <= n; ++k)
+          for (TPatron patron : kPatrones) {
+            if (k > 2 && (patron == TPatron::PrimeroDentro || patron == TPatron::UltimoDentro)) continue;
+            std::vector<int> t = PistasDelPatron(n, k, patron);
+            t.push_back(repartidas ? k : 0);
+            if (std::find(probadas.begin(), probadas.end(), t) != probadas.end()) continue;
+            probadas.push_back(t);
+            t.pop_back();
+            std::copy(unaPista.begin(), unaPista.end(), m_.begin() + static_cast<std::ptrdiff_t>(i0));
+            Coloca(i0, i1, t, k, paraLineas, repartidas);
+            const double p = Puntos(i0, i1, mejor);
+            if (p < mejor) {
+              mejor = p;
+              elegido.assign(m_.begin() + static_cast<std::ptrdiff_t>(i0),
+                             m_.begin() + static_cast<std::ptrdiff_t>(i1));
+            }
+          }
       }
-    // One track stays when the band holds no more, or when every split overlaps worse.
-    if (mejor >= kPuntosSolape && puntosUnaPista < mejor) elegido = unaPista;
+    // One track stays when every split overlaps worse.
+    if (puntosUnaPista < mejor) elegido = unaPista;
     std::copy(elegido.begin(), elegido.end(), m_.begin() + static_cast<std::ptrdiff_t>(i0));
   }
 
@@ -340,19 +561,21 @@ class TDisposicion {
     double desde = -1e18;
     for (std::size_t q = 0; q < m_.size(); ++q) {
       int cruces = 0;
-      r[q] = Codo(q, desde, cruces);
+      double fin = desde;
+      r[q] = Codo(q, fin, cruces);
       tapada[q] = cruces > 0;
-      if (Desplazado(q)) desde = r[q];
+      if (Desplazado(q)) desde = fin;
     }
     return r;
   }
 
  private:
   // The angle at which member q's line leaves the lane for its glyph: of a few across the
-  // angle its box spans and past `desde` (the previous line's), the nearest to its degree whose
-  // line crosses no other glyph nor house number; `cruces` receives how many that line
-  // crosses, one more when no angle lies past `desde`.
-  double Codo(std::size_t q, double desde, int& cruces) const {
+  // angle its box spans and past `desde` (where the previous line ends), the nearest to its
+  // degree whose line crosses no other glyph nor house number; `cruces` receives how many that
+  // line crosses, one more when no angle lies past `desde`. `desde` then receives where this
+  // line ends: the angle it leaves the lane at, or the box's edge when it enters from beside.
+  double Codo(std::size_t q, double& desde, int& cruces) const {
     const Rect c = Caja(q);
     double menor = 1e9, mayor = -1e9;
     for (const Punto esquina : {Punto{c.l, c.t}, Punto{c.r, c.t}, Punto{c.l, c.b}, Punto{c.r, c.b}}) {
@@ -366,23 +589,37 @@ class TDisposicion {
       if (menor + f * (mayor - menor) > desde + kPasoAngular) codos.push_back(menor + f * (mayor - menor));
     const int tarde = codos.empty() ? 1 : 0;
     if (codos.empty()) codos.push_back(menor + kFraccionesCodo[std::size(kFraccionesCodo) - 1] * (mayor - menor));
-    std::stable_sort(codos.begin(), codos.end(), [&](double x, double y) {
-      return std::fabs(x - m_[q].a) < std::fabs(y - m_[q].a);
-    });
+    const auto cercaDelGrado = [&](double x, double y) { return std::fabs(x - m_[q].a) < std::fabs(y - m_[q].a); };
+    std::stable_sort(codos.begin(), codos.end(), cercaDelGrado);
+    // Where every line across the box's angle meets another glyph, one just before the box,
+    // entering it from the side (after the box it would bar the lines of the next glyphs).
+    const double lado = (kMargenLinea + kHolgura) / m_[q].rho / kRadianesPorGrado;
+    std::vector<double> alLado;
+    if (menor - lado > desde + kPasoAngular) alLado.push_back(menor - lado);
     cruces = -1;
     double elegido = codos.front();
-    for (double codo : codos) {
-      const int c = CrucesDeLinea(q, codo);
-      if (cruces < 0 || c < cruces) {
-        cruces = c;
-        elegido = codo;
+    for (const std::vector<double>* lista : {&codos, &alLado}) {
+      for (double codo : *lista) {
+        const int c = CrucesDeLinea(q, codo);
+        if (cruces < 0 || c < cruces) {
+          cruces = c;
+          elegido = codo;
+        }
+        if (c == 0) break;
       }
-      if (c == 0) break;
+      if (cruces == 0) break;
     }
     cruces += tarde;
+    desde = elegido < menor ? menor : elegido;
     return elegido;
   }
   Rect Caja(std::size_t q) const { return CajaEn(*m_[q].p, EnRueda(g_, m_[q].theta, m_[q].rho)); }
+  // Whether member q's box lies inside its house's sector.
+  bool EnSuCasa(std::size_t q) const {
+    const TMiembro& x = m_[q];
+    const auto [menor, mayor] = Abarca(*x.p, x.theta, x.rho, 0, g_);
+    return x.theta + menor >= x.sector.Desde && x.theta + mayor <= x.sector.Hasta;
+  }
   bool Desplazado(std::size_t q) const { return std::fabs(m_[q].theta - m_[q].a) > kToleranciaAngulo; }
   // The boxes member q's line, leaving the lane at angle `codo`, passes through.
   int CrucesDeLinea(std::size_t q, double codo) const {
@@ -398,61 +635,201 @@ class TDisposicion {
     return cruces;
   }
 
-  // The radius of track `pista` at the member's angle below `tope`; the innermost the band
-  // holds when it holds fewer (`cabe` false).
-  double Radio(std::size_t q, double tope, int pista, bool* cabe = nullptr) const {
+  // The radius of track `pista` at the member's angle below `tope` in band `b`; the innermost
+  // the band holds when it holds fewer (`cabe` false).
+  double Radio(std::size_t q, double tope, int pista, const TBandaSimbolos& b, bool* cabe = nullptr) const {
     const std::vector<double> r =
-        Pistas(*m_[q].p, m_[q].theta, tope, PasoEntrePistas(ancho_, alto_, m_[q].theta), g_, banda_);
+        Pistas(*m_[q].p, m_[q].theta, tope, PasoEntrePistas(ancho_, alto_, m_[q].theta), g_, b, pista + 1);
     if (cabe) *cabe = static_cast<std::size_t>(pista) < r.size();
     if (r.empty()) return tope;
     return r[std::min(static_cast<std::size_t>(pista), r.size() - 1)];
   }
+  double Radio(std::size_t q, double tope, int pista) const { return Radio(q, tope, pista, banda_); }
 
   double SeparacionSencilla(std::size_t q) const {
     const double rho = Radio(q, m_[q].tope, 0);
     return Separacion(*m_[q].p, *m_[q + 1].p, m_[q].theta, rho, rho, kHolgura, g_);
   }
 
-  // The angles of members [i0, i1) from their body angles and the least gaps between
-  // neighbours; `grupo` receives the pool of each.
+  // The angles of members [i0, i1) from their body angles, the least gaps between neighbours
+  // and the angles that keep each in its house: the nearest to the bodies that keeps the gaps
+  // and, where the room allows, the houses. `grupo` receives the run of touching members each
+  // belongs to.
+  //
+  // Laid as u(q) = θ(q) less the gaps before it, the gaps ask for a non-decreasing u and each
+  // house for a u between two bounds; a member's bounds tighten to those the order implies
+  // (the greatest lower bound before it, the least upper bound after it), both then grow with
+  // q, and the least-squares fit is the unbounded one cut to them.
   void Extiende(std::size_t i0, std::size_t i1, const std::vector<double>& gap, std::vector<int>& grupo) {
-    std::vector<double> b;
-    double desfase = 0;
-    for (std::size_t q = i0; q < i1; ++q) {
-      b.push_back(m_[q].a - desfase);
-      desfase += gap[q - i0];
-    }
-    const std::vector<double> u = Isotonica(b, grupo);
-    desfase = 0;
-    for (std::size_t q = i0; q < i1; ++q) {
-      m_[q].theta = u[q - i0] + desfase;
-      desfase += gap[q - i0];
+    grupo.assign(i1 - i0, 0);
+    int siguiente = 0;
+    // Boxes in two houses never meet: each house's share is laid on its own.
+    for (std::size_t s0 = i0; s0 < i1;) {
+      std::size_t s1 = s0 + 1;
+      while (s1 < i1 && MismaCasa(m_[s1], m_[s0])) ++s1;
+      const std::size_t n = s1 - s0;
+      std::vector<double> b(n), desfase(n), minimo(n), maximo(n);
+      double d = 0;
+      for (std::size_t j = 0; j < n; ++j) {
+        desfase[j] = d;
+        b[j] = m_[s0 + j].a - d;
+        minimo[j] = m_[s0 + j].minimo - d;
+        maximo[j] = m_[s0 + j].maximo - d;
+        d += gap[s0 - i0 + j];
+      }
+      for (std::size_t j = 1; j < n; ++j) minimo[j] = std::max(minimo[j], minimo[j - 1]);
+      for (std::size_t j = n - 1; j-- > 0;) maximo[j] = std::min(maximo[j], maximo[j + 1]);
+      std::vector<int> pools;
+      const std::vector<double> u = Isotonica(b, pools);
+      // Where the house cannot hold them all, the last ones go past its far cusp.
+      for (std::size_t j = 0; j < n; ++j)
+        m_[s0 + j].theta = std::max(std::min(u[j], maximo[j]), minimo[j]) + desfase[j];
+      grupo[s0 - i0] = siguiente++;
+      for (std::size_t j = 1; j < n; ++j) {
+        const bool junto = m_[s0 + j].theta - m_[s0 + j - 1].theta <= gap[s0 - i0 + j - 1] + 1e-7;
+        grupo[s0 - i0 + j] = junto ? grupo[s0 - i0 + j - 1] : siguiente++;
+      }
+      s0 = s1;
     }
   }
 
-  // Members [i0, i1) on k tracks in the order of `patron`; false when the band holds fewer
-  // tracks at some member's angle.
-  bool Coloca(std::size_t i0, std::size_t i1, int k, TPatron patron) {
-    const std::size_t n = i1 - i0;
-    const std::vector<int> t = PistasDelPatron(n, k, patron);
-    std::vector<double> gap = Huecos(i0, i1, t, TopeComun(i0, i1));
-    std::vector<int> grupo;
-    bool todas = true;
-    // Where two boxes still touch once laid (a track's radius moves with the angle), the gaps
-    // between them grow a little and the group is laid again.
-    for (int vuelta = 0; vuelta < kMaxVueltas; ++vuelta) {
-      Extiende(i0, i1, gap, grupo);
-      const double tope = TopeComun(i0, i1);
-      todas = true;
-      for (std::size_t j = 0; j < n; ++j) {
-        bool cabe = true;
-        m_[i0 + j].rho = Radio(i0 + j, tope, t[j], &cabe);
-        todas = todas && cabe;
+  // The angles that keep members [i0, i1) in their houses at their radii; whether any moved.
+  // Beside an axis its arrowhead covers the outer part of the band: a bound there moves on
+  // until the box fits, at its own radius when `enSuPista` (a glyph of a group on tracks), at
+  // any radius below its own when not (a glyph moves in under the arrowhead).
+  bool AjustaLimites(std::size_t i0, std::size_t i1, bool enSuPista) {
+    bool cambio = false;
+    for (std::size_t q = i0; q < i1; ++q) {
+      TMiembro& x = m_[q];
+      if (x.rho == x.rhoLimites) continue;
+      x.rhoLimites = x.rho;
+      const auto cabe = [&](double theta) {
+        return enSuPista ? CabeEnBanda(CajaEn(*x.p, EnRueda(g_, theta, x.rho)), g_, banda_, kHolgura)
+                         : CabeEnAngulo(q, theta);
+      };
+      auto [minimo, maximo] = LimitesEnSector(*x.p, x.rho, x.sector, margenCuspide_, g_);
+      if (x.sector.Desde < -1e17) {
+        x.minimo = minimo;
+        x.maximo = maximo;
+        continue;
       }
-      if (!SeparaLosQueTocan(i0, i1, gap)) break;
+      for (double t = minimo; t <= maximo; t += kPasoLimite)
+        if (cabe(t)) {
+          minimo = t;
+          break;
+        }
+      for (double t = maximo; t >= minimo; t -= kPasoLimite)
+        if (cabe(t)) {
+          maximo = t;
+          break;
+        }
+      if (std::fabs(minimo - x.minimo) > 1e-6 || std::fabs(maximo - x.maximo) > 1e-6) cambio = true;
+      x.minimo = minimo;
+      x.maximo = maximo;
     }
-    return todas;
+    return cambio;
   }
+
+  // Whether some radius below the member's own holds its box at angle θ.
+  bool CabeEnAngulo(std::size_t q, double theta) const {
+    const Direccion d(theta);
+    for (double rho = m_[q].tope; rho > banda_.Interior; rho -= 2 * kPasoRadial)
+      if (CabeEnBanda(CajaEn(*m_[q].p, EnRueda(g_, d, rho)), g_, banda_, kHolgura)) return true;
+    return false;
+  }
+
+  // Members [i0, i1) on tracks `t` (of k), each in its house, as near its body's angle as the
+  // least angles between them (see Separaciones) allow; a member the band holds no such track
+  // for at its angle takes the innermost it holds. `repartidas`: the k tracks spread evenly
+  // over the whole band, from the outermost radius it holds the boxes at to the innermost.
+  void Coloca(std::size_t i0, std::size_t i1, const std::vector<int>& t, int k, bool paraLineas, bool repartidas) {
+    const std::size_t n = i1 - i0;
+    for (std::size_t q = i0; q < i1; ++q) m_[q].rhoLimites = -1;
+    std::vector<std::vector<double>> extra(n, std::vector<double>(n, 0));
+    std::vector<double> a(n), minimo(n), maximo(n), x;
+    for (std::size_t j = 0; j < n; ++j) a[j] = m_[i0 + j].a;
+    // A track's radius and a box's reach change with the angle: each round measures them where
+    // the last one laid the members; boxes that still touch get a little more room.
+    const auto radios = [&] {
+      const double tope = TopeComun(i0, i1);
+      for (std::size_t j = 0; j < n; ++j)
+        m_[i0 + j].rho = repartidas ? RadioRepartido(i0 + j, t[j], k) : Radio(i0 + j, tope, t[j], sinLineas_);
+    };
+    for (int vuelta = 0; vuelta < kVueltasPistas; ++vuelta) {
+      radios();
+      AjustaLimites(i0, i1, true);
+      std::vector<std::vector<double>> sep = Separaciones(i0, i1, t, paraLineas);
+      for (std::size_t j = 0; j < n; ++j) {
+        minimo[j] = m_[i0 + j].minimo;
+        maximo[j] = m_[i0 + j].maximo;
+        for (std::size_t r = j + 1; r < n; ++r) sep[j][r] += extra[j][r];
+      }
+      MasCercanos(a, sep, minimo, maximo, x);
+      double movido = 0;
+      for (std::size_t j = 0; j < n; ++j) {
+        movido = std::max(movido, std::fabs(x[j] - m_[i0 + j].theta));
+        m_[i0 + j].theta = x[j];
+      }
+      bool toca = false;
+      for (std::size_t j = 0; j < n; ++j)
+        for (std::size_t r = j + 1; r < n; ++r)
+          if (Solapan(Caja(i0 + j), Caja(i0 + r), kHolgura / 2)) {
+            extra[j][r] += 3 * kPasoAngular;
+            toca = true;
+          }
+      if (!toca && movido < kPasoAngular && vuelta > 0) break;
+    }
+    radios();
+  }
+
+  // The radius of track `pista` of k spread evenly at the member's angle from the outermost
+  // radius at which the band holds its box to the innermost.
+  double RadioRepartido(std::size_t q, int pista, int k) const {
+    const TPosSimbolo& p = *m_[q].p;
+    const Direccion d(m_[q].theta);
+    const auto cabe = [&](double rho) { return CabeEnBanda(CajaEn(p, EnRueda(g_, d, rho)), g_, sinLineas_, kHolgura); };
+    double fuera = banda_.Exterior, dentro = banda_.Interior;
+    while (fuera > banda_.Interior && !cabe(fuera)) fuera -= kPasoRadial;
+    while (dentro < fuera && !cabe(dentro)) dentro += kPasoRadial;
+    if (fuera <= banda_.Interior) return m_[q].tope;
+    double rho = fuera - (fuera - dentro) * pista / std::max(1, k - 1);
+    while (rho > banda_.Interior && !cabe(rho)) rho -= kPasoRadial;
+    return rho > banda_.Interior ? rho : fuera;
+  }
+
+  // The least angle from each member of [i0, i1) on to each later one, laid on tracks `t` at
+  // their radii: what keeps their boxes apart, between two members of one track a line's room
+  // more, and, `paraLineas`, between members of two tracks what lets the line of the one
+  // further from the lane pass beside the box of the other.
+  std::vector<std::vector<double>> Separaciones(std::size_t i0, std::size_t i1, const std::vector<int>& t,
+                                                bool paraLineas) const {
+    const std::size_t n = i1 - i0;
+    std::vector<std::vector<double>> sep(n, std::vector<double>(n, 0));
+    // Nearer the lane: further out when the lane runs along the outer circle.
+    const auto masCerca = [&](std::size_t j, std::size_t r) { return carrilFuera_ ? t[j] < t[r] : t[j] > t[r]; };
+    for (std::size_t j = 0; j < n; ++j) {
+      const TMiembro& x = m_[i0 + j];
+      const auto [menorJ, mayorJ] = Abarca(*x.p, x.theta, x.rho, 0, g_);
+      for (std::size_t r = j + 1; r < n; ++r) {
+        const TMiembro& y = m_[i0 + r];
+        double s = Separacion(*x.p, *y.p, x.theta, x.rho, y.rho, t[j] == t[r] ? kHuecoLinea : kHolgura, g_);
+        if (paraLineas) {
+          // The line of the one further from the lane leaves it within a quarter of its box's
+          // span from its centre, past the other's box by a clearance.
+          const auto [menorR, mayorR] = Abarca(*y.p, y.theta, y.rho, 0, g_);
+          if (masCerca(j, r))
+            s = std::max(s, mayorJ + Paso(x.rho) - kCodoLibre * (mayorR - menorR));
+          else if (masCerca(r, j))
+            s = std::max(s, -menorR + Paso(y.rho) - kCodoLibre * (mayorJ - menorJ));
+        }
+        sep[j][r] = s;
+      }
+    }
+    return sep;
+  }
+
+  // The clearance a line keeps from a box, in degrees at radius rho.
+  static double Paso(double rho) { return (kMargenLinea + kHolgura) / rho / kRadianesPorGrado; }
 
   // Widens the gaps between any two of members [i0, i1) whose boxes still touch; false when
   // none do.
@@ -468,50 +845,32 @@ class TDisposicion {
   }
 
   // The outer track of a group on several tracks: the lowest radius at which each member's
-  // own outer track lies, so the tracks of all of them keep one step apart.
+  // own outer track lies, so the tracks of all of them keep one step apart. An axis' arrowhead
+  // takes the outer track of the glyphs under it alone: it does not lower the others' tracks.
   double TopeComun(std::size_t i0, std::size_t i1) const {
     double tope = 1e9;
-    for (std::size_t q = i0; q < i1; ++q) tope = std::min(tope, Radio(q, m_[q].tope, 0));
+    for (std::size_t q = i0; q < i1; ++q) {
+      const std::vector<double> r =
+          Pistas(*m_[q].p, m_[q].theta, m_[q].tope, PasoEntrePistas(ancho_, alto_, m_[q].theta), g_, sinLineas_, 1);
+      tope = std::min(tope, r.empty() ? m_[q].tope : r.front());
+    }
     return tope;
   }
 
-  // The least gaps between neighbours of members [i0, i1) on tracks `t`: what keeps their
-  // boxes apart, and between two members of one track a line's room more (shared among the
-  // gaps of the members between them).
-  std::vector<double> Huecos(std::size_t i0, std::size_t i1, const std::vector<int>& t, double tope) const {
-    const std::size_t n = i1 - i0;
-    std::vector<double> gap(n, 0), radio(n, 0);
-    for (std::size_t j = 0; j < n; ++j) radio[j] = Radio(i0 + j, tope, t[j]);
-    const auto separacion = [&](std::size_t j, std::size_t r, double holgura) {
-      return Separacion(*m_[i0 + j].p, *m_[i0 + r].p, m_[i0 + j].theta, radio[j], radio[r], holgura, g_);
-    };
-    for (std::size_t j = 0; j + 1 < n; ++j) gap[j] = separacion(j, j + 1, t[j] == t[j + 1] ? kHuecoLinea : kHolgura);
-    for (std::size_t j = 0; j + 1 < n; ++j) {
-      std::size_t r = j + 2;
-      while (r < n && t[r] != t[j]) ++r;
-      if (r >= n || t[j + 1] == t[j]) continue;
-      double suma = 0;
-      for (std::size_t x = j; x < r; ++x) suma += gap[x];
-      const double falta = separacion(j, r, kHuecoLinea) - suma;
-      if (falta > 0)
-        for (std::size_t x = j; x < r; ++x) gap[x] += falta / static_cast<double>(r - j);
-    }
-    return gap;
-  }
-
-  // Overlaps of members [i0, i1) with any glyph or the band, lines from their degrees through
-  // another glyph, then their total shift in degrees; stops counting past `tope`.
+  // Overlaps of members [i0, i1) with any glyph or the band, or out of their houses, lines from
+  // their degrees through another glyph, then their total shift in degrees; stops counting past
+  // `tope`.
   double Puntos(std::size_t i0, std::size_t i1, double tope) const {
     double p = 0, desde = -1e18;
     for (std::size_t q = i0; q < i1 && p < tope; ++q) {
       const Rect c = Caja(q);
-      if (!CabeEnBanda(c, g_, banda_, 0)) p += kPuntosSolape;
+      if (!CabeEnBanda(c, g_, banda_, 0) || !EnSuCasa(q)) p += kPuntosSolape;
       for (std::size_t r = 0; r < m_.size(); ++r)
         if (r != q && (r < i0 || r >= i1 || r > q) && Solapan(c, Caja(r), 0)) p += kPuntosSolape;
       p += std::fabs(m_[q].theta - m_[q].a);
       if (!Desplazado(q)) continue;
       int cruces = 0;
-      desde = Codo(q, desde, cruces);
+      Codo(q, desde, cruces);
       p += kPuntosCruce * cruces;
     }
     return p;
@@ -520,17 +879,56 @@ class TDisposicion {
   std::vector<TMiembro>& m_;
   const TGeometriaRueda& g_;
   const TBandaSimbolos& banda_;
+  TBandaSimbolos sinLineas_;  // the band without its lines
   double radioCodo_ = 0;
+  bool carrilFuera_ = false;  // the lane runs along the band's outer circle
+  // How far a box keeps from a cusp: the clearance and the widest line's half width.
+  double margenCuspide_ = 0;
   double ancho_ = 0, alto_ = 0;
 };
 
+// Members laid at their own angles whose first place (radius factor times the band's radius)
+// is clear of the band's circles, obstacles and lines, of the other glyphs and of the lines
+// from the displaced glyphs' degrees, go back to it: the lane along the degree circle matters
+// only where those lines run.
+void DevuelveASuSitio(std::vector<TMiembro>& m, const std::vector<double>& codos, double radioCodo,
+                      const TGeometriaRueda& g, const TBandaSimbolos& banda) {
+  const auto desplazado = [](const TMiembro& x) { return std::fabs(x.theta - x.a) > kToleranciaAngulo; };
+  std::vector<std::vector<Punto>> lineas;
+  for (std::size_t q = 0; q < m.size(); ++q)
+    if (desplazado(m[q]))
+      lineas.push_back(
+          LineaConCodo(*m[q].p, EnRueda(g, m[q].theta, m[q].rho), m[q].a, banda.RadioGrado, codos[q], radioCodo, g));
+  for (std::size_t q = 0; q < m.size(); ++q) {
+    TMiembro& x = m[q];
+    if (desplazado(x) || (x.theta == x.a && x.rho == x.tope)) continue;
+    const Rect c = CajaEn(*x.p, EnRueda(g, x.a, x.tope));
+    if (!CabeEnBanda(c, g, banda, kHolgura)) continue;
+    bool libre = true;
+    for (std::size_t r = 0; r < m.size() && libre; ++r)
+      if (r != q && Solapan(c, CajaEn(*m[r].p, EnRueda(g, m[r].theta, m[r].rho)), kHolgura)) libre = false;
+    const Rect conMargen{c.l - kMargenLinea, c.t - kMargenLinea, c.r + kMargenLinea, c.b + kMargenLinea};
+    for (const std::vector<Punto>& l : lineas)
+      for (std::size_t k = 0; k + 1 < l.size() && libre; ++k)
+        if (Cruza(l[k], l[k + 1], conMargen)) libre = false;
+    if (!libre) continue;
+    x.theta = x.a;
+    x.rho = x.tope;
+  }
+}
+
 }  // namespace
 
-bool SimbolosSinSolapes(const TPosicionesSimbolos& pos, const TGeometriaRueda& g, const TBandaSimbolos& banda) {
+bool SimbolosSinSolapes(const TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos,
+                        const TBandaSimbolos& banda) {
   for (std::size_t i = 0; i < pos.size(); ++i) {
     if (!Dibujado(pos[i])) continue;
     const Rect ci = CajaEn(pos[i], {pos[i].X, pos[i].Y});
     if (!CabeEnBanda(ci, g, banda, 0)) return false;
+    // Off the cusps, its centre's angle tells its house.
+    const TSector casa = SectorDe(banda, calculos.Astros[static_cast<std::size_t>(pos[i].Astro)].AnguloRueda);
+    const double angulo = std::atan2(g.CY - pos[i].Y, pos[i].X - g.CX) / kRadianesPorGrado;
+    if (casa.Desde > -1e17 && astro::ReduceGrados(angulo - casa.Desde) >= casa.Hasta - casa.Desde) return false;
     for (std::size_t j = i + 1; j < pos.size(); ++j)
       if (Dibujado(pos[j]) && Solapan(ci, CajaEn(pos[j], {pos[j].X, pos[j].Y}), 0)) return false;
   }
@@ -563,7 +961,10 @@ void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, cons
   std::rotate(m.begin(), m.begin() + static_cast<std::ptrdiff_t>(inicio), m.end());
   for (std::size_t q = 1; q < n; ++q)
     while (m[q].a < m[q - 1].a) m[q].a += 360;
-  for (TMiembro& x : m) x.theta = x.a;
+  for (TMiembro& x : m) {
+    x.theta = x.a;
+    x.sector = SectorDe(banda, x.a);
+  }
 
   // The lane lies inside the band's outer circle when the degrees are there (natal), else
   // outside its inner one (a solar return's ring).
@@ -573,14 +974,53 @@ void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, cons
   if (haciaDentro) conCarril.Exterior = std::min(banda.Exterior, radioCodo);
   else conCarril.Interior = std::max(banda.Interior, radioCodo);
   TDisposicion disposicion(m, g, conCarril, radioCodo);
-  const std::vector<int> grupo = disposicion.UnaPista();
-  for (std::size_t q = 0; q < n;) {
-    std::size_t fin = q + 1;
-    while (fin < n && grupo[fin] == grupo[q]) ++fin;
-    disposicion.Reparte(q, fin);
-    q = fin;
+  const auto dispone = [&] {
+    for (TMiembro& x : m) {
+      x.theta = x.a;
+      x.rho = x.tope;
+      x.minimo = -1e18;
+      x.maximo = 1e18;
+      x.rhoLimites = -1;
+    }
+    disposicion.Dispone();
+  };
+  const auto enFalta = [&] {
+    std::size_t c = 0;
+    for (std::size_t q = 0; q < n; ++q) c += disposicion.Libre(q) ? 0 : 1;
+    return c;
+  };
+  // A house too narrow for a glyph beside an axis' arrowhead, or one whose glyphs fill every
+  // track, cannot hold them all: the one nearest a cusp of such a house goes over that cusp
+  // into the next house, and the glyphs are laid again.
+  for (std::size_t mudanzas = 0;; ++mudanzas) {
+    dispone();
+    if (mudanzas >= kMaxMudanzas) break;
+    std::size_t q = 0;
+    while (q < n && disposicion.Libre(q)) ++q;
+    if (q == n) break;
+    // The share of its house of the group it lies in, and the end of it nearest a cusp.
+    std::size_t desde = q, hasta = q + 1;
+    while (desde > 0 && MismaCasa(m[desde - 1], m[q])) --desde;
+    while (hasta < n && MismaCasa(m[hasta], m[q])) ++hasta;
+    TMiembro& primero = m[desde];
+    TMiembro& ultimo = m[hasta - 1];
+    bool antes = primero.a - primero.sector.Desde <= ultimo.sector.Hasta - ultimo.a;
+    if ((antes ? primero : ultimo).mudado) antes = !antes;
+    TMiembro& x = antes ? primero : ultimo;
+    if (x.mudado) break;
+    x.mudado = true;
+    x.sector = SectorDe(banda, antes ? x.sector.Desde - 1e-7 : x.sector.Hasta + 1e-7);
   }
+  // A ring too crowded for its houses: laid without them, if that leaves fewer glyphs unclear.
+  if (const std::size_t faltan = enFalta(); faltan > 0 && !banda.Cuspides.empty()) {
+    const std::vector<TMiembro> conCasas = m;
+    for (TMiembro& x : m) x.sector = {};
+    dispone();
+    if (enFalta() >= faltan) m = conCasas;
+  }
+  // The lines are laid out again once the lone glyphs are back in their places.
   std::vector<bool> tapada;
+  DevuelveASuSitio(m, disposicion.Codos(tapada), radioCodo, g, banda);
   const std::vector<double> codos = disposicion.Codos(tapada);
   for (std::size_t q = 0; q < n; ++q) {
     TPosSimbolo& p = *m[q].p;

@@ -11,26 +11,43 @@
 
 namespace informes {
 
+// A straight line drawn across the ring (a cusp, an axis, a side of an axis' arrowhead), with
+// half its pen's width.
+struct TLineaBanda {
+  doc::tPointF A, B;
+  double Semigrosor = 0;
+};
+
 // The ring a set of glyphs is drawn in: no glyph box (with its degree label) may cross either
-// circle or touch an obstacle (the house numbers lying in the ring).
+// circle, touch an obstacle (the house numbers lying in the ring) or come within a line's half
+// width of a line drawn across it; and each glyph stays in the sector of its body's house.
 struct TBandaSimbolos {
   double Interior = 0, Exterior = 0;
   // The circle on which a body's exact degree lies (where the degree ticks start).
   double RadioGrado = 0;
   std::vector<doc::tCajaCm> Obstaculos;
+  std::vector<TLineaBanda> Lineas;
+  // The drawing angles of the ring's twelve cusps, cusp 1 first (degrees): house k runs from
+  // cusp k on to cusp k + 1. Empty: no houses hold the glyphs.
+  std::vector<double> Cuspides;
 };
 
 // True when every drawn glyph (all but the Ascendant and the Midheaven) lies inside the band,
-// clear of the obstacles and of every other drawn glyph.
-bool SimbolosSinSolapes(const TPosicionesSimbolos& pos, const TGeometriaRueda& g, const TBandaSimbolos& banda);
+// clear of the obstacles, of the lines and of every other drawn glyph, in the sector of its
+// body's house.
+bool SimbolosSinSolapes(const TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos,
+                        const TBandaSimbolos& banda);
 
 // Lays the drawn glyphs out again from their bodies' angles: crowded ones are spread along
-// the band (the least total shift that keeps them apart, in the order of their bodies), and a
-// group that would move further than twice a glyph's room goes over two or more tracks further
-// in, as many as the band holds at that angle, in the order whose lines to the degrees pass
-// clear of the other glyphs. A lane along the degree circle stays free for those lines. A
-// glyph alone stays where PosicionaSimboloAstro put it (at `radio` times its radius factor),
-// moved in only as far as the band's circles, the lane or an obstacle ask.
+// the band (the least total shift that keeps them apart, in the order of their bodies), each
+// within the sector of its body's house, clear of the cusps; a group that would move further
+// than twice a glyph's room, or that its house cannot hold on one track, goes over two or more
+// tracks further in, as many as the band holds at that angle, in the order whose lines to the
+// degrees pass clear of the other glyphs. Where a house cannot hold its glyphs even so, the
+// one nearest a cusp goes over it into the next house. A lane along the degree circle stays
+// free for those lines. A glyph alone stays where PosicionaSimboloAstro put it (at `radio` times its radius
+// factor), moved in only as far as the band's circles, the lane, an obstacle or an axis'
+// arrowhead ask, and along the band only as far as keeps it off its house's cusps.
 void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos,
                         const TBandaSimbolos& banda, double radio);
 

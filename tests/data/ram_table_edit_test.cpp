@@ -51,6 +51,9 @@ std::string Celda(const tTablaRAM& t, std::int32_t fila, const std::string& camp
 }
 
 TEST(TablaRAMEdicion, InsertWithSomeFieldsNamed) {
+  // The text table reads and writes reals with the process's decimal separator.
+  const RestauraSeparadores restaura;
+  Separadores(',', '.');
   const std::string ruta = Ruta(kCabecera);
   const auto t = Tabla(ruta);
   EXPECT_EQ(t->InsertaRegistro({"Nom", "lat"}, Valores({Str("Ana"), Str("40,4168")}), true), 0);

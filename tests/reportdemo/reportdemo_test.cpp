@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <variant>
 #include <vector>
@@ -364,6 +365,37 @@ TEST(ReportdemoHerramienta, ReportsWriteOffsetsAndSpeedsWithTheSystemSeparator) 
     EXPECT_EQ(r.codigo, 0);
     texto = prueba::LeeFichero(txt.toStdString());
     EXPECT_NE(texto.find(c.velocidad), std::string::npos) << texto;
+  }
+}
+
+// Under the C and POSIX locales, whose decimal separator is a point, both reports write points:
+// the offset, the shares of the natal report and the forces report's speed.
+TEST(ReportdemoHerramienta, ReportsWritePointsUnderTheCLocale) {
+  const std::filesystem::path carpeta = prueba::CarpetaNueva("separadores_c");
+  const QString txt = QString::fromStdString((carpeta / "informe.txt").string());
+  for (const char* locale : {"C", "POSIX", "C.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    Resultado r = Ejecuta({"natal", "--utc", "1700-01-01T12:00", "--lat", "51.5074", "--lon", "-0.1278", "--zone",
+                           "Europe/London", "--out", txt},
+                          locale);
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(r.errores, "");
+    std::string texto = prueba::LeeFichero(txt.toStdString());
+    EXPECT_NE(texto.find("\n01/01/1700 11:58:45 (UTC-0.02)\n"), std::string::npos) << texto;
+    // The seven shares, each with two decimals after a point.
+    const std::regex cuota("\t[0-9]{1,3}\\.[0-9]{2}%\n");
+    EXPECT_EQ(std::distance(std::sregex_iterator(texto.begin(), texto.end(), cuota), std::sregex_iterator()), 7)
+        << texto;
+    // Nor any other number (the aspects' orbs) with a comma.
+    EXPECT_FALSE(std::regex_search(texto, std::regex("[0-9],[0-9]"))) << texto;
+
+    r = Ejecuta({"forces", "--utc", "1984-07-09T21:05", "--lat", "40.4168", "--lon", "-3.7038", "--zone",
+                 "Europe/Madrid", "--out", txt},
+                locale);
+    EXPECT_EQ(r.codigo, 0);
+    texto = prueba::LeeFichero(txt.toStdString());
+    EXPECT_NE(texto.find("Velocidad media: 0.9856º/día"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("(UTC+2)"), std::string::npos) << texto;
   }
 }
 

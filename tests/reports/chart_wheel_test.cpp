@@ -413,21 +413,24 @@ TEST(SeparaSimbolos, MovesCrowdedGlyphsByTheRule) {
 
 // Venus and Mars in the same degree: in the single pass the pair (Venus, Mars) comes first
 // and moves Mars inwards by N = 1.25 g along its angle; the pair (Mars, Venus) then finds them
-// far enough apart. The Ascendant's record never moves, even under a body.
+// far enough apart. The Ascendant's record never moves; Mercury, alone, keeps its place.
 TEST_F(RuedaTest, TwoBodiesInTheSameDegreeAreSeparated) {
-  ef_.Pon(astro::ptMarte, 265);
-  ef_.Pon(astro::ptMercurio, 0);  // drawn at 180°, on the Ascendant
+  // Clear of the cusps and of the Midheaven's arrowhead, so the separating pass alone lays
+  // them out.
+  ef_.Pon(astro::ptVenus, 250);
+  ef_.Pon(astro::ptMarte, 250);
+  ef_.Pon(astro::ptMercurio, 15);  // drawn at 195°, in house 1
   informes::CreaCacheSimbolos();
   const auto tam = [](int code) {
     return informes::EscalaSimbolo(informes::SimboloAstro(code, astro::ColorAstro(code), tk::clNone), 0.5);
   };
   const informes::TamanoSimbolo v = tam(astro::ptVenus), m = tam(astro::ptMarte);
   const double gw = (v.ancho + m.ancho) / 2, gh = (v.alto + m.alto) / 2, g = (gw + gh) / 2, N = 1.25 * g;
-  // A = 180 + 265 = 445 (f 0.9 of 6.6 = 5.94); cos 85° = 0.0871557, sin 85° = 0.9961947.
-  const double vx = 9.5 + 5.94 * 0.0871557, vy = 9.5 - 5.94 * 0.9961947;
-  const double mx = vx - N * 0.0871557, my = vy + N * 0.9961947;
-  // The second pair: |dy| = 0.996 N > 0.8 gh, so N' = gh and m = N >= 0.95 gh: nothing.
-  ASSERT_GT(N * 0.9961947, 0.8 * gh);
+  // A = 180 + 250 = 430 (f 0.9 of 6.6 = 5.94); cos 70° = 0.3420201, sin 70° = 0.9396926.
+  const double vx = 9.5 + 5.94 * 0.3420201, vy = 9.5 - 5.94 * 0.9396926;
+  const double mx = vx - N * 0.3420201, my = vy + N * 0.9396926;
+  // The second pair: |dy| = 0.940 N > 0.8 gh, so N' = gh and m = N >= 0.95 gh: nothing.
+  ASSERT_GT(N * 0.9396926, 0.8 * gh);
   ASSERT_GE(N, 0.95 * gh);
 
   const astro::TCartaAstral carta = Calculada(prueba::CartaRueda({3, 4, 6}));
@@ -436,19 +439,21 @@ TEST_F(RuedaTest, TwoBodiesInTheSameDegreeAreSeparated) {
   EXPECT_NEAR(pos.Natal[astro::ptVenus].Y, vy, 1e-6);
   EXPECT_NEAR(pos.Natal[astro::ptMarte].X, mx, 1e-6);
   EXPECT_NEAR(pos.Natal[astro::ptMarte].Y, my, 1e-6);
-  // Mercurio and the Ascendant record both at A 180, f 0.93: (9.5 - 6.138, 9.5).
-  for (int code : {astro::ptMercurio, astro::ptAscendente}) {
-    EXPECT_TRUE(pos.Natal[static_cast<std::size_t>(code)].Colocado) << code;
-    EXPECT_NEAR(pos.Natal[static_cast<std::size_t>(code)].X, 3.362, 1e-9) << code;
-    EXPECT_NEAR(pos.Natal[static_cast<std::size_t>(code)].Y, 9.5, 1e-9) << code;
-  }
+  // The Ascendant records at A 180, f 0.93: (9.5 - 6.138, 9.5); Mercurio, alone, at A 195:
+  // (9.5 + 6.138 cos 195°, 9.5 - 6.138 sin 195°), cos 195° = -0.9659258, sin 195° = -0.2588190.
+  EXPECT_TRUE(pos.Natal[astro::ptAscendente].Colocado);
+  EXPECT_NEAR(pos.Natal[astro::ptAscendente].X, 3.362, 1e-9);
+  EXPECT_NEAR(pos.Natal[astro::ptAscendente].Y, 9.5, 1e-9);
+  EXPECT_TRUE(pos.Natal[astro::ptMercurio].Colocado);
+  EXPECT_NEAR(pos.Natal[astro::ptMercurio].X, 9.5 - 6.138 * 0.9659258, 1e-6);
+  EXPECT_NEAR(pos.Natal[astro::ptMercurio].Y, 9.5 + 6.138 * 0.2588190, 1e-6);
   EXPECT_TRUE(pos.Natal[astro::ptMedioCielo].Colocado);
   for (const auto& p : pos.Revolucion) EXPECT_FALSE(p.Colocado);
 
   // The boxes follow the moved glyphs.
   TInfosImagen cajas;
   Dibuja(prueba::CartaRueda({3, 4, 6}), cajas);
-  const TCajaInfo* marte = CajaConTexto(cajas, "Marte - 25º 0'");
+  const TCajaInfo* marte = CajaConTexto(cajas, "Marte - 10º 0'");
   ASSERT_NE(marte, nullptr);
   EXPECT_NEAR(CentroRect(*marte).x, mx * 100, 1.0);
   EXPECT_NEAR(CentroRect(*marte).y, my * 100, 1.0);
@@ -1023,21 +1028,21 @@ TEST_F(RuedaTest, EveryShowableBodyHasItsGlyphInItsColourUnderItsBox) {
       {9, "Urano", 82, 0.93, qRgb(0, 0, 255)},
       {10, "Neptuno", 95, 0.93, qRgb(128, 0, 128)},
       {11, "Plutón", 104, 0.93, negro},
-      {12, "Quirón", 146, 0.9, qRgb(64, 64, 64)},
+      {12, "Quirón", 156, 0.9, qRgb(64, 64, 64)},
       {13, "Lilith", 126, 0.915, negro},
-      {14, "Juno", 161, 0.9, qRgb(255, 0, 255)},
-      {15, "Vesta", 168, 0.9, qRgb(255, 0, 255)},
-      {20, "Nodo Norte", 175, 0.9, gris},
+      {14, "Juno", 165, 0.9, qRgb(255, 0, 255)},
+      {15, "Vesta", 171, 0.9, qRgb(255, 0, 255)},
+      {20, "Nodo Norte", 176, 0.9, gris},
       {21, "Nodo Norte Verdadero", 185, 0.9, gris},
       {22, "Nodo Sur", 192, 0.9, gris},
-      {23, "Nodo Sur Verdadero", 199, 0.9, gris},
+      {23, "Nodo Sur Verdadero", 198, 0.9, gris},
       // By night (the Sun below the horizon): Ascendant - Moon + Sun = 0 - 36 + 15.
       {24, "Fortuna", 339, 0.9, negro},
-      {25, "Ceres", 206, 0.9, negro},
-      {26, "Eros", 214, 0.9, negro},
-      {27, "Nessus", 222, 0.9, negro},
-      {28, "Pallas", 231, 0.9, negro},
-      {29, "Pholus", 244, 0.9, negro},
+      {25, "Ceres", 205, 0.9, negro},
+      {26, "Eros", 216, 0.9, negro},
+      {27, "Nessus", 224, 0.9, negro},
+      {28, "Pallas", 233, 0.9, negro},
+      {29, "Pholus", 246, 0.9, negro},
       {30, "Spica", 255, 0.9, qRgb(0, 0, 255)},
       {31, "Regulus", 283, 0.9, qRgb(128, 0, 128)},
       {32, "Algol", 296, 0.9, negro},

@@ -216,4 +216,28 @@ TEST_F(PaginasFuerzasTest, CortesDePaginaSinHuecosNiCabecerasSueltas) {
   }
 }
 
+// At verbosity 2 a body's section flows over pages; its three summary lines go with at least
+// its last case line, so no page starts with them. Arkhangelsk 1812-06-24 02:30 UTC (64.54N
+// 40.54E) ended its Spanish report with a page holding only Pluto's summary.
+TEST_F(PaginasFuerzasTest, ABodysSummaryNeverOpensAPage) {
+  std::vector<CartaDePrueba> cartas(std::begin(kCartas), std::end(kCartas));
+  cartas.push_back({"Arkhangelsk 1812", 1812, 6, 24, 2, 30, 64.54, 40.54});
+  int paginas = 0;
+  for (const char* idioma : {"es", "ca", "fr", "en"}) {
+    ASSERT_TRUE(tk::AplicaIdioma(idioma)) << idioma;
+    for (const CartaDePrueba& c : cartas) {
+      SCOPED_TRACE(std::string(c.nombre) + ", " + idioma);
+      const auto d = informes::BuildInformeFuerzas(Carta(c), 2, Cuadrado());
+      for (int n = 1; n < d->PageCount(); ++n) {
+        const auto lineas = Lineas(*d->Pages[static_cast<std::size_t>(n)]);
+        ASSERT_FALSE(lineas.empty());
+        ++paginas;
+        EXPECT_FALSE(EsResumen(lineas.front()))
+            << "page " << n + 1 << " of " << d->PageCount() << " starts with " << Describe(lineas.front());
+      }
+    }
+  }
+  EXPECT_GT(paginas, 4 * 13 * 3);
+}
+
 }  // namespace

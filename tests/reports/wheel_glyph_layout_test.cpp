@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/angles.h"
 #include "astro/chart.h"
 #include "astro/chart_points.h"
 #include "astro/ephemeris.h"
@@ -305,6 +306,7 @@ class DisposicionGlifos : public ::testing::Test {
   // against the drawing angle 180 - natal Ascendant + longitude of each body.
   std::vector<Glifo> Dibuja(astro::TCartaAstral carta, const astro::Efemeride& ef) {
     astro::CalculaCarta(carta, ef);
+    calculada_ = carta;
     d_ = std::make_unique<doc::tDoc>();
     cajas_.clear();
     informes::DibujaRuedaEnDoc(*d_, carta, 1.0, informes::EscalaDocAPixeles(1900, 1900), cajas_);
@@ -339,16 +341,18 @@ class DisposicionGlifos : public ::testing::Test {
 
   std::unique_ptr<doc::tDoc> d_;
   TInfosImagen cajas_;
+  astro::TCartaAstral calculada_;  // the chart drawn last, computed
 };
 
 // The bodies the first-run settings show on the wheel, with the mean nodes.
 constexpr std::initializer_list<int> kCuerposPantalla = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 20, 22};
 
-astro::TCartaAstral CartaReal(int anyo, int mes, int dia, int hora, double latitud, double longitud,
-                              int revolucion = 0) {
-  astro::TCartaAstral carta = prueba::CartaRueda(kCuerposPantalla);
+astro::TCartaAstral CartaReal(int anyo, int mes, int dia, int hora, double latitud, double longitud, int revolucion = 0,
+                              int minuto = 0, std::initializer_list<int> cuerpos = kCuerposPantalla) {
+  astro::TCartaAstral carta = prueba::CartaRueda(cuerpos);
   astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
-  H.FechaHoraUTC = tk::CreaFecha(dia, mes, anyo, 0) + hora / 24.0;
+  // Combined, not added: before 1899-12-30 the day count is negative.
+  H.FechaHoraUTC = tk::CombinaFechaHora(tk::CreaFecha(dia, mes, anyo, 0), (hora * 60 + minuto) / 1440.0);
   H.FechaHoraOficial = H.FechaHoraUTC;
   H.Latitud = latitud;
   H.Longitud = longitud;
@@ -397,14 +401,18 @@ TEST_F(DisposicionGlifos, TenBodiesWithinTenDegrees) {
   };
   const Caso casos[] = {
       {"on the Ascendant (drawing angle 175..184)", 355, false, Tendido(10, 5.94)},
-      {"over house 4's number (280..289)", 100, false, Tendido(10, 5.94)},
+      // All ten in one house and kept inside its 30º, on three tracks: the lines of some of
+      // the innermost would cross a glyph whichever way they ran.
+      {"over house 4's number (280..289)", 100, false, Tendido(10, 5.94), 2},
       {"at the bottom (265..274)", 85, false, Tendido(10, 5.94)},
       {"at the top (85..94)", 265, false, Tendido(10, 5.94)},
       {"at the right (355..4)", 175, false, Tendido(10, 5.94)},
-      {"upper right diagonal (40..49)", 220, false, Tendido(10, 5.94)},
-      {"lower left diagonal (220..229)", 40, false, Tendido(10, 5.94)},
+      {"upper right diagonal (40..49)", 220, false, Tendido(10, 5.94), 1},
+      {"lower left diagonal (220..229)", 40, false, Tendido(10, 5.94), 1},
       {"return wheel, at the bottom", 85, true, Tendido(10, 4.57)},
-      {"return wheel, on the Ascendant", 355, true, Tendido(10, 4.57)},
+      // The Ascendant's arrowhead fills most of the narrow natal ring's houses 12 and 1: the
+      // glyphs those cannot hold go on into house 2, the last a place further.
+      {"return wheel, on the Ascendant", 355, true, Tendido(11, 4.57)},
       // Ten glyphs on three tracks of the narrow natal ring: two lines would cross a glyph.
       {"return wheel, upper right diagonal", 220, true, Tendido(10, 4.57), 2},
   };
@@ -443,6 +451,183 @@ TEST_F(DisposicionGlifos, LinesToTheDegreesPassClearOfTheOtherGlyphs) {
     cruces += CompruebaLineas(*d_, DibujaDiezCuerpos(c.desde, c.revolucion));
   }
   EXPECT_EQ(cruces, 0);
+}
+
+// The bodies the first run shows on the wheel: the planets and the true nodes.
+constexpr std::initializer_list<int> kCuerposPrimeraEjecucion = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 21, 23};
+
+// A straight line drawn across a ring, with half its pen's width (cm).
+struct Trazo {
+  Segmento s;
+  double semigrosor;
+  std::string que;
+};
+
+// The lines drawn across a ring: its twelve cusps from the inner to the outer circle (pen 0.03
+// cm), and the Ascendant's and the Midheaven's axes (pen 0.06 cm) with the two sides of their
+// arrowheads, from the outer circle at the axis to a third of the way in at 7.5º either side.
+// `cuspides` are the drawing angles of the ring's cusps, cusp 1 first.
+std::vector<Trazo> LineasDelAnillo(const std::vector<double>& cuspides, const Anillo& a) {
+  const auto punto = [](double angulo, double radio) {
+    return std::pair<double, double>{kCentro + radio * std::cos(angulo * kRad),
+                                     kCentro - radio * std::sin(angulo * kRad)};
+  };
+  const auto segmento = [&](double a1, double r1, double a2, double r2) {
+    const auto [x1, y1] = punto(a1, r1);
+    const auto [x2, y2] = punto(a2, r2);
+    return Segmento{x1, y1, x2, y2};
+  };
+  std::vector<Trazo> r;
+  for (std::size_t k = 0; k < 12; ++k)
+    r.push_back({segmento(cuspides[k], a.interior, cuspides[k], a.exterior), 0.015, "cusp " + std::to_string(k + 1)});
+  const double punta = a.exterior - (a.exterior - a.interior) / 3;
+  for (const auto& [eje, angulo] : {std::pair<std::string, double>{"ASC", cuspides[0]}, {"MC", cuspides[9]}}) {
+    r.push_back({segmento(angulo, a.interior, angulo, a.exterior), 0.03, eje + " axis"});
+    r.push_back({segmento(angulo + 180, a.interior, angulo + 180, a.exterior), 0.03, eje + " axis, other half"});
+    for (const double lado : {7.5, -7.5})
+      r.push_back({segmento(angulo, a.exterior, angulo + lado, punta), 0.03, eje + " arrowhead"});
+  }
+  return r;
+}
+
+// The sector of the house holding drawing angle `angulo`: its first cusp's angle and its width.
+std::pair<double, double> Sector(const std::vector<double>& cuspides, double angulo) {
+  for (std::size_t k = 0; k < 12; ++k) {
+    const double ancho = astro::ReduceGrados(cuspides[(k + 1) % 12] - cuspides[k]);
+    if (astro::ReduceGrados(angulo - cuspides[k]) < ancho) return {cuspides[k], ancho};
+  }
+  return {0, 0};
+}
+
+// A glyph its house cannot hold, drawn in the house next to it.
+struct EnLaCasaVecina {
+  std::string nombre;
+  bool deRevolucion;
+};
+
+// Every glyph with its degree label clear of every line drawn across its ring, by more than
+// the line's half width, and inside the sector of its body's house: the angle of each corner of
+// its box lies between the house's two cusps; those of `vecinos` inside the house before or
+// after it instead. Returns how many glyphs fail.
+int CompruebaLineasYCasas(const std::vector<Glifo>& glifos, const astro::TCartaAstral& carta,
+                          const std::vector<EnLaCasaVecina>& vecinos = {}) {
+  const double asc = carta.Calculos[astro::CNatal].Ascendente;
+  int fallos = 0;
+  for (const Glifo& g : glifos) {
+    SCOPED_TRACE(g.nombre + " " + Texto(g.entera));
+    const bool deRevolucion = g.anillo.grado == kRevolucion.grado && g.anillo.exterior == kRevolucion.exterior;
+    const astro::TCalculosCarta& c = carta.Calculos[deRevolucion ? astro::CRevol : astro::CNatal];
+    std::vector<double> cuspides;
+    for (int k = 1; k <= 12; ++k) cuspides.push_back(180 - asc + astro::Cuspide(c, k));
+    bool bien = true;
+    for (const Trazo& t : LineasDelAnillo(cuspides, g.anillo)) {
+      const double h = t.semigrosor;
+      if (Atraviesa(t.s, {g.entera.l - h, g.entera.t - h, g.entera.r + h, g.entera.b + h})) {
+        ADD_FAILURE() << "on the " << t.que << " " << Texto(t.s);
+        bien = false;
+      }
+    }
+    const bool vecino = std::any_of(vecinos.begin(), vecinos.end(), [&](const EnLaCasaVecina& v) {
+      return v.nombre == g.nombre && v.deRevolucion == deRevolucion;
+    });
+    const auto [propio, anchoPropio] = Sector(cuspides, g.angulo);
+    const auto anterior = Sector(cuspides, propio - 1e-6), siguiente = Sector(cuspides, propio + anchoPropio + 1e-6);
+    const auto dentro = [&](std::pair<double, double> casa) {
+      for (const double x : {g.entera.l, g.entera.r})
+        for (const double y : {g.entera.t, g.entera.b})
+          if (astro::ReduceGrados(std::atan2(kCentro - y, x - kCentro) / kRad - casa.first) >= casa.second)
+            return false;
+      return true;
+    };
+    if (vecino ? !dentro(anterior) && !dentro(siguiente) : !dentro({propio, anchoPropio})) {
+      ADD_FAILURE() << (vecino ? "outside the houses beside its own " : "outside its house ") << propio << "º + "
+                    << anchoPropio << "º (its body at " << g.angulo << "º)";
+      bien = false;
+    }
+    if (!bien) ++fallos;
+  }
+  return fallos;
+}
+
+// Cusp and axis lines are obstacles of the layout and each glyph stays in its own house, over
+// the wheels the faults were seen on (the first run's bodies, as reportdemo and the main window
+// draw them) and crowded skies of high latitudes north and south: Oslo 2025 (cusp 11 through
+// Jupiter), the Porphyry houses of 1788 at 70.66N (cusp 3 through the South Node), the main
+// window's Madrid 1984 (the Midheaven's arrow through the North Node, cusp 9 through Saturn)
+// and the same moment at Washington, where an English first run shows it (two glyphs under the
+// Ascendant's arrowhead), the 1962 stellium (the IC through Saturn's degree) and its 2031
+// return (the return's axis through the return Sun and Mars), Tokyo 2205 (Mercury, in house
+// 10, drawn on the Midheaven's arrow in house 9).
+TEST_F(DisposicionGlifos, GlyphsStayOffTheLinesInsideTheirHouses) {
+  const auto carta = [](int anyo, int mes, int dia, int hora, int minuto, double latitud, double longitud,
+                        int revolucion = 0) {
+    return CartaReal(anyo, mes, dia, hora, latitud, longitud, revolucion, minuto, kCuerposPrimeraEjecucion);
+  };
+  struct Caso {
+    const char* que;
+    astro::TCartaAstral carta;
+    // Glyphs whose line to the degree would cross another glyph whichever way it ran (the
+    // glyph then goes without it); glyphs their house cannot hold.
+    int sinLinea = 0;
+    std::vector<EnLaCasaVecina> vecinos = {};
+  };
+  // The stellium's house 4 (276º-309º of the drawing) in the narrow natal ring of a return
+  // wheel holds four of its six glyphs with their labels: the Moon's and the Sun's, nearest
+  // the IC, go over it into house 3.
+  const std::vector<EnLaCasaVecina> estelio = {{"Luna", false}, {"Sol", false}};
+  const Caso casos[] = {
+      {"Oslo 2025-03-21 13:12 UTC", carta(2025, 3, 21, 13, 12, 59.91, 10.75)},
+      {"1788-12-01 11:11 UTC at 70.66N 23.68E", carta(1788, 12, 1, 11, 11, 70.66, 23.68), 1},
+      {"Madrid 1984-07-09 21:05 UTC", carta(1984, 7, 9, 21, 5, 40.4168, -3.7038)},
+      {"Washington 1984-07-09 21:05 UTC", carta(1984, 7, 9, 21, 5, 38.895, -77.0367)},
+      {"stellium 1962-02-05 00:00 UTC Madrid", carta(1962, 2, 5, 0, 0, 40.42, -3.70)},
+      {"stellium with its 2031 return", carta(1962, 2, 5, 0, 0, 40.42, -3.70, 2031), 0, estelio},
+      {"Tokyo 2205-07-25 01:12 UTC", carta(2205, 7, 25, 1, 12, 35.68, 139.69)},
+      {"stellium with its 2024 return", carta(1962, 2, 5, 0, 0, 40.42, -3.70, 2024), 0, estelio},
+      {"Tokyo 2150-01-01 12:00 UTC", carta(2150, 1, 1, 12, 0, 35.68, 139.69)},
+      {"Tromsø 2005-06-21 03:13 UTC (Porphyry)", carta(2005, 6, 21, 3, 13, 69.65, 18.96)},
+      {"Tromsø 1990-06-21 15:00 UTC with its 2026 return", carta(1990, 6, 21, 15, 0, 69.65, 18.96, 2026), 1},
+      {"Reykjavik 2001-12-21 08:00 UTC", carta(2001, 12, 21, 8, 0, 64.15, -21.94)},
+      {"Arkhangelsk 1812-06-24 02:30 UTC", carta(1812, 6, 24, 2, 30, 64.54, 40.54)},
+      {"Ushuaia 1978-01-14 16:00 UTC", carta(1978, 1, 14, 16, 0, -54.80, -68.30)},
+      {"South Georgia 2093-07-02 05:40 UTC", carta(2093, 7, 2, 5, 40, -54.28, -36.50)},
+  };
+  int fallos = 0, cruces = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    const std::vector<Glifo> glifos = Dibuja(c.carta, astro::EfemerideReal());
+    const std::size_t cuantos = c.carta.Requisitos.RevolucionSolar ? 24 : 12;
+    CompruebaGlifos(*d_, glifos, cuantos, Tendido(12, 4.57), c.sinLinea);
+    fallos += CompruebaLineasYCasas(glifos, calculada_, c.vecinos);
+    cruces += CompruebaLineas(*d_, glifos);
+  }
+  EXPECT_EQ(fallos, 0);
+  EXPECT_EQ(cruces, 0);
+}
+
+// A body a few tenths of a degree from an axis: its glyph is drawn beside the axis' line and
+// arrowhead, on the side of its own house, not across them. Ascendant 0º Aries with equal
+// houses: Mercury 0.3º Aries just inside house 1, Venus 29.7º Sagittarius at the end of house
+// 9 under the Midheaven, Mars 0.2º Cancer past the IC in house 4, the Sun 29.8º Virgo before
+// the Descendant in house 6.
+TEST_F(DisposicionGlifos, AGlyphOnAnAxisStaysInItsOwnHouse) {
+  astro_test::TEfemerideFalsa ef;
+  ef.Pon(astro::ptMercurio, 0.3);
+  ef.Pon(astro::ptVenus, 269.7);
+  ef.Pon(astro::ptMarte, 90.2);
+  ef.Pon(astro::ptSol, 179.8);
+  for (const bool revolucion : {false, true}) {
+    SCOPED_TRACE(revolucion ? "with a return" : "natal");
+    astro::TCartaAstral carta = prueba::CartaRueda({1, 3, 4, 6});
+    if (revolucion) {
+      carta.Requisitos.RevolucionSolar = true;
+      carta.Requisitos.AnyoRevolucion = 2001;
+      carta.Datos.HoraYLugar[astro::CRevol] = carta.Datos.HoraYLugar[astro::CNatal];
+    }
+    const std::vector<Glifo> glifos = Dibuja(carta, ef);
+    CompruebaGlifos(*d_, glifos, revolucion ? 8u : 4u, Tendido(3, revolucion ? 4.57 : 5.94));
+    EXPECT_EQ(CompruebaLineasYCasas(glifos, calculada_), 0);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include "tests/support/test_support.h"
 #include "toolkit/core/civil_days.h"
 #include "toolkit/core/clock.h"
@@ -94,13 +96,44 @@ TEST(ProgramIdentity, OverrideAndRealValues) {
   EXPECT_EQ(tk::NombrePrograma(), "toolkit_tests");
 }
 
-TEST(ProcessFormat, CLocaleKeepsTheDefaults) {
+// The C locale's decimal separator is a point, as every program run under LC_ALL=C prints it.
+TEST(ProcessFormat, CLocaleGivesItsOwnPoint) {
+  tk::FijaFormatoProceso({',', '.', '-', '.'});
   tk::IniciaFormatoProceso();  // LC_ALL=C.UTF-8 under CTest
   const auto& f = tk::FormatoProceso();
-  EXPECT_EQ(f.separadorDecimal, ',');
-  EXPECT_EQ(f.separadorMiles, '.');
+  EXPECT_EQ(f.separadorDecimal, '.');
+  EXPECT_EQ(f.separadorMiles, ',');
   EXPECT_EQ(f.separadorFecha, '/');
   EXPECT_EQ(f.separadorHora, ':');
+  tk::FijaFormatoProceso({});
+}
+
+// The separators of each locale as glibc and CLDR give them: C and POSIX a point (their date
+// pattern "d MMM yyyy" has no numeric separator, so "/" stays); Spain and Germany a comma;
+// Switzerland's group separator "’" is no ASCII character and falls back onto the comma, not
+// onto its decimal point.
+TEST(ProcessFormat, EachLocaleGivesItsOwnSeparators) {
+  struct Caso {
+    const char* que;
+    QLocale locale;
+    tk::TFormatoProceso esperado;
+  };
+  const Caso casos[] = {
+      {"C", QLocale::c(), {'.', ',', '/', ':'}},
+      {"POSIX", QLocale(QStringLiteral("POSIX")), {'.', ',', '/', ':'}},
+      {"es_ES", QLocale(QLocale::Spanish, QLocale::Spain), {',', '.', '/', ':'}},
+      {"en_US", QLocale(QLocale::English, QLocale::UnitedStates), {'.', ',', '/', ':'}},
+      {"de_DE", QLocale(QLocale::German, QLocale::Germany), {',', '.', '.', ':'}},
+      {"de_CH", QLocale(QLocale::German, QLocale::Switzerland), {'.', ',', '.', ':'}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    const tk::TFormatoProceso f = tk::FormatoDeLocale(c.locale);
+    EXPECT_EQ(f.separadorDecimal, c.esperado.separadorDecimal);
+    EXPECT_EQ(f.separadorMiles, c.esperado.separadorMiles);
+    EXPECT_EQ(f.separadorFecha, c.esperado.separadorFecha);
+    EXPECT_EQ(f.separadorHora, c.esperado.separadorHora);
+  }
 }
 
 TEST(TestHome, EnvironmentPointsIntoTheTestHome) {

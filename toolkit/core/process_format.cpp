@@ -30,16 +30,20 @@ const TFormatoProceso& FormatoProceso() { return formato; }
 
 void FijaFormatoProceso(const TFormatoProceso& nuevo) { formato = nuevo; }
 
-void IniciaFormatoProceso() {
-  const QLocale sistema = QLocale::system();
+TFormatoProceso FormatoDeLocale(const QLocale& locale) {
   TFormatoProceso f;
-  if (sistema.language() != QLocale::C) {
-    f.separadorDecimal = CaracterAscii(sistema.decimalPoint(), f.separadorDecimal);
-    f.separadorMiles = CaracterAscii(sistema.groupSeparator(), f.separadorMiles);
-    f.separadorFecha = SeparadorDePatron(sistema.dateFormat(QLocale::ShortFormat), f.separadorFecha);
-    f.separadorHora = SeparadorDePatron(sistema.timeFormat(QLocale::ShortFormat), f.separadorHora);
+  f.separadorDecimal = CaracterAscii(locale.decimalPoint(), f.separadorDecimal);
+  f.separadorMiles = CaracterAscii(locale.groupSeparator(), f.separadorMiles);
+  // A group separator that is no ASCII character ("’" in de_CH) must not fall back onto the
+  // decimal one.
+  if (f.separadorMiles == f.separadorDecimal) f.separadorMiles = f.separadorDecimal == ',' ? '.' : ',';
+  if (locale.language() != QLocale::C) {
+    f.separadorFecha = SeparadorDePatron(locale.dateFormat(QLocale::ShortFormat), f.separadorFecha);
+    f.separadorHora = SeparadorDePatron(locale.timeFormat(QLocale::ShortFormat), f.separadorHora);
   }
-  formato = f;
+  return f;
 }
+
+void IniciaFormatoProceso() { formato = FormatoDeLocale(QLocale::system()); }
 
 }  // namespace tk
