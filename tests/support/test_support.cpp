@@ -1,5 +1,6 @@
 #include "tests/support/test_support.h"
 
+#include <QLocale>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -256,6 +257,9 @@ void PreparaEntorno() {
   setenv("LC_ALL", "C.UTF-8", 1);
   setenv("TZ", "UTC", 1);
   tzset();
+  // Qt reads the system locale once, at its first use; read here, as the program reads it at
+  // start, it stays C.UTF-8 whatever locale environment a test sets for a while.
+  QLocale::system();
   setenv("MERIVANT_SOURCE_DIR", MERIVANT_SOURCE_DIR_DEFECTO, 0);
   setenv("MERIVANT_TEST_TMP", MERIVANT_TEST_TMP_DEFECTO, 0);
 
