@@ -84,12 +84,22 @@ TOpcionesPrueba LeeOpcionesPrueba(int argc, char** argv) {
   return o;
 }
 
-// The report as a PDF file of the folder; its name and page count on stdout.
+// Set when a report of --export-reports could not be written: the run then ends with code 1.
+bool informeNoEscrito = false;
+
+// The report as a PDF file of the folder; its name and page count on stdout. A file that cannot
+// be written is told on stdout, with the reason on stderr, instead of in a box nobody answers.
 void EscribeInformePdf(doc::tDoc& d, const std::string& carpeta, const char* nombre) {
   tk::tListaEnteros paginas;
   for (int i = 0; i < d.PageCount(); ++i) paginas.Add(i);
   const std::string fichero = carpeta + "/" + nombre;
-  const bool escrito = d.GenPDF(fichero, false, paginas, false, false);
+  bool escrito = false;
+  try {
+    escrito = d.GenPDF(fichero, false, paginas, false, false);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+  }
+  informeNoEscrito = informeNoEscrito || !escrito;
   std::printf("%s: %s, %d pages\n", escrito ? "report" : "cannot write report", fichero.c_str(), d.PageCount());
   std::fflush(stdout);
 }
@@ -277,10 +287,11 @@ int main(int argc, char** argv) {
   if (TieneOpcion(argc, argv, "--quit-after-show"))
     alMostrar = [](QWidget*) { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
   try {
-    return EjecutaVentanaPrincipal([&](QWidget* ventana) {
+    const int codigo = EjecutaVentanaPrincipal([&](QWidget* ventana) {
       if (alMostrar) alMostrar(ventana);
       PreparaPrueba(prueba, inicio, ventana);
     });
+    return informeNoEscrito ? 1 : codigo;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     QMessageBox::critical(nullptr, QString::fromStdString(tk::NombrePrograma()), QString::fromUtf8(e.what()));

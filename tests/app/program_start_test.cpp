@@ -250,6 +250,24 @@ TEST_F(Programa, FirstPaintAndScreenshotOptionsEndAfterTheWheelIsShown) {
   EXPECT_GE(imagen.height(), 618);
 }
 
+// Reports asked into a folder that does not exist: each is told as not written, no box waits
+// for an answer, and the run ends with code 1.
+TEST_F(Programa, ExportReportsIntoAMissingFolderSaysSoAndEndsWithCodeOne) {
+  const std::filesystem::path carpeta = prueba::CarpetaNueva("informes") / "no_existe";
+  const Salida s = Ejecuta({"--export-reports", QString::fromStdString(carpeta.string())});
+  ASSERT_TRUE(s.terminado) << "a box waited for an answer";
+  EXPECT_EQ(s.codigo, 1) << s.errores;
+  const std::string f = carpeta.string() + "/fuerzas.pdf";
+  const std::string n = carpeta.string() + "/natal.pdf";
+  const QRegularExpressionMatch m =
+      QRegularExpression("^window: FormCreditsDonar\\ncannot write report: " + QRegularExpression::escape(QString::fromStdString(f)) +
+                         ", \\d+ pages\\ncannot write report: " + QRegularExpression::escape(QString::fromStdString(n)) +
+                         ", 1 pages\\n$")
+          .match(QString::fromStdString(s.salida));
+  EXPECT_TRUE(m.hasMatch()) << s.salida;
+  EXPECT_NE(s.errores.find(f), std::string::npos) << s.errores;
+}
+
 // The first run as the user gets it: the about window is shown for real, timed to its first
 // paint and closed; the wheel is painted after it.
 TEST_F(Programa, ShowAboutTimesTheFirstRunsAboutWindowBeforeTheWheel) {
