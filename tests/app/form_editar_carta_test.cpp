@@ -18,19 +18,14 @@
 
 #include "app/form_gestion_offset_manual.h"
 #include "app/form_poblacion.h"
-#include "astro/places.h"
 #include "astro/saved_charts.h"
-#include "astro/settings_store.h"
-#include "astro/tz_rules.h"
 #include "data/gui/edit_bd.h"
+#include "tests/support/program_home.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/dates.h"
-#include "toolkit/core/ini_file.h"
 #include "toolkit/core/language.h"
 #include "toolkit/core/messages.h"
-#include "toolkit/core/process_format.h"
-#include "toolkit/core/program.h"
 #include "toolkit/gui/own_button.h"
 #include "toolkit/gui/translator.h"
 
@@ -80,29 +75,12 @@ TDatosCarta Carta(const std::string& nombre, const std::string& notas = "") {
 class EditorCartas : public ::testing::Test {
  protected:
   void SetUp() override {
-    programa_ = prueba::CarpetaProgramaConLugares();
-    tk::FijaIdentidadPrograma("Merivant", programa_.string() + "/");
-    tk::ReiniciaRutaIni();
-    tk::FijaFormatoProceso({',', '.', '/', ':'});
-    astro::ReiniciaConfig();
-    astro::ReiniciaTablasLugares();
-    astro::TzReinicia();
-    astro::ReiniciaTablaCartas();
-    const fs::path datos = astro::CarpetaDatosUsuario();
-    for (const auto& e : fs::directory_iterator(datos)) fs::remove_all(e.path());
+    programa_ = prueba::PreparaProgramaConLugares();
     ASSERT_TRUE(astro::GrabaCarta(-1, Carta("Ana", "primera")));
     ASSERT_TRUE(astro::GrabaCarta(-1, Carta("Bea", "segunda")));
     prueba::Mensajes().Limpia();
   }
-  void TearDown() override {
-    astro::ReiniciaTablaCartas();
-    astro::ReiniciaTablasLugares();
-    astro::TzReinicia();
-    astro::ReiniciaConfig();
-    tk::FijaFormatoProceso({});
-    tk::ReiniciaRutaIni();
-    tk::FijaIdentidadPrograma("", "");
-  }
+  void TearDown() override { prueba::RecogeProgramaConLugares(); }
 
   static int Filas() { return astro::TablaCartas(true).NumRegistros(); }
   static std::string NotasDe(const std::string& nombre) {

@@ -15,17 +15,15 @@
 
 #include "astro/chart_records.h"
 #include "astro/moment_place.h"
-#include "astro/places.h"
-#include "astro/settings_store.h"
 #include "document/doc.h"
 #include "document/items.h"
 #include "reports/natal_report.h"
 #include "reports/symbol_glyphs.h"
+#include "tests/support/program_home.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/language.h"
 #include "toolkit/core/process_format.h"
-#include "toolkit/core/program.h"
 
 namespace {
 
@@ -90,7 +88,8 @@ QSize TamanoGlifo(std::size_t i) { return {20 + static_cast<int>(i), 30}; }
 class InformeNatalFijado : public ::testing::Test {
  protected:
   void SetUp() override {
-    programa_ = prueba::CarpetaProgramaConLugares();
+    formatoAntes_ = tk::FormatoProceso();
+    programa_ = prueba::PreparaProgramaConLugares();
     const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
     fs::copy(fs::path(fuente ? fuente : ".") / "resources" / "languages", programa_ / "languages",
              fs::copy_options::recursive);
@@ -100,21 +99,14 @@ class InformeNatalFijado : public ::testing::Test {
       img.fill(Qt::black);
       ASSERT_TRUE(img.save(QString::fromStdString((programa_ / "simbolos" / kGlifos[i].fichero).string() + ".png")));
     }
-    tk::FijaIdentidadPrograma("Merivant", programa_.string() + "/");
     informes::ReiniciaCacheSimbolos();
-    astro::ReiniciaTablasLugares();
-    astro::ReiniciaConfig();
     tk::ReiniciaIdioma();
-    formatoAntes_ = tk::FormatoProceso();
-    tk::FijaFormatoProceso({',', '.', '/', ':'});
   }
   void TearDown() override {
-    tk::FijaFormatoProceso(formatoAntes_);
     tk::ReiniciaIdioma();
-    astro::ReiniciaConfig();
-    astro::ReiniciaTablasLugares();
     informes::ReiniciaCacheSimbolos();
-    tk::FijaIdentidadPrograma("", "");
+    prueba::RecogeProgramaConLugares();
+    tk::FijaFormatoProceso(formatoAntes_);
   }
 
   fs::path programa_;
