@@ -20,6 +20,7 @@
 #include "app/form_poblacion.h"
 #include "astro/saved_charts.h"
 #include "data/gui/edit_bd.h"
+#include "tests/app/support/chart_editor_answers.h"
 #include "tests/support/program_home.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/clock.h"
@@ -123,7 +124,7 @@ TEST_F(EditorCartas, SaveDecisionAsksWhatTheNamesRequireAndWritesTheChosenRow) {
        1,
        "Ana",
        "Alba",
-       {6},
+       {prueba::kRespuestaModificar},
        {renombrada + "Alba" + kFinPreguntaNombre},
        true,
        2,
@@ -133,7 +134,7 @@ TEST_F(EditorCartas, SaveDecisionAsksWhatTheNamesRequireAndWritesTheChosenRow) {
        1,
        "Ana",
        "Alba",
-       {1},
+       {prueba::kRespuestaNueva},
        {renombrada + "Alba" + kFinPreguntaNombre},
        true,
        3,
@@ -143,7 +144,7 @@ TEST_F(EditorCartas, SaveDecisionAsksWhatTheNamesRequireAndWritesTheChosenRow) {
        1,
        "Ana",
        "Bea",
-       {1, tk::mrYes},
+       {prueba::kRespuestaNueva, tk::mrYes},
        {renombrada + "Bea" + kFinPreguntaNombre, kPreguntaExiste},
        true,
        2,
@@ -153,7 +154,7 @@ TEST_F(EditorCartas, SaveDecisionAsksWhatTheNamesRequireAndWritesTheChosenRow) {
        1,
        "Ana",
        "Bea",
-       {1, tk::mrNo},
+       {prueba::kRespuestaNueva, tk::mrNo},
        {renombrada + "Bea" + kFinPreguntaNombre, kPreguntaExiste},
        false,
        2,
@@ -163,7 +164,7 @@ TEST_F(EditorCartas, SaveDecisionAsksWhatTheNamesRequireAndWritesTheChosenRow) {
        1,
        "Ana",
        "Alba",
-       {2},
+       {prueba::kRespuestaCancelar},
        {renombrada + "Alba" + kFinPreguntaNombre},
        false,
        2,
@@ -203,11 +204,11 @@ TEST_F(EditorCartas, SaveDecisionAsksWhatTheNamesRequireAndWritesTheChosenRow) {
         if (m.texto.rfind("El nombre", 0) == 0) {
           EXPECT_EQ(m.titulo, "Confirmar");
           ASSERT_EQ(m.botones.size(), 3u);
-          EXPECT_EQ(m.botones[0].resultado, 1);
+          EXPECT_EQ(m.botones[0].resultado, prueba::kRespuestaNueva);
           EXPECT_EQ(m.botones[0].titulo, "Nueva");
-          EXPECT_EQ(m.botones[1].resultado, 6);
+          EXPECT_EQ(m.botones[1].resultado, prueba::kRespuestaModificar);
           EXPECT_EQ(m.botones[1].titulo, "Modificar");
-          EXPECT_EQ(m.botones[2].resultado, 2);
+          EXPECT_EQ(m.botones[2].resultado, prueba::kRespuestaCancelar);
           EXPECT_EQ(m.botones[2].titulo, "Cancelar");
         }
         if (m.texto == kErrorGuardar) { EXPECT_EQ(m.titulo, "Error"); }

@@ -23,6 +23,7 @@
 #include "app/form_editar_carta.h"
 #include "astro/saved_charts.h"
 #include "data/gui/list_box_bd.h"
+#include "tests/app/support/chart_editor_answers.h"
 #include "tests/support/program_home.h"
 #include "tests/support/test_support.h"
 #include "tests/support/timers.h"
@@ -393,7 +394,7 @@ TEST_F(ListaCartas, ModifyOpensTheEditorOnTheChartAndReselectsItAfterwards) {
     modo = e->Modo();
     // Renamed and kept in its row ("Modificar" in the rename question).
     e->TxtNomCarta->setText("Beatriz");
-    prueba::Mensajes().respuestas = {6};
+    prueba::Mensajes().respuestas = {prueba::kRespuestaModificar};
     e->BotonOKClick();
     return e->result();
   };
