@@ -515,18 +515,27 @@ TEST_F(MenuFuerzas, NowButtonSetsTheCurrentMoment) {
   EXPECT_EQ(f.VecesRepintada(), antes + 1);
 }
 
-// The four setting combinations of the forces' point set; the design's set is
-// {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 20, 22, 30, 31, 32}.
+// The four setting combinations of the forces' point set.
 TEST_F(MenuFuerzas, ForcesRequirementsTable) {
+  using enum astro::TPuntoAstro;
+  using enum astro::TTipoAspecto;
   struct Caso {
     bool transOK, verdaderos;
     astro::TConjuntoAstros astros;
   };
   const Caso casos[] = {
-      {true, false, Conjunto({1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 20, 22, 30, 31, 32})},
-      {true, true, Conjunto({1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 21, 23, 30, 31, 32})},
-      {false, false, Conjunto({1, 2, 3, 4, 6, 7, 8, 20, 22, 30, 31, 32})},
-      {false, true, Conjunto({1, 2, 3, 4, 6, 7, 8, 21, 23, 30, 31, 32})},
+      {true, false,
+       Conjunto({ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptUrano, ptNeptuno, ptPluton,
+                 ptNodoNorte, ptNodoSur, ptSpica, ptRegulus, ptAlgol})},
+      {true, true,
+       Conjunto({ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptUrano, ptNeptuno, ptPluton,
+                 ptNodoNorteVerdadero, ptNodoSurVerdadero, ptSpica, ptRegulus, ptAlgol})},
+      {false, false,
+       Conjunto({ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptNodoNorte, ptNodoSur, ptSpica,
+                 ptRegulus, ptAlgol})},
+      {false, true,
+       Conjunto({ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptNodoNorteVerdadero,
+                 ptNodoSurVerdadero, ptSpica, ptRegulus, ptAlgol})},
   };
   struct Req {
     int tipo;
@@ -542,17 +551,17 @@ TEST_F(MenuFuerzas, ForcesRequirementsTable) {
     astro::PonConfig("OrbeCasaSiguiente", "3,5");
     // Distinct orbs 1,5 .. 11,5 and partil on for the even rows, so a swapped row shows.
     const Req reqs[] = {
-        {1, Conjunto({4, 7}), "ConjJupiterVenus"},
-        {5, Conjunto({4, 7}), "TrigonoJupiterVenus"},
-        {3, Conjunto({4, 7}), "SextilJupiterVenus"},
-        {1, Conjunto({6, 8}), "ConjMarteSaturno"},
-        {7, Conjunto({6, 8}), "OposMarteSaturno"},
-        {4, Conjunto({6, 8}), "CuadraMarteSaturno"},
-        {1, Conjunto({31}), "ConjRegulus"},
-        {1, Conjunto({30}), "ConjSpica"},
-        {1, Conjunto({32}), "ConjAlgol"},
-        {1, Conjunto({c.verdaderos ? 21 : 20}), "ConjNodoNorte"},
-        {1, Conjunto({c.verdaderos ? 23 : 22}), "ConjNodoSur"},
+        {taConjuncion, Conjunto({ptVenus, ptJupiter}), "ConjJupiterVenus"},
+        {taTrigono, Conjunto({ptVenus, ptJupiter}), "TrigonoJupiterVenus"},
+        {taSextil, Conjunto({ptVenus, ptJupiter}), "SextilJupiterVenus"},
+        {taConjuncion, Conjunto({ptMarte, ptSaturno}), "ConjMarteSaturno"},
+        {taOposicion, Conjunto({ptMarte, ptSaturno}), "OposMarteSaturno"},
+        {taCuadratura, Conjunto({ptMarte, ptSaturno}), "CuadraMarteSaturno"},
+        {taConjuncion, Conjunto({ptRegulus}), "ConjRegulus"},
+        {taConjuncion, Conjunto({ptSpica}), "ConjSpica"},
+        {taConjuncion, Conjunto({ptAlgol}), "ConjAlgol"},
+        {taConjuncion, Conjunto({c.verdaderos ? ptNodoNorteVerdadero : ptNodoNorte}), "ConjNodoNorte"},
+        {taConjuncion, Conjunto({c.verdaderos ? ptNodoSurVerdadero : ptNodoSur}), "ConjNodoSur"},
     };
     for (int i = 0; i < 11; ++i) {
       astro::PonConfig(std::string("Orbe") + reqs[i].clave, std::to_string(i + 1) + ",5");
@@ -572,7 +581,8 @@ TEST_F(MenuFuerzas, ForcesRequirementsTable) {
       astro::TConjuntoAspectos tipo;
       tipo.set(reqs[i].tipo);
       EXPECT_EQ(A.Aspectos, tipo);
-      EXPECT_EQ(Codigos(A.AstrosA), Codigos(Conjunto({1, 2, 3, 4, 6, 7, 8, 9, 10, 11})));
+      EXPECT_EQ(Codigos(A.AstrosA), Codigos(Conjunto({ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno,
+                                                      ptUrano, ptNeptuno, ptPluton})));
       EXPECT_EQ(Codigos(A.AstrosB), Codigos(reqs[i].b));
       EXPECT_DOUBLE_EQ(A.Orbe, i + 1.5);
       EXPECT_EQ(A.Partil, i % 2 == 0);
@@ -587,32 +597,38 @@ TEST_F(MenuFuerzas, ForcesRequirementsTable) {
 }
 
 TEST_F(MenuFuerzas, ScreenRequirementsAndShownBodies) {
+  using enum astro::TPuntoAstro;
+  using enum astro::TTipoAspecto;
   TFormMenuFuerzas& f = Ventana();
-  MarcaSolo(f, {1, 2, 11, 20, 22, 25, 30}, {1, 4, 6});
+  MarcaSolo(f, {ptSol, ptLuna, ptPluton, ptNodoNorte, ptNodoSur, ptCeres, ptSpica},
+            {taConjuncion, taCuadratura, taQuincuncio});
   for (const bool verdaderos : {false, true}) {
     SCOPED_TRACE(verdaderos ? "true nodes" : "mean nodes");
     astro::PonConfig("NodosVerdaderos", verdaderos ? "1" : "0");
     astro::PonConfig("OrbeCasaSiguiente", "2,5");
-    const int norte = verdaderos ? 21 : 20;
-    const int sur = verdaderos ? 23 : 22;
-    EXPECT_EQ(Codigos(Dentro(f).AstrosMostrados()), Codigos(Conjunto({1, 2, 11, norte, sur, 25, 30})));
+    const int norte = verdaderos ? ptNodoNorteVerdadero : ptNodoNorte;
+    const int sur = verdaderos ? ptNodoSurVerdadero : ptNodoSur;
+    EXPECT_EQ(Codigos(Dentro(f).AstrosMostrados()),
+              Codigos(Conjunto({ptSol, ptLuna, ptPluton, norte, sur, ptCeres, ptSpica})));
     Dentro(f).FijaRequisitosPantalla();
     const astro::TRequisitosCarta& R = Dentro(f).CartaActual.Requisitos;
-    EXPECT_EQ(Codigos(R.Astros), Codigos(Conjunto({1, 2, 11, norte, sur, 25, 30})));
+    EXPECT_EQ(Codigos(R.Astros), Codigos(Conjunto({ptSol, ptLuna, ptPluton, norte, sur, ptCeres, ptSpica})));
     EXPECT_DOUBLE_EQ(R.OrbeCasaSiguiente, 2.5);
     EXPECT_TRUE(R.InfoEsquinas);
     EXPECT_FALSE(R.RevolucionSolar);
     ASSERT_EQ(R.Aspectos.size(), 1u);
     const astro::TAspectosMostrar& A = R.Aspectos[0];
-    EXPECT_EQ(A.Aspectos.to_ulong(), (1u << 1) | (1u << 4) | (1u << 6));
-    EXPECT_EQ(Codigos(A.AstrosA), Codigos(Conjunto({1, 2, 11})));
-    EXPECT_EQ(Codigos(A.AstrosB), Codigos(Conjunto({1, 2, 11, norte, sur, 25, 30, 16, 17})));
+    EXPECT_EQ(A.Aspectos.to_ulong(), (1u << taConjuncion) | (1u << taCuadratura) | (1u << taQuincuncio));
+    EXPECT_EQ(Codigos(A.AstrosA), Codigos(Conjunto({ptSol, ptLuna, ptPluton})));
+    EXPECT_EQ(Codigos(A.AstrosB),
+              Codigos(Conjunto({ptSol, ptLuna, ptPluton, norte, sur, ptCeres, ptSpica, ptAscendente, ptMedioCielo})));
     EXPECT_DOUBLE_EQ(A.Orbe, 5.0);
     EXPECT_FALSE(A.Partil);
   }
   // The items map back through their text in the language in use.
   astro::CambiaIdioma("FR");
-  EXPECT_EQ(Codigos(Dentro(f).AstrosMostrados()), Codigos(Conjunto({1, 2, 11, 21, 23, 25, 30})));
+  EXPECT_EQ(Codigos(Dentro(f).AstrosMostrados()),
+            Codigos(Conjunto({ptSol, ptLuna, ptPluton, ptNodoNorteVerdadero, ptNodoSurVerdadero, ptCeres, ptSpica})));
 }
 
 TEST_F(MenuFuerzas, StartPlaceTable) {
@@ -1028,7 +1044,7 @@ TEST_F(MenuFuerzas, LoadWithNoSavedChartOnlyTellsSo) {
 TEST_F(MenuFuerzas, ReportsInThePreviewPutTheScreenRequirementsBack) {
   Opciones({});
   TFormMenuFuerzas& f = VentanaVisible();
-  MarcaSolo(f, {astro::ptSol, astro::ptLuna, astro::ptMarte}, {1, 4});
+  MarcaSolo(f, {astro::ptSol, astro::ptLuna, astro::ptMarte}, {astro::taConjuncion, astro::taCuadratura});
   Dentro(f).FijaRequisitosPantalla();
   const astro::TConjuntoAstros pantalla = Conjunto({astro::ptSol, astro::ptLuna, astro::ptMarte});
   struct Caso {
@@ -1055,7 +1071,7 @@ TEST_F(MenuFuerzas, ReportsInThePreviewPutTheScreenRequirementsBack) {
 TEST_F(MenuFuerzas, ForcesPictureShowsTheScoredPointsAndTheWheelKeepsTheChoice) {
   Opciones({});
   TFormMenuFuerzas& f = Ventana();
-  MarcaSolo(f, {astro::ptLuna, astro::ptCeres}, {1});
+  MarcaSolo(f, {astro::ptLuna, astro::ptCeres}, {astro::taConjuncion});
   Dentro(f).FijaRequisitosPantalla();
   astro::TConjuntoAstros dibujados;
   bool esquinas = true;

@@ -236,10 +236,10 @@ TEST_F(PuntosCarta, TextosTraducidos) {
   tk::FijaCatalogoActivo(catalogo);
   EXPECT_EQ(astro::TextoAbrevCasa(3), "III");
   EXPECT_EQ(astro::TextoAbrevCasa(4), "H4");
-  EXPECT_EQ(astro::NombreAstro(1, true), "the Sun");
-  EXPECT_EQ(astro::AstroDeNombre("sun"), 1);
-  EXPECT_EQ(astro::AstroDeNombre("Sol"), 0);
-  EXPECT_EQ(astro::AstroDeNomConfig("Sol"), 1);
+  EXPECT_EQ(astro::NombreAstro(astro::ptSol, true), "the Sun");
+  EXPECT_EQ(astro::AstroDeNombre("sun"), astro::ptSol);
+  EXPECT_EQ(astro::AstroDeNombre("Sol"), astro::ptNulo);
+  EXPECT_EQ(astro::AstroDeNomConfig("Sol"), astro::ptSol);
   EXPECT_EQ(astro::NomConfigAstro(1), "Sol");
   EXPECT_EQ(astro::NombreSigno(2), "Gemini");
   EXPECT_EQ(astro::NomConfigSigno(2), "Geminis");

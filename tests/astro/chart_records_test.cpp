@@ -179,7 +179,7 @@ TEST(DatosCarta, LimpiaDatosCarta) {
 
 TEST(RequisitosCarta, BuscaAspectosMostrar) {
   astro::TRequisitosCarta R;
-  R.Astros.set(1).set(2).set(32);
+  R.Astros.set(astro::ptSol).set(astro::ptLuna).set(astro::ptAlgol);
   EXPECT_EQ(astro::CuentaAstrosRequisitos(R), 3);
 
   astro::TAspectosMostrar luminarias;  // conjunction and opposition, Sun/Moon against Mars

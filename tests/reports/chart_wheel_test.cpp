@@ -39,6 +39,7 @@ using informes::PuntoEnCajaInfo;
 using informes::TCajaInfo;
 using informes::TInfosImagen;
 using informes::TTipoCaja;
+using enum astro::TPuntoAstro;
 
 constexpr double kRad = std::numbers::pi / 180.0;
 
@@ -332,7 +333,8 @@ TEST_F(RuedaTest, BoxesAreEmptiedAndTheChartIsTheCallersOwn) {
 TEST_F(RuedaTest, PlutoWithoutAPositionHasNoHoverBox) {
   for (const prueba::AnyoPluton& c : prueba::kAnyosPluton) {
     SCOPED_TRACE(c.que);
-    astro::TCartaAstral carta = prueba::CartaRueda({1, 2, 3, 4, 6, 7, 8, 9, 10, 11});
+    astro::TCartaAstral carta = prueba::CartaRueda(
+        {ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptUrano, ptNeptuno, ptPluton});
     carta.Requisitos.Aspectos.front().Orbe = 90;  // every pair makes an aspect
     astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
     H.FechaHoraUTC = H.FechaHoraOficial = tk::CreaFecha(1, 6, c.anyo, 0) + 0.5;
@@ -433,7 +435,7 @@ TEST_F(RuedaTest, TwoBodiesInTheSameDegreeAreSeparated) {
   ASSERT_GT(N * 0.9396926, 0.8 * gh);
   ASSERT_GE(N, 0.95 * gh);
 
-  const astro::TCartaAstral carta = Calculada(prueba::CartaRueda({3, 4, 6}));
+  const astro::TCartaAstral carta = Calculada(prueba::CartaRueda({ptMercurio, ptVenus, ptMarte}));
   const informes::TPosicionesRueda pos = informes::PosicionesSimbolos(carta, 1.0);
   EXPECT_NEAR(pos.Natal[astro::ptVenus].X, vx, 1e-6);
   EXPECT_NEAR(pos.Natal[astro::ptVenus].Y, vy, 1e-6);
@@ -452,7 +454,7 @@ TEST_F(RuedaTest, TwoBodiesInTheSameDegreeAreSeparated) {
 
   // The boxes follow the moved glyphs.
   TInfosImagen cajas;
-  Dibuja(prueba::CartaRueda({3, 4, 6}), cajas);
+  Dibuja(prueba::CartaRueda({ptMercurio, ptVenus, ptMarte}), cajas);
   const TCajaInfo* marte = CajaConTexto(cajas, "Marte - 10º 0'");
   ASSERT_NE(marte, nullptr);
   EXPECT_NEAR(CentroRect(*marte).x, mx * 100, 1.0);
@@ -701,7 +703,7 @@ TEST_F(RuedaTest, ZoomScalesTheWheel) {
 
 // The thinnest aspect line is 0.01 cm however wide the orb.
 TEST_F(RuedaTest, AspectLinesAreAtLeastAHundredthOfACentimetre) {
-  astro::TCartaAstral carta = prueba::CartaRueda({1, 2});
+  astro::TCartaAstral carta = prueba::CartaRueda({ptSol, ptLuna});
   carta.Requisitos.Aspectos[0].Orbe = 10;
   ef_.Pon(astro::ptLuna, 15 + 98);  // square at 98°: 0.06 - 0.08 < 0.01
   TInfosImagen cajas;
@@ -727,13 +729,13 @@ std::vector<std::string> TextosEsquina(doc::tDoc& d) {
 TEST_F(RuedaTest, CornerTextsAreDrawnOnlyWhenAskedAndTranslated) {
   TInfosImagen cajas;
   const QImage sin = Dibuja(prueba::CartaRueda(), cajas);
-  const QImage con = Dibuja(prueba::CartaRueda({1, 2, 3, 4, 6, 8}, true), cajas);
+  const QImage con = Dibuja(prueba::CartaRueda({ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptSaturno}, true), cajas);
   // x 0..3 cm, y 16.5..19 cm lies outside the wheel (9.55 cm and more from its centre).
   EXPECT_EQ(PixelesNegros(sin, {1.5, 17.75}, 1.2), 0);
   EXPECT_GT(PixelesNegros(con, {1.5, 17.75}, 1.2), 100);
   EXPECT_EQ(sin.copy(0, 0, 1900, 1500), con.copy(0, 0, 1900, 1500));
 
-  const auto d = Documento(prueba::CartaRueda({1, 2, 3, 4, 6, 8}, true), cajas);
+  const auto d = Documento(prueba::CartaRueda({ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptSaturno}, true), cajas);
   EXPECT_EQ(TextosEsquina(*d), (std::vector<std::string>{"Sol en Aries c1", "Luna en Cáncer c4", "ASC en Aries"}));
 
   auto cat = std::make_shared<tk::CatalogoPo>();
@@ -746,7 +748,7 @@ TEST_F(RuedaTest, CornerTextsAreDrawnOnlyWhenAskedAndTranslated) {
                       "msgctxt \"scancer\"\nmsgid \"Cáncer\"\nmsgstr \"Cancer\"\n\n"
                       "msgctxt \"scartaastral\"\nmsgid \"Carta Astral\"\nmsgstr \"Birth Chart\"\n"));
   tk::FijaCatalogoActivo(cat);
-  const auto en = Documento(prueba::CartaRueda({1, 2, 3, 4, 6, 8}, true), cajas);
+  const auto en = Documento(prueba::CartaRueda({ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptSaturno}, true), cajas);
   EXPECT_EQ(TextosEsquina(*en), (std::vector<std::string>{"Sun in Aries h1", "Moon in Cancer h4", "ASC in Aries"}));
   EXPECT_EQ(en->Title, "Birth Chart");
 }
@@ -981,7 +983,7 @@ TEST_F(RuedaTest, AspectLinesInTheColourOfTheirKind) {
     ef_.Pon(astro::ptSol, 10);
     ef_.Pon(astro::ptLuna, c.luna);
     TInfosImagen cajas;
-    const QImage img = Dibuja(prueba::CartaRueda({1, 2}), cajas);
+    const QImage img = Dibuja(prueba::CartaRueda({ptSol, ptLuna}), cajas);
     ASSERT_FALSE(cajas.empty());
     EXPECT_EQ(cajas.back().TextoCaja, c.caja);
     const Cm sol = EnRueda(190, 3.6), luna = EnRueda(180 + c.luna, 3.6);

@@ -202,7 +202,10 @@ astro::TCartaAstral CartaMadrid() {
   H.OffsetVerano = 1;
   H.FechaHoraUTC = tk::CombinaFechaHora(tk::CreaFecha(15, 6, 1984, 0), (10 * 60 + 30) / 1440.0);
   astro::RecalculaFechaHoraOficial(H);
-  c.Requisitos.Astros = Astros({1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 16, 17, 20, 32});
+  c.Requisitos.Astros =
+      Astros({astro::ptSol, astro::ptLuna, astro::ptMercurio, astro::ptVenus, astro::ptMarte, astro::ptJupiter,
+              astro::ptSaturno, astro::ptUrano, astro::ptNeptuno, astro::ptPluton, astro::ptQuiron, astro::ptAscendente,
+              astro::ptMedioCielo, astro::ptNodoNorte, astro::ptAlgol});
   c.Requisitos.Aspectos = {CincoAspectos(c.Requisitos.Astros, 5)};
   return c;
 }
@@ -221,7 +224,8 @@ astro::TCartaAstral RevolucionBuenosAires() {
   H.OffsetVerano = 0;
   H.FechaHoraUTC = tk::CombinaFechaHora(tk::CreaFecha(2, 3, 1990, 0), (15 * 60 + 45) / 1440.0);
   astro::RecalculaFechaHoraOficial(H);
-  c.Requisitos.Astros = Astros({1, 2, 3, 4, 6, 7, 8, 9, 10, 11});
+  c.Requisitos.Astros = Astros({astro::ptSol, astro::ptLuna, astro::ptMercurio, astro::ptVenus, astro::ptMarte,
+                                astro::ptJupiter, astro::ptSaturno, astro::ptUrano, astro::ptNeptuno, astro::ptPluton});
   c.Requisitos.Aspectos = {CincoAspectos(c.Requisitos.Astros, 6)};
   c.Requisitos.RevolucionSolar = true;
   c.Requisitos.AnyoRevolucion = 2024;
