@@ -960,10 +960,26 @@ TEST_F(RuedaTest, SignRingAndSignGlyphsInTheirElementColours) {
   }
 }
 
-// One chart per aspect kind, the two bodies exactly in aspect: the chord between their
-// degrees on RC = 3.6 is drawn 0.06 cm wide in the kind's colour (0xBBGGRR: sextile blue,
-// square fuchsia, trine green, opposition red); the conjunction is a maroon dot on RC at
-// the middle degree.
+// A conjunction of the Sun at 10° (drawn at 190°) and the Moon at 13° is a maroon dot on
+// RC = 3.6 at the middle degree.
+TEST_F(RuedaTest, ConjunctionIsAMaroonDotAtTheMiddleDegree) {
+  ef_.Pon(astro::ptSol, 10);
+  ef_.Pon(astro::ptLuna, 13);
+  TInfosImagen cajas;
+  const QImage img = Dibuja(prueba::CartaRueda({ptSol, ptLuna}), cajas);
+  ASSERT_FALSE(cajas.empty());
+  EXPECT_EQ(cajas.back().TextoCaja, "Conjunción: Sol-Luna: 3º 0'");
+  const QRgb granate = qRgb(128, 0, 0);
+  // Diameter 3.6 / (2 x 3 + 15) = 0.17 cm, centred at 191.5°.
+  const Cm punto = EnRueda(191.5, 3.6);
+  EXPECT_EQ(PixelEn(img, punto) | 0xFF000000u, granate) << "centre of the dot";
+  EXPECT_EQ(PixelEn(img, {punto.x + 0.06, punto.y}) | 0xFF000000u, granate) << "inside the dot";
+  EXPECT_NE(PixelEn(img, {punto.x + 0.14, punto.y}) | 0xFF000000u, granate) << "beyond the dot";
+}
+
+// One chart per aspect kind drawn as a line, the two bodies exactly in aspect: the chord
+// between their degrees on RC = 3.6 is drawn 0.06 cm wide in the kind's colour (0xBBGGRR:
+// sextile blue, square fuchsia, trine green, opposition red).
 TEST_F(RuedaTest, AspectLinesInTheColourOfTheirKind) {
   struct Caso {
     const char* que;
@@ -972,7 +988,6 @@ TEST_F(RuedaTest, AspectLinesInTheColourOfTheirKind) {
     const char* caja;
   };
   const Caso casos[] = {
-      {"conjunction", 13, qRgb(128, 0, 0), "Conjunción: Sol-Luna: 3º 0'"},
       {"sextile", 70, qRgb(0, 0, 255), "Sextil Sol-Luna: 60º 0'"},
       {"square", 100, qRgb(255, 0, 255), "Cuadratura Sol-Luna: 90º 0'"},
       {"trine", 130, qRgb(0, 128, 0), "Trígono Sol-Luna: 120º 0'"},
@@ -987,14 +1002,6 @@ TEST_F(RuedaTest, AspectLinesInTheColourOfTheirKind) {
     ASSERT_FALSE(cajas.empty());
     EXPECT_EQ(cajas.back().TextoCaja, c.caja);
     const Cm sol = EnRueda(190, 3.6), luna = EnRueda(180 + c.luna, 3.6);
-    if (c.luna == 13) {
-      // Diameter 3.6 / (2 x 3 + 15) = 0.17 cm, centred at 191.5°.
-      const Cm punto = EnRueda(191.5, 3.6);
-      EXPECT_EQ(PixelEn(img, punto) | 0xFF000000u, c.color) << "centre of the dot";
-      EXPECT_EQ(PixelEn(img, {punto.x + 0.06, punto.y}) | 0xFF000000u, c.color) << "inside the dot";
-      EXPECT_NE(PixelEn(img, {punto.x + 0.14, punto.y}) | 0xFF000000u, c.color) << "beyond the dot";
-      continue;
-    }
     for (double t : {0.25, 0.5, 0.75}) {
       const Cm p{sol.x + t * (luna.x - sol.x), sol.y + t * (luna.y - sol.y)};
       EXPECT_EQ(MasParecido(img, p, c.color) | 0xFF000000u, c.color) << "along the chord at " << t;
