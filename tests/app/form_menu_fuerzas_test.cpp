@@ -436,6 +436,7 @@ struct CasoMomento {
   double esperado;
   const char* fecha;
   const char* hora;
+  int veces = 1;  // steps taken
 };
 // 1899-12-30 06:00 is 0.25; 1899-12-29 06:00 is -1.25 (the fraction counts forward from
 // midnight on both sides of day 0), where plain 0.25 - 1 = -0.75 would read 18:00.
@@ -444,8 +445,9 @@ const CasoMomento kCasosMomento[] = {
     {"day forward across day 0", -1.25, 2, 1, 1, 0.25, "30/12/1899", "06:00:00"},
     {"24 hours are one day", Momento(2020, 3, 28, 12, 0), 1, 24, 1, Momento(2020, 3, 29, 12, 0), "29/03/2020",
      "12:00:00"},
-    {"90 minutes back", Momento(2020, 1, 1, 0, 30), 0, 90 / 5, -1, Momento(2019, 12, 31, 23, 0), "31/12/2019",
-     "23:00:00"},
+    // 18 minutes, five times: 90 minutes.
+    {"90 minutes back", Momento(2020, 1, 1, 0, 30), 0, 18, -1, Momento(2019, 12, 31, 23, 0), "31/12/2019", "23:00:00",
+     5},
     {"one year of 365 days", Momento(2001, 3, 1, 0, 0), 5, 1, 1, Momento(2002, 3, 1, 0, 0), "01/03/2002", "00:00:00"},
 };
 
@@ -456,14 +458,9 @@ TEST_F(MenuFuerzas, MomentSteppingTable) {
     THoraYLugar& H = Natal();
     astro::AsignaFechaHoraUTC(H, c.utc);
     Dentro(f).BarraPeriodos->setValue(c.unidad);
-    Dentro(f).BarraNumPeriodos->setValue(c.unidad == 0 ? 18 : c.n);
+    Dentro(f).BarraNumPeriodos->setValue(c.n);
     Dentro(f).SentidoPlay = c.sentido;
-    if (c.unidad == 0) {
-      // 18 minutes, five times: 90 minutes.
-      for (int i = 0; i < 5; ++i) Dentro(f).AvanzaMomento();
-    } else {
-      Dentro(f).AvanzaMomento();
-    }
+    for (int i = 0; i < c.veces; ++i) Dentro(f).AvanzaMomento();
     EXPECT_NEAR(H.FechaHoraUTC, c.esperado, 1e-8);
     EXPECT_EQ(Texto(Dentro(f).TxtFechaUTC->text()), c.fecha);
     EXPECT_EQ(Texto(Dentro(f).TxtHoraUTC->text()), c.hora);
