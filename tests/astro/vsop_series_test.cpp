@@ -117,39 +117,54 @@ TEST(PosicionTierraVSOP, XEnJ2000EsLaSumaDeACosB) {
 TEST(PosicionTierraVSOP, ValoresDeReferencia) {
   struct Caso {
     const char* fuente;
+    double jdtt;
+    double x, y, z;
+  };
+  // vsop87.chk (VSOP87A, J2000); the full series of npm vsop87@1.0.5 at the other dates; within
+  // 5e-6 AU, what the truncation may cost.
+  const std::array<Caso, 4> casos = {{
+      {"vsop87.chk", 2451545.0, -0.1771354586, 0.9672416237, -0.0000039000},
+      {"vsop87 1.0.5", 2415020.0, -0.1883079649, 0.9650688844, 0.0002150325},
+      {"vsop87 1.0.5", 2378495.0, -0.1993918002, 0.9627974368, 0.0004307602},
+      {"vsop87 1.0.5", 2469807.5, -0.1716125007, 0.9682587683, -0.0001097761},
+  }};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.fuente) + " JD " + std::to_string(c.jdtt));
+    double x = 0, y = 0, z = 0;
+    astro::TFechaJuliana F;
+    F.JDTT = c.jdtt;
+    F.JDUT = c.jdtt - 1.0;  // only JDTT may count
+    astro::PosicionTierraVSOP(F, x, y, z);
+    EXPECT_NEAR(x, c.x, 5e-6);
+    EXPECT_NEAR(y, c.y, 5e-6);
+    EXPECT_NEAR(z, c.z, 5e-6);
+  }
+}
+
+TEST(EvaluaSeriesVSOP, ValoresDeReferencia) {
+  struct Caso {
+    const char* fuente;
     int astro;
     double jdtt;
     double x, y, z;
     double tolerancia;  // AU: what the truncation may cost
   };
   // vsop87.chk (VSOP87A, J2000); the full series of npm vsop87@1.0.5 at the other dates.
-  const std::array<Caso, 10> casos = {{
-      {"vsop87.chk", ptTierra, 2451545.0, -0.1771354586, 0.9672416237, -0.0000039000, 5e-6},
+  const std::array<Caso, 6> casos = {{
       {"vsop87.chk", ptMercurio, 2451545.0, -0.1300934115, -0.4472876716, -0.0245983802, 5e-6},
-      {"vsop87 1.0.5", ptTierra, 2415020.0, -0.1883079649, 0.9650688844, 0.0002150325, 5e-6},
       {"vsop87 1.0.5", ptMercurio, 2415020.0, -0.3897246931, -0.1502242199, 0.0236199373, 5e-6},
-      {"vsop87 1.0.5", ptTierra, 2378495.0, -0.1993918002, 0.9627974368, 0.0004307602, 5e-6},
-      {"vsop87 1.0.5", ptTierra, 2469807.5, -0.1716125007, 0.9682587683, -0.0001097761, 5e-6},
       {"vsop87 1.0.5", ptJupiter, 2415020.0, -3.0191224350, -4.4582563705, 0.0858641900, 1e-4},
       {"vsop87 1.0.5", ptJupiter, 2378495.0, -0.0180390004, 5.1317748839, -0.0200448490, 1e-4},
       {"vsop87 1.0.5", ptNeptuno, 2415020.0, 1.5164557467, 29.8254538901, -0.6491400216, 1e-4},
       {"vsop87 1.0.5", ptNeptuno, 2469807.5, 17.3979285612, 24.1979271124, -0.8992271523, 1e-4},
   }};
   for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.fuente) + " astro " + std::to_string(c.astro) + " JD " + std::to_string(c.jdtt));
     double x = 0, y = 0, z = 0;
-    if (c.astro == ptTierra) {
-      astro::TFechaJuliana F;
-      F.JDTT = c.jdtt;
-      F.JDUT = c.jdtt - 1.0;  // only JDTT may count
-      astro::PosicionTierraVSOP(F, x, y, z);
-    } else {
-      astro::EvaluaSeriesVSOP(astro::SeriesVSOPAstro(c.astro), astro::MileniosDesdeJ2000(c.jdtt), x, y, z);
-    }
-    const std::string donde =
-        std::string(c.fuente) + " astro " + std::to_string(c.astro) + " JD " + std::to_string(c.jdtt);
-    EXPECT_NEAR(x, c.x, c.tolerancia) << donde;
-    EXPECT_NEAR(y, c.y, c.tolerancia) << donde;
-    EXPECT_NEAR(z, c.z, c.tolerancia) << donde;
+    astro::EvaluaSeriesVSOP(astro::SeriesVSOPAstro(c.astro), astro::MileniosDesdeJ2000(c.jdtt), x, y, z);
+    EXPECT_NEAR(x, c.x, c.tolerancia);
+    EXPECT_NEAR(y, c.y, c.tolerancia);
+    EXPECT_NEAR(z, c.z, c.tolerancia);
   }
 }
 
