@@ -108,14 +108,14 @@ TEST_F(Efemerides, CodigosQueNoCalculaLanzan) {
     const char* mensaje;
   };
   const Caso casos[] = {
-      {5, "Tierra: la posición no se puede calcular aquí."},
-      {0, "Desconocido: la posición no se puede calcular aquí."},
-      {16, "Ascendente: la posición no se puede calcular aquí."},
-      {17, "Medio Cielo: la posición no se puede calcular aquí."},
-      {18, "Descendente: la posición no se puede calcular aquí."},
-      {19, "Fondo de Cielo: la posición no se puede calcular aquí."},
-      {24, "Fortuna: la posición no se puede calcular aquí."},
-      {33, "Desconocido: la posición no se puede calcular aquí."},
+      {astro::ptTierra, "Tierra: la posición no se puede calcular aquí."},
+      {astro::ptNulo, "Desconocido: la posición no se puede calcular aquí."},
+      {astro::ptAscendente, "Ascendente: la posición no se puede calcular aquí."},
+      {astro::ptMedioCielo, "Medio Cielo: la posición no se puede calcular aquí."},
+      {astro::ptDescendente, "Descendente: la posición no se puede calcular aquí."},
+      {astro::ptFondoCielo, "Fondo de Cielo: la posición no se puede calcular aquí."},
+      {astro::ptFortuna, "Fortuna: la posición no se puede calcular aquí."},
+      {astro::kUltimoAstro + 1, "Desconocido: la posición no se puede calcular aquí."},
       {-1, "Desconocido: la posición no se puede calcular aquí."},
   };
   const astro::TFechaJuliana F = Momento(2000, 1, 1, 12);
