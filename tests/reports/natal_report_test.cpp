@@ -78,9 +78,9 @@ class InformeNatal : public ::testing::Test {
     for (const int code : kDiezCuerpos) carta_.Requisitos.Astros.set(static_cast<std::size_t>(code));
     // Only the Sun-Jupiter trine: 132.15 - 10 = 122.15, orb 2.15, the Sun closing in.
     astro::TAspectosMostrar trigono;
-    trigono.Aspectos.set(5);
-    trigono.AstrosA.set(1);
-    trigono.AstrosB.set(7);
+    trigono.Aspectos.set(astro::taTrigono);
+    trigono.AstrosA.set(ptSol);
+    trigono.AstrosB.set(ptJupiter);
     trigono.Orbe = 5;
     carta_.Requisitos.Aspectos = {trigono};
   }
