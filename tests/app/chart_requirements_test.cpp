@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "astro/chart_points.h"
 #include "astro/settings_store.h"
 
 namespace {
+
+using enum astro::TPuntoAstro;
+using enum astro::TTipoAspecto;
 
 std::string Codigos(const astro::TConjuntoAstros& s) {
   std::string r;
@@ -48,19 +52,26 @@ TEST(RequisitosCarta, TheScreenTakesWhatIsTickedAndLeavesTheRest) {
   const Caso casos[] = {
       {"mean nodes",
        false,
-       {1, 2, 11, 20, 22, 25, 30},
-       {1, 4, 6},
-       Codigos({1, 2, 11, 20, 22, 25, 30}),
-       Codigos({1, 2, 11}),
-       (1u << 1) | (1u << 4) | (1u << 6)},
+       {ptSol, ptLuna, ptPluton, ptNodoNorte, ptNodoSur, ptCeres, ptSpica},
+       {taConjuncion, taCuadratura, taQuincuncio},
+       Codigos({ptSol, ptLuna, ptPluton, ptNodoNorte, ptNodoSur, ptCeres, ptSpica}),
+       Codigos({ptSol, ptLuna, ptPluton}),
+       (1u << taConjuncion) | (1u << taCuadratura) | (1u << taQuincuncio)},
       {"true nodes",
        true,
-       {1, 2, 11, 20, 22, 25, 30},
-       {7},
-       Codigos({1, 2, 11, 21, 23, 25, 30}),
-       Codigos({1, 2, 11}),
-       1u << 7},
-      {"codes out of range left out", false, {0, 3, 33, -1, 32}, {0, 2, 8}, Codigos({3, 32}), Codigos({3}), 1u << 2},
+       {ptSol, ptLuna, ptPluton, ptNodoNorte, ptNodoSur, ptCeres, ptSpica},
+       {taOposicion},
+       Codigos({ptSol, ptLuna, ptPluton, ptNodoNorteVerdadero, ptNodoSurVerdadero, ptCeres, ptSpica}),
+       Codigos({ptSol, ptLuna, ptPluton}),
+       1u << taOposicion},
+      // Codes 0 (no point or aspect), -1 and one past the last point or aspect.
+      {"codes out of range left out",
+       false,
+       {ptNulo, ptMercurio, astro::kUltimoAstro + 1, -1, ptAlgol},
+       {taNinguno, taSemisextil, astro::kUltimoAspecto + 1},
+       Codigos({ptMercurio, ptAlgol}),
+       Codigos({ptMercurio}),
+       1u << taSemisextil},
       {"nothing ticked", false, {}, {}, "", "", 0},
   };
   for (const Caso& c : casos) {
@@ -81,8 +92,8 @@ TEST(RequisitosCarta, TheScreenTakesWhatIsTickedAndLeavesTheRest) {
     EXPECT_EQ(A.Aspectos.to_ulong(), c.tipos);
     EXPECT_EQ(Codigos(A.AstrosA), c.planetas);
     astro::TConjuntoAstros b = R.Astros;
-    b.set(16);
-    b.set(17);
+    b.set(ptAscendente);
+    b.set(ptMedioCielo);
     EXPECT_EQ(Codigos(A.AstrosB), Codigos(b)) << "the ticked bodies and the Ascendant and Midheaven";
     EXPECT_DOUBLE_EQ(A.Orbe, 5.0);
     EXPECT_FALSE(A.Partil);
@@ -142,11 +153,13 @@ TEST(RequisitosCarta, TheForcesTakeTheScoredBodiesAndTheirCases) {
 TEST(RequisitosCarta, TheForcesPictureShowsTheScreensBodiesAndEveryScoredOne) {
   TAjustesRequisitos ajustes;
   astro::TRequisitosCarta R = Usados();
-  FijaRequisitosImagenFuerzas(R, std::vector<int>{2, 20, 25}, std::vector<int>{1}, ajustes);
-  EXPECT_EQ(Codigos(R.Astros), Codigos({1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 20, 25, 30, 31, 32}));
+  FijaRequisitosImagenFuerzas(R, std::vector<int>{ptLuna, ptNodoNorte, ptCeres}, std::vector<int>{taConjuncion},
+                              ajustes);
+  EXPECT_EQ(Codigos(R.Astros), Codigos({ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptUrano,
+                                        ptNeptuno, ptPluton, ptNodoNorte, ptCeres, ptSpica, ptRegulus, ptAlgol}));
   EXPECT_FALSE(R.InfoEsquinas) << "no corner texts";
   ASSERT_EQ(R.Aspectos.size(), 1u);
-  EXPECT_EQ(Codigos(R.Aspectos[0].AstrosA), Codigos({2})) << "the aspects are the screen's";
+  EXPECT_EQ(Codigos(R.Aspectos[0].AstrosA), Codigos({ptLuna})) << "the aspects are the screen's";
 }
 
 TEST(RequisitosCarta, SettingsReadWithTheirDefaults) {

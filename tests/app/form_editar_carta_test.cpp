@@ -18,19 +18,15 @@
 
 #include "app/form_gestion_offset_manual.h"
 #include "app/form_poblacion.h"
-#include "astro/places.h"
 #include "astro/saved_charts.h"
-#include "astro/settings_store.h"
-#include "astro/tz_rules.h"
 #include "data/gui/edit_bd.h"
+#include "tests/app/support/chart_editor_answers.h"
+#include "tests/support/program_home.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/dates.h"
-#include "toolkit/core/ini_file.h"
 #include "toolkit/core/language.h"
 #include "toolkit/core/messages.h"
-#include "toolkit/core/process_format.h"
-#include "toolkit/core/program.h"
 #include "toolkit/gui/own_button.h"
 #include "toolkit/gui/translator.h"
 
@@ -80,29 +76,12 @@ TDatosCarta Carta(const std::string& nombre, const std::string& notas = "") {
 class EditorCartas : public ::testing::Test {
  protected:
   void SetUp() override {
-    programa_ = prueba::CarpetaProgramaConLugares();
-    tk::FijaIdentidadPrograma("Merivant", programa_.string() + "/");
-    tk::ReiniciaRutaIni();
-    tk::FijaFormatoProceso({',', '.', '/', ':'});
-    astro::ReiniciaConfig();
-    astro::ReiniciaTablasLugares();
-    astro::TzReinicia();
-    astro::ReiniciaTablaCartas();
-    const fs::path datos = astro::CarpetaDatosUsuario();
-    for (const auto& e : fs::directory_iterator(datos)) fs::remove_all(e.path());
+    programa_ = prueba::PreparaProgramaConLugares();
     ASSERT_TRUE(astro::GrabaCarta(-1, Carta("Ana", "primera")));
     ASSERT_TRUE(astro::GrabaCarta(-1, Carta("Bea", "segunda")));
     prueba::Mensajes().Limpia();
   }
-  void TearDown() override {
-    astro::ReiniciaTablaCartas();
-    astro::ReiniciaTablasLugares();
-    astro::TzReinicia();
-    astro::ReiniciaConfig();
-    tk::FijaFormatoProceso({});
-    tk::ReiniciaRutaIni();
-    tk::FijaIdentidadPrograma("", "");
-  }
+  void TearDown() override { prueba::RecogeProgramaConLugares(); }
 
   static int Filas() { return astro::TablaCartas(true).NumRegistros(); }
   static std::string NotasDe(const std::string& nombre) {
@@ -145,7 +124,7 @@ TEST_F(EditorCartas, SaveDecisionAsksWhatTheNamesRequireAndWritesTheChosenRow) {
        1,
        "Ana",
        "Alba",
-       {6},
+       {prueba::kRespuestaModificar},
        {renombrada + "Alba" + kFinPreguntaNombre},
        true,
        2,
@@ -155,7 +134,7 @@ TEST_F(EditorCartas, SaveDecisionAsksWhatTheNamesRequireAndWritesTheChosenRow) {
        1,
        "Ana",
        "Alba",
-       {1},
+       {prueba::kRespuestaNueva},
        {renombrada + "Alba" + kFinPreguntaNombre},
        true,
        3,
@@ -165,7 +144,7 @@ TEST_F(EditorCartas, SaveDecisionAsksWhatTheNamesRequireAndWritesTheChosenRow) {
        1,
        "Ana",
        "Bea",
-       {1, tk::mrYes},
+       {prueba::kRespuestaNueva, tk::mrYes},
        {renombrada + "Bea" + kFinPreguntaNombre, kPreguntaExiste},
        true,
        2,
@@ -175,7 +154,7 @@ TEST_F(EditorCartas, SaveDecisionAsksWhatTheNamesRequireAndWritesTheChosenRow) {
        1,
        "Ana",
        "Bea",
-       {1, tk::mrNo},
+       {prueba::kRespuestaNueva, tk::mrNo},
        {renombrada + "Bea" + kFinPreguntaNombre, kPreguntaExiste},
        false,
        2,
@@ -185,7 +164,7 @@ TEST_F(EditorCartas, SaveDecisionAsksWhatTheNamesRequireAndWritesTheChosenRow) {
        1,
        "Ana",
        "Alba",
-       {2},
+       {prueba::kRespuestaCancelar},
        {renombrada + "Alba" + kFinPreguntaNombre},
        false,
        2,
@@ -225,11 +204,11 @@ TEST_F(EditorCartas, SaveDecisionAsksWhatTheNamesRequireAndWritesTheChosenRow) {
         if (m.texto.rfind("El nombre", 0) == 0) {
           EXPECT_EQ(m.titulo, "Confirmar");
           ASSERT_EQ(m.botones.size(), 3u);
-          EXPECT_EQ(m.botones[0].resultado, 1);
+          EXPECT_EQ(m.botones[0].resultado, prueba::kRespuestaNueva);
           EXPECT_EQ(m.botones[0].titulo, "Nueva");
-          EXPECT_EQ(m.botones[1].resultado, 6);
+          EXPECT_EQ(m.botones[1].resultado, prueba::kRespuestaModificar);
           EXPECT_EQ(m.botones[1].titulo, "Modificar");
-          EXPECT_EQ(m.botones[2].resultado, 2);
+          EXPECT_EQ(m.botones[2].resultado, prueba::kRespuestaCancelar);
           EXPECT_EQ(m.botones[2].titulo, "Cancelar");
         }
         if (m.texto == kErrorGuardar) { EXPECT_EQ(m.titulo, "Error"); }

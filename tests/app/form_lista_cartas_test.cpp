@@ -21,19 +21,16 @@
 #include <vector>
 
 #include "app/form_editar_carta.h"
-#include "astro/places.h"
 #include "astro/saved_charts.h"
-#include "astro/settings_store.h"
-#include "astro/tz_rules.h"
 #include "data/gui/list_box_bd.h"
+#include "tests/app/support/chart_editor_answers.h"
+#include "tests/support/program_home.h"
 #include "tests/support/test_support.h"
 #include "tests/support/timers.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/ini_file.h"
 #include "toolkit/core/language.h"
 #include "toolkit/core/messages.h"
-#include "toolkit/core/process_format.h"
-#include "toolkit/core/program.h"
 #include "toolkit/gui/own_button.h"
 #include "toolkit/gui/translator.h"
 #include "toolkit/gui/window_positions.h"
@@ -81,29 +78,14 @@ const std::vector<std::string> kTodas = {"Álvaro", "ana", "Ángel", "Bea", "car
 class ListaCartas : public ::testing::Test {
  protected:
   void SetUp() override {
-    programa_ = prueba::CarpetaProgramaConLugares();
-    tk::FijaIdentidadPrograma("Merivant", programa_.string() + "/");
-    tk::ReiniciaRutaIni();
-    tk::FijaFormatoProceso({',', '.', '/', ':'});
-    astro::ReiniciaConfig();
-    astro::ReiniciaTablasLugares();
-    astro::TzReinicia();
-    astro::ReiniciaTablaCartas();
-    const fs::path datos = astro::CarpetaDatosUsuario();
-    for (const auto& e : fs::directory_iterator(datos)) fs::remove_all(e.path());
+    programa_ = prueba::PreparaProgramaConLugares();
     for (const CartaFixture& c : kCartas) ASSERT_TRUE(astro::GrabaCarta(-1, Carta(c.nombre, c.claves, "")));
     prueba::Mensajes().Limpia();
   }
   void TearDown() override {
     tk::QuitaTraductor();
     tk::ReiniciaIdioma();
-    astro::ReiniciaTablaCartas();
-    astro::ReiniciaTablasLugares();
-    astro::TzReinicia();
-    astro::ReiniciaConfig();
-    tk::FijaFormatoProceso({});
-    tk::ReiniciaRutaIni();
-    tk::FijaIdentidadPrograma("", "");
+    prueba::RecogeProgramaConLugares();
   }
 
   static std::vector<std::string> Nombres(const TFormListaCartas& f) {
@@ -412,7 +394,7 @@ TEST_F(ListaCartas, ModifyOpensTheEditorOnTheChartAndReselectsItAfterwards) {
     modo = e->Modo();
     // Renamed and kept in its row ("Modificar" in the rename question).
     e->TxtNomCarta->setText("Beatriz");
-    prueba::Mensajes().respuestas = {6};
+    prueba::Mensajes().respuestas = {prueba::kRespuestaModificar};
     e->BotonOKClick();
     return e->result();
   };

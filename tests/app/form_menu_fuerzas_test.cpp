@@ -436,6 +436,7 @@ struct CasoMomento {
   double esperado;
   const char* fecha;
   const char* hora;
+  int veces = 1;  // steps taken
 };
 // 1899-12-30 06:00 is 0.25; 1899-12-29 06:00 is -1.25 (the fraction counts forward from
 // midnight on both sides of day 0), where plain 0.25 - 1 = -0.75 would read 18:00.
@@ -444,8 +445,9 @@ const CasoMomento kCasosMomento[] = {
     {"day forward across day 0", -1.25, 2, 1, 1, 0.25, "30/12/1899", "06:00:00"},
     {"24 hours are one day", Momento(2020, 3, 28, 12, 0), 1, 24, 1, Momento(2020, 3, 29, 12, 0), "29/03/2020",
      "12:00:00"},
-    {"90 minutes back", Momento(2020, 1, 1, 0, 30), 0, 90 / 5, -1, Momento(2019, 12, 31, 23, 0), "31/12/2019",
-     "23:00:00"},
+    // 18 minutes, five times: 90 minutes.
+    {"90 minutes back", Momento(2020, 1, 1, 0, 30), 0, 18, -1, Momento(2019, 12, 31, 23, 0), "31/12/2019", "23:00:00",
+     5},
     {"one year of 365 days", Momento(2001, 3, 1, 0, 0), 5, 1, 1, Momento(2002, 3, 1, 0, 0), "01/03/2002", "00:00:00"},
 };
 
@@ -456,14 +458,9 @@ TEST_F(MenuFuerzas, MomentSteppingTable) {
     THoraYLugar& H = Natal();
     astro::AsignaFechaHoraUTC(H, c.utc);
     Dentro(f).BarraPeriodos->setValue(c.unidad);
-    Dentro(f).BarraNumPeriodos->setValue(c.unidad == 0 ? 18 : c.n);
+    Dentro(f).BarraNumPeriodos->setValue(c.n);
     Dentro(f).SentidoPlay = c.sentido;
-    if (c.unidad == 0) {
-      // 18 minutes, five times: 90 minutes.
-      for (int i = 0; i < 5; ++i) Dentro(f).AvanzaMomento();
-    } else {
-      Dentro(f).AvanzaMomento();
-    }
+    for (int i = 0; i < c.veces; ++i) Dentro(f).AvanzaMomento();
     EXPECT_NEAR(H.FechaHoraUTC, c.esperado, 1e-8);
     EXPECT_EQ(Texto(Dentro(f).TxtFechaUTC->text()), c.fecha);
     EXPECT_EQ(Texto(Dentro(f).TxtHoraUTC->text()), c.hora);
@@ -515,18 +512,27 @@ TEST_F(MenuFuerzas, NowButtonSetsTheCurrentMoment) {
   EXPECT_EQ(f.VecesRepintada(), antes + 1);
 }
 
-// The four setting combinations of the forces' point set; the design's set is
-// {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 20, 22, 30, 31, 32}.
+// The four setting combinations of the forces' point set.
 TEST_F(MenuFuerzas, ForcesRequirementsTable) {
+  using enum astro::TPuntoAstro;
+  using enum astro::TTipoAspecto;
   struct Caso {
     bool transOK, verdaderos;
     astro::TConjuntoAstros astros;
   };
   const Caso casos[] = {
-      {true, false, Conjunto({1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 20, 22, 30, 31, 32})},
-      {true, true, Conjunto({1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 21, 23, 30, 31, 32})},
-      {false, false, Conjunto({1, 2, 3, 4, 6, 7, 8, 20, 22, 30, 31, 32})},
-      {false, true, Conjunto({1, 2, 3, 4, 6, 7, 8, 21, 23, 30, 31, 32})},
+      {true, false,
+       Conjunto({ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptUrano, ptNeptuno, ptPluton,
+                 ptNodoNorte, ptNodoSur, ptSpica, ptRegulus, ptAlgol})},
+      {true, true,
+       Conjunto({ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptUrano, ptNeptuno, ptPluton,
+                 ptNodoNorteVerdadero, ptNodoSurVerdadero, ptSpica, ptRegulus, ptAlgol})},
+      {false, false,
+       Conjunto({ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptNodoNorte, ptNodoSur, ptSpica,
+                 ptRegulus, ptAlgol})},
+      {false, true,
+       Conjunto({ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptNodoNorteVerdadero,
+                 ptNodoSurVerdadero, ptSpica, ptRegulus, ptAlgol})},
   };
   struct Req {
     int tipo;
@@ -542,17 +548,17 @@ TEST_F(MenuFuerzas, ForcesRequirementsTable) {
     astro::PonConfig("OrbeCasaSiguiente", "3,5");
     // Distinct orbs 1,5 .. 11,5 and partil on for the even rows, so a swapped row shows.
     const Req reqs[] = {
-        {1, Conjunto({4, 7}), "ConjJupiterVenus"},
-        {5, Conjunto({4, 7}), "TrigonoJupiterVenus"},
-        {3, Conjunto({4, 7}), "SextilJupiterVenus"},
-        {1, Conjunto({6, 8}), "ConjMarteSaturno"},
-        {7, Conjunto({6, 8}), "OposMarteSaturno"},
-        {4, Conjunto({6, 8}), "CuadraMarteSaturno"},
-        {1, Conjunto({31}), "ConjRegulus"},
-        {1, Conjunto({30}), "ConjSpica"},
-        {1, Conjunto({32}), "ConjAlgol"},
-        {1, Conjunto({c.verdaderos ? 21 : 20}), "ConjNodoNorte"},
-        {1, Conjunto({c.verdaderos ? 23 : 22}), "ConjNodoSur"},
+        {taConjuncion, Conjunto({ptVenus, ptJupiter}), "ConjJupiterVenus"},
+        {taTrigono, Conjunto({ptVenus, ptJupiter}), "TrigonoJupiterVenus"},
+        {taSextil, Conjunto({ptVenus, ptJupiter}), "SextilJupiterVenus"},
+        {taConjuncion, Conjunto({ptMarte, ptSaturno}), "ConjMarteSaturno"},
+        {taOposicion, Conjunto({ptMarte, ptSaturno}), "OposMarteSaturno"},
+        {taCuadratura, Conjunto({ptMarte, ptSaturno}), "CuadraMarteSaturno"},
+        {taConjuncion, Conjunto({ptRegulus}), "ConjRegulus"},
+        {taConjuncion, Conjunto({ptSpica}), "ConjSpica"},
+        {taConjuncion, Conjunto({ptAlgol}), "ConjAlgol"},
+        {taConjuncion, Conjunto({c.verdaderos ? ptNodoNorteVerdadero : ptNodoNorte}), "ConjNodoNorte"},
+        {taConjuncion, Conjunto({c.verdaderos ? ptNodoSurVerdadero : ptNodoSur}), "ConjNodoSur"},
     };
     for (int i = 0; i < 11; ++i) {
       astro::PonConfig(std::string("Orbe") + reqs[i].clave, std::to_string(i + 1) + ",5");
@@ -572,7 +578,8 @@ TEST_F(MenuFuerzas, ForcesRequirementsTable) {
       astro::TConjuntoAspectos tipo;
       tipo.set(reqs[i].tipo);
       EXPECT_EQ(A.Aspectos, tipo);
-      EXPECT_EQ(Codigos(A.AstrosA), Codigos(Conjunto({1, 2, 3, 4, 6, 7, 8, 9, 10, 11})));
+      EXPECT_EQ(Codigos(A.AstrosA), Codigos(Conjunto({ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno,
+                                                      ptUrano, ptNeptuno, ptPluton})));
       EXPECT_EQ(Codigos(A.AstrosB), Codigos(reqs[i].b));
       EXPECT_DOUBLE_EQ(A.Orbe, i + 1.5);
       EXPECT_EQ(A.Partil, i % 2 == 0);
@@ -587,32 +594,38 @@ TEST_F(MenuFuerzas, ForcesRequirementsTable) {
 }
 
 TEST_F(MenuFuerzas, ScreenRequirementsAndShownBodies) {
+  using enum astro::TPuntoAstro;
+  using enum astro::TTipoAspecto;
   TFormMenuFuerzas& f = Ventana();
-  MarcaSolo(f, {1, 2, 11, 20, 22, 25, 30}, {1, 4, 6});
+  MarcaSolo(f, {ptSol, ptLuna, ptPluton, ptNodoNorte, ptNodoSur, ptCeres, ptSpica},
+            {taConjuncion, taCuadratura, taQuincuncio});
   for (const bool verdaderos : {false, true}) {
     SCOPED_TRACE(verdaderos ? "true nodes" : "mean nodes");
     astro::PonConfig("NodosVerdaderos", verdaderos ? "1" : "0");
     astro::PonConfig("OrbeCasaSiguiente", "2,5");
-    const int norte = verdaderos ? 21 : 20;
-    const int sur = verdaderos ? 23 : 22;
-    EXPECT_EQ(Codigos(Dentro(f).AstrosMostrados()), Codigos(Conjunto({1, 2, 11, norte, sur, 25, 30})));
+    const int norte = verdaderos ? ptNodoNorteVerdadero : ptNodoNorte;
+    const int sur = verdaderos ? ptNodoSurVerdadero : ptNodoSur;
+    EXPECT_EQ(Codigos(Dentro(f).AstrosMostrados()),
+              Codigos(Conjunto({ptSol, ptLuna, ptPluton, norte, sur, ptCeres, ptSpica})));
     Dentro(f).FijaRequisitosPantalla();
     const astro::TRequisitosCarta& R = Dentro(f).CartaActual.Requisitos;
-    EXPECT_EQ(Codigos(R.Astros), Codigos(Conjunto({1, 2, 11, norte, sur, 25, 30})));
+    EXPECT_EQ(Codigos(R.Astros), Codigos(Conjunto({ptSol, ptLuna, ptPluton, norte, sur, ptCeres, ptSpica})));
     EXPECT_DOUBLE_EQ(R.OrbeCasaSiguiente, 2.5);
     EXPECT_TRUE(R.InfoEsquinas);
     EXPECT_FALSE(R.RevolucionSolar);
     ASSERT_EQ(R.Aspectos.size(), 1u);
     const astro::TAspectosMostrar& A = R.Aspectos[0];
-    EXPECT_EQ(A.Aspectos.to_ulong(), (1u << 1) | (1u << 4) | (1u << 6));
-    EXPECT_EQ(Codigos(A.AstrosA), Codigos(Conjunto({1, 2, 11})));
-    EXPECT_EQ(Codigos(A.AstrosB), Codigos(Conjunto({1, 2, 11, norte, sur, 25, 30, 16, 17})));
+    EXPECT_EQ(A.Aspectos.to_ulong(), (1u << taConjuncion) | (1u << taCuadratura) | (1u << taQuincuncio));
+    EXPECT_EQ(Codigos(A.AstrosA), Codigos(Conjunto({ptSol, ptLuna, ptPluton})));
+    EXPECT_EQ(Codigos(A.AstrosB),
+              Codigos(Conjunto({ptSol, ptLuna, ptPluton, norte, sur, ptCeres, ptSpica, ptAscendente, ptMedioCielo})));
     EXPECT_DOUBLE_EQ(A.Orbe, 5.0);
     EXPECT_FALSE(A.Partil);
   }
   // The items map back through their text in the language in use.
   astro::CambiaIdioma("FR");
-  EXPECT_EQ(Codigos(Dentro(f).AstrosMostrados()), Codigos(Conjunto({1, 2, 11, 21, 23, 25, 30})));
+  EXPECT_EQ(Codigos(Dentro(f).AstrosMostrados()),
+            Codigos(Conjunto({ptSol, ptLuna, ptPluton, ptNodoNorteVerdadero, ptNodoSurVerdadero, ptCeres, ptSpica})));
 }
 
 TEST_F(MenuFuerzas, StartPlaceTable) {
@@ -1028,7 +1041,7 @@ TEST_F(MenuFuerzas, LoadWithNoSavedChartOnlyTellsSo) {
 TEST_F(MenuFuerzas, ReportsInThePreviewPutTheScreenRequirementsBack) {
   Opciones({});
   TFormMenuFuerzas& f = VentanaVisible();
-  MarcaSolo(f, {astro::ptSol, astro::ptLuna, astro::ptMarte}, {1, 4});
+  MarcaSolo(f, {astro::ptSol, astro::ptLuna, astro::ptMarte}, {astro::taConjuncion, astro::taCuadratura});
   Dentro(f).FijaRequisitosPantalla();
   const astro::TConjuntoAstros pantalla = Conjunto({astro::ptSol, astro::ptLuna, astro::ptMarte});
   struct Caso {
@@ -1055,7 +1068,7 @@ TEST_F(MenuFuerzas, ReportsInThePreviewPutTheScreenRequirementsBack) {
 TEST_F(MenuFuerzas, ForcesPictureShowsTheScoredPointsAndTheWheelKeepsTheChoice) {
   Opciones({});
   TFormMenuFuerzas& f = Ventana();
-  MarcaSolo(f, {astro::ptLuna, astro::ptCeres}, {1});
+  MarcaSolo(f, {astro::ptLuna, astro::ptCeres}, {astro::taConjuncion});
   Dentro(f).FijaRequisitosPantalla();
   astro::TConjuntoAstros dibujados;
   bool esquinas = true;

@@ -43,6 +43,7 @@
 #include "data/gui/edit_bd.h"
 #include "data/gui/list_box_bd.h"
 #include "document/doc.h"
+#include "tests/app/support/chart_editor_answers.h"
 #include "tests/app/support/main_window_access.h"
 #include "tests/app/support/main_window_home.h"
 #include "tests/support/test_support.h"
@@ -246,7 +247,7 @@ TEST_F(ResultadosDevueltos, ChartModifiedFromTheListIsWhatTheListShowsAndLoads) 
       e.TxtFechaOficial->setText("09/07/1984");
       Escribe(e.TxtHoraOficial, "23:05");
       // "Modificar" in the rename question.
-      prueba::Mensajes().respuestas = {6};
+      prueba::Mensajes().respuestas = {prueba::kRespuestaModificar};
       e.BotonOK->click();
       return e.result();
     };

@@ -29,17 +29,17 @@ TEST_F(PuntosCarta, NombresYColoresDeAstros) {
     int color;
   };
   const Caso casos[] = {
-      {0, "Desconocido", "Desconocido", "desconocido", false, 0},
-      {1, "Sol", "el Sol", "Sol", false, 0x00A9A9},
-      {2, "Luna", "la Luna", "Luna", true, 0x000080},
-      {7, "Júpiter", "Júpiter", "Jupiter", false, 0x0080FF},
-      {11, "Plutón", "Plutón", "Pluton", false, 0},
-      {19, "Fondo de Cielo", "el Fondo de Cielo", "Fondo de Cielo", false, 0},
-      {21, "Nodo Norte Verdadero", "el Nodo Norte Verdadero", "Nodo Norte", false, 0x808080},
-      {23, "Nodo Sur Verdadero", "el Nodo Sur Verdadero", "Nodo Sur", false, 0x808080},
-      {30, "Spica", "Spica", "Spica", true, 0xFF0000},
-      {32, "Algol", "Algol", "Algol", true, 0},
-      {33, "Desconocido", "Desconocido", "desconocido", false, 0},
+      {astro::ptNulo, "Desconocido", "Desconocido", "desconocido", false, 0},
+      {astro::ptSol, "Sol", "el Sol", "Sol", false, 0x00A9A9},
+      {astro::ptLuna, "Luna", "la Luna", "Luna", true, 0x000080},
+      {astro::ptJupiter, "Júpiter", "Júpiter", "Jupiter", false, 0x0080FF},
+      {astro::ptPluton, "Plutón", "Plutón", "Pluton", false, 0},
+      {astro::ptFondoCielo, "Fondo de Cielo", "el Fondo de Cielo", "Fondo de Cielo", false, 0},
+      {astro::ptNodoNorteVerdadero, "Nodo Norte Verdadero", "el Nodo Norte Verdadero", "Nodo Norte", false, 0x808080},
+      {astro::ptNodoSurVerdadero, "Nodo Sur Verdadero", "el Nodo Sur Verdadero", "Nodo Sur", false, 0x808080},
+      {astro::ptSpica, "Spica", "Spica", "Spica", true, 0xFF0000},
+      {astro::ptAlgol, "Algol", "Algol", "Algol", true, 0},
+      {astro::kUltimoAstro + 1, "Desconocido", "Desconocido", "desconocido", false, 0},
       {-1, "Desconocido", "Desconocido", "desconocido", false, 0},
   };
   for (const Caso& c : casos) {
@@ -236,10 +236,10 @@ TEST_F(PuntosCarta, TextosTraducidos) {
   tk::FijaCatalogoActivo(catalogo);
   EXPECT_EQ(astro::TextoAbrevCasa(3), "III");
   EXPECT_EQ(astro::TextoAbrevCasa(4), "H4");
-  EXPECT_EQ(astro::NombreAstro(1, true), "the Sun");
-  EXPECT_EQ(astro::AstroDeNombre("sun"), 1);
-  EXPECT_EQ(astro::AstroDeNombre("Sol"), 0);
-  EXPECT_EQ(astro::AstroDeNomConfig("Sol"), 1);
+  EXPECT_EQ(astro::NombreAstro(astro::ptSol, true), "the Sun");
+  EXPECT_EQ(astro::AstroDeNombre("sun"), astro::ptSol);
+  EXPECT_EQ(astro::AstroDeNombre("Sol"), astro::ptNulo);
+  EXPECT_EQ(astro::AstroDeNomConfig("Sol"), astro::ptSol);
   EXPECT_EQ(astro::NomConfigAstro(1), "Sol");
   EXPECT_EQ(astro::NombreSigno(2), "Gemini");
   EXPECT_EQ(astro::NomConfigSigno(2), "Geminis");

@@ -178,17 +178,19 @@ TEST(DatosCarta, LimpiaDatosCarta) {
 }
 
 TEST(RequisitosCarta, BuscaAspectosMostrar) {
+  using enum astro::TPuntoAstro;
+  using enum astro::TTipoAspecto;
   astro::TRequisitosCarta R;
-  R.Astros.set(1).set(2).set(32);
+  R.Astros.set(ptSol).set(ptLuna).set(ptAlgol);
   EXPECT_EQ(astro::CuentaAstrosRequisitos(R), 3);
 
   astro::TAspectosMostrar luminarias;  // conjunction and opposition, Sun/Moon against Mars
-  luminarias.Aspectos.set(1).set(7);
-  luminarias.AstrosA.set(1).set(2);
-  luminarias.AstrosB.set(6);
+  luminarias.Aspectos.set(taConjuncion).set(taOposicion);
+  luminarias.AstrosA.set(ptSol).set(ptLuna);
+  luminarias.AstrosB.set(ptMarte);
   astro::TAspectosMostrar todos;  // every type among Sun, Moon and Mars
-  for (int t = 1; t <= 7; ++t) todos.Aspectos.set(t);
-  todos.AstrosA.set(1).set(2).set(6);
+  for (int t = taConjuncion; t <= taOposicion; ++t) todos.Aspectos.set(t);
+  todos.AstrosA.set(ptSol).set(ptLuna).set(ptMarte);
   todos.AstrosB = todos.AstrosA;
   astro::AnyadeAspectosMostrar(R, luminarias);
   astro::AnyadeAspectosMostrar(R, todos);
@@ -198,8 +200,15 @@ TEST(RequisitosCarta, BuscaAspectosMostrar) {
     int indice;
   };
   const Caso casos[] = {
-      {1, 6, 1, 0},  {6, 2, 7, 0},  {1, 6, 4, 1},   {1, 2, 1, 1},   {1, 9, 1, -1},
-      {1, 6, 0, -1}, {1, 6, 8, -1}, {-1, 6, 1, -1}, {1, 40, 1, -1},
+      {ptSol, ptMarte, taConjuncion, 0},
+      {ptMarte, ptLuna, taOposicion, 0},
+      {ptSol, ptMarte, taCuadratura, 1},
+      {ptSol, ptLuna, taConjuncion, 1},
+      {ptSol, ptUrano, taConjuncion, -1},
+      {ptSol, ptMarte, taNinguno, -1},
+      {ptSol, ptMarte, astro::kUltimoAspecto + 1, -1},
+      {-1, ptMarte, taConjuncion, -1},
+      {ptSol, 40, taConjuncion, -1},
   };
   for (const Caso& c : casos) {
     EXPECT_EQ(astro::BuscaAspectosMostrar(R, c.a, c.b, c.tipo), c.indice)
@@ -208,7 +217,7 @@ TEST(RequisitosCarta, BuscaAspectosMostrar) {
   luminarias.Orbe = 99;
   EXPECT_EQ(R.Aspectos[0].Orbe, 0) << "the list holds a copy";
   astro::BorraAspectosMostrar(R);
-  EXPECT_EQ(astro::BuscaAspectosMostrar(R, 1, 6, 1), -1);
+  EXPECT_EQ(astro::BuscaAspectosMostrar(R, ptSol, ptMarte, taConjuncion), -1);
 }
 
 TEST(CalculosCarta, Cuspides) {

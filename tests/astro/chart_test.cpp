@@ -21,6 +21,8 @@ namespace {
 
 using astro::CNatal;
 using astro::CRevol;
+using enum astro::TPuntoAstro;
+using enum astro::TTipoAspecto;
 
 // 2000-01-01 12:00 UTC.
 const double kJ2000 = astro_test::J2000();
@@ -136,12 +138,12 @@ TEST_F(Carta, PointEntries) {
   Natal();
   astro::PonConfig("OrbeCasaSiguiente", "1");
   ef_.casas = {10, 40, 70, 100, 130, 160, 190, 220, 250, 280, 310, 340};
-  ef_.Pon(1, 99.5);  // half a degree before cusp 4
-  ef_.Pon(2, 300);
-  ef_.Pon(6, 5.25);  // before cusp 1, house 12
-  Puntos({1, 2, 6});
-  carta_.Calculos[CNatal].Astros[9].Longitud = 123;  // outside the set: kept
-  carta_.Calculos[CNatal].Astros[9].NumCasa = "old";
+  ef_.Pon(ptSol, 99.5);  // half a degree before cusp 4
+  ef_.Pon(ptLuna, 300);
+  ef_.Pon(ptMarte, 5.25);  // before cusp 1, house 12
+  Puntos({ptSol, ptLuna, ptMarte});
+  carta_.Calculos[CNatal].Astros[ptUrano].Longitud = 123;  // outside the set: kept
+  carta_.Calculos[CNatal].Astros[ptUrano].NumCasa = "old";
   astro::CalculaCarta(carta_, ef_);
   const astro::TCalculosCarta& c = carta_.Calculos[CNatal];
   struct Caso {
@@ -155,9 +157,9 @@ TEST_F(Carta, PointEntries) {
     const char* nombreSigno;
   };
   const Caso casos[] = {
-      {1, 99.5, 269.5, 3, 3, 4, "3»4", "Cáncer"},     {2, 300, 470, 10, 10, 10, "10", "Acuario"},
-      {6, 5.25, 175.25, 0, 12, 12, "12", "Aries"},     {16, 10, 180, 0, 1, 1, "1", "Aries"},
-      {17, 280, 450, 9, 10, 10, "10", "Capricornio"},
+      {ptSol, 99.5, 269.5, 3, 3, 4, "3»4", "Cáncer"},           {ptLuna, 300, 470, 10, 10, 10, "10", "Acuario"},
+      {ptMarte, 5.25, 175.25, 0, 12, 12, "12", "Aries"},        {ptAscendente, 10, 180, 0, 1, 1, "1", "Aries"},
+      {ptMedioCielo, 280, 450, 9, 10, 10, "10", "Capricornio"},
   };
   for (const Caso& k : casos) {
     const astro::TDatosAstro& d = c.Astros[k.code];
@@ -172,9 +174,9 @@ TEST_F(Carta, PointEntries) {
     EXPECT_EQ(d.NumCasa, k.num) << k.code;
     EXPECT_FALSE(d.Retrogrado) << k.code;
   }
-  EXPECT_EQ(c.Astros[1].TextoCasa, "3»4") << "the Spanish house numerals are the digits";
-  EXPECT_EQ(c.Astros[9].NumCasa, "old");
-  EXPECT_DOUBLE_EQ(c.Astros[9].Longitud, 123);
+  EXPECT_EQ(c.Astros[ptSol].TextoCasa, "3»4") << "the Spanish house numerals are the digits";
+  EXPECT_EQ(c.Astros[ptUrano].NumCasa, "old");
+  EXPECT_DOUBLE_EQ(c.Astros[ptUrano].Longitud, 123);
   EXPECT_DOUBLE_EQ(c.Ascendente, 10);
   EXPECT_DOUBLE_EQ(c.LongitudSol, 99.5);
   EXPECT_FALSE(c.Diurna);  // Sun - Asc = 89.5: below the horizon
@@ -183,15 +185,15 @@ TEST_F(Carta, PointEntries) {
 
 TEST_F(Carta, EmptyPointSetStillGivesTheAngles) {
   Natal();
-  ef_.Pon(1, 200);
-  ef_.Pon(2, 0);
+  ef_.Pon(ptSol, 200);
+  ef_.Pon(ptLuna, 0);
   Puntos({});
-  carta_.Requisitos.Aspectos.push_back(Requisito({4}, {16}, {17}, 1));
+  carta_.Requisitos.Aspectos.push_back(Requisito({taCuadratura}, {ptAscendente}, {ptMedioCielo}, 1));
   astro::CalculaCarta(carta_, ef_);
   const astro::TCalculosCarta& c = carta_.Calculos[CNatal];
-  EXPECT_TRUE(c.Astros[16].Calculado);
-  EXPECT_TRUE(c.Astros[17].Calculado);
-  EXPECT_FALSE(c.Astros[1].Calculado);
+  EXPECT_TRUE(c.Astros[ptAscendente].Calculado);
+  EXPECT_TRUE(c.Astros[ptMedioCielo].Calculado);
+  EXPECT_FALSE(c.Astros[ptSol].Calculado);
   EXPECT_EQ(Aspectos(c), "4:16-17s ");   // cusp 1 at 0, cusp 10 at 270
   EXPECT_DOUBLE_EQ(c.LongitudSol, 200);  // the Sun of the moment though it is not a point
   EXPECT_TRUE(c.Diurna);
@@ -199,16 +201,16 @@ TEST_F(Carta, EmptyPointSetStillGivesTheAngles) {
 
 TEST_F(Carta, StaleSunEntryIsNotUsed) {
   Natal();
-  ef_.Pon(1, 200);
-  ef_.Pon(2, 0);
-  Puntos({2});
-  carta_.Calculos[CNatal].Astros[1].Longitud = 10;  // an old Sun, at night
-  carta_.Calculos[CNatal].Astros[1].Calculado = true;
+  ef_.Pon(ptSol, 200);
+  ef_.Pon(ptLuna, 0);
+  Puntos({ptLuna});
+  carta_.Calculos[CNatal].Astros[ptSol].Longitud = 10;  // an old Sun, at night
+  carta_.Calculos[CNatal].Astros[ptSol].Calculado = true;
   astro::CalculaCarta(carta_, ef_);
   EXPECT_DOUBLE_EQ(carta_.Calculos[CNatal].LongitudSol, 200);
   EXPECT_TRUE(carta_.Calculos[CNatal].Diurna);
   EXPECT_EQ(carta_.Calculos[CNatal].Secta, astro::TSecta::Dia);
-  EXPECT_DOUBLE_EQ(carta_.Calculos[CNatal].Astros[1].Longitud, 10);  // the entry itself follows the set
+  EXPECT_DOUBLE_EQ(carta_.Calculos[CNatal].Astros[ptSol].Longitud, 10);  // the entry itself follows the set
 }
 
 TEST_F(Carta, NatalAspects) {
@@ -218,37 +220,36 @@ TEST_F(Carta, NatalAspects) {
     std::vector<astro::TAspectosMostrar> requisitos;
     const char* aspectos;
   };
+  const std::initializer_list<int> tres = {ptSol, ptLuna, ptMarte};
+  // clang-format off
   const Caso casos[] = {
-      {"once per pair, lower code first", 0, 90, 200, {Requisito({4}, {1, 2, 6}, {1, 2, 6}, 1)}, "4:1-2s "},
-      {"groups crosswise", 0, 90, 200, {Requisito({4}, {2}, {1}, 1)}, "4:1-2s "},
-      {"type not in the set", 0, 90, 200, {Requisito({1, 7}, {1, 2, 6}, {1, 2, 6}, 5)}, ""},
-      {"nearest type only: 100 is a square 10 off", 0, 100, 200, {Requisito({4, 5}, {1, 2}, {1, 2}, 20)}, "4:1-2s "},
-      {"orb exactly at the limit", 0, 95, 200, {Requisito({4}, {1}, {2}, 5)}, "4:1-2s "},
-      {"just past the limit", 0, 95.0001, 200, {Requisito({4}, {1}, {2}, 5)}, ""},
-      {"the first matching requirement decides",
-       0,
-       95,
-       200,
-       {Requisito({4}, {1}, {2}, 1), Requisito({4}, {1}, {2}, 10)},
-       ""},
-      {"a requirement for another type does not block",
-       0,
-       95,
-       200,
-       {Requisito({1}, {1}, {2}, 1), Requisito({4}, {1}, {2}, 10)},
-       "4:1-2s "},
-      {"partile 10.9 Aries, 10.1 Cancer", 10.9, 100.1, 200, {Requisito({4}, {1}, {2}, 0, true)}, "4:1-2s "},
-      {"not partile 10.9 Aries, 11.0 Cancer", 10.9, 101, 200, {Requisito({4}, {1}, {2}, 30, true)}, ""},
-      {"partile 29.9 Aries, 29.1 Leo (trine)", 29.9, 149.1, 200, {Requisito({5}, {1}, {2}, 0, true)}, "5:1-2s "},
-      {"three pairs", 0, 120, 240, {Requisito({5}, {1, 2, 6}, {1, 2, 6}, 1)}, "5:1-2s 5:1-6s 5:2-6s "},
+      {"once per pair, lower code first", 0, 90, 200, {Requisito({taCuadratura}, tres, tres, 1)}, "4:1-2s "},
+      {"groups crosswise", 0, 90, 200, {Requisito({taCuadratura}, {ptLuna}, {ptSol}, 1)}, "4:1-2s "},
+      {"type not in the set", 0, 90, 200, {Requisito({taConjuncion, taOposicion}, tres, tres, 5)}, ""},
+      {"nearest type only: 100 is a square 10 off", 0, 100, 200,
+       {Requisito({taCuadratura, taTrigono}, {ptSol, ptLuna}, {ptSol, ptLuna}, 20)}, "4:1-2s "},
+      {"orb exactly at the limit", 0, 95, 200, {Requisito({taCuadratura}, {ptSol}, {ptLuna}, 5)}, "4:1-2s "},
+      {"just past the limit", 0, 95.0001, 200, {Requisito({taCuadratura}, {ptSol}, {ptLuna}, 5)}, ""},
+      {"the first matching requirement decides", 0, 95, 200,
+       {Requisito({taCuadratura}, {ptSol}, {ptLuna}, 1), Requisito({taCuadratura}, {ptSol}, {ptLuna}, 10)}, ""},
+      {"a requirement for another type does not block", 0, 95, 200,
+       {Requisito({taConjuncion}, {ptSol}, {ptLuna}, 1), Requisito({taCuadratura}, {ptSol}, {ptLuna}, 10)}, "4:1-2s "},
+      {"partile 10.9 Aries, 10.1 Cancer", 10.9, 100.1, 200,
+       {Requisito({taCuadratura}, {ptSol}, {ptLuna}, 0, true)}, "4:1-2s "},
+      {"not partile 10.9 Aries, 11.0 Cancer", 10.9, 101, 200,
+       {Requisito({taCuadratura}, {ptSol}, {ptLuna}, 30, true)}, ""},
+      {"partile 29.9 Aries, 29.1 Leo (trine)", 29.9, 149.1, 200,
+       {Requisito({taTrigono}, {ptSol}, {ptLuna}, 0, true)}, "5:1-2s "},
+      {"three pairs", 0, 120, 240, {Requisito({taTrigono}, tres, tres, 1)}, "5:1-2s 5:1-6s 5:2-6s "},
   };
+  // clang-format on
   for (const Caso& k : casos) {
     Natal();
     ef_ = TEfemerideFalsa{};
-    ef_.Pon(1, k.sol);
-    ef_.Pon(2, k.luna);
-    ef_.Pon(6, k.marte);
-    Puntos({1, 2, 6});
+    ef_.Pon(ptSol, k.sol);
+    ef_.Pon(ptLuna, k.luna);
+    ef_.Pon(ptMarte, k.marte);
+    Puntos({ptSol, ptLuna, ptMarte});
     carta_.Requisitos.Aspectos = k.requisitos;
     astro::CalculaCarta(carta_, ef_);
     EXPECT_EQ(Aspectos(carta_.Calculos[CNatal]), k.aspectos) << k.nombre;
@@ -275,10 +276,10 @@ TEST_F(Carta, ApplyingInTheNatalChart) {
   for (const Caso& k : casos) {
     Natal();
     ef_ = TEfemerideFalsa{};
-    ef_.Pon(1, 0, 1);
-    ef_.Pon(2, k.luna, k.velocidadLuna);
-    Puntos({1, 2});
-    carta_.Requisitos.Aspectos = {Requisito({4}, {1}, {2}, 6)};
+    ef_.Pon(ptSol, 0, 1);
+    ef_.Pon(ptLuna, k.luna, k.velocidadLuna);
+    Puntos({ptSol, ptLuna});
+    carta_.Requisitos.Aspectos = {Requisito({taCuadratura}, {ptSol}, {ptLuna}, 6)};
     astro::CalculaCarta(carta_, ef_);
     ASSERT_EQ(carta_.Calculos[CNatal].Aspectos.size(), 1u) << k.nombre;
     EXPECT_EQ(carta_.Calculos[CNatal].Aspectos[0].Aplicativo, k.aplicativo) << k.nombre;
@@ -302,7 +303,7 @@ TEST_F(Carta, ReturnChartAspects) {
   };
   for (const Caso& k : casos) {
     ef_ = TEfemerideFalsa{};
-    ef_.Pon(1, 100, velocidadSol, natal);
+    ef_.Pon(ptSol, 100, velocidadSol, natal);
     Natal(natal);
     carta_.Requisitos.RevolucionSolar = true;
     carta_.Requisitos.AnyoRevolucion = 1991;
@@ -311,9 +312,9 @@ TEST_F(Carta, ReturnChartAspects) {
     carta_.Datos.HoraYLugar[CRevol].OffsetEstandar = 2;
     const double regreso = astro::MomentoRevolucionSolar(natal, 1991, ef_);
     EXPECT_NEAR(tk::DiferenciaDias(regreso, natal), 365.25, 1e-6);
-    ef_.Pon(6, 192, k.velocidadMarte, regreso);
-    Puntos({1, 6});
-    carta_.Requisitos.Aspectos = {Requisito({1, 4}, {1, 6}, {1, 6}, 3)};
+    ef_.Pon(ptMarte, 192, k.velocidadMarte, regreso);
+    Puntos({ptSol, ptMarte});
+    carta_.Requisitos.Aspectos = {Requisito({taConjuncion, taCuadratura}, {ptSol, ptMarte}, {ptSol, ptMarte}, 3)};
     astro::CalculaCarta(carta_, ef_);
     const astro::TCalculosCarta& r = carta_.Calculos[CRevol];
     // The return Sun conjoins its own natal position (a == b).
@@ -321,7 +322,7 @@ TEST_F(Carta, ReturnChartAspects) {
     EXPECT_DOUBLE_EQ(carta_.Datos.HoraYLugar[CRevol].FechaHoraUTC, regreso);
     EXPECT_NEAR(tk::DiferenciaDias(carta_.Datos.HoraYLugar[CRevol].FechaHoraOficial, regreso), 2.0 / 24, 1e-9);
     // Both wheels turn with the natal Ascendant.
-    EXPECT_DOUBLE_EQ(r.Astros[6].AnguloRueda, 180 - carta_.Calculos[CNatal].Ascendente + 192);
+    EXPECT_DOUBLE_EQ(r.Astros[ptMarte].AnguloRueda, 180 - carta_.Calculos[CNatal].Ascendente + 192);
   }
 }
 
@@ -338,24 +339,24 @@ TEST_F(Carta, ReturnChartTakesEveryPair) {
     const char* aspectos;
   };
   const Caso casos[] = {
-      {"natal Mars 190 squares the return Sun 100, below the diagonal", 0, Requisito({1, 4}, {1, 6}, {1, 6}, 3),
-       "1:1-1s 4:1-6s 4:6-1s 1:6-6s "},
-      {"the natal Ascendant 10.5 squares the return Sun, which closes on it", 10.5, Requisito({4}, {16}, {1}, 3),
-       "4:1-16s 4:16-1a "},
-      {"the natal Midheaven 280.5 opposes the return Sun, which closes on it", 10.5, Requisito({7}, {17}, {1}, 3),
-       "7:1-17s 7:17-1a "},
+      {"natal Mars 190 squares the return Sun 100, below the diagonal", 0,
+       Requisito({taConjuncion, taCuadratura}, {ptSol, ptMarte}, {ptSol, ptMarte}, 3), "1:1-1s 4:1-6s 4:6-1s 1:6-6s "},
+      {"the natal Ascendant 10.5 squares the return Sun, which closes on it", 10.5,
+       Requisito({taCuadratura}, {ptAscendente}, {ptSol}, 3), "4:1-16s 4:16-1a "},
+      {"the natal Midheaven 280.5 opposes the return Sun, which closes on it", 10.5,
+       Requisito({taOposicion}, {ptMedioCielo}, {ptSol}, 3), "7:1-17s 7:17-1a "},
   };
   for (const Caso& k : casos) {
     ef_ = TEfemerideFalsa{};
     for (int i = 0; i < 12; ++i) ef_.casas[i] = k.cuspide1 + 30 * i;
-    ef_.Pon(1, 100, 360.0 / 365.25, natal);
-    ef_.Pon(6, 190);
+    ef_.Pon(ptSol, 100, 360.0 / 365.25, natal);
+    ef_.Pon(ptMarte, 190);
     Natal(natal);
     carta_.Requisitos.RevolucionSolar = true;
     carta_.Requisitos.AnyoRevolucion = 1991;
     carta_.Datos.HoraYLugar[CRevol].Latitud = 10;
     carta_.Datos.HoraYLugar[CRevol].MarcaOffsetManual = astro::kMarcaManual;
-    Puntos({1, 6});
+    Puntos({ptSol, ptMarte});
     carta_.Requisitos.Aspectos = {k.requisito};
     astro::CalculaCarta(carta_, ef_);
     EXPECT_EQ(Aspectos(carta_.Calculos[CRevol]), k.aspectos) << k.nombre;
@@ -369,15 +370,25 @@ TEST_F(Carta, Retrograde) {
     bool retrogrado;
   };
   const Caso casos[] = {
-      {6, -0.5, true}, {6, 0.5, false},    {21, -0.05, true},  {23, -0.05, true}, {12, -0.01, true}, {1, -1, false},
-      {2, -1, false},  {20, -0.05, false}, {22, -0.05, false}, {30, -1, false},   {31, -1, false},   {32, -1, false},
+      {ptMarte, -0.5, true},
+      {ptMarte, 0.5, false},
+      {ptNodoNorteVerdadero, -0.05, true},
+      {ptNodoSurVerdadero, -0.05, true},
+      {ptQuiron, -0.01, true},
+      {ptSol, -1, false},
+      {ptLuna, -1, false},
+      {ptNodoNorte, -0.05, false},
+      {ptNodoSur, -0.05, false},
+      {ptSpica, -1, false},
+      {ptRegulus, -1, false},
+      {ptAlgol, -1, false},
   };
   const astro::TFechaJuliana F = astro::CalculaFechaJuliana(kJ2000);
   for (const Caso& k : casos) {
     ef_ = TEfemerideFalsa{};
     ef_.Pon(k.code, 0.01, k.velocidad);  // crossing 0° backwards within the step
     EXPECT_EQ(astro::EsRetrogrado(F, k.code, ef_), k.retrogrado) << k.code << " at " << k.velocidad;
-    if (k.code != 1) ef_.Pon(1, 200);  // the chart always asks for the Sun
+    if (k.code != ptSol) ef_.Pon(ptSol, 200);  // the chart always asks for the Sun
     Natal();
     Puntos({k.code});
     astro::CalculaCarta(carta_, ef_);
@@ -407,22 +418,22 @@ TEST_F(Carta, PartOfFortune) {
   const astro::TFechaJuliana F = astro::CalculaFechaJuliana(kJ2000);
   for (const Caso& k : casos) {
     ef_ = TEfemerideFalsa{};
-    ef_.Pon(1, k.sol, 1);
-    ef_.Pon(2, k.luna, 13);
+    ef_.Pon(ptSol, k.sol, 1);
+    ef_.Pon(ptLuna, k.luna, 13);
     EXPECT_NEAR(astro::ParteFortuna(F, 40, -3, ef_), k.fortuna, 1e-9) << k.nombre;
     EXPECT_NEAR(astro::ParteFortunaConAsc(F, 0, ef_), k.fortuna, 1e-9) << k.nombre;
     EXPECT_EQ(astro::FortunaRetrograda(F, 40, -3, ef_), k.retrograda) << k.nombre;
     Natal();
-    Puntos({24});
+    Puntos({ptFortuna});
     astro::CalculaCarta(carta_, ef_);
-    const astro::TDatosAstro& d = carta_.Calculos[CNatal].Astros[24];
+    const astro::TDatosAstro& d = carta_.Calculos[CNatal].Astros[ptFortuna];
     EXPECT_TRUE(d.Calculado) << k.nombre;
     EXPECT_NEAR(d.Longitud, k.fortuna, 1e-9) << k.nombre;
     EXPECT_EQ(d.Retrogrado, k.retrograda) << k.nombre;
   }
   // By night the Part runs backwards unless the cusps turning carry it forwards.
-  ef_.Pon(1, 100, 1);
-  ef_.Pon(2, 50, 13);
+  ef_.Pon(ptSol, 100, 1);
+  ef_.Pon(ptLuna, 50, 13);
   ASSERT_TRUE(astro::FortunaRetrograda(F, 40, -3, ef_));
   ef_.velocidadCasas = 360;
   EXPECT_FALSE(astro::FortunaRetrograda(F, 40, -3, ef_));
@@ -430,15 +441,17 @@ TEST_F(Carta, PartOfFortune) {
 
 TEST_F(Carta, UnavailablePointTakesNoPart) {
   Natal(tk::CreaFecha(1, 1, 1499, 0));
-  ef_.Pon(1, 0);
-  ef_.Pon(2, 90);
-  ef_.Pon(6, 180);
+  ef_.Pon(ptSol, 0);
+  ef_.Pon(ptLuna, 90);
+  ef_.Pon(ptMarte, 180);
   // Juno has no position, so the ephemeris answers false; its longitude 0 would conjoin the Sun.
-  Puntos({1, 2, 6, 14});
-  carta_.Requisitos.Aspectos = {Requisito({1, 4, 7}, {1, 2, 6, 14, 16, 17}, {1, 2, 6, 14, 16, 17}, 5)};
-  carta_.Calculos[CNatal].Astros[14].Retrogrado = true;
+  Puntos({ptSol, ptLuna, ptMarte, ptJuno});
+  carta_.Requisitos.Aspectos = {Requisito({taConjuncion, taCuadratura, taOposicion},
+                                          {ptSol, ptLuna, ptMarte, ptJuno, ptAscendente, ptMedioCielo},
+                                          {ptSol, ptLuna, ptMarte, ptJuno, ptAscendente, ptMedioCielo}, 5)};
+  carta_.Calculos[CNatal].Astros[ptJuno].Retrogrado = true;
   ASSERT_NO_THROW(astro::CalculaCarta(carta_, ef_));
-  const astro::TDatosAstro& juno = carta_.Calculos[CNatal].Astros[14];
+  const astro::TDatosAstro& juno = carta_.Calculos[CNatal].Astros[ptJuno];
   EXPECT_FALSE(juno.Calculado);
   EXPECT_EQ(juno.Longitud, 0);
   EXPECT_FALSE(juno.Retrogrado);
@@ -448,8 +461,8 @@ TEST_F(Carta, UnavailablePointTakesNoPart) {
 
 TEST_F(Carta, PointLostWithinTheStepIsDirect) {
   Natal();
-  ef_.Pon(1, 0);
-  ef_.Pon(12, 10, -1, kJ2000);
+  ef_.Pon(ptSol, 0);
+  ef_.Pon(ptQuiron, 10, -1, kJ2000);
   // Quirón's table ends between the moment and the retrograde step: no position a step later.
   struct TFinDeTabla final : astro::Efemeride {
     const TEfemerideFalsa& base;
@@ -461,11 +474,11 @@ TEST_F(Carta, PointLostWithinTheStepIsDirect) {
       return base.Casas(F, la, lo, c);
     }
   } fin(ef_);
-  Puntos({1, 12});
-  carta_.Requisitos.Aspectos = {Requisito({1}, {1}, {12}, 15)};
+  Puntos({ptSol, ptQuiron});
+  carta_.Requisitos.Aspectos = {Requisito({taConjuncion}, {ptSol}, {ptQuiron}, 15)};
   ASSERT_NO_THROW(astro::CalculaCarta(carta_, fin));
-  EXPECT_TRUE(carta_.Calculos[CNatal].Astros[12].Calculado);
-  EXPECT_FALSE(carta_.Calculos[CNatal].Astros[12].Retrogrado);
+  EXPECT_TRUE(carta_.Calculos[CNatal].Astros[ptQuiron].Calculado);
+  EXPECT_FALSE(carta_.Calculos[CNatal].Astros[ptQuiron].Retrogrado);
   EXPECT_EQ(Aspectos(carta_.Calculos[CNatal]), "1:1-12s ");
 }
 
@@ -514,15 +527,19 @@ TEST_F(Carta, ErrorMessages) {
 TEST_F(Carta, PositionOfAnyPoint) {
   const astro::TFechaJuliana F = astro::CalculaFechaJuliana(kJ2000);
   ef_.casas[0] = 5;
-  ef_.Pon(1, 200);
-  ef_.Pon(2, 50);
-  ef_.Pon(6, 77);
+  ef_.Pon(ptSol, 200);
+  ef_.Pon(ptLuna, 50);
+  ef_.Pon(ptMarte, 77);
   struct Caso {
     int code;
     bool hay;
     double lon;
   };
-  const Caso casos[] = {{16, true, 5}, {17, true, 270}, {24, true, 215}, {6, true, 77}, {7, false, 0}};
+  const Caso casos[] = {{ptAscendente, true, 5},
+                        {ptMedioCielo, true, 270},
+                        {ptFortuna, true, 215},
+                        {ptMarte, true, 77},
+                        {ptJupiter, false, 0}};
   for (const Caso& c : casos) {
     double lon = -1;
     EXPECT_EQ(astro::PosicionPunto(F, c.code, 40, -3, lon, ef_), c.hay) << c.code;
@@ -530,7 +547,7 @@ TEST_F(Carta, PositionOfAnyPoint) {
       EXPECT_NEAR(lon, c.lon, 1e-9) << c.code;
     }
   }
-  EXPECT_THROW(astro::LongitudAstro(F, 7, ef_), astro::ErrorAstro);
+  EXPECT_THROW(astro::LongitudAstro(F, ptJupiter, ef_), astro::ErrorAstro);
 }
 
 // The real ephemeris.
@@ -567,16 +584,18 @@ TEST(CartaReal, JunoIn1499IsLeftOut) {
   carta.Datos.HoraYLugar[CNatal].FechaHoraUTC = tk::CreaFecha(1, 6, 1499, 0) + 0.5;
   carta.Datos.HoraYLugar[CNatal].Latitud = 40;
   carta.Datos.HoraYLugar[CNatal].Longitud = -3;
-  for (int c : {1, 2, 6, 14}) carta.Requisitos.Astros.set(c);
+  for (int c : {ptSol, ptLuna, ptMarte, ptJuno}) carta.Requisitos.Astros.set(c);
   carta.Requisitos.Aspectos.push_back(
-      Requisito({1, 2, 3, 4, 5, 6, 7}, {1, 2, 6, 14, 16, 17}, {1, 2, 6, 14, 16, 17}, 15));
+      Requisito({taConjuncion, taSemisextil, taSextil, taCuadratura, taTrigono, taQuincuncio, taOposicion},
+                {ptSol, ptLuna, ptMarte, ptJuno, ptAscendente, ptMedioCielo},
+                {ptSol, ptLuna, ptMarte, ptJuno, ptAscendente, ptMedioCielo}, 15));
   ASSERT_NO_THROW(astro::CalculaCarta(carta));
-  EXPECT_FALSE(carta.Calculos[CNatal].Astros[14].Calculado);
-  EXPECT_FALSE(carta.Calculos[CNatal].Astros[14].Retrogrado);
+  EXPECT_FALSE(carta.Calculos[CNatal].Astros[ptJuno].Calculado);
+  EXPECT_FALSE(carta.Calculos[CNatal].Astros[ptJuno].Retrogrado);
   EXPECT_FALSE(carta.Calculos[CNatal].Aspectos.empty());
   for (const astro::TDatosAspecto& a : carta.Calculos[CNatal].Aspectos) {
-    EXPECT_NE(a.Astro1, 14);
-    EXPECT_NE(a.Astro2, 14);
+    EXPECT_NE(a.Astro1, ptJuno);
+    EXPECT_NE(a.Astro2, ptJuno);
   }
 }
 
@@ -586,12 +605,17 @@ TEST(CartaReal, MadridSmokeChart) {
   carta.Datos.HoraYLugar[CNatal].FechaHoraUTC = kJ2000;
   carta.Datos.HoraYLugar[CNatal].Latitud = 40.4168;
   carta.Datos.HoraYLugar[CNatal].Longitud = -3.7038;
-  for (int c : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32})
+  // clang-format off
+  for (int c : {ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptUrano, ptNeptuno, ptPluton,
+                ptQuiron, ptLilith, ptJuno, ptVesta, ptNodoNorte, ptNodoNorteVerdadero, ptNodoSur, ptNodoSurVerdadero,
+                ptFortuna, ptCeres, ptEros, ptNessus, ptPallas, ptPholus, ptSpica, ptRegulus, ptAlgol})
     carta.Requisitos.Astros.set(c);
-  astro::TAspectosMostrar todos = Requisito({1, 2, 3, 4, 5, 6, 7}, {}, {}, 6);
+  // clang-format on
+  astro::TAspectosMostrar todos =
+      Requisito({taConjuncion, taSemisextil, taSextil, taCuadratura, taTrigono, taQuincuncio, taOposicion}, {}, {}, 6);
   todos.AstrosA = carta.Requisitos.Astros;
-  todos.AstrosA.set(16);
-  todos.AstrosA.set(17);
+  todos.AstrosA.set(ptAscendente);
+  todos.AstrosA.set(ptMedioCielo);
   todos.AstrosB = todos.AstrosA;
   carta.Requisitos.Aspectos.push_back(todos);
   carta.Requisitos.RevolucionSolar = true;
@@ -601,11 +625,11 @@ TEST(CartaReal, MadridSmokeChart) {
   for (const astro::TTipoCarta k : {CNatal, CRevol}) {
     const astro::TCalculosCarta& c = carta.Calculos[k];
     EXPECT_EQ(c.Ascendente, c.Casas[0]);
-    EXPECT_EQ(c.Astros[16].Longitud, c.Casas[0]);
-    EXPECT_EQ(c.Astros[17].Longitud, c.Casas[9]);
+    EXPECT_EQ(c.Astros[ptAscendente].Longitud, c.Casas[0]);
+    EXPECT_EQ(c.Astros[ptMedioCielo].Longitud, c.Casas[9]);
     EXPECT_EQ(c.Diurna, astro::EsDiurna(c.Ascendente, c.LongitudSol));
     for (int code = 0; code <= astro::kUltimoAstro; ++code) {
-      if (!carta.Requisitos.Astros[code] && code != 16 && code != 17) continue;
+      if (!carta.Requisitos.Astros[code] && code != ptAscendente && code != ptMedioCielo) continue;
       const astro::TDatosAstro& d = c.Astros[code];
       EXPECT_TRUE(d.Calculado) << code;
       EXPECT_GE(d.Longitud, 0) << code;
@@ -615,7 +639,7 @@ TEST(CartaReal, MadridSmokeChart) {
       EXPECT_EQ(d.NumCasa, std::to_string(d.Casa)) << code;
       EXPECT_DOUBLE_EQ(d.AnguloRueda, 180 - carta.Calculos[CNatal].Ascendente + d.Longitud) << code;
     }
-    EXPECT_DOUBLE_EQ(c.LongitudSol, c.Astros[1].Longitud);
+    EXPECT_DOUBLE_EQ(c.LongitudSol, c.Astros[ptSol].Longitud);
     EXPECT_FALSE(c.Aspectos.empty());
     for (const astro::TDatosAspecto& a : c.Aspectos) {
       EXPECT_DOUBLE_EQ(a.Longitud1, carta.Calculos[CNatal].Astros[a.Astro1].Longitud);
@@ -630,7 +654,7 @@ TEST(CartaReal, MadridSmokeChart) {
   }
   // At noon UTC in Madrid the Sun stands above the horizon.
   EXPECT_TRUE(carta.Calculos[CNatal].Diurna);
-  EXPECT_EQ(carta.Calculos[CNatal].Astros[1].Signo, 9);  // Capricornio
+  EXPECT_EQ(carta.Calculos[CNatal].Astros[ptSol].Signo, 9);  // Capricornio
 }
 
 // The charts below are given by their Julian day in UT1, without any UT1 - UTC correction.
@@ -812,8 +836,8 @@ TEST_F(CasasCarta, PlacidusSinCambioFueraDeLosPolos) {
 // Hand-made crossed cusps from the seam: the chart trisects between their angles.
 TEST_F(Carta, CrossedCuspsGivePorphyryBetweenTheSameAngles) {
   Natal();
-  Puntos({1});
-  ef_.Pon(1, 100);
+  Puntos({ptSol});
+  ef_.Pon(ptSol, 100);
   ef_.casas = {15, 40, 30, 120, 150, 170, 195, 230, 265, 300, 325, 350};  // cusp 3 behind cusp 2
   astro::CalculaCarta(carta_, ef_);
   const astro::TCalculosCarta& c = carta_.Calculos[CNatal];
@@ -821,7 +845,7 @@ TEST_F(Carta, CrossedCuspsGivePorphyryBetweenTheSameAngles) {
   // Asc 15, MC 300: quadrants 105, 75, 105, 75.
   const std::array<double, 12> porfirio{15, 50, 85, 120, 145, 170, 195, 230, 265, 300, 325, 350};
   for (int i = 0; i < 12; ++i) EXPECT_NEAR(c.Casas[i], porfirio[i], 1e-9) << "cusp " << i + 1;
-  EXPECT_EQ(c.Astros[1].Casa, 3);  // 100º: between cusp 3 (85º) and cusp 4 (120º)
+  EXPECT_EQ(c.Astros[ptSol].Casa, 3);  // 100º: between cusp 3 (85º) and cusp 4 (120º)
 
   ef_.casas = {15, 50, 85, 120, 145, 170, 195, 230, 265, 300, 325, 350};
   astro::CalculaCarta(carta_, ef_);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "astro/astro_error.h"
+#include "astro/chart_points.h"
 #include "astro/eop_table.h"
 #include "astro/houses.h"
 #include "toolkit/core/dates.h"
@@ -107,14 +108,14 @@ TEST_F(Efemerides, CodigosQueNoCalculaLanzan) {
     const char* mensaje;
   };
   const Caso casos[] = {
-      {5, "Tierra: la posición no se puede calcular aquí."},
-      {0, "Desconocido: la posición no se puede calcular aquí."},
-      {16, "Ascendente: la posición no se puede calcular aquí."},
-      {17, "Medio Cielo: la posición no se puede calcular aquí."},
-      {18, "Descendente: la posición no se puede calcular aquí."},
-      {19, "Fondo de Cielo: la posición no se puede calcular aquí."},
-      {24, "Fortuna: la posición no se puede calcular aquí."},
-      {33, "Desconocido: la posición no se puede calcular aquí."},
+      {astro::ptTierra, "Tierra: la posición no se puede calcular aquí."},
+      {astro::ptNulo, "Desconocido: la posición no se puede calcular aquí."},
+      {astro::ptAscendente, "Ascendente: la posición no se puede calcular aquí."},
+      {astro::ptMedioCielo, "Medio Cielo: la posición no se puede calcular aquí."},
+      {astro::ptDescendente, "Descendente: la posición no se puede calcular aquí."},
+      {astro::ptFondoCielo, "Fondo de Cielo: la posición no se puede calcular aquí."},
+      {astro::ptFortuna, "Fortuna: la posición no se puede calcular aquí."},
+      {astro::kUltimoAstro + 1, "Desconocido: la posición no se puede calcular aquí."},
       {-1, "Desconocido: la posición no se puede calcular aquí."},
   };
   const astro::TFechaJuliana F = Momento(2000, 1, 1, 12);
@@ -125,8 +126,10 @@ TEST_F(Efemerides, CodigosQueNoCalculaLanzan) {
     EXPECT_FALSE(astro::PosicionCalculable(c.code)) << "code " << c.code;
   }
   // Every other code of 1..32 is computed.
-  for (int code = 1; code <= 32; ++code) {
-    if (code == 5 || (code >= 16 && code <= 19) || code == 24) continue;
+  for (int code = astro::ptSol; code <= astro::kUltimoAstro; ++code) {
+    if (code == astro::ptTierra || (code >= astro::ptAscendente && code <= astro::ptFondoCielo) ||
+        code == astro::ptFortuna)
+      continue;
     EXPECT_TRUE(astro::PosicionCalculable(code)) << "code " << code;
     double lon = 0;
     EXPECT_NO_THROW(astro::CalculaPosicionAstro(F, code, lon)) << "code " << code;
@@ -311,7 +314,7 @@ TEST_F(Efemerides, LunaTablaOTeoria) {
 TEST_F(Efemerides, EfemerideRealEsLaDelMotor) {
   const astro::TFechaJuliana F = Momento(2000, 1, 1, 12);
   const astro::Efemeride& e = astro::EfemerideReal();
-  for (int code : {1, 2, 7, 21, 32}) {
+  for (int code : {astro::ptSol, astro::ptLuna, astro::ptJupiter, astro::ptNodoNorteVerdadero, astro::ptAlgol}) {
     double a = -1, b = -2;
     EXPECT_EQ(e.Posicion(F, code, a), astro::CalculaPosicionAstro(F, code, b)) << code;
     EXPECT_EQ(a, b) << code;

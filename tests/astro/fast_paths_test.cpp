@@ -150,8 +150,13 @@ TEST(CalculaCarta, RapidaComoLaDirecta) {
   astro::ReiniciaConfig();
   astro::PonConfig("OrbeCasaSiguiente", "2");
   astro::TCartaAstral carta;
-  for (int c : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 20, 21, 22, 23, 25, 26, 27, 28, 29, 30, 31, 32})
+  using enum astro::TPuntoAstro;
+  // clang-format off
+  for (int c : {ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptUrano, ptNeptuno, ptPluton,
+                ptQuiron, ptLilith, ptJuno, ptVesta, ptNodoNorte, ptNodoNorteVerdadero, ptNodoSur, ptNodoSurVerdadero,
+                ptCeres, ptEros, ptNessus, ptPallas, ptPholus, ptSpica, ptRegulus, ptAlgol})
     carta.Requisitos.Astros.set(c);
+  // clang-format on
   astro::TAspectosMostrar todos;
   for (int t = 1; t <= 7; ++t) todos.Aspectos.set(t);
   todos.AstrosA = carta.Requisitos.Astros;

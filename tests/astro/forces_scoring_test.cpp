@@ -21,6 +21,8 @@ namespace {
 // 2000-01-01 12:00 UTC.
 const double kJ2000 = astro_test::J2000();
 
+using enum astro::TPuntoAstro;
+
 // Equal houses from 0º Aries, so the house is the sign + 1.
 using astro_test::TEfemerideFalsa;
 
@@ -31,13 +33,23 @@ struct Posicion {
   double lon;
   double velocidad = 0;
 };
+// clang-format off
 const Posicion kPorDefecto[] = {
-    {1, 260},  {2, 320}, {3, 230}, {4, 40},   {6, 190},  {7, 210},  {8, 0},    {9, 80},  {10, 140},
-    {11, 290}, {20, 24}, {21, 20}, {22, 204}, {23, 200}, {30, 350}, {31, 170}, {32, 50},
+    {ptSol, 260},      {ptLuna, 320},               {ptMercurio, 230}, {ptVenus, 40},                {ptMarte, 190},
+    {ptJupiter, 210},  {ptSaturno, 0},              {ptUrano, 80},     {ptNeptuno, 140},             {ptPluton, 290},
+    {ptNodoNorte, 24}, {ptNodoNorteVerdadero, 20},  {ptNodoSur, 204},  {ptNodoSurVerdadero, 200},
+    {ptSpica, 350},    {ptRegulus, 170},            {ptAlgol, 50},
 };
+// clang-format on
 
 // The points the chart callers ask for, with both pairs of nodes.
-const int kConjunto[] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 20, 21, 22, 23, 30, 31, 32};
+// clang-format off
+const int kConjunto[] = {
+    ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptUrano, ptNeptuno, ptPluton,
+    ptNodoNorte, ptNodoNorteVerdadero, ptNodoSur, ptNodoSurVerdadero,
+    ptSpica, ptRegulus, ptAlgol,
+};
+// clang-format on
 
 void PonAjustes(std::string_view lineas) {
   for (const std::string& l : tk::DivideLineas(lineas)) {
@@ -134,45 +146,53 @@ class Puntuacion : public ::testing::Test {
 TEST_F(Puntuacion, EssentialDignities) {
   Comprueba(
       {
-          {"Mars 22 Aries: domicile and its own term 4", {{6, 22}}, "", 6, "0 4[4 0 0 0 2]"},
-          {"Mars 5 Aries: domicile and decan 1", {{6, 5}}, "", 6, "0 5[1 0 0 0 2]"},
-          {"Sun 19 Aries: exaltation, fire day ruler, decan 2", {{1, 19}}, "", 1, "1 2[0 0 0 0 0] 5[2 0 0 0 2]"},
-          {"Jupiter 5 Leo: fire night ruler, term 1", {{7, 125}}, "", 7, "2[0 0 0 0 1] 4[1 0 0 0 2]"},
-          {"Saturn 15 Aries: fire participating, fall", {{8, 15}}, "", 8, "2 38"},
-          {"Moon 15 Taurus: exaltation, earth night, decan 2", {{2, 45}}, "", 2, "1 2[0 0 0 0 1] 5[2 0 0 0 2]"},
-          {"Moon 5 Scorpio: water participating, fall", {{2, 215}}, "", 2, "2 38"},
-          {"Venus 10 Virgo: earth day, term 2, decan 2, fall",
-           {{4, 160}},
+          {"Mars 22 Aries: domicile and its own term 4", {{ptMarte, 22}}, "", ptMarte, "0 4[4 0 0 0 2]"},
+          {"Mars 5 Aries: domicile and decan 1", {{ptMarte, 5}}, "", ptMarte, "0 5[1 0 0 0 2]"},
+          {"Sun 19 Aries: exaltation, fire day ruler, decan 2",
+           {{ptSol, 19}},
            "",
-           4,
+           ptSol,
+           "1 2[0 0 0 0 0] 5[2 0 0 0 2]"},
+          {"Jupiter 5 Leo: fire night ruler, term 1", {{ptJupiter, 125}}, "", ptJupiter, "2[0 0 0 0 1] 4[1 0 0 0 2]"},
+          {"Saturn 15 Aries: fire participating, fall", {{ptSaturno, 15}}, "", ptSaturno, "2 38"},
+          {"Moon 15 Taurus: exaltation, earth night, decan 2",
+           {{ptLuna, 45}},
+           "",
+           ptLuna,
+           "1 2[0 0 0 0 1] 5[2 0 0 0 2]"},
+          {"Moon 5 Scorpio: water participating, fall", {{ptLuna, 215}}, "", ptLuna, "2 38"},
+          {"Venus 10 Virgo: earth day, term 2, decan 2, fall",
+           {{ptVenus, 160}},
+           "",
+           ptVenus,
            "2[0 0 0 0 0] 4[2 0 0 0 2] 5[2 0 0 0 2] 38"},
-          {"Mars 15 Libra: detriment", {{6, 195}}, "", 6, "37"},
-          {"Sun 5 Libra: fall", {{1, 185}}, "", 1, "38"},
-          {"Sun 5 Aquarius: detriment", {{1, 305}}, "", 1, "37"},
-          {"Mars 25 Gemini: no dignity at all", {{6, 85}}, "", 6, "39"},
-          {"the Sun is never in a term", {{1, 3}}, "TerminoAriesPlaneta1=Sol", 1, "1 2[0 0 0 0 0]"},
-          {"Uranus in Pisces is never peregrine", {{9, 345}}, "", 9, ""},
-          {"Uranus in Aquarius: co-ruler", {{9, 315}}, "", 9, "0"},
-          {"Uranus in Aquarius without its domiciles", {{9, 315}}, "TransOKdomicilio=0", 9, ""},
-          {"Uranus in Leo: detriment", {{9, 135}}, "", 9, "37"},
-          {"Uranus in Leo without its domiciles", {{9, 135}}, "TransOKdomicilio=0", 9, ""},
-          {"Uranus in Scorpio: second exaltation", {{9, 225}}, "", 9, "1"},
-          {"Uranus in Scorpio without its exaltations", {{9, 225}}, "TransOKexaltacion=0", 9, ""},
-          {"Uranus in Taurus: fall", {{9, 45}}, "", 9, "38"},
-          {"Neptune in Leo: second exaltation", {{10, 125}}, "", 10, "1"},
-          {"Neptune in Pisces: co-ruler", {{10, 345}}, "", 10, "0"},
-          {"Neptune in Aquarius: fall", {{10, 315}}, "", 10, "38"},
-          {"Pluto in Scorpio: co-ruler", {{11, 225}}, "", 11, "0"},
-          {"Pluto in Capricorn: second exaltation", {{11, 285}}, "", 11, "1"},
-          {"Pluto in Taurus: detriment", {{11, 45}}, "", 11, "37"},
-          {"Pluto in Cancer: fall", {{11, 105}}, "", 11, "38"},
-          {"a moved term ruler", {{6, 2}}, "TerminoAriesPlaneta1=Marte", 6, "0 4[1 0 0 0 2] 5[1 0 0 0 2]"},
-          {"Mercury 12.5 Aries: its own term 3", {{3, 12.5}}, "", 3, "4[3 0 0 0 2]"},
-          {"a moved term end", {{3, 12.5}}, "TerminoAries2fin=12", 3, "39"},
+          {"Mars 15 Libra: detriment", {{ptMarte, 195}}, "", ptMarte, "37"},
+          {"Sun 5 Libra: fall", {{ptSol, 185}}, "", ptSol, "38"},
+          {"Sun 5 Aquarius: detriment", {{ptSol, 305}}, "", ptSol, "37"},
+          {"Mars 25 Gemini: no dignity at all", {{ptMarte, 85}}, "", ptMarte, "39"},
+          {"the Sun is never in a term", {{ptSol, 3}}, "TerminoAriesPlaneta1=Sol", ptSol, "1 2[0 0 0 0 0]"},
+          {"Uranus in Pisces is never peregrine", {{ptUrano, 345}}, "", ptUrano, ""},
+          {"Uranus in Aquarius: co-ruler", {{ptUrano, 315}}, "", ptUrano, "0"},
+          {"Uranus in Aquarius without its domiciles", {{ptUrano, 315}}, "TransOKdomicilio=0", ptUrano, ""},
+          {"Uranus in Leo: detriment", {{ptUrano, 135}}, "", ptUrano, "37"},
+          {"Uranus in Leo without its domiciles", {{ptUrano, 135}}, "TransOKdomicilio=0", ptUrano, ""},
+          {"Uranus in Scorpio: second exaltation", {{ptUrano, 225}}, "", ptUrano, "1"},
+          {"Uranus in Scorpio without its exaltations", {{ptUrano, 225}}, "TransOKexaltacion=0", ptUrano, ""},
+          {"Uranus in Taurus: fall", {{ptUrano, 45}}, "", ptUrano, "38"},
+          {"Neptune in Leo: second exaltation", {{ptNeptuno, 125}}, "", ptNeptuno, "1"},
+          {"Neptune in Pisces: co-ruler", {{ptNeptuno, 345}}, "", ptNeptuno, "0"},
+          {"Neptune in Aquarius: fall", {{ptNeptuno, 315}}, "", ptNeptuno, "38"},
+          {"Pluto in Scorpio: co-ruler", {{ptPluton, 225}}, "", ptPluton, "0"},
+          {"Pluto in Capricorn: second exaltation", {{ptPluton, 285}}, "", ptPluton, "1"},
+          {"Pluto in Taurus: detriment", {{ptPluton, 45}}, "", ptPluton, "37"},
+          {"Pluto in Cancer: fall", {{ptPluton, 105}}, "", ptPluton, "38"},
+          {"a moved term ruler", {{ptMarte, 2}}, "TerminoAriesPlaneta1=Marte", ptMarte, "0 4[1 0 0 0 2] 5[1 0 0 0 2]"},
+          {"Mercury 12.5 Aries: its own term 3", {{ptMercurio, 12.5}}, "", ptMercurio, "4[3 0 0 0 2]"},
+          {"a moved term end", {{ptMercurio, 12.5}}, "TerminoAries2fin=12", ptMercurio, "39"},
           {"a triplicity ruler by its display name",
-           {{6, 5}},
+           {{ptMarte, 5}},
            "TriplicidadFuegoNoche=Marte",
-           6,
+           ptMarte,
            "0 2[0 0 0 0 1] 5[1 0 0 0 2]"},
       },
       kEsenciales);
@@ -181,48 +201,48 @@ TEST_F(Puntuacion, EssentialDignities) {
 TEST_F(Puntuacion, HouseWithTheNextHouseOrb) {
   Comprueba(
       {
-          {"10 Aries", {{6, 10}}, "", 6, "25[1 0 0 0 2]"},
-          {"26 Aries moves into house 2", {{6, 26}}, "", 6, "26[2 0 0 0 2]"},
-          {"26 Aries without the orb", {{6, 26}}, "OrbeCasaSiguiente=0", 6, "25[1 0 0 0 2]"},
-          {"29 Pisces moves into house 1", {{6, 359}}, "", 6, "25[1 0 0 0 2]"},
-          {"15 Pisces", {{4, 345}}, "", 4, "36[12 0 0 0 2]"},
-          {"a house worth 0 points is still listed", {{4, 345}}, "PuntosCasa12=0", 4, "36[12 0 0 0 2]"},
+          {"10 Aries", {{ptMarte, 10}}, "", ptMarte, "25[1 0 0 0 2]"},
+          {"26 Aries moves into house 2", {{ptMarte, 26}}, "", ptMarte, "26[2 0 0 0 2]"},
+          {"26 Aries without the orb", {{ptMarte, 26}}, "OrbeCasaSiguiente=0", ptMarte, "25[1 0 0 0 2]"},
+          {"29 Pisces moves into house 1", {{ptMarte, 359}}, "", ptMarte, "25[1 0 0 0 2]"},
+          {"15 Pisces", {{ptVenus, 345}}, "", ptVenus, "36[12 0 0 0 2]"},
+          {"a house worth 0 points is still listed", {{ptVenus, 345}}, "PuntosCasa12=0", ptVenus, "36[12 0 0 0 2]"},
       },
       kCasas);
-  Pon({6, 26});
+  Pon({ptMarte, 26});
   const astro::TFuerzasPlanetas f = Calcula();
-  EXPECT_EQ(f.Astros[6].Casa, 1);
-  EXPECT_EQ(f.Astros[6].CasaConOrbe, 2);
+  EXPECT_EQ(f.Astros[ptMarte].Casa, 1);
+  EXPECT_EQ(f.Astros[ptMarte].CasaConOrbe, 2);
 }
 
 TEST_F(Puntuacion, Motion) {
   Comprueba(
       {
-          {"retrograde Mars", {{6, 100, -0.3}}, "", 6, "40"},
-          {"slow direct Mars", {{6, 100, 0.3}}, "", 6, "41 7"},
-          {"fast direct Mars", {{6, 100, 0.7}}, "", 6, "7 8"},
-          {"fast Sun", {{1, 100, 1.0}}, "", 1, "8"},
-          {"slow Sun", {{1, 100, 0.9}}, "", 1, "41"},
-          {"fast Moon", {{2, 100, 14}}, "", 2, "8"},
-          {"the Moon moving back is never retrograde", {{2, 100, -1}}, "", 2, "41"},
-          {"slow Pluto", {{11, 100, 0.001}}, "", 11, "41 7"},
+          {"retrograde Mars", {{ptMarte, 100, -0.3}}, "", ptMarte, "40"},
+          {"slow direct Mars", {{ptMarte, 100, 0.3}}, "", ptMarte, "41 7"},
+          {"fast direct Mars", {{ptMarte, 100, 0.7}}, "", ptMarte, "7 8"},
+          {"fast Sun", {{ptSol, 100, 1.0}}, "", ptSol, "8"},
+          {"slow Sun", {{ptSol, 100, 0.9}}, "", ptSol, "41"},
+          {"fast Moon", {{ptLuna, 100, 14}}, "", ptLuna, "8"},
+          {"the Moon moving back is never retrograde", {{ptLuna, 100, -1}}, "", ptLuna, "41"},
+          {"slow Pluto", {{ptPluton, 100, 0.001}}, "", ptPluton, "41 7"},
       },
       kMovimiento);
 }
 
 TEST_F(Puntuacion, RealAndMeanMotion) {
-  Pon({6, 100, 0.7});
-  Pon({10, 100, -0.02});
+  Pon({ptMarte, 100, 0.7});
+  Pon({ptNeptuno, 100, -0.02});
   const astro::TFuerzasPlanetas f = Calcula();
-  EXPECT_NEAR(astro::VelocidadReal(f, 6, ef_), 0.7, 1e-9);
-  EXPECT_NEAR(astro::VelocidadReal(f, 10, ef_), -0.02, 1e-9);
-  EXPECT_NEAR(f.Astros[6].LongitudDiaAnterior, 99.3, 1e-9);
+  EXPECT_NEAR(astro::VelocidadReal(f, ptMarte, ef_), 0.7, 1e-9);
+  EXPECT_NEAR(astro::VelocidadReal(f, ptNeptuno, ef_), -0.02, 1e-9);
+  EXPECT_NEAR(f.Astros[ptMarte].LongitudDiaAnterior, 99.3, 1e-9);
   // Across 0º Aries the motion stays small and signed.
-  Pon({3, 0.01, 1.2});
+  Pon({ptMercurio, 0.01, 1.2});
   EXPECT_NEAR(astro::VelocidadReal(Calcula(), 3, ef_), 1.2, 1e-9);
   // The earlier longitude is missing: the position error of the body.
   astro::TFuerzasPlanetas g = Calcula();
-  ef_.astros[6].hay = false;
+  ef_.astros[ptMarte].hay = false;
   try {
     astro::VelocidadReal(g, 6, ef_);
     ADD_FAILURE() << "no error";
@@ -235,23 +255,23 @@ TEST_F(Puntuacion, RealAndMeanMotion) {
 TEST_F(Puntuacion, Orientality) {
   Comprueba(
       {
-          {"Mars 10 behind the Sun: oriental", {{6, 250}}, "", 6, "16"},
-          {"Mars 10 ahead of the Sun: occidental", {{6, 270}}, "", 6, "50"},
-          {"Jupiter oriental", {{7, 200}}, "", 7, "16"},
-          {"Saturn occidental", {{8, 300}}, "", 8, "50"},
-          {"Venus occidental", {{4, 270}}, "", 4, "17"},
-          {"Venus oriental", {{4, 250}}, "", 4, "49"},
-          {"Mercury occidental", {{3, 275}}, "", 3, "17"},
-          {"Mars on the Sun", {{6, 260}}, "", 6, ""},
-          {"the Moon has none", {{2, 250}}, "", 2, ""},
-          {"combust Venus, orientality kept", {{4, 255}}, "", 4, "49"},
-          {"combust Venus, orientality dropped", {{4, 255}}, "NoCombustoYOrientalidad=1", 4, ""},
-          {"cazimi Venus is not combust", {{4, 260.1}}, "NoCombustoYOrientalidad=1", 4, "17"},
-          {"Venus under the beams is not combust", {{4, 251}}, "NoCombustoYOrientalidad=1", 4, "49"},
+          {"Mars 10 behind the Sun: oriental", {{ptMarte, 250}}, "", ptMarte, "16"},
+          {"Mars 10 ahead of the Sun: occidental", {{ptMarte, 270}}, "", ptMarte, "50"},
+          {"Jupiter oriental", {{ptJupiter, 200}}, "", ptJupiter, "16"},
+          {"Saturn occidental", {{ptSaturno, 300}}, "", ptSaturno, "50"},
+          {"Venus occidental", {{ptVenus, 270}}, "", ptVenus, "17"},
+          {"Venus oriental", {{ptVenus, 250}}, "", ptVenus, "49"},
+          {"Mercury occidental", {{ptMercurio, 275}}, "", ptMercurio, "17"},
+          {"Mars on the Sun", {{ptMarte, 260}}, "", ptMarte, ""},
+          {"the Moon has none", {{ptLuna, 250}}, "", ptLuna, ""},
+          {"combust Venus, orientality kept", {{ptVenus, 255}}, "", ptVenus, "49"},
+          {"combust Venus, orientality dropped", {{ptVenus, 255}}, "NoCombustoYOrientalidad=1", ptVenus, ""},
+          {"cazimi Venus is not combust", {{ptVenus, 260.1}}, "NoCombustoYOrientalidad=1", ptVenus, "17"},
+          {"Venus under the beams is not combust", {{ptVenus, 251}}, "NoCombustoYOrientalidad=1", ptVenus, "49"},
           {"Jupiter not affected is never combust",
-           {{7, 255}},
+           {{ptJupiter, 255}},
            "NoCombustoYOrientalidad=1\nAfectadoSolJupiter=0",
-           7,
+           ptJupiter,
            "16"},
       },
       kOrientalidad);
@@ -267,10 +287,15 @@ TEST_F(Puntuacion, MoonPhase) {
   const Caso casos[] = {{4.9, ""}, {5, "18"},   {90, "18"},  {175, "18"}, {175.1, ""},
                         {180, ""}, {185, "44"}, {270, "44"}, {355, "44"}, {355.1, ""}};
   for (const Caso& c : casos)
-    filas.push_back({"x = " + std::to_string(c.x), {{1, 0}, {8, 100}, {2, c.x}}, "", 2, c.fase});
-  filas.push_back({"x = 0 with no new-Moon orb", {{1, 0}, {8, 100}, {2, 0}}, "OrbeLunaNueva=0", 2, "18"});
-  filas.push_back({"x = 180 with no full-Moon orb", {{1, 0}, {8, 100}, {2, 180}}, "OrbeLunaLlena=0", 2, "18"});
-  filas.push_back({"only the Moon", {{1, 0}, {8, 100}, {6, 90}}, "", 6, ""});
+    filas.push_back({"x = " + std::to_string(c.x), {{ptSol, 0}, {ptSaturno, 100}, {ptLuna, c.x}}, "", ptLuna, c.fase});
+  filas.push_back(
+      {"x = 0 with no new-Moon orb", {{ptSol, 0}, {ptSaturno, 100}, {ptLuna, 0}}, "OrbeLunaNueva=0", ptLuna, "18"});
+  filas.push_back({"x = 180 with no full-Moon orb",
+                   {{ptSol, 0}, {ptSaturno, 100}, {ptLuna, 180}},
+                   "OrbeLunaLlena=0",
+                   ptLuna,
+                   "18"});
+  filas.push_back({"only the Moon", {{ptSol, 0}, {ptSaturno, 100}, {ptMarte, 90}}, "", ptMarte, ""});
   Comprueba(filas, kFaseLunar);
 }
 
@@ -278,19 +303,23 @@ TEST_F(Puntuacion, MoonPhase) {
 TEST_F(Puntuacion, RelationToTheSun) {
   Comprueba(
       {
-          {"Venus 0.2 away: cazimi", {{4, 260.2}}, "", 4, "6[0 1 0 0 2]"},
-          {"Venus 8 away: combust", {{4, 268}}, "", 4, "42[0 1 0 0 2]"},
-          {"Venus 8.5 away: under the beams", {{4, 268.5}}, "", 4, "43[0 1 0 0 2]"},
-          {"Venus 17 away: clear", {{4, 277}}, "", 4, "19[0 1 0 0 2]"},
-          {"Venus on the Sun", {{4, 260}}, "", 4, "6[0 1 0 0 2]"},
-          {"Moon 5 away: nothing", {{2, 265}}, "", 2, ""},
-          {"Moon 20 away: clear", {{2, 240}}, "", 2, "19[0 1 0 0 2]"},
-          {"Jupiter affected", {{7, 265}}, "", 7, "42[0 1 0 0 2]"},
-          {"Jupiter not affected", {{7, 265}}, "AfectadoSolJupiter=0", 7, ""},
-          {"Saturn not affected is never clear", {{8, 300}}, "AfectadoSolSaturno=0", 8, ""},
-          {"Mercury affected whatever its switch", {{3, 265}}, "AfectadoSolMercurio=0", 3, "42[0 1 0 0 2]"},
-          {"Uranus is never affected", {{9, 262}}, "", 9, ""},
-          {"the Sun itself", {}, "", 1, ""},
+          {"Venus 0.2 away: cazimi", {{ptVenus, 260.2}}, "", ptVenus, "6[0 1 0 0 2]"},
+          {"Venus 8 away: combust", {{ptVenus, 268}}, "", ptVenus, "42[0 1 0 0 2]"},
+          {"Venus 8.5 away: under the beams", {{ptVenus, 268.5}}, "", ptVenus, "43[0 1 0 0 2]"},
+          {"Venus 17 away: clear", {{ptVenus, 277}}, "", ptVenus, "19[0 1 0 0 2]"},
+          {"Venus on the Sun", {{ptVenus, 260}}, "", ptVenus, "6[0 1 0 0 2]"},
+          {"Moon 5 away: nothing", {{ptLuna, 265}}, "", ptLuna, ""},
+          {"Moon 20 away: clear", {{ptLuna, 240}}, "", ptLuna, "19[0 1 0 0 2]"},
+          {"Jupiter affected", {{ptJupiter, 265}}, "", ptJupiter, "42[0 1 0 0 2]"},
+          {"Jupiter not affected", {{ptJupiter, 265}}, "AfectadoSolJupiter=0", ptJupiter, ""},
+          {"Saturn not affected is never clear", {{ptSaturno, 300}}, "AfectadoSolSaturno=0", ptSaturno, ""},
+          {"Mercury affected whatever its switch",
+           {{ptMercurio, 265}},
+           "AfectadoSolMercurio=0",
+           ptMercurio,
+           "42[0 1 0 0 2]"},
+          {"Uranus is never affected", {{ptUrano, 262}}, "", ptUrano, ""},
+          {"the Sun itself", {}, "", ptSol, ""},
       },
       kSol);
 }
@@ -298,26 +327,50 @@ TEST_F(Puntuacion, RelationToTheSun) {
 TEST_F(Puntuacion, Aspects) {
   Comprueba(
       {
-          {"conjunct both benefics, Venus first", {{6, 100}, {4, 102}, {7, 98}}, "", 6, "9[0 4 0 0 2] 9[0 7 0 0 2]"},
-          {"sextile Venus at exactly the orb", {{6, 100}, {4, 165}}, "", 6, "11[0 4 0 3 2]"},
-          {"sextile Venus just past the orb", {{6, 100}, {4, 165.1}}, "", 6, ""},
-          {"trine Jupiter", {{3, 110}, {7, 230}}, "", 3, "10[0 7 0 5 2]"},
-          {"partile conjunction", {{6, 10.9}, {4, 10.1}}, "PartilConjJupiterVenus=1", 6, "9[0 4 0 0 2]"},
-          {"partile conjunction across a degree", {{6, 10.9}, {4, 11.0}}, "PartilConjJupiterVenus=1", 6, ""},
-          {"partile sextile", {{6, 10.9}, {4, 70.1}}, "PartilSextilJupiterVenus=1", 6, "11[0 4 0 3 2]"},
-          {"partile sextile, other degree", {{6, 10.9}, {4, 71.5}}, "PartilSextilJupiterVenus=1", 6, ""},
-          {"partile ignores a wide orb", {{6, 10.9}, {4, 14}}, "PartilConjJupiterVenus=1", 6, ""},
-          {"Venus is not conjunct itself", {{4, 110}}, "", 4, ""},
-          {"Mars is not conjunct itself", {}, "", 6, ""},
-          {"Saturn is not square itself", {}, "", 8, ""},
-          {"Venus conjunct Mars", {{4, 192}}, "", 4, "45[0 6 0 0 2]"},
-          {"Venus square Saturn", {{4, 272}, {7, 100}}, "", 4, "47[0 8 0 4 2]"},
-          {"Mercury opposite Mars", {{3, 10}}, "", 3, "46[0 6 0 7 2]"},
-          {"Mars opposite Saturn", {{6, 178}}, "", 6, "46[0 8 0 7 2]"},
-          {"besieged", {{4, 100}, {6, 125}, {8, 75}, {9, 20}}, "", 4, "48[0 6 8 0 2]"},
-          {"Jupiter between: not besieged", {{4, 100}, {6, 125}, {8, 75}, {9, 20}, {7, 110}}, "", 4, ""},
-          {"Uranus conjunct Venus", {{9, 42}}, "", 9, "9[0 4 0 0 2]"},
-          {"Uranus without aspects", {{9, 42}}, "TransOKaspectosPlanetas=0", 9, ""},
+          {"conjunct both benefics, Venus first",
+           {{ptMarte, 100}, {ptVenus, 102}, {ptJupiter, 98}},
+           "",
+           ptMarte,
+           "9[0 4 0 0 2] 9[0 7 0 0 2]"},
+          {"sextile Venus at exactly the orb", {{ptMarte, 100}, {ptVenus, 165}}, "", ptMarte, "11[0 4 0 3 2]"},
+          {"sextile Venus just past the orb", {{ptMarte, 100}, {ptVenus, 165.1}}, "", ptMarte, ""},
+          {"trine Jupiter", {{ptMercurio, 110}, {ptJupiter, 230}}, "", ptMercurio, "10[0 7 0 5 2]"},
+          {"partile conjunction",
+           {{ptMarte, 10.9}, {ptVenus, 10.1}},
+           "PartilConjJupiterVenus=1",
+           ptMarte,
+           "9[0 4 0 0 2]"},
+          {"partile conjunction across a degree",
+           {{ptMarte, 10.9}, {ptVenus, 11.0}},
+           "PartilConjJupiterVenus=1",
+           ptMarte,
+           ""},
+          {"partile sextile",
+           {{ptMarte, 10.9}, {ptVenus, 70.1}},
+           "PartilSextilJupiterVenus=1",
+           ptMarte,
+           "11[0 4 0 3 2]"},
+          {"partile sextile, other degree",
+           {{ptMarte, 10.9}, {ptVenus, 71.5}},
+           "PartilSextilJupiterVenus=1",
+           ptMarte,
+           ""},
+          {"partile ignores a wide orb", {{ptMarte, 10.9}, {ptVenus, 14}}, "PartilConjJupiterVenus=1", ptMarte, ""},
+          {"Venus is not conjunct itself", {{ptVenus, 110}}, "", ptVenus, ""},
+          {"Mars is not conjunct itself", {}, "", ptMarte, ""},
+          {"Saturn is not square itself", {}, "", ptSaturno, ""},
+          {"Venus conjunct Mars", {{ptVenus, 192}}, "", ptVenus, "45[0 6 0 0 2]"},
+          {"Venus square Saturn", {{ptVenus, 272}, {ptJupiter, 100}}, "", ptVenus, "47[0 8 0 4 2]"},
+          {"Mercury opposite Mars", {{ptMercurio, 10}}, "", ptMercurio, "46[0 6 0 7 2]"},
+          {"Mars opposite Saturn", {{ptMarte, 178}}, "", ptMarte, "46[0 8 0 7 2]"},
+          {"besieged", {{ptVenus, 100}, {ptMarte, 125}, {ptSaturno, 75}, {ptUrano, 20}}, "", ptVenus, "48[0 6 8 0 2]"},
+          {"Jupiter between: not besieged",
+           {{ptVenus, 100}, {ptMarte, 125}, {ptSaturno, 75}, {ptUrano, 20}, {ptJupiter, 110}},
+           "",
+           ptVenus,
+           ""},
+          {"Uranus conjunct Venus", {{ptUrano, 42}}, "", ptUrano, "9[0 4 0 0 2]"},
+          {"Uranus without aspects", {{ptUrano, 42}}, "TransOKaspectosPlanetas=0", ptUrano, ""},
       },
       kAspectos);
 }
@@ -325,30 +378,46 @@ TEST_F(Puntuacion, Aspects) {
 TEST_F(Puntuacion, NodesAndStars) {
   Comprueba(
       {
-          {"north node at exactly the orb", {{6, 100}, {21, 102}}, "", 6, ""},
+          {"north node at exactly the orb", {{ptMarte, 100}, {ptNodoNorteVerdadero, 102}}, "", ptMarte, ""},
           // The case names the node it was scored against: the true one (21, 23) by default.
-          {"north node inside the orb", {{6, 100}, {21, 101.9}}, "", 6, "12[0 21 0 0 2]"},
-          {"south node", {{6, 100}, {23, 101}}, "", 6, "51[0 23 0 0 2]"},
-          {"north node first, south node not tested", {{6, 100}, {21, 101}, {23, 99}}, "", 6, "12[0 21 0 0 2]"},
-          {"the mean node", {{6, 100}, {20, 101}}, "NodosVerdaderos=0", 6, "12[0 20 0 0 2]"},
-          {"the mean south node", {{6, 100}, {22, 99}}, "NodosVerdaderos=0", 6, "51[0 22 0 0 2]"},
-          {"the mean node unused with the true nodes", {{6, 100}, {20, 101}}, "", 6, ""},
-          {"partile north node", {{6, 100.9}, {21, 100.1}}, "PartilConjNodoNorte=1", 6, "12[0 21 0 0 2]"},
-          {"partile north node, other degree", {{6, 100.9}, {21, 101.5}}, "PartilConjNodoNorte=1", 6, ""},
-          {"Uranus without node cases", {{9, 100}, {21, 101}}, "TransOKconjNodos=0", 9, ""},
+          {"north node inside the orb", {{ptMarte, 100}, {ptNodoNorteVerdadero, 101.9}}, "", ptMarte, "12[0 21 0 0 2]"},
+          {"south node", {{ptMarte, 100}, {ptNodoSurVerdadero, 101}}, "", ptMarte, "51[0 23 0 0 2]"},
+          {"north node first, south node not tested",
+           {{ptMarte, 100}, {ptNodoNorteVerdadero, 101}, {ptNodoSurVerdadero, 99}},
+           "",
+           ptMarte,
+           "12[0 21 0 0 2]"},
+          {"the mean node", {{ptMarte, 100}, {ptNodoNorte, 101}}, "NodosVerdaderos=0", ptMarte, "12[0 20 0 0 2]"},
+          {"the mean south node", {{ptMarte, 100}, {ptNodoSur, 99}}, "NodosVerdaderos=0", ptMarte, "51[0 22 0 0 2]"},
+          {"the mean node unused with the true nodes", {{ptMarte, 100}, {ptNodoNorte, 101}}, "", ptMarte, ""},
+          {"partile north node",
+           {{ptMarte, 100.9}, {ptNodoNorteVerdadero, 100.1}},
+           "PartilConjNodoNorte=1",
+           ptMarte,
+           "12[0 21 0 0 2]"},
+          {"partile north node, other degree",
+           {{ptMarte, 100.9}, {ptNodoNorteVerdadero, 101.5}},
+           "PartilConjNodoNorte=1",
+           ptMarte,
+           ""},
+          {"Uranus without node cases",
+           {{ptUrano, 100}, {ptNodoNorteVerdadero, 101}},
+           "TransOKconjNodos=0",
+           ptUrano,
+           ""},
       },
       kNodos);
   Comprueba(
       {
-          {"Regulus inside the orb", {{6, 100}, {31, 104.9}}, "", 6, "13[0 31 0 0 2]"},
-          {"Regulus at exactly the orb", {{6, 100}, {31, 105}}, "", 6, ""},
+          {"Regulus inside the orb", {{ptMarte, 100}, {ptRegulus, 104.9}}, "", ptMarte, "13[0 31 0 0 2]"},
+          {"Regulus at exactly the orb", {{ptMarte, 100}, {ptRegulus, 105}}, "", ptMarte, ""},
           {"the three stars in order",
-           {{6, 100}, {31, 101}, {30, 97}, {32, 103}},
+           {{ptMarte, 100}, {ptRegulus, 101}, {ptSpica, 97}, {ptAlgol, 103}},
            "",
-           6,
+           ptMarte,
            "13[0 31 0 0 2] 14[0 30 0 0 2] 52[0 32 0 0 2]"},
-          {"Uranus without star cases", {{9, 100}, {31, 101}}, "TransOKconjEstrellas=0", 9, ""},
-          {"Uranus with star cases", {{9, 100}, {31, 101}}, "", 9, "13[0 31 0 0 2]"},
+          {"Uranus without star cases", {{ptUrano, 100}, {ptRegulus, 101}}, "TransOKconjEstrellas=0", ptUrano, ""},
+          {"Uranus with star cases", {{ptUrano, 100}, {ptRegulus, 101}}, "", ptUrano, "13[0 31 0 0 2]"},
       },
       kEstrellas);
 }
@@ -369,24 +438,32 @@ TEST_F(Puntuacion, MutualReceptions) {
   const std::string soloL = SoloCasas("PuntosCasa2=5");
   const std::string sinRM = SoloCasas("PuntosCasa1=5\nPuntosCasa2=5\nPuntosRMDomicilio=0");
   // Venus (k) in Aries, house 1; Mars (l) in Taurus, house 2.
-  const std::vector<Posicion> venusMarte = {{4, 15}, {6, 45}};
+  const std::vector<Posicion> venusMarte = {{ptVenus, 15}, {ptMarte, 45}};
   Comprueba(
       {
-          {"only k strong: l gets the case", venusMarte, soloK, 6, "20[0 4 0 0 2]"},
-          {"only k strong: k gets none", venusMarte, soloK, 4, ""},
-          {"both strong (k)", venusMarte, ambos, 4, "20[0 6 0 0 2]"},
-          {"both strong (l)", venusMarte, ambos, 6, "20[0 4 0 0 2]"},
-          {"only l strong: k gets the case", venusMarte, soloL, 4, "20[0 6 0 0 2]"},
-          {"only l strong: l gets none", venusMarte, soloL, 6, ""},
-          {"reception worth 0 points", venusMarte, sinRM, 6, ""},
-          {"no strength asked", venusMarte, "", 4, "20[0 6 0 0 2]"},
-          {"no strength asked (l)", venusMarte, "", 6, "20[0 4 0 0 2]"},
-          {"by exaltation: Sun in Capricorn, Mars in Aries", {{1, 280}, {6, 10}}, "", 1, "21[0 6 0 0 2]"},
-          {"by exaltation (l)", {{1, 280}, {6, 10}}, "", 6, "21[0 1 0 0 2]"},
-          {"co-rulers in their own sign", {{6, 215}, {11, 220}}, "", 6, "20[0 11 0 0 2]"},
-          {"co-rulers in their own sign (l)", {{6, 215}, {11, 220}}, "", 11, "20[0 6 0 0 2]"},
-          {"Mars in Aquarius, Uranus in Aries", {{6, 310}, {9, 10}, {8, 100}}, "", 6, "20[0 9 0 0 2]"},
-          {"Mars in Aquarius, Uranus not scored", {{6, 310}, {9, 10}, {8, 100}}, "TransOKpuntuar=0", 6, ""},
+          {"only k strong: l gets the case", venusMarte, soloK, ptMarte, "20[0 4 0 0 2]"},
+          {"only k strong: k gets none", venusMarte, soloK, ptVenus, ""},
+          {"both strong (k)", venusMarte, ambos, ptVenus, "20[0 6 0 0 2]"},
+          {"both strong (l)", venusMarte, ambos, ptMarte, "20[0 4 0 0 2]"},
+          {"only l strong: k gets the case", venusMarte, soloL, ptVenus, "20[0 6 0 0 2]"},
+          {"only l strong: l gets none", venusMarte, soloL, ptMarte, ""},
+          {"reception worth 0 points", venusMarte, sinRM, ptMarte, ""},
+          {"no strength asked", venusMarte, "", ptVenus, "20[0 6 0 0 2]"},
+          {"no strength asked (l)", venusMarte, "", ptMarte, "20[0 4 0 0 2]"},
+          {"by exaltation: Sun in Capricorn, Mars in Aries", {{ptSol, 280}, {ptMarte, 10}}, "", ptSol, "21[0 6 0 0 2]"},
+          {"by exaltation (l)", {{ptSol, 280}, {ptMarte, 10}}, "", ptMarte, "21[0 1 0 0 2]"},
+          {"co-rulers in their own sign", {{ptMarte, 215}, {ptPluton, 220}}, "", ptMarte, "20[0 11 0 0 2]"},
+          {"co-rulers in their own sign (l)", {{ptMarte, 215}, {ptPluton, 220}}, "", ptPluton, "20[0 6 0 0 2]"},
+          {"Mars in Aquarius, Uranus in Aries",
+           {{ptMarte, 310}, {ptUrano, 10}, {ptSaturno, 100}},
+           "",
+           ptMarte,
+           "20[0 9 0 0 2]"},
+          {"Mars in Aquarius, Uranus not scored",
+           {{ptMarte, 310}, {ptUrano, 10}, {ptSaturno, 100}},
+           "TransOKpuntuar=0",
+           ptMarte,
+           ""},
       },
       kRecepciones);
 }
@@ -396,52 +473,60 @@ TEST_F(Puntuacion, MutualReceptions) {
 TEST_F(Puntuacion, UnplacedBodiesTakeNoPart) {
   Comprueba(
       {
-          {"besieged across the unplaced Uranus", {{4, 2}, {6, 27}, {8, 337}}, "TransOKpuntuar=0", 4, "48[0 6 8 0 2]"},
-          {"Mars in Aquarius receives no phantom Uranus", {{6, 310}, {8, 100}}, "TransOKpuntuar=0", 6, ""},
+          {"besieged across the unplaced Uranus",
+           {{ptVenus, 2}, {ptMarte, 27}, {ptSaturno, 337}},
+           "TransOKpuntuar=0",
+           ptVenus,
+           "48[0 6 8 0 2]"},
+          {"Mars in Aquarius receives no phantom Uranus",
+           {{ptMarte, 310}, {ptSaturno, 100}},
+           "TransOKpuntuar=0",
+           ptMarte,
+           ""},
       },
       {20, 21, 48});
 
   // Pluto without a position: not placed, no cases, no error, and no part in another's rules.
   Prepara();
-  ef_.astros[11].hay = false;
-  Pon({4, 100});
-  Pon({6, 125});
-  Pon({8, 75});
-  Pon({9, 20});
-  ef_.astros[11].hay = false;
+  ef_.astros[ptPluton].hay = false;
+  Pon({ptVenus, 100});
+  Pon({ptMarte, 125});
+  Pon({ptSaturno, 75});
+  Pon({ptUrano, 20});
+  ef_.astros[ptPluton].hay = false;
   astro::TFuerzasPlanetas f;
   ASSERT_NO_THROW(f = Calcula());
-  EXPECT_FALSE(f.Astros[11].Calculado);
-  EXPECT_TRUE(f.Astros[11].Dignidades.empty());
-  EXPECT_EQ(f.Astros[11].Puntos, 0);
-  EXPECT_EQ(f.Astros[11].Casa, 0);
-  EXPECT_EQ(Casos(f, 4, {48}), "48[0 6 8 0 2]");
+  EXPECT_FALSE(f.Astros[ptPluton].Calculado);
+  EXPECT_TRUE(f.Astros[ptPluton].Dignidades.empty());
+  EXPECT_EQ(f.Astros[ptPluton].Puntos, 0);
+  EXPECT_EQ(f.Astros[ptPluton].Casa, 0);
+  EXPECT_EQ(Casos(f, ptVenus, {48}), "48[0 6 8 0 2]");
 
   // Pluto placed now but not a day earlier is not placed either.
   Prepara();
-  ef_.astros[11].desde = kJ2000 - 0.5;
+  ef_.astros[ptPluton].desde = kJ2000 - 0.5;
   f = Calcula();
-  EXPECT_FALSE(f.Astros[11].Calculado);
-  EXPECT_TRUE(f.Astros[11].Dignidades.empty());
+  EXPECT_FALSE(f.Astros[ptPluton].Calculado);
+  EXPECT_TRUE(f.Astros[ptPluton].Dignidades.empty());
 
   // A node the requirements lack gives no node case even when the ephemeris has it.
   Prepara();
-  carta_.Requisitos.Astros.reset(21);
-  Pon({6, 100});
-  Pon({21, 101});
-  EXPECT_EQ(Casos(Calcula(), 6, kNodos), "");
+  carta_.Requisitos.Astros.reset(ptNodoNorteVerdadero);
+  Pon({ptMarte, 100});
+  Pon({ptNodoNorteVerdadero, 101});
+  EXPECT_EQ(Casos(Calcula(), ptMarte, kNodos), "");
   // A benefic not asked for gives no aspect.
   Prepara();
-  carta_.Requisitos.Astros.reset(4);
-  Pon({6, 100});
-  Pon({4, 101});
-  EXPECT_EQ(Casos(Calcula(), 6, kAspectos), "");
+  carta_.Requisitos.Astros.reset(ptVenus);
+  Pon({ptMarte, 100});
+  Pon({ptVenus, 101});
+  EXPECT_EQ(Casos(Calcula(), ptMarte, kAspectos), "");
 }
 
 TEST_F(Puntuacion, RecordHeaderAndScoredSet) {
-  carta_.Requisitos.Astros.reset(9);
-  carta_.Requisitos.Astros.reset(10);
-  Pon({6, 100, 0.5});
+  carta_.Requisitos.Astros.reset(ptUrano);
+  carta_.Requisitos.Astros.reset(ptNeptuno);
+  Pon({ptMarte, 100, 0.5});
   astro::TFuerzasPlanetas f = Calcula();
   EXPECT_EQ(f.Instante.FechaHora, kJ2000);
   EXPECT_NEAR(f.Instante.JDUT, 2451545.0, 1e-4);
@@ -453,34 +538,36 @@ TEST_F(Puntuacion, RecordHeaderAndScoredSet) {
   EXPECT_EQ(astro::Cuspide(f, 13), 0);
   EXPECT_TRUE(f.Diurna);
   EXPECT_EQ(f.Secta, astro::TSecta::Dia);
-  EXPECT_TRUE(f.Requisitos.Astros[9] && f.Requisitos.Astros[10] && f.Requisitos.Astros[11]) << "outer planets added";
-  EXPECT_TRUE(f.Astros[9].Calculado);
-  EXPECT_EQ(f.Astros[6].Astro, 6);
-  EXPECT_EQ(f.Astros[6].Signo, 3);
-  EXPECT_NEAR(f.Astros[6].LongitudDiaAnterior, 99.5, 1e-9);
+  EXPECT_TRUE(f.Requisitos.Astros[ptUrano] && f.Requisitos.Astros[ptNeptuno] && f.Requisitos.Astros[ptPluton])
+      << "outer planets added";
+  EXPECT_TRUE(f.Astros[ptUrano].Calculado);
+  EXPECT_EQ(f.Astros[ptMarte].Astro, ptMarte);
+  EXPECT_EQ(f.Astros[ptMarte].Signo, 3);
+  EXPECT_NEAR(f.Astros[ptMarte].LongitudDiaAnterior, 99.5, 1e-9);
   // Nodes and stars are placed but not scored.
-  EXPECT_TRUE(f.Astros[31].Calculado);
-  EXPECT_EQ(f.Astros[31].Casa, 6);
-  EXPECT_TRUE(f.Astros[31].Dignidades.empty());
-  EXPECT_EQ(f.Astros[31].Puntos, 0);
+  EXPECT_TRUE(f.Astros[ptRegulus].Calculado);
+  EXPECT_EQ(f.Astros[ptRegulus].Casa, 6);
+  EXPECT_TRUE(f.Astros[ptRegulus].Dignidades.empty());
+  EXPECT_EQ(f.Astros[ptRegulus].Puntos, 0);
   // Codes outside the set are untouched.
-  EXPECT_FALSE(f.Astros[12].Calculado);
-  EXPECT_EQ(f.Astros[12].Astro, 0);
+  EXPECT_FALSE(f.Astros[ptQuiron].Calculado);
+  EXPECT_EQ(f.Astros[ptQuiron].Astro, ptNulo);
 
   PonAjustes("TransOKpuntuar=0");
   f = Calcula();
-  EXPECT_FALSE(f.Requisitos.Astros[9] || f.Requisitos.Astros[10] || f.Requisitos.Astros[11]) << "outer planets removed";
-  EXPECT_FALSE(f.Astros[11].Calculado);
-  EXPECT_TRUE(f.Astros[11].Dignidades.empty());
+  EXPECT_FALSE(f.Requisitos.Astros[ptUrano] || f.Requisitos.Astros[ptNeptuno] || f.Requisitos.Astros[ptPluton])
+      << "outer planets removed";
+  EXPECT_FALSE(f.Astros[ptPluton].Calculado);
+  EXPECT_TRUE(f.Astros[ptPluton].Dignidades.empty());
 
   // A second call on the same record starts from an empty record.
-  f.Astros[12].Calculado = true;
-  f.Astros[6].Dignidades.push_back({});
+  f.Astros[ptQuiron].Calculado = true;
+  f.Astros[ptMarte].Dignidades.push_back({});
   astro::CalculaFuerzas(f, carta_, ef_);
-  EXPECT_FALSE(f.Astros[12].Calculado);
+  EXPECT_FALSE(f.Astros[ptQuiron].Calculado);
   int suma = 0;
-  for (const astro::TCasoDignidad& c : f.Astros[6].Dignidades) suma += c.Puntos;
-  EXPECT_EQ(f.Astros[6].Puntos, suma);
+  for (const astro::TCasoDignidad& c : f.Astros[ptMarte].Dignidades) suma += c.Puntos;
+  EXPECT_EQ(f.Astros[ptMarte].Puntos, suma);
 }
 
 TEST_F(Puntuacion, HouseFailureReachesTheCaller) {
@@ -511,20 +598,20 @@ TEST_F(Puntuacion, AddingAndRemovingCases) {
   };
   for (const Caso& c : casos) {
     astro::TFuerzasPlanetas f;
-    for (const int caso : c.casos) astro::AnyadeCasoDignidad(f, 6, caso);
+    for (const int caso : c.casos) astro::AnyadeCasoDignidad(f, ptMarte, caso);
     std::string lista;
-    for (const astro::TCasoDignidad& d : f.Astros[6].Dignidades)
+    for (const astro::TCasoDignidad& d : f.Astros[ptMarte].Dignidades)
       lista += (lista.empty() ? "" : " ") + std::to_string(d.Caso);
     EXPECT_EQ(lista, c.lista) << c.que;
-    EXPECT_EQ(f.Astros[6].Puntos, c.puntos) << c.que;
+    EXPECT_EQ(f.Astros[ptMarte].Puntos, c.puntos) << c.que;
   }
   astro::TFuerzasPlanetas f;
-  astro::AnyadeCasoDignidad(f, 6, 10, 1, 7, 3, 5, 0);
-  const astro::TCasoDignidad& d = f.Astros[6].Dignidades.at(0);
+  astro::AnyadeCasoDignidad(f, ptMarte, 10, 1, 7, 3, 5, 0);
+  const astro::TCasoDignidad& d = f.Astros[ptMarte].Dignidades.at(0);
   EXPECT_EQ(d.Param1 * 10000 + d.Param2 * 1000 + d.Param3 * 100 + d.Param4 * 10 + d.Param5, 17350);
   EXPECT_EQ(d.Puntos, 4);
-  astro::QuitaPeregrino(f, 6);
-  EXPECT_EQ(f.Astros[6].Dignidades.size(), 1u);
+  astro::QuitaPeregrino(f, ptMarte);
+  EXPECT_EQ(f.Astros[ptMarte].Dignidades.size(), 1u);
 }
 
 TEST_F(Puntuacion, StrongBody) {
@@ -551,9 +638,9 @@ TEST_F(Puntuacion, StrongBody) {
       astro::TCasoDignidad d;
       d.Caso = caso;
       d.Puntos = puntos;
-      f.Astros[7].Dignidades.push_back(d);
+      f.Astros[ptJupiter].Dignidades.push_back(d);
     }
-    EXPECT_EQ(astro::EsAstroFuerte(f, 7), c.fuerte) << c.ajustes << " with " << c.casos.size() << " cases";
+    EXPECT_EQ(astro::EsAstroFuerte(f, ptJupiter), c.fuerte) << c.ajustes << " with " << c.casos.size() << " cases";
   }
 }
 
@@ -599,7 +686,9 @@ TEST_F(Puntuacion, InvariantsOnRealCharts) {
     carta.Datos.HoraYLugar[astro::CNatal].FechaHoraUTC = dia(gen);
     carta.Datos.HoraYLugar[astro::CNatal].Latitud = lat(gen);
     carta.Datos.HoraYLugar[astro::CNatal].Longitud = lon(gen);
-    for (const int c : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 21, 23, 30, 31, 32}) carta.Requisitos.Astros.set(c);
+    for (const int c : {ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptUrano, ptNeptuno, ptPluton,
+                        ptNodoNorteVerdadero, ptNodoSurVerdadero, ptSpica, ptRegulus, ptAlgol})
+      carta.Requisitos.Astros.set(c);
     astro::TFuerzasPlanetas f;
     astro::CalculaFuerzas(f, carta, astro::EfemerideReal());
     const std::string donde =

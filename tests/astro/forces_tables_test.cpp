@@ -516,15 +516,15 @@ TEST(Fuerzas, DignityQuestionsOnABodysList) {
       astro::TCasoDignidad d;
       d.Caso = caso;
       d.Puntos = puntos;
-      f.Astros[6].Dignidades.push_back(d);
+      f.Astros[astro::ptMarte].Dignidades.push_back(d);
     }
-    EXPECT_EQ(astro::EsPeregrino(f, 6), c.peregrino) << c.que;
-    EXPECT_EQ(astro::TieneDignidadPositiva(f, 6), c.positiva) << c.que;
-    EXPECT_EQ(astro::TieneDignidadNegativa(f, 6), c.negativa) << c.que;
-    EXPECT_FALSE(astro::EsPeregrino(f, 7)) << c.que << ": another body";
+    EXPECT_EQ(astro::EsPeregrino(f, astro::ptMarte), c.peregrino) << c.que;
+    EXPECT_EQ(astro::TieneDignidadPositiva(f, astro::ptMarte), c.positiva) << c.que;
+    EXPECT_EQ(astro::TieneDignidadNegativa(f, astro::ptMarte), c.negativa) << c.que;
+    EXPECT_FALSE(astro::EsPeregrino(f, astro::ptJupiter)) << c.que << ": another body";
   }
   astro::TFuerzasPlanetas f;
-  EXPECT_FALSE(astro::EsPeregrino(f, 33));
+  EXPECT_FALSE(astro::EsPeregrino(f, astro::kUltimoAstro + 1));
   EXPECT_FALSE(astro::TieneDignidadPositiva(f, -1));
 }
 
@@ -575,8 +575,9 @@ TEST(Fuerzas, DistanceFromTheSun) {
   for (const Caso& c : casos) {
     astro::TFuerzasPlanetas f;
     f.LongitudSol = c.sol;
-    f.Astros[4].Longitud = c.astro;
-    EXPECT_NEAR(astro::DistanciaAlSol(f, 4), c.distancia, 1e-12) << "Sun " << c.sol << ", body " << c.astro;
+    f.Astros[astro::ptVenus].Longitud = c.astro;
+    EXPECT_NEAR(astro::DistanciaAlSol(f, astro::ptVenus), c.distancia, 1e-12)
+        << "Sun " << c.sol << ", body " << c.astro;
   }
 }
 

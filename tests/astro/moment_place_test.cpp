@@ -7,13 +7,12 @@
 #include <string>
 
 #include "astro/astro_error.h"
-#include "astro/places.h"
 #include "astro/tz_rules.h"
+#include "tests/support/program_home.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/process_format.h"
-#include "toolkit/core/program.h"
 
 namespace {
 
@@ -42,24 +41,12 @@ const char* Resolucion(TResolucionLocal r) { return astro::NombreResolucionLocal
 class MomentoYLugar : public ::testing::Test {
  protected:
   void SetUp() override {
-    carpeta_ = prueba::CarpetaNueva("programa");
-    std::filesystem::copy(prueba::RutaFixture("places/tablas"), carpeta_ / "tablas",
-                          std::filesystem::copy_options::recursive);
-    const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
-    ASSERT_NE(fuente, nullptr);
-    std::filesystem::copy_file(std::filesystem::path(fuente) / "resources" / "tablas" / "tzdata.zi.txt",
-                               carpeta_ / "tablas" / "tzdata.zi.txt");
-    tk::FijaIdentidadPrograma("Merivant", carpeta_.string() + "/");
-    tk::FijaFormatoProceso({',', '.', '/', ':'});
-    astro::ReiniciaTablasLugares();
-    astro::TzReinicia();
+    carpeta_ = prueba::PreparaProgramaConLugares();
+    ASSERT_NE(std::getenv("MERIVANT_SOURCE_DIR"), nullptr);
   }
   void TearDown() override {
-    astro::ReiniciaTablasLugares();
-    astro::TzReinicia();
-    tk::FijaFormatoProceso({});
+    prueba::RecogeProgramaConLugares();
     tk::FijaReloj({});
-    tk::FijaIdentidadPrograma("", "");
   }
   // A record at a population, placed at a UTC moment.
   static THoraYLugar En(const char* pais, int id, TFechaHora utc) {

@@ -12,11 +12,10 @@
 #include "astro/astro_error.h"
 #include "astro/chart_points.h"
 #include "astro/moment_place.h"
-#include "astro/places.h"
 #include "astro/settings_store.h"
-#include "astro/tz_rules.h"
 #include "data/core/ram_table.h"
 #include "data/core/text_table.h"
+#include "tests/support/program_home.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/dates.h"
@@ -98,27 +97,13 @@ TDatosCarta Carta(const std::string& nombre, const char* pais, int id, double ut
 class CartasGuardadas : public ::testing::Test {
  protected:
   void SetUp() override {
-    programa_ = prueba::CarpetaProgramaConLugares();
-    tk::FijaIdentidadPrograma("Merivant", programa_.string() + "/");
-    tk::ReiniciaRutaIni();
-    tk::FijaFormatoProceso({',', '.', '/', ':'});
+    programa_ = prueba::PreparaProgramaConLugares();
     tk::FijaReloj([this] { return ahora_; }, [this] { return ahora_; });
-    astro::ReiniciaConfig();
-    astro::ReiniciaTablasLugares();
-    astro::TzReinicia();
-    astro::ReiniciaTablaCartas();
     datos_ = astro::CarpetaDatosUsuario();
-    for (const auto& e : fs::directory_iterator(datos_)) fs::remove_all(e.path());
   }
   void TearDown() override {
-    astro::ReiniciaTablaCartas();
-    astro::ReiniciaTablasLugares();
-    astro::TzReinicia();
-    astro::ReiniciaConfig();
+    prueba::RecogeProgramaConLugares();
     tk::FijaReloj({});
-    tk::FijaFormatoProceso({});
-    tk::ReiniciaRutaIni();
-    tk::FijaIdentidadPrograma("", "");
   }
 
   fs::path Tabla() const { return datos_ / "chartlist.txt"; }

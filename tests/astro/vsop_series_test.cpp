@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "astro/astro_error.h"
+#include "astro/chart_points.h"
 
 #include <array>
 #include <cmath>
@@ -11,6 +12,7 @@
 namespace {
 
 using astro::TVSOPTerm;
+using enum astro::TPuntoAstro;
 
 TEST(TablaVSOPAstro, CuentasDeTerminos) {
   struct Caso {
@@ -19,16 +21,16 @@ TEST(TablaVSOPAstro, CuentasDeTerminos) {
     size_t terminos;
   };
   // Counts kept of the published series; Neptune's Z2 has only 11 terms; Plutón has none.
-  const std::array<Caso, 10> casos = {{{3, "z2", 30},
-                                       {10, "Z2", 11},
-                                       {5, "X0", 100},
-                                       {4, "Y1", 80},
-                                       {6, "x2", 60},
-                                       {7, "Z0", 60},
-                                       {11, "Z0", 0},
-                                       {11, "X0", 0},
-                                       {3, "W0", 0},
-                                       {3, "X00", 0}}};
+  const std::array<Caso, 10> casos = {{{ptMercurio, "z2", 30},
+                                       {ptNeptuno, "Z2", 11},
+                                       {ptTierra, "X0", 100},
+                                       {ptVenus, "Y1", 80},
+                                       {ptMarte, "x2", 60},
+                                       {ptJupiter, "Z0", 60},
+                                       {ptPluton, "Z0", 0},
+                                       {ptPluton, "X0", 0},
+                                       {ptMercurio, "W0", 0},
+                                       {ptMercurio, "X00", 0}}};
   for (const auto& c : casos)
     EXPECT_EQ(astro::TablaVSOPAstro(c.astro, c.serie).size(), c.terminos) << c.astro << " " << c.serie;
 }
@@ -36,7 +38,7 @@ TEST(TablaVSOPAstro, CuentasDeTerminos) {
 TEST(TablaVSOPAstro, SumaDeTodasLasCuentas) {
   const std::array<const char*, 9> nombres = {"X0", "Y0", "Z0", "X1", "Y1", "Z1", "X2", "Y2", "Z2"};
   size_t total = 0;
-  for (int astro = 3; astro <= 11; ++astro)
+  for (int astro = ptMercurio; astro <= ptPluton; ++astro)
     for (const char* n : nombres) total += astro::TablaVSOPAstro(astro, n).size();
   EXPECT_EQ(total, 4781u);
 }
@@ -45,7 +47,7 @@ TEST(TablaVSOPAstro, PrimerosTerminosDeLaTierraEnOrdenPublicado) {
   // VSOP87A Earth X0, terms 1-3 (0.99982928844, 1.75348568475, 6283.0758499914), ... to 8 decimals.
   const std::array<TVSOPTerm, 3> esperados = {
       {{0.99982929, 1.75348568, 6283.07584999}, {0.00835257, 1.71034539, 12566.15169998}, {0.00561144, 0.0, 0.0}}};
-  const auto x0 = astro::TablaVSOPAstro(5, "x0");
+  const auto x0 = astro::TablaVSOPAstro(ptTierra, "x0");
   ASSERT_GE(x0.size(), esperados.size());
   for (size_t i = 0; i < esperados.size(); ++i) {
     EXPECT_DOUBLE_EQ(x0[i].A, esperados[i].A) << i;
@@ -59,10 +61,10 @@ TEST(TablaVSOPAstro, CodigoSinTablasLanzaConElNombre) {
     int astro;
     const char* mensaje;
   };
-  const std::array<Caso, 5> casos = {{{2, "TablaVSOPAstro: no existen las tablas del astro Luna"},
-                                      {12, "TablaVSOPAstro: no existen las tablas del astro Quirón"},
-                                      {1, "TablaVSOPAstro: no existen las tablas del astro Sol"},
-                                      {0, "TablaVSOPAstro: no existen las tablas del astro Desconocido"},
+  const std::array<Caso, 5> casos = {{{ptLuna, "TablaVSOPAstro: no existen las tablas del astro Luna"},
+                                      {ptQuiron, "TablaVSOPAstro: no existen las tablas del astro Quirón"},
+                                      {ptSol, "TablaVSOPAstro: no existen las tablas del astro Sol"},
+                                      {ptNulo, "TablaVSOPAstro: no existen las tablas del astro Desconocido"},
                                       {40, "TablaVSOPAstro: no existen las tablas del astro Desconocido"}}};
   for (const auto& c : casos) {
     try {
@@ -108,11 +110,38 @@ TEST(EvaluaSeriesVSOP, PotenciasYOrdenDeLasSeries) {
 
 TEST(PosicionTierraVSOP, XEnJ2000EsLaSumaDeACosB) {
   // Sum of A cos B over the first 100 Earth X0 terms with 8-decimal coefficients.
-  const auto x0 = astro::TablaVSOPAstro(5, "X0");
+  const auto x0 = astro::TablaVSOPAstro(ptTierra, "X0");
   EXPECT_NEAR(astro::SumaSerieVSOP(x0, static_cast<int>(x0.size()) - 1, 0.0), -0.1771347387, 1e-9);
 }
 
 TEST(PosicionTierraVSOP, ValoresDeReferencia) {
+  struct Caso {
+    const char* fuente;
+    double jdtt;
+    double x, y, z;
+  };
+  // vsop87.chk (VSOP87A, J2000); the full series of npm vsop87@1.0.5 at the other dates; within
+  // 5e-6 AU, what the truncation may cost.
+  const std::array<Caso, 4> casos = {{
+      {"vsop87.chk", 2451545.0, -0.1771354586, 0.9672416237, -0.0000039000},
+      {"vsop87 1.0.5", 2415020.0, -0.1883079649, 0.9650688844, 0.0002150325},
+      {"vsop87 1.0.5", 2378495.0, -0.1993918002, 0.9627974368, 0.0004307602},
+      {"vsop87 1.0.5", 2469807.5, -0.1716125007, 0.9682587683, -0.0001097761},
+  }};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.fuente) + " JD " + std::to_string(c.jdtt));
+    double x = 0, y = 0, z = 0;
+    astro::TFechaJuliana F;
+    F.JDTT = c.jdtt;
+    F.JDUT = c.jdtt - 1.0;  // only JDTT may count
+    astro::PosicionTierraVSOP(F, x, y, z);
+    EXPECT_NEAR(x, c.x, 5e-6);
+    EXPECT_NEAR(y, c.y, 5e-6);
+    EXPECT_NEAR(z, c.z, 5e-6);
+  }
+}
+
+TEST(EvaluaSeriesVSOP, ValoresDeReferencia) {
   struct Caso {
     const char* fuente;
     int astro;
@@ -121,33 +150,21 @@ TEST(PosicionTierraVSOP, ValoresDeReferencia) {
     double tolerancia;  // AU: what the truncation may cost
   };
   // vsop87.chk (VSOP87A, J2000); the full series of npm vsop87@1.0.5 at the other dates.
-  const std::array<Caso, 10> casos = {{
-      {"vsop87.chk", 5, 2451545.0, -0.1771354586, 0.9672416237, -0.0000039000, 5e-6},
-      {"vsop87.chk", 3, 2451545.0, -0.1300934115, -0.4472876716, -0.0245983802, 5e-6},
-      {"vsop87 1.0.5", 5, 2415020.0, -0.1883079649, 0.9650688844, 0.0002150325, 5e-6},
-      {"vsop87 1.0.5", 3, 2415020.0, -0.3897246931, -0.1502242199, 0.0236199373, 5e-6},
-      {"vsop87 1.0.5", 5, 2378495.0, -0.1993918002, 0.9627974368, 0.0004307602, 5e-6},
-      {"vsop87 1.0.5", 5, 2469807.5, -0.1716125007, 0.9682587683, -0.0001097761, 5e-6},
-      {"vsop87 1.0.5", 7, 2415020.0, -3.0191224350, -4.4582563705, 0.0858641900, 1e-4},
-      {"vsop87 1.0.5", 7, 2378495.0, -0.0180390004, 5.1317748839, -0.0200448490, 1e-4},
-      {"vsop87 1.0.5", 10, 2415020.0, 1.5164557467, 29.8254538901, -0.6491400216, 1e-4},
-      {"vsop87 1.0.5", 10, 2469807.5, 17.3979285612, 24.1979271124, -0.8992271523, 1e-4},
+  const std::array<Caso, 6> casos = {{
+      {"vsop87.chk", ptMercurio, 2451545.0, -0.1300934115, -0.4472876716, -0.0245983802, 5e-6},
+      {"vsop87 1.0.5", ptMercurio, 2415020.0, -0.3897246931, -0.1502242199, 0.0236199373, 5e-6},
+      {"vsop87 1.0.5", ptJupiter, 2415020.0, -3.0191224350, -4.4582563705, 0.0858641900, 1e-4},
+      {"vsop87 1.0.5", ptJupiter, 2378495.0, -0.0180390004, 5.1317748839, -0.0200448490, 1e-4},
+      {"vsop87 1.0.5", ptNeptuno, 2415020.0, 1.5164557467, 29.8254538901, -0.6491400216, 1e-4},
+      {"vsop87 1.0.5", ptNeptuno, 2469807.5, 17.3979285612, 24.1979271124, -0.8992271523, 1e-4},
   }};
   for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.fuente) + " astro " + std::to_string(c.astro) + " JD " + std::to_string(c.jdtt));
     double x = 0, y = 0, z = 0;
-    if (c.astro == 5) {
-      astro::TFechaJuliana F;
-      F.JDTT = c.jdtt;
-      F.JDUT = c.jdtt - 1.0;  // only JDTT may count
-      astro::PosicionTierraVSOP(F, x, y, z);
-    } else {
-      astro::EvaluaSeriesVSOP(astro::SeriesVSOPAstro(c.astro), astro::MileniosDesdeJ2000(c.jdtt), x, y, z);
-    }
-    const std::string donde =
-        std::string(c.fuente) + " astro " + std::to_string(c.astro) + " JD " + std::to_string(c.jdtt);
-    EXPECT_NEAR(x, c.x, c.tolerancia) << donde;
-    EXPECT_NEAR(y, c.y, c.tolerancia) << donde;
-    EXPECT_NEAR(z, c.z, c.tolerancia) << donde;
+    astro::EvaluaSeriesVSOP(astro::SeriesVSOPAstro(c.astro), astro::MileniosDesdeJ2000(c.jdtt), x, y, z);
+    EXPECT_NEAR(x, c.x, c.tolerancia);
+    EXPECT_NEAR(y, c.y, c.tolerancia);
+    EXPECT_NEAR(z, c.z, c.tolerancia);
   }
 }
 

@@ -305,14 +305,16 @@ TEST(TablaRAMEdicion, DeleteFailuresShowTheirBoxes) {
   const std::string ruta = Ruta(contenido);
   const auto t = Tabla(ruta);
   struct Caso {
+    const char* que;
     std::int32_t fila;
     const char* texto;
   };
   const Caso casos[] = {
-      {2, "Índice de registro [2] fuera de rango accediendo a CHARTLIST"},
-      {-1, "Índice de registro [-1] menor de cero accediendo a CHARTLIST"},
+      {"past the last row", 2, "Índice de registro [2] fuera de rango accediendo a CHARTLIST"},
+      {"a negative row", -1, "Índice de registro [-1] menor de cero accediendo a CHARTLIST"},
   };
   for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
     Mensajes().Limpia();
     EXPECT_FALSE(t->BorraRegistro(c.fila, true));
     ASSERT_EQ(Mensajes().mensajes.size(), 1u);

@@ -13,15 +13,12 @@
 
 #include "astro/chart_records.h"
 #include "astro/moment_place.h"
-#include "astro/places.h"
 #include "astro/saved_charts.h"
 #include "astro/settings_store.h"
-#include "astro/tz_rules.h"
+#include "tests/support/program_home.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/dates.h"
-#include "toolkit/core/ini_file.h"
-#include "toolkit/core/process_format.h"
 #include "toolkit/core/program.h"
 
 namespace fs = std::filesystem;
@@ -52,30 +49,16 @@ std::string Fichero(const std::string& prefijo, const std::vector<std::string>& 
 class CartasTocadas : public ::testing::Test {
  protected:
   void SetUp() override {
-    programa_ = prueba::CarpetaProgramaConLugares();
-    tk::FijaIdentidadPrograma("Merivant", programa_.string() + "/");
-    tk::ReiniciaRutaIni();
-    tk::FijaFormatoProceso({',', '.', '/', ':'});
+    programa_ = prueba::PreparaProgramaConLugares();
     const double ahora = tk::SumaDias(tk::CreaFecha(10, 3, 2024, tk::kSinFecha), 0.5);
     tk::FijaReloj([ahora] { return ahora; }, [ahora] { return ahora; });
-    astro::ReiniciaConfig();
-    astro::ReiniciaTablasLugares();
-    astro::TzReinicia();
-    astro::ReiniciaTablaCartas();
     datos_ = astro::CarpetaDatosUsuario();
-    for (const auto& e : fs::directory_iterator(datos_)) fs::remove_all(e.path());
     astro::GuardaConfig("VersionTablas", tk::VersionPrograma(true, true, true, true));
     prueba::Mensajes().Limpia();
   }
   void TearDown() override {
-    astro::ReiniciaTablaCartas();
-    astro::ReiniciaTablasLugares();
-    astro::TzReinicia();
-    astro::ReiniciaConfig();
+    prueba::RecogeProgramaConLugares();
     tk::FijaReloj({});
-    tk::FijaFormatoProceso({});
-    tk::ReiniciaRutaIni();
-    tk::FijaIdentidadPrograma("", "");
   }
 
   fs::path Tabla() const { return datos_ / "chartlist.txt"; }

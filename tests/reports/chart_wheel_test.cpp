@@ -39,6 +39,7 @@ using informes::PuntoEnCajaInfo;
 using informes::TCajaInfo;
 using informes::TInfosImagen;
 using informes::TTipoCaja;
+using enum astro::TPuntoAstro;
 
 constexpr double kRad = std::numbers::pi / 180.0;
 
@@ -332,7 +333,8 @@ TEST_F(RuedaTest, BoxesAreEmptiedAndTheChartIsTheCallersOwn) {
 TEST_F(RuedaTest, PlutoWithoutAPositionHasNoHoverBox) {
   for (const prueba::AnyoPluton& c : prueba::kAnyosPluton) {
     SCOPED_TRACE(c.que);
-    astro::TCartaAstral carta = prueba::CartaRueda({1, 2, 3, 4, 6, 7, 8, 9, 10, 11});
+    astro::TCartaAstral carta = prueba::CartaRueda(
+        {ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptUrano, ptNeptuno, ptPluton});
     carta.Requisitos.Aspectos.front().Orbe = 90;  // every pair makes an aspect
     astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
     H.FechaHoraUTC = H.FechaHoraOficial = tk::CreaFecha(1, 6, c.anyo, 0) + 0.5;
@@ -433,7 +435,7 @@ TEST_F(RuedaTest, TwoBodiesInTheSameDegreeAreSeparated) {
   ASSERT_GT(N * 0.9396926, 0.8 * gh);
   ASSERT_GE(N, 0.95 * gh);
 
-  const astro::TCartaAstral carta = Calculada(prueba::CartaRueda({3, 4, 6}));
+  const astro::TCartaAstral carta = Calculada(prueba::CartaRueda({ptMercurio, ptVenus, ptMarte}));
   const informes::TPosicionesRueda pos = informes::PosicionesSimbolos(carta, 1.0);
   EXPECT_NEAR(pos.Natal[astro::ptVenus].X, vx, 1e-6);
   EXPECT_NEAR(pos.Natal[astro::ptVenus].Y, vy, 1e-6);
@@ -452,7 +454,7 @@ TEST_F(RuedaTest, TwoBodiesInTheSameDegreeAreSeparated) {
 
   // The boxes follow the moved glyphs.
   TInfosImagen cajas;
-  Dibuja(prueba::CartaRueda({3, 4, 6}), cajas);
+  Dibuja(prueba::CartaRueda({ptMercurio, ptVenus, ptMarte}), cajas);
   const TCajaInfo* marte = CajaConTexto(cajas, "Marte - 10º 0'");
   ASSERT_NE(marte, nullptr);
   EXPECT_NEAR(CentroRect(*marte).x, mx * 100, 1.0);
@@ -701,7 +703,7 @@ TEST_F(RuedaTest, ZoomScalesTheWheel) {
 
 // The thinnest aspect line is 0.01 cm however wide the orb.
 TEST_F(RuedaTest, AspectLinesAreAtLeastAHundredthOfACentimetre) {
-  astro::TCartaAstral carta = prueba::CartaRueda({1, 2});
+  astro::TCartaAstral carta = prueba::CartaRueda({ptSol, ptLuna});
   carta.Requisitos.Aspectos[0].Orbe = 10;
   ef_.Pon(astro::ptLuna, 15 + 98);  // square at 98°: 0.06 - 0.08 < 0.01
   TInfosImagen cajas;
@@ -727,13 +729,13 @@ std::vector<std::string> TextosEsquina(doc::tDoc& d) {
 TEST_F(RuedaTest, CornerTextsAreDrawnOnlyWhenAskedAndTranslated) {
   TInfosImagen cajas;
   const QImage sin = Dibuja(prueba::CartaRueda(), cajas);
-  const QImage con = Dibuja(prueba::CartaRueda({1, 2, 3, 4, 6, 8}, true), cajas);
+  const QImage con = Dibuja(prueba::CartaRueda({ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptSaturno}, true), cajas);
   // x 0..3 cm, y 16.5..19 cm lies outside the wheel (9.55 cm and more from its centre).
   EXPECT_EQ(PixelesNegros(sin, {1.5, 17.75}, 1.2), 0);
   EXPECT_GT(PixelesNegros(con, {1.5, 17.75}, 1.2), 100);
   EXPECT_EQ(sin.copy(0, 0, 1900, 1500), con.copy(0, 0, 1900, 1500));
 
-  const auto d = Documento(prueba::CartaRueda({1, 2, 3, 4, 6, 8}, true), cajas);
+  const auto d = Documento(prueba::CartaRueda({ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptSaturno}, true), cajas);
   EXPECT_EQ(TextosEsquina(*d), (std::vector<std::string>{"Sol en Aries c1", "Luna en Cáncer c4", "ASC en Aries"}));
 
   auto cat = std::make_shared<tk::CatalogoPo>();
@@ -746,7 +748,7 @@ TEST_F(RuedaTest, CornerTextsAreDrawnOnlyWhenAskedAndTranslated) {
                       "msgctxt \"scancer\"\nmsgid \"Cáncer\"\nmsgstr \"Cancer\"\n\n"
                       "msgctxt \"scartaastral\"\nmsgid \"Carta Astral\"\nmsgstr \"Birth Chart\"\n"));
   tk::FijaCatalogoActivo(cat);
-  const auto en = Documento(prueba::CartaRueda({1, 2, 3, 4, 6, 8}, true), cajas);
+  const auto en = Documento(prueba::CartaRueda({ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptSaturno}, true), cajas);
   EXPECT_EQ(TextosEsquina(*en), (std::vector<std::string>{"Sun in Aries h1", "Moon in Cancer h4", "ASC in Aries"}));
   EXPECT_EQ(en->Title, "Birth Chart");
 }
@@ -958,10 +960,26 @@ TEST_F(RuedaTest, SignRingAndSignGlyphsInTheirElementColours) {
   }
 }
 
-// One chart per aspect kind, the two bodies exactly in aspect: the chord between their
-// degrees on RC = 3.6 is drawn 0.06 cm wide in the kind's colour (0xBBGGRR: sextile blue,
-// square fuchsia, trine green, opposition red); the conjunction is a maroon dot on RC at
-// the middle degree.
+// A conjunction of the Sun at 10° (drawn at 190°) and the Moon at 13° is a maroon dot on
+// RC = 3.6 at the middle degree.
+TEST_F(RuedaTest, ConjunctionIsAMaroonDotAtTheMiddleDegree) {
+  ef_.Pon(astro::ptSol, 10);
+  ef_.Pon(astro::ptLuna, 13);
+  TInfosImagen cajas;
+  const QImage img = Dibuja(prueba::CartaRueda({ptSol, ptLuna}), cajas);
+  ASSERT_FALSE(cajas.empty());
+  EXPECT_EQ(cajas.back().TextoCaja, "Conjunción: Sol-Luna: 3º 0'");
+  const QRgb granate = qRgb(128, 0, 0);
+  // Diameter 3.6 / (2 x 3 + 15) = 0.17 cm, centred at 191.5°.
+  const Cm punto = EnRueda(191.5, 3.6);
+  EXPECT_EQ(PixelEn(img, punto) | 0xFF000000u, granate) << "centre of the dot";
+  EXPECT_EQ(PixelEn(img, {punto.x + 0.06, punto.y}) | 0xFF000000u, granate) << "inside the dot";
+  EXPECT_NE(PixelEn(img, {punto.x + 0.14, punto.y}) | 0xFF000000u, granate) << "beyond the dot";
+}
+
+// One chart per aspect kind drawn as a line, the two bodies exactly in aspect: the chord
+// between their degrees on RC = 3.6 is drawn 0.06 cm wide in the kind's colour (0xBBGGRR:
+// sextile blue, square fuchsia, trine green, opposition red).
 TEST_F(RuedaTest, AspectLinesInTheColourOfTheirKind) {
   struct Caso {
     const char* que;
@@ -970,7 +988,6 @@ TEST_F(RuedaTest, AspectLinesInTheColourOfTheirKind) {
     const char* caja;
   };
   const Caso casos[] = {
-      {"conjunction", 13, qRgb(128, 0, 0), "Conjunción: Sol-Luna: 3º 0'"},
       {"sextile", 70, qRgb(0, 0, 255), "Sextil Sol-Luna: 60º 0'"},
       {"square", 100, qRgb(255, 0, 255), "Cuadratura Sol-Luna: 90º 0'"},
       {"trine", 130, qRgb(0, 128, 0), "Trígono Sol-Luna: 120º 0'"},
@@ -981,18 +998,10 @@ TEST_F(RuedaTest, AspectLinesInTheColourOfTheirKind) {
     ef_.Pon(astro::ptSol, 10);
     ef_.Pon(astro::ptLuna, c.luna);
     TInfosImagen cajas;
-    const QImage img = Dibuja(prueba::CartaRueda({1, 2}), cajas);
+    const QImage img = Dibuja(prueba::CartaRueda({ptSol, ptLuna}), cajas);
     ASSERT_FALSE(cajas.empty());
     EXPECT_EQ(cajas.back().TextoCaja, c.caja);
     const Cm sol = EnRueda(190, 3.6), luna = EnRueda(180 + c.luna, 3.6);
-    if (c.luna == 13) {
-      // Diameter 3.6 / (2 x 3 + 15) = 0.17 cm, centred at 191.5°.
-      const Cm punto = EnRueda(191.5, 3.6);
-      EXPECT_EQ(PixelEn(img, punto) | 0xFF000000u, c.color) << "centre of the dot";
-      EXPECT_EQ(PixelEn(img, {punto.x + 0.06, punto.y}) | 0xFF000000u, c.color) << "inside the dot";
-      EXPECT_NE(PixelEn(img, {punto.x + 0.14, punto.y}) | 0xFF000000u, c.color) << "beyond the dot";
-      continue;
-    }
     for (double t : {0.25, 0.5, 0.75}) {
       const Cm p{sol.x + t * (luna.x - sol.x), sol.y + t * (luna.y - sol.y)};
       EXPECT_EQ(MasParecido(img, p, c.color) | 0xFF000000u, c.color) << "along the chord at " << t;
@@ -1018,34 +1027,34 @@ TEST_F(RuedaTest, EveryShowableBodyHasItsGlyphInItsColourUnderItsBox) {
   };
   const QRgb negro = qRgb(0, 0, 0), gris = qRgb(128, 128, 128);
   const Cuerpo cuerpos[] = {
-      {1, "Sol", 15, 0.93, qRgb(169, 169, 0)},
-      {2, "Luna", 36, 0.93, qRgb(128, 0, 0)},
-      {3, "Mercurio", 21, 0.93, qRgb(128, 0, 0)},
-      {4, "Venus", 44, 0.93, qRgb(0, 128, 0)},
-      {6, "Marte", 53, 0.93, qRgb(255, 0, 0)},
-      {7, "Júpiter", 64, 0.93, qRgb(255, 128, 0)},
-      {8, "Saturno", 73, 0.93, qRgb(96, 96, 96)},
-      {9, "Urano", 82, 0.93, qRgb(0, 0, 255)},
-      {10, "Neptuno", 95, 0.93, qRgb(128, 0, 128)},
-      {11, "Plutón", 104, 0.93, negro},
-      {12, "Quirón", 156, 0.9, qRgb(64, 64, 64)},
-      {13, "Lilith", 126, 0.915, negro},
-      {14, "Juno", 165, 0.9, qRgb(255, 0, 255)},
-      {15, "Vesta", 171, 0.9, qRgb(255, 0, 255)},
-      {20, "Nodo Norte", 176, 0.9, gris},
-      {21, "Nodo Norte Verdadero", 185, 0.9, gris},
-      {22, "Nodo Sur", 192, 0.9, gris},
-      {23, "Nodo Sur Verdadero", 198, 0.9, gris},
+      {ptSol, "Sol", 15, 0.93, qRgb(169, 169, 0)},
+      {ptLuna, "Luna", 36, 0.93, qRgb(128, 0, 0)},
+      {ptMercurio, "Mercurio", 21, 0.93, qRgb(128, 0, 0)},
+      {ptVenus, "Venus", 44, 0.93, qRgb(0, 128, 0)},
+      {ptMarte, "Marte", 53, 0.93, qRgb(255, 0, 0)},
+      {ptJupiter, "Júpiter", 64, 0.93, qRgb(255, 128, 0)},
+      {ptSaturno, "Saturno", 73, 0.93, qRgb(96, 96, 96)},
+      {ptUrano, "Urano", 82, 0.93, qRgb(0, 0, 255)},
+      {ptNeptuno, "Neptuno", 95, 0.93, qRgb(128, 0, 128)},
+      {ptPluton, "Plutón", 104, 0.93, negro},
+      {ptQuiron, "Quirón", 156, 0.9, qRgb(64, 64, 64)},
+      {ptLilith, "Lilith", 126, 0.915, negro},
+      {ptJuno, "Juno", 165, 0.9, qRgb(255, 0, 255)},
+      {ptVesta, "Vesta", 171, 0.9, qRgb(255, 0, 255)},
+      {ptNodoNorte, "Nodo Norte", 176, 0.9, gris},
+      {ptNodoNorteVerdadero, "Nodo Norte Verdadero", 185, 0.9, gris},
+      {ptNodoSur, "Nodo Sur", 192, 0.9, gris},
+      {ptNodoSurVerdadero, "Nodo Sur Verdadero", 198, 0.9, gris},
       // By night (the Sun below the horizon): Ascendant - Moon + Sun = 0 - 36 + 15.
-      {24, "Fortuna", 339, 0.9, negro},
-      {25, "Ceres", 205, 0.9, negro},
-      {26, "Eros", 216, 0.9, negro},
-      {27, "Nessus", 224, 0.9, negro},
-      {28, "Pallas", 233, 0.9, negro},
-      {29, "Pholus", 246, 0.9, negro},
-      {30, "Spica", 255, 0.9, qRgb(0, 0, 255)},
-      {31, "Regulus", 283, 0.9, qRgb(128, 0, 128)},
-      {32, "Algol", 296, 0.9, negro},
+      {ptFortuna, "Fortuna", 339, 0.9, negro},
+      {ptCeres, "Ceres", 205, 0.9, negro},
+      {ptEros, "Eros", 216, 0.9, negro},
+      {ptNessus, "Nessus", 224, 0.9, negro},
+      {ptPallas, "Pallas", 233, 0.9, negro},
+      {ptPholus, "Pholus", 246, 0.9, negro},
+      {ptSpica, "Spica", 255, 0.9, qRgb(0, 0, 255)},
+      {ptRegulus, "Regulus", 283, 0.9, qRgb(128, 0, 128)},
+      {ptAlgol, "Algol", 296, 0.9, negro},
   };
   std::vector<int> codes;
   for (const Cuerpo& c : cuerpos) {

@@ -62,7 +62,10 @@ class FuerzasTest : public ::testing::Test {
     H.Latitud = 40.4168;
     H.Longitud = -3.7038;
     astro::RecalculaFechaHoraOficial(H);
-    for (const int code : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 20, 22, 30, 31, 32}) c.Requisitos.Astros.set(code);
+    for (const int code : {astro::ptSol, astro::ptLuna, astro::ptMercurio, astro::ptVenus, astro::ptMarte,
+                           astro::ptJupiter, astro::ptSaturno, astro::ptUrano, astro::ptNeptuno, astro::ptPluton,
+                           astro::ptNodoNorte, astro::ptNodoSur, astro::ptSpica, astro::ptRegulus, astro::ptAlgol})
+      c.Requisitos.Astros.set(code);
     return c;
   }
   // The same chart at noon UTC on 1 June of `anyo`.

@@ -69,7 +69,11 @@ class FuerzasFijadasTest : public prueba::FuerzasIdiomasTest {
     astro::RecalculaFechaHoraOficial(H);
     // As the main window asks: the planets, the true nodes (the first-run choice), the stars.
     c.Requisitos.NodosVerdaderos = true;
-    for (const int code : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 21, 23, 30, 31, 32}) c.Requisitos.Astros.set(code);
+    for (const int code :
+         {astro::ptSol, astro::ptLuna, astro::ptMercurio, astro::ptVenus, astro::ptMarte, astro::ptJupiter,
+          astro::ptSaturno, astro::ptUrano, astro::ptNeptuno, astro::ptPluton, astro::ptNodoNorteVerdadero,
+          astro::ptNodoSurVerdadero, astro::ptSpica, astro::ptRegulus, astro::ptAlgol})
+      c.Requisitos.Astros.set(code);
     return c;
   }
 

@@ -66,9 +66,11 @@ astro::TCartaAstral Carta(const CartaDePrueba& c) {
   astro::RecalculaFechaHoraOficial(H);
   astro::TRequisitosCarta& R = carta.Requisitos;
   R.NodosVerdaderos = astro::LeeConfigBool("NodosVerdaderos");
-  const int norte = R.NodosVerdaderos ? astro::ptNodoNorteVerdadero : astro::ptNodoNorte;
-  const int sur = R.NodosVerdaderos ? astro::ptNodoSurVerdadero : astro::ptNodoSur;
-  for (const int code : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, norte, sur, 30, 31, 32})
+  const astro::TPuntoAstro norte = R.NodosVerdaderos ? astro::ptNodoNorteVerdadero : astro::ptNodoNorte;
+  const astro::TPuntoAstro sur = R.NodosVerdaderos ? astro::ptNodoSurVerdadero : astro::ptNodoSur;
+  for (const int code : {astro::ptSol, astro::ptLuna, astro::ptMercurio, astro::ptVenus, astro::ptMarte,
+                         astro::ptJupiter, astro::ptSaturno, astro::ptUrano, astro::ptNeptuno, astro::ptPluton, norte,
+                         sur, astro::ptSpica, astro::ptRegulus, astro::ptAlgol})
     R.Astros.set(static_cast<std::size_t>(code));
   return carta;
 }

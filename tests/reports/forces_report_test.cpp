@@ -300,9 +300,9 @@ const std::vector<std::pair<int, int>> kCasosMezclados = {
 };
 
 TEST(CasosEnOrdenTest, PuntosPrimeroEsencialAntesQueAccidental) {
-  const astro::TFuerzasPlanetas f = Registro(1, kCasosMezclados);
+  const astro::TFuerzasPlanetas f = Registro(astro::ptSol, kCasosMezclados);
   std::vector<int> orden;
-  for (const astro::TCasoDignidad& c : informes::CasosEnOrden(f.Astros[1])) orden.push_back(c.Caso);
+  for (const astro::TCasoDignidad& c : informes::CasosEnOrden(f.Astros[astro::ptSol])) orden.push_back(c.Caso);
   // +5: domicile (essential), house 5; +4: exaltation (essential), direct; -2: fall
   // (essential), under the Sun; -5: detriment (essential), retrograde. The zero case is left
   // out.
@@ -326,16 +326,16 @@ TEST_F(FuerzasTest, LineasDeCasoPorVerbosidad) {
       "detrimento. Se encuentra débil en Leo, signo opuesto al que rige este astro (Acuario). [-5]\tRetrógrado. "
       "Desde la Tierra, parece moverse en sentido contrario a su dirección habitual. •\tDignidades esenciales:[2] "
       "•\tDignidades accidentales:[2] •\tFuerza:[4] ";
-  const astro::TFuerzasPlanetas f = Registro(1, kCasosMezclados);
+  const astro::TFuerzasPlanetas f = Registro(astro::ptSol, kCasosMezclados);
   for (const auto& [v, esperado] : {std::pair{0, v0}, std::pair{1, v1}}) {
     doc::tDoc d;
     d.SetFont("Arial", 10, 0);
-    informes::EscribeDetalleAstro(d, f, 1, v);
+    informes::EscribeDetalleAstro(d, f, astro::ptSol, v);
     EXPECT_EQ(TextoCorrido(d), esperado) << "verbosity " << v;
   }
   doc::tDoc d;
   d.SetFont("Arial", 10, 0);
-  informes::EscribeDetalleAstro(d, f, 1, 2);
+  informes::EscribeDetalleAstro(d, f, astro::ptSol, 2);
   const std::string texto = TextoCorrido(d);
   for (const char* trozo :
        {"Sol Leo 10º 00' - Casa 5 El Sol representa el ego consciente, el poder,",
@@ -357,13 +357,13 @@ TEST_F(FuerzasTest, NotaDeSoloDignidadesNegativas) {
   const char* masculina = "  No es peregrino, pero solo tiene dignidades esenciales negativas.";
   const char* femenina = "  No es peregrina, pero solo tiene dignidades esenciales negativas.";
   const std::vector<Caso> casos = {
-      {"Moon in detriment", 2, {{37, -5}, {29, 3}}, 1, femenina},
-      {"Mars in fall", 6, {{38, -4}}, 2, masculina},
-      {"brief text", 6, {{38, -4}}, 0, ""},
-      {"also a positive essential", 6, {{38, -4}, {4, 2}}, 1, ""},
-      {"peregrine", 6, {{39, -5}, {37, -5}}, 1, ""},
-      {"outer planet", 9, {{37, -5}}, 1, ""},
-      {"only accidental", 6, {{40, -5}}, 1, ""},
+      {"Moon in detriment", astro::ptLuna, {{37, -5}, {29, 3}}, 1, femenina},
+      {"Mars in fall", astro::ptMarte, {{38, -4}}, 2, masculina},
+      {"brief text", astro::ptMarte, {{38, -4}}, 0, ""},
+      {"also a positive essential", astro::ptMarte, {{38, -4}, {4, 2}}, 1, ""},
+      {"peregrine", astro::ptMarte, {{39, -5}, {37, -5}}, 1, ""},
+      {"outer planet", astro::ptUrano, {{37, -5}}, 1, ""},
+      {"only accidental", astro::ptMarte, {{40, -5}}, 1, ""},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -381,9 +381,9 @@ TEST_F(FuerzasTest, NotaDeSoloDignidadesNegativas) {
 }
 
 TEST_F(FuerzasTest, SinCasosDestacables) {
-  const astro::TFuerzasPlanetas f = Registro(3, {{4, 0}});
+  const astro::TFuerzasPlanetas f = Registro(astro::ptMercurio, {{4, 0}});
   doc::tDoc d;
-  informes::EscribeDetalleAstro(d, f, 3, 1);
+  informes::EscribeDetalleAstro(d, f, astro::ptMercurio, 1);
   EXPECT_NE(d.GetText().find("Sin datos de dignidades destacables"), std::string::npos) << d.GetText();
 }
 
@@ -415,7 +415,8 @@ TEST_F(FuerzasTest, SeccionDeCadaAstroEnUnaPaginaBajoVerbosidadDos) {
     std::string nombre;
     for (const Texto& t : Textos(*d)) {
       if (t.pagina == 0) continue;
-      for (int code : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11})
+      for (int code : {astro::ptSol, astro::ptLuna, astro::ptMercurio, astro::ptVenus, astro::ptMarte, astro::ptJupiter,
+                       astro::ptSaturno, astro::ptUrano, astro::ptNeptuno, astro::ptPluton})
         if (t.item->Caption == astro::NombreAstro(code) && (t.item->FontStyle & doc::fsBold)) {
           paginaCabecera = t.pagina;
           nombre = t.item->Caption;
@@ -493,8 +494,12 @@ astro::TCartaAstral CartaConNodosEnMadrid(const CartaConNodos& c, bool verdadero
   H.Longitud = -3.70;
   astro::RecalculaFechaHoraOficial(H);
   // The main window asks for the planets, the stars and the nodes the setting names.
-  for (const int code : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 30, 31, 32}) carta.Requisitos.Astros.set(code);
-  for (const int code : verdaderos ? std::vector<int>{21, 23} : std::vector<int>{20, 22})
+  for (const int code : {astro::ptSol, astro::ptLuna, astro::ptMercurio, astro::ptVenus, astro::ptMarte,
+                         astro::ptJupiter, astro::ptSaturno, astro::ptUrano, astro::ptNeptuno, astro::ptPluton,
+                         astro::ptSpica, astro::ptRegulus, astro::ptAlgol})
+    carta.Requisitos.Astros.set(code);
+  for (const int code : verdaderos ? std::vector<int>{astro::ptNodoNorteVerdadero, astro::ptNodoSurVerdadero}
+                                   : std::vector<int>{astro::ptNodoNorte, astro::ptNodoSur})
     carta.Requisitos.Astros.set(static_cast<std::size_t>(code));
   carta.Requisitos.NodosVerdaderos = verdaderos;
   return carta;

@@ -15,17 +15,15 @@
 
 #include "astro/chart_records.h"
 #include "astro/moment_place.h"
-#include "astro/places.h"
-#include "astro/settings_store.h"
 #include "document/doc.h"
 #include "document/items.h"
 #include "reports/natal_report.h"
 #include "reports/symbol_glyphs.h"
+#include "tests/support/program_home.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/language.h"
 #include "toolkit/core/process_format.h"
-#include "toolkit/core/program.h"
 
 namespace {
 
@@ -90,7 +88,8 @@ QSize TamanoGlifo(std::size_t i) { return {20 + static_cast<int>(i), 30}; }
 class InformeNatalFijado : public ::testing::Test {
  protected:
   void SetUp() override {
-    programa_ = prueba::CarpetaProgramaConLugares();
+    formatoAntes_ = tk::FormatoProceso();
+    programa_ = prueba::PreparaProgramaConLugares();
     const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
     fs::copy(fs::path(fuente ? fuente : ".") / "resources" / "languages", programa_ / "languages",
              fs::copy_options::recursive);
@@ -100,21 +99,14 @@ class InformeNatalFijado : public ::testing::Test {
       img.fill(Qt::black);
       ASSERT_TRUE(img.save(QString::fromStdString((programa_ / "simbolos" / kGlifos[i].fichero).string() + ".png")));
     }
-    tk::FijaIdentidadPrograma("Merivant", programa_.string() + "/");
     informes::ReiniciaCacheSimbolos();
-    astro::ReiniciaTablasLugares();
-    astro::ReiniciaConfig();
     tk::ReiniciaIdioma();
-    formatoAntes_ = tk::FormatoProceso();
-    tk::FijaFormatoProceso({',', '.', '/', ':'});
   }
   void TearDown() override {
-    tk::FijaFormatoProceso(formatoAntes_);
     tk::ReiniciaIdioma();
-    astro::ReiniciaConfig();
-    astro::ReiniciaTablasLugares();
     informes::ReiniciaCacheSimbolos();
-    tk::FijaIdentidadPrograma("", "");
+    prueba::RecogeProgramaConLugares();
+    tk::FijaFormatoProceso(formatoAntes_);
   }
 
   fs::path programa_;
@@ -210,7 +202,10 @@ astro::TCartaAstral CartaMadrid() {
   H.OffsetVerano = 1;
   H.FechaHoraUTC = tk::CombinaFechaHora(tk::CreaFecha(15, 6, 1984, 0), (10 * 60 + 30) / 1440.0);
   astro::RecalculaFechaHoraOficial(H);
-  c.Requisitos.Astros = Astros({1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 16, 17, 20, 32});
+  c.Requisitos.Astros =
+      Astros({astro::ptSol, astro::ptLuna, astro::ptMercurio, astro::ptVenus, astro::ptMarte, astro::ptJupiter,
+              astro::ptSaturno, astro::ptUrano, astro::ptNeptuno, astro::ptPluton, astro::ptQuiron, astro::ptAscendente,
+              astro::ptMedioCielo, astro::ptNodoNorte, astro::ptAlgol});
   c.Requisitos.Aspectos = {CincoAspectos(c.Requisitos.Astros, 5)};
   return c;
 }
@@ -229,7 +224,8 @@ astro::TCartaAstral RevolucionBuenosAires() {
   H.OffsetVerano = 0;
   H.FechaHoraUTC = tk::CombinaFechaHora(tk::CreaFecha(2, 3, 1990, 0), (15 * 60 + 45) / 1440.0);
   astro::RecalculaFechaHoraOficial(H);
-  c.Requisitos.Astros = Astros({1, 2, 3, 4, 6, 7, 8, 9, 10, 11});
+  c.Requisitos.Astros = Astros({astro::ptSol, astro::ptLuna, astro::ptMercurio, astro::ptVenus, astro::ptMarte,
+                                astro::ptJupiter, astro::ptSaturno, astro::ptUrano, astro::ptNeptuno, astro::ptPluton});
   c.Requisitos.Aspectos = {CincoAspectos(c.Requisitos.Astros, 6)};
   c.Requisitos.RevolucionSolar = true;
   c.Requisitos.AnyoRevolucion = 2024;

@@ -27,6 +27,7 @@ namespace {
 
 using astro::TCartaAstral;
 using informes::ConstruyeInformeCartaNatal;
+using enum astro::TPuntoAstro;
 
 // Positions that move at a fixed speed from a start moment, and equal houses from a given
 // Ascendant: every value of a report is then known by hand.
@@ -52,7 +53,8 @@ struct TEfemerideFija final : astro::Efemeride {
   }
 };
 
-constexpr int kDiezCuerpos[] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11};
+constexpr int kDiezCuerpos[] = {ptSol,     ptLuna,    ptMercurio, ptVenus,   ptMarte,
+                                ptJupiter, ptSaturno, ptUrano,    ptNeptuno, ptPluton};
 
 class InformeNatal : public ::testing::Test {
  protected:
@@ -62,8 +64,10 @@ class InformeNatal : public ::testing::Test {
     ef_.t0 = tk::CreaFecha(1, 1, 2000, 0) + 0.5;
     // Signs: Aries, Taurus, Gemini (retrograde), Cancer, Virgo, Leo, Libra, Scorpio,
     // Sagittarius, Capricorn; with the Ascendant at Aries 15º the Midheaven is Capricorn 15º.
-    ef_.puntos = {{1, {10.0, 1.0}},   {2, {40.0, 13.0}}, {3, {72.5, -1.0}}, {4, {100.0, 1.2}},  {6, {160.0, 0.5}},
-                  {7, {132.15, 0.0}}, {8, {190.0, 0.0}}, {9, {220.0, 0.0}}, {10, {250.0, 0.0}}, {11, {280.0, 0.0}}};
+    ef_.puntos = {{ptSol, {10.0, 1.0}},      {ptLuna, {40.0, 13.0}},  {ptMercurio, {72.5, -1.0}},
+                  {ptVenus, {100.0, 1.2}},   {ptMarte, {160.0, 0.5}}, {ptJupiter, {132.15, 0.0}},
+                  {ptSaturno, {190.0, 0.0}}, {ptUrano, {220.0, 0.0}}, {ptNeptuno, {250.0, 0.0}},
+                  {ptPluton, {280.0, 0.0}}};
     astro::THoraYLugar& H = carta_.Datos.HoraYLugar[astro::CNatal];
     carta_.Datos.Nombre = "Prueba Natal";
     H.MarcaLugarManual = H.MarcaOffsetManual = astro::kMarcaManual;
@@ -74,9 +78,9 @@ class InformeNatal : public ::testing::Test {
     for (const int code : kDiezCuerpos) carta_.Requisitos.Astros.set(static_cast<std::size_t>(code));
     // Only the Sun-Jupiter trine: 132.15 - 10 = 122.15, orb 2.15, the Sun closing in.
     astro::TAspectosMostrar trigono;
-    trigono.Aspectos.set(5);
-    trigono.AstrosA.set(1);
-    trigono.AstrosB.set(7);
+    trigono.Aspectos.set(astro::taTrigono);
+    trigono.AstrosA.set(ptSol);
+    trigono.AstrosB.set(ptJupiter);
     trigono.Orbe = 5;
     carta_.Requisitos.Aspectos = {trigono};
   }
@@ -130,8 +134,9 @@ bool HayTexto(doc::tDoc& d, int pagina, const std::string& caption) {
 
 TEST(PesoAstroElementos, WeightsOfEveryCode) {
   // 3 for Sun, Moon, Ascendant; 2 for Mercury, Venus, Mars, Midheaven; 1 for Jupiter..Pluto.
-  const std::map<int, int> pesos = {{1, 3},  {2, 3}, {16, 3}, {3, 2}, {4, 2},  {6, 2},
-                                    {17, 2}, {7, 1}, {8, 1},  {9, 1}, {10, 1}, {11, 1}};
+  const std::map<int, int> pesos = {{ptSol, 3},     {ptLuna, 3},  {ptAscendente, 3}, {ptMercurio, 2},
+                                    {ptVenus, 2},   {ptMarte, 2}, {ptMedioCielo, 2}, {ptJupiter, 1},
+                                    {ptSaturno, 1}, {ptUrano, 1}, {ptNeptuno, 1},    {ptPluton, 1}};
   int suma = 0;
   for (int code = -1; code <= astro::kUltimoAstro + 1; ++code) {
     const auto it = pesos.find(code);
@@ -154,19 +159,31 @@ TEST_F(InformeNatal, ElementAndModalityCountsOfFixtures) {
   const std::vector<Caso> casos = {
       {"todo en Aries", {}, {22, 0, 0, 0}, {22, 0, 0}},
       {"mezcla",
-       {{1, 4}, {2, 3}, {3, 5}, {4, 2}, {6, 0}, {7, 8}, {8, 9}, {9, 10}, {10, 11}, {11, 7}, {16, 1}, {17, 10}},
+       {{ptSol, 4},
+        {ptLuna, 3},
+        {ptMercurio, 5},
+        {ptVenus, 2},
+        {ptMarte, 0},
+        {ptJupiter, 8},
+        {ptSaturno, 9},
+        {ptUrano, 10},
+        {ptNeptuno, 11},
+        {ptPluton, 7},
+        {ptAscendente, 1},
+        {ptMedioCielo, 10}},
        {6, 6, 5, 5},
        {6, 10, 6}},
       // A point outside the twelve (Chiron in Leo) does not count, asked for or not.
-      {"quiron no cuenta", {{12, 4}}, {22, 0, 0, 0}, {22, 0, 0}},
+      {"quiron no cuenta", {{ptQuiron, 4}}, {22, 0, 0, 0}, {22, 0, 0}},
       // Pluto without a position (left in Aries by the record) weighs nothing: 21 in all.
-      {"pluton sin posicion", {{11, 0}}, {21, 0, 0, 0}, {21, 0, 0}, {11}},
+      {"pluton sin posicion", {{ptPluton, 0}}, {21, 0, 0, 0}, {21, 0, 0}, {ptPluton}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     TCartaAstral carta;
-    carta.Requisitos.Astros.set(12);
-    for (const int code : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 16, 17})
+    carta.Requisitos.Astros.set(ptQuiron);
+    for (const int code : {ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptUrano, ptNeptuno,
+                           ptPluton, ptQuiron, ptAscendente, ptMedioCielo})
       carta.Calculos[astro::CNatal].Astros[static_cast<std::size_t>(code)].Calculado = true;
     for (const int code : c.sinPosicion)
       carta.Calculos[astro::CNatal].Astros[static_cast<std::size_t>(code)].Calculado = false;
@@ -493,7 +510,8 @@ TEST_F(InformeNatal, ManyAspectsContinueOnLaterPages) {
   // Fourteen bodies in one conjunction: 14 x 13 / 2 = 91 aspects. Rows are 0.512 cm (Arial
   // 10 pt at 1.3): below the wheel (15.45 cm) 12.63 cm hold the heading and 23 rows; a full
   // page from the top margin 26.88 cm, the heading and 51 rows; the last 17 on page 3.
-  TodosConjuntos({1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+  TodosConjuntos({ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptUrano, ptNeptuno, ptPluton,
+                  ptQuiron, ptLilith, ptJuno, ptVesta});
   const auto d = Construye();
   ASSERT_EQ(d->PageCount(), 3);
   EXPECT_EQ(CuentaTexto(*d, 0, "º ("), 23);

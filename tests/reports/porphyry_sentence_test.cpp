@@ -38,7 +38,9 @@ astro::TCartaAstral CartaTromso(int anyo, int mes, int dia, int hora, int minuto
   H.Latitud = 69.65;
   H.Longitud = 18.96;
   astro::RecalculaFechaHoraOficial(H);
-  for (const int code : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11}) carta.Requisitos.Astros.set(static_cast<std::size_t>(code));
+  for (const int code : {astro::ptSol, astro::ptLuna, astro::ptMercurio, astro::ptVenus, astro::ptMarte,
+                         astro::ptJupiter, astro::ptSaturno, astro::ptUrano, astro::ptNeptuno, astro::ptPluton})
+    carta.Requisitos.Astros.set(static_cast<std::size_t>(code));
   if (revolucion) {
     carta.Requisitos.RevolucionSolar = true;
     carta.Requisitos.AnyoRevolucion = revolucion;

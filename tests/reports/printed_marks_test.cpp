@@ -203,7 +203,7 @@ TEST_F(MarcasImpresas, TheWheelCutsItsDegreeTexts) {
   ef.Pon(astro::ptSol, 17.0 + 53.0 / 60, 360.0 / 365.25);
   ef.Pon(astro::ptLuna, 30.0 + 29.0 + 33.0 / 60);
   ef.Pon(astro::ptMarte, 120.0 + 5.0 + 59.0 / 60);
-  astro::TCartaAstral carta = prueba::CartaRueda({1, 2, 6});
+  astro::TCartaAstral carta = prueba::CartaRueda({astro::ptSol, astro::ptLuna, astro::ptMarte});
   astro::CalculaCarta(carta, ef);
   doc::tDoc d;
   informes::TInfosImagen cajas;

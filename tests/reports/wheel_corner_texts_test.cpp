@@ -60,9 +60,10 @@ TEST_F(EsquinasRueda, NameTheComputedSunAndMoonWhateverIsShown) {
     std::initializer_list<int> mostrados;
   };
   const Caso casos[] = {
-      {"every fixture body shown", {1, 2, 3, 4, 6, 8}},
+      {"every fixture body shown",
+       {astro::ptSol, astro::ptLuna, astro::ptMercurio, astro::ptVenus, astro::ptMarte, astro::ptSaturno}},
       {"no body shown (the Mostrar settings missing)", {}},
-      {"neither the Sun nor the Moon shown", {3, 4}},
+      {"neither the Sun nor the Moon shown", {astro::ptMercurio, astro::ptVenus}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);

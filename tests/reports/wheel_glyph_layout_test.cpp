@@ -28,6 +28,7 @@ namespace {
 
 using informes::TCajaInfo;
 using informes::TInfosImagen;
+using enum astro::TPuntoAstro;
 
 constexpr double kRad = std::numbers::pi / 180.0;
 constexpr double kCentro = 9.5;  // the wheel's centre on its 19 x 19 cm page
@@ -323,14 +324,16 @@ class DisposicionGlifos : public ::testing::Test {
   // Ten bodies 1° apart from longitude `desde` (the Sun moving to give a return its moment;
   // Mercury, Mars, Saturn and Neptune going back), alone or with a 2001 return.
   std::vector<Glifo> DibujaDiezCuerpos(double desde, bool revolucion) {
-    const int cuerpos[] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11};
+    const int cuerpos[] = {ptSol,     ptLuna,    ptMercurio, ptVenus,   ptMarte,
+                           ptJupiter, ptSaturno, ptUrano,    ptNeptuno, ptPluton};
     astro_test::TEfemerideFalsa ef;
     for (int j = 0; j < 10; ++j) {
       const int code = cuerpos[j];
       const double velocidad = code == astro::ptSol ? 360.0 / 365.25 : (j % 3 == 2 ? -0.002 : 0.0);
       ef.Pon(code, desde + j, velocidad);
     }
-    astro::TCartaAstral carta = prueba::CartaRueda({1, 2, 3, 4, 6, 7, 8, 9, 10, 11});
+    astro::TCartaAstral carta = prueba::CartaRueda(
+        {ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptUrano, ptNeptuno, ptPluton});
     if (revolucion) {
       carta.Requisitos.RevolucionSolar = true;
       carta.Requisitos.AnyoRevolucion = 2001;
@@ -345,7 +348,9 @@ class DisposicionGlifos : public ::testing::Test {
 };
 
 // The bodies the first-run settings show on the wheel, with the mean nodes.
-constexpr std::initializer_list<int> kCuerposPantalla = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 20, 22};
+constexpr std::initializer_list<int> kCuerposPantalla = {ptSol,     ptLuna,    ptMercurio,  ptVenus,
+                                                         ptMarte,   ptJupiter, ptSaturno,   ptUrano,
+                                                         ptNeptuno, ptPluton,  ptNodoNorte, ptNodoSur};
 
 astro::TCartaAstral CartaReal(int anyo, int mes, int dia, int hora, double latitud, double longitud, int revolucion = 0,
                               int minuto = 0, std::initializer_list<int> cuerpos = kCuerposPantalla) {
@@ -454,7 +459,9 @@ TEST_F(DisposicionGlifos, LinesToTheDegreesPassClearOfTheOtherGlyphs) {
 }
 
 // The bodies the first run shows on the wheel: the planets and the true nodes.
-constexpr std::initializer_list<int> kCuerposPrimeraEjecucion = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 21, 23};
+constexpr std::initializer_list<int> kCuerposPrimeraEjecucion = {
+    ptSol,     ptLuna,   ptMercurio,           ptVenus,           ptMarte, ptJupiter, ptSaturno, ptUrano,
+    ptNeptuno, ptPluton, ptNodoNorteVerdadero, ptNodoSurVerdadero};
 
 // A straight line drawn across a ring, with half its pen's width (cm).
 struct Trazo {
@@ -618,7 +625,7 @@ TEST_F(DisposicionGlifos, AGlyphOnAnAxisStaysInItsOwnHouse) {
   ef.Pon(astro::ptSol, 179.8);
   for (const bool revolucion : {false, true}) {
     SCOPED_TRACE(revolucion ? "with a return" : "natal");
-    astro::TCartaAstral carta = prueba::CartaRueda({1, 3, 4, 6});
+    astro::TCartaAstral carta = prueba::CartaRueda({ptSol, ptMercurio, ptVenus, ptMarte});
     if (revolucion) {
       carta.Requisitos.RevolucionSolar = true;
       carta.Requisitos.AnyoRevolucion = 2001;

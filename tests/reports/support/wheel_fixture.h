@@ -20,6 +20,8 @@ namespace prueba {
 astro_test::TEfemerideFalsa EfemerideRueda();
 // The fixture chart (natal moment J2000), not computed: the bodies asked for, conjunction,
 // sextile, square, trine and opposition within 5° between any two of them; corner texts as asked.
-astro::TCartaAstral CartaRueda(std::initializer_list<int> astros = {1, 2, 3, 4, 6, 8}, bool infoEsquinas = false);
+astro::TCartaAstral CartaRueda(std::initializer_list<int> astros = {astro::ptSol, astro::ptLuna, astro::ptMercurio,
+                                                                    astro::ptVenus, astro::ptMarte, astro::ptSaturno},
+                               bool infoEsquinas = false);
 
 }  // namespace prueba
