@@ -110,8 +110,8 @@ QLabel* Etiqueta(const char* nombre, QWidget* padre) {
   return e;
 }
 
-// The wait cursor while a report is built, put back however the building ends; so is what
-// the report changed (the screen wheel's requirements).
+// The wait cursor while a report or a picture is built, put back however the building ends;
+// so is what the building changed (the screen wheel's requirements).
 class TEsperaInforme {
  public:
   explicit TEsperaInforme(std::function<void()> restaura) : FRestaura(std::move(restaura)) { tk::CursorEspera(); }
@@ -647,21 +647,13 @@ void TFormMenuFuerzas::ImagenDocClick() {
 void TFormMenuFuerzas::ImagenDocMouseDownDerecho(const QPoint& p) { PopupImagen->popup(ImagenDoc->mapToGlobal(p)); }
 
 void TFormMenuFuerzas::MenuCopiarClick() {
-  tk::CursorEspera();
-  astro::TRequisitosCarta& R = CartaActual.Requisitos;
-  const bool esquinas = R.InfoEsquinas;
-  R.InfoEsquinas = false;
-  QImage imagen;
-  try {
-    imagen = informes::CartaABitmap(CartaActual, kLadoImagenCopiada, 0xFFFFFF);
-  } catch (...) {
-    R.InfoEsquinas = esquinas;
-    tk::CursorNormal();
-    throw;
+  {
+    // The copied picture has no corner texts; the screen wheel keeps its own.
+    astro::TRequisitosCarta& R = CartaActual.Requisitos;
+    const TEsperaInforme espera([&R, esquinas = R.InfoEsquinas] { R.InfoEsquinas = esquinas; });
+    R.InfoEsquinas = false;
+    QGuiApplication::clipboard()->setImage(informes::CartaABitmap(CartaActual, kLadoImagenCopiada, 0xFFFFFF));
   }
-  R.InfoEsquinas = esquinas;
-  QGuiApplication::clipboard()->setImage(imagen);
-  tk::CursorNormal();
   tk::MsgInfo(this, tk::Traduce("simagencopiada", "Imagen copiada al portapapeles"), tk::Traduce("scopiado", "Copiado"),
               3);
 }
