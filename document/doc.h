@@ -368,7 +368,9 @@ class tDoc {
 // A keep-together block held by a scope: it opens on construction and closes on destruction
 // (or earlier, with Cierra). Made while a block is open it opens none and does nothing, so
 // what it holds stays in the block already open. Leaving the scope by an exception ends the
-// block and lets only that exception out; otherwise a failure of the closing is raised.
+// block and lets only that exception out; otherwise a failure of the closing is raised, so
+// hold it as a local: inside a std::optional (whose destructor is noexcept) that failure ends
+// the program.
 class tBloqueJunto {
  public:
   explicit tBloqueJunto(tDoc& Doc, bool DiscardIfMoved = false);
