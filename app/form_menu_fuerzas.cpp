@@ -71,7 +71,7 @@ namespace {
 
 using astro::THoraYLugar;
 
-// The window's design measures, in pixels.
+// The window's measures, in pixels.
 struct TMedidasVentana {
   int Ancho = 869, Alto = 618;  // at creation
   int AnchoMin = 710, AltoMin = 618;
@@ -166,7 +166,7 @@ TFormMenuFuerzas::TFormMenuFuerzas(QWidget* padre) : TFormTraducible<QMainWindow
     const QRect area = pantalla->availableGeometry();
     move(area.left() + (area.width() - kMedidas.Ancho) / 2, area.top() + (area.height() - kMedidas.Alto) / 2);
   }
-  // The design size is laid out now, so the first wheel is drawn at the size it is shown.
+  // The creation size is laid out now, so the first wheel is drawn at the size it is shown.
   FCentral->resize(kMedidas.Ancho, kMedidas.Alto);
   FCentral->layout()->activate();
   ColocaListas();
@@ -177,9 +177,9 @@ TFormMenuFuerzas::TFormMenuFuerzas(QWidget* padre) : TFormTraducible<QMainWindow
   CargaOpcionesMenu();
   CartaActual.Datos.Nombre = tk::Traduce("scartaastral", "Carta Astral");
   astro::LimpiaHoraYLugar(CartaActual.Datos.HoraYLugar[astro::CNatal]);
-  // Our own addition: the screen requirements are set once before the first drawing too, so
-  // the wheel drawn next already shows the chosen bodies and aspects. The cached picture
-  // would otherwise keep an empty wheel until something asked for another.
+  // The screen requirements are set once before the first drawing too, so the wheel drawn
+  // next already shows the chosen bodies and aspects. The cached picture would otherwise
+  // keep an empty wheel until something asked for another.
   FijaRequisitosPantalla();
   if (!VaAPoblacionInicio()) VaAPaisUsuario();
   AvisaFaltaTablasInicio();
