@@ -165,7 +165,7 @@ TFormConfigOrbesOtros::TFormConfigOrbesOtros(QWidget* padre) : TPaginaConfig(pad
   auto* noCombusto = new QCheckBox(gSol);
   noCombusto->setObjectName("OpcConfigNoCombustoYOrientalidad");
   auto* notaNoCombusto = new TEtiquetaCaja(noCombusto, gSol);
-  notaNoCombusto->setWordWrap(false);  // its lines are broken by design
+  notaNoCombusto->setWordWrap(false);  // its text breaks its own lines
   notaNoCombusto->setObjectName("etqNoCombustoYOrientalidad");
   PonTexto(notaNoCombusto, kContexto, kNoCombusto);
   auto* filaNoCombusto = new QHBoxLayout;
@@ -182,7 +182,7 @@ TFormConfigOrbesOtros::TFormConfigOrbesOtros(QWidget* padre) : TPaginaConfig(pad
   eCasa->setBuddy(casa);
   rCuspide->addWidget(eCasa, 0, 0);
   rCuspide->addWidget(casa, 0, 1);
-  // Its lines are broken by design.
+  // Its text breaks its own lines.
   QLabel* notaCuspide = etiqueta(gCuspide, "etqNotaCuspide", kNotaCuspide);
   rCuspide->addWidget(notaCuspide, 1, 0, 1, 2);
   rCuspide->setColumnStretch(0, 1);

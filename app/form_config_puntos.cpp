@@ -109,7 +109,7 @@ TFormConfigPuntos::TFormConfigPuntos(QWidget* padre) : TPaginaConfig(padre) {
     int fila = 0;
     for (const Caso& c : casos) {
       auto* etiqueta = new QLabel(g);
-      // The design names the strong-planet label on its own.
+      // The strong-planet label is etqPuntosFuerte, not etqPuntosPlanetaFuerte.
       etiqueta->setObjectName(std::string_view(c.caso) == "PlanetaFuerte" ? QString("etqPuntosFuerte")
                                                                           : QString("etqPuntos") + c.caso);
       PonTexto(etiqueta, "TFormConfigPuntos", c.texto);

@@ -27,7 +27,7 @@
 
 namespace {
 
-// A translated design text as UTF-8.
+// A translated window text as UTF-8.
 std::string TrS(const QString& texto) { return texto.toStdString(); }
 
 std::string ProductoMayusculas() { return tk::Mayusculas(tk::NombrePrograma()); }
@@ -38,7 +38,7 @@ constexpr int kCrema = 0xF0FBFF;  // clCream, 0xBBGGRR
 struct tLineaCredito {
   const char* Etiqueta;  // object names
   const char* Enlace;
-  const char* Texto;  // Spanish design text
+  const char* Texto;  // Spanish text, the catalogue's key
   const char* Clave;  // setting holding the address
   const char* Direccion;
 };
@@ -247,7 +247,7 @@ TFormCreditsDonar::TFormCreditsDonar(QWidget* padre) : TFormTraducible<QDialog>(
   PanelCerrarCreditos = new TCajaCerrar(this);
   PanelCerrarCreditos->setObjectName("PanelCerrarCreditos");
   PanelCerrarCreditos->move(780 - 24, 4);
-  PanelCerrarCreditos->hide();  // as designed: nothing shows it
+  PanelCerrarCreditos->hide();  // hidden for good: nothing in the window shows it
 
   auto* derecha = new QVBoxLayout;
   derecha->addWidget(EtqVersion);

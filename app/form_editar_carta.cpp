@@ -209,7 +209,7 @@ TFormEditarCarta::TFormEditarCarta(QWidget* padre) : TFormTraducible(padre) {
 TFormEditarCarta::~TFormEditarCarta() = default;
 
 void TFormEditarCarta::TraduceTextos() {
-  // The design caption until a chart is loaded, then the caption of the mode.
+  // "Editar carta" until a chart is loaded, then the caption of the mode.
   if (!FCargada)
     setWindowTitle(QCoreApplication::translate("TFormEditarCarta", "Editar carta"));
   else

@@ -175,7 +175,7 @@ TFormListaCartas::TFormListaCartas(QWidget* padre) : TFormTraducible(padre) {
 
   resize(482, 494);
   TraduceTextos();
-  // The design interval until the first change of the name: one tick after creation.
+  // The creation interval until the first change of the name: one tick after creation.
   TimerBuscar->start(kRetardoFiltroInicialMs);
 }
 

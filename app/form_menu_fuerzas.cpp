@@ -71,7 +71,7 @@ namespace {
 
 using astro::THoraYLugar;
 
-// The window's design measures, in pixels.
+// The window's measures, in pixels.
 struct TMedidasVentana {
   int Ancho = 869, Alto = 618;  // at creation
   int AnchoMin = 710, AltoMin = 618;
@@ -110,8 +110,8 @@ QLabel* Etiqueta(const char* nombre, QWidget* padre) {
   return e;
 }
 
-// The wait cursor while a report is built, put back however the building ends; so is what
-// the report changed (the screen wheel's requirements).
+// The wait cursor while a report or a picture is built, put back however the building ends;
+// so is what the building changed (the screen wheel's requirements).
 class TEsperaInforme {
  public:
   explicit TEsperaInforme(std::function<void()> restaura) : FRestaura(std::move(restaura)) { tk::CursorEspera(); }
@@ -166,7 +166,7 @@ TFormMenuFuerzas::TFormMenuFuerzas(QWidget* padre) : TFormTraducible<QMainWindow
     const QRect area = pantalla->availableGeometry();
     move(area.left() + (area.width() - kMedidas.Ancho) / 2, area.top() + (area.height() - kMedidas.Alto) / 2);
   }
-  // The design size is laid out now, so the first wheel is drawn at the size it is shown.
+  // The creation size is laid out now, so the first wheel is drawn at the size it is shown.
   FCentral->resize(kMedidas.Ancho, kMedidas.Alto);
   FCentral->layout()->activate();
   ColocaListas();
@@ -177,9 +177,9 @@ TFormMenuFuerzas::TFormMenuFuerzas(QWidget* padre) : TFormTraducible<QMainWindow
   CargaOpcionesMenu();
   CartaActual.Datos.Nombre = tk::Traduce("scartaastral", "Carta Astral");
   astro::LimpiaHoraYLugar(CartaActual.Datos.HoraYLugar[astro::CNatal]);
-  // Our own addition: the screen requirements are set once before the first drawing too, so
-  // the wheel drawn next already shows the chosen bodies and aspects. The cached picture
-  // would otherwise keep an empty wheel until something asked for another.
+  // The screen requirements are set once before the first drawing too, so the wheel drawn
+  // next already shows the chosen bodies and aspects. The cached picture would otherwise
+  // keep an empty wheel until something asked for another.
   FijaRequisitosPantalla();
   if (!VaAPoblacionInicio()) VaAPaisUsuario();
   AvisaFaltaTablasInicio();
@@ -647,21 +647,13 @@ void TFormMenuFuerzas::ImagenDocClick() {
 void TFormMenuFuerzas::ImagenDocMouseDownDerecho(const QPoint& p) { PopupImagen->popup(ImagenDoc->mapToGlobal(p)); }
 
 void TFormMenuFuerzas::MenuCopiarClick() {
-  tk::CursorEspera();
-  astro::TRequisitosCarta& R = CartaActual.Requisitos;
-  const bool esquinas = R.InfoEsquinas;
-  R.InfoEsquinas = false;
-  QImage imagen;
-  try {
-    imagen = informes::CartaABitmap(CartaActual, kLadoImagenCopiada, 0xFFFFFF);
-  } catch (...) {
-    R.InfoEsquinas = esquinas;
-    tk::CursorNormal();
-    throw;
+  {
+    // The copied picture has no corner texts; the screen wheel keeps its own.
+    astro::TRequisitosCarta& R = CartaActual.Requisitos;
+    const TEsperaInforme espera([&R, esquinas = R.InfoEsquinas] { R.InfoEsquinas = esquinas; });
+    R.InfoEsquinas = false;
+    QGuiApplication::clipboard()->setImage(informes::CartaABitmap(CartaActual, kLadoImagenCopiada, 0xFFFFFF));
   }
-  R.InfoEsquinas = esquinas;
-  QGuiApplication::clipboard()->setImage(imagen);
-  tk::CursorNormal();
   tk::MsgInfo(this, tk::Traduce("simagencopiada", "Imagen copiada al portapapeles"), tk::Traduce("scopiado", "Copiado"),
               3);
 }

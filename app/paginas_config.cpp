@@ -41,7 +41,7 @@ bool ContieneSin(std::string_view texto, std::string_view parte) {
   return tk::MayusculasSinAcentos(texto).find(tk::MayusculasSinAcentos(parte)) != std::string::npos;
 }
 
-// Case-sensitive prefix test, as the names are given in the design.
+// Case-sensitive prefix test: object names are matched as they are written.
 bool Empieza(std::string_view texto, std::string_view prefijo) {
   return texto.size() >= prefijo.size() && texto.compare(0, prefijo.size(), prefijo) == 0;
 }
@@ -337,7 +337,7 @@ void TPaginaConfig::PonTexto(QWidget* control, const char* contexto, const char*
 
 void TPaginaConfig::TraduceTextos() {
   for (const TextoDiseno& t : FTextos) {
-    // A design line break is CR LF; a label breaks at LF.
+    // A line break in the page texts is CR LF; a label breaks at LF.
     const QString texto = QCoreApplication::translate(t.contexto, t.texto).replace("\r\n", "\n");
     if (t.control == this)
       setWindowTitle(texto);

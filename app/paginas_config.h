@@ -76,7 +76,7 @@ class TPaginaConfig : public tk::TFormTraducible<QDialog> {
   void ConectaControles();
   // The box telling that a score or orb text was refused, with its range.
   void AvisaValorRechazado(bd::TEditBD* edit);
-  // Remembers a design text (caption, label, button, group title, header edit; the window's
+  // Remembers a Spanish text (caption, label, button, group title, header edit; the window's
   // caption for the page itself) under the page class's context; TraduceTextos sets them all again.
   void PonTexto(QWidget* control, const char* contexto, const char* texto);
   void TraduceTextos() override;

@@ -23,7 +23,7 @@ constexpr int kMaxNumPeriodos = 24;
 
 int Unidad(int valor) { return std::clamp(valor, 0, static_cast<int>(DuracionPeriodos.size()) - 1); }
 
-// The panel's design, in pixels: 58 high; the step buttons from the left, the sliders with
+// The panel's measures, in pixels: 58 high; the step buttons from the left, the sliders with
 // their labels over them sharing what is left 2:3, the about button at the right.
 struct TMedidasPanel {
   int Alto = 58;
@@ -39,7 +39,7 @@ struct TMedidasPanel {
 };
 constexpr TMedidasPanel kMedidas;
 
-// The design as a layout, over the widgets in the order: step buttons (four), unit label,
+// The panel's measures as a layout, over the widgets in the order: step buttons (four), unit label,
 // unit slider, count label, count slider, about button.
 class TDisposicionPanelPasos : public QLayout {
  public:

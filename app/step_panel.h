@@ -2,7 +2,7 @@
 // TPanelPasos: the main window's animation panel. Four buttons step the moment back or
 // forward once or play it either way, two sliders choose the step (a unit from a minute to a
 // year, and 1 to 24 of them) with their labels over them, and a button at the right opens the
-// about window. The panel lays its controls out to the design's pixels; what the buttons do is
+// about window. The panel lays its controls out to fixed pixel measures; what the buttons do is
 // the window's.
 
 #include <QFrame>

@@ -3,9 +3,8 @@
 // (astro codes 3..10), ecliptic and equinox J2000, AU, and their evaluation. The coefficients are
 // generated into astro/data/vsop87a_trunc.inc by tools/gen_vsop87a.js.
 //
-// Plutón (code 11) has no series: the old program's code-11 set was a longitude theory in the
-// shape of two "X0"/"Y0" series that does not give a position, and its coefficients were never
-// published. Every code-11 series is empty, so callers refuse Plutón outside its tables.
+// Plutón (code 11) has no series: its position comes from its tables alone. Every code-11
+// series is empty, so callers refuse Plutón outside its tables.
 
 #include <array>
 #include <span>

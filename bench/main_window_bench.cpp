@@ -1,7 +1,7 @@
 // One animation step of the main window, as its step button takes it and the user sees it: the
 // moment moved by one step, the chart computed, the wheel drawn into the paint box's cached
 // picture, and the event loop run until the box has been painted on the window, at the
-// window's design size. Target: 30 ms a step.
+// window's creation size. Target: 30 ms a step.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>

@@ -52,7 +52,7 @@ class TVentanaBanco {
   TVentanaBanco& operator=(const TVentanaBanco&) = delete;
 
   TFormMenuFuerzas& Ventana() { return *ventana_; }
-  // The window's control of that design name, as the user finds it; null when none.
+  // The window's control of that object name, as the user finds it; null when none.
   template <class T>
   T* Control(const char* nombre) const {
     return tk::FindControl<T>(ventana_.get(), nombre);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <optional>
 
 #include "toolkit/core/program.h"
@@ -319,6 +320,29 @@ bool tDoc::EndKeepTogether() {
   InKeep = false;
   if (KeepMoved && KeepDiscard) DeletePage();
   return KeepMoved;
+}
+
+tBloqueJunto::tBloqueJunto(tDoc& Doc, bool DiscardIfMoved)
+    : FDoc(Doc), FAbierto(!Doc.InKeepTogether()), FExcepciones(std::uncaught_exceptions()) {
+  if (FAbierto) FDoc.BeginKeepTogether(DiscardIfMoved);
+}
+
+tBloqueJunto::~tBloqueJunto() noexcept(false) {
+  if (std::uncaught_exceptions() <= FExcepciones) {
+    Cierra();
+    return;
+  }
+  // An exception is on its way: a second one leaving here would end the program.
+  try {
+    Cierra();
+  } catch (...) {
+  }
+}
+
+bool tBloqueJunto::Cierra() {
+  if (!FAbierto) return false;
+  FAbierto = false;
+  return FDoc.EndKeepTogether();
 }
 
 int tDoc::DeletePage() {

@@ -180,6 +180,7 @@ class tDoc {
   // Keep-together: a block that reaches past the body bottom moves whole to the next page
   // (once; a block that starts at the top of a body flows on). EndKeepTogether returns
   // whether it moved, and then deletes the current page when DiscardIfMoved was asked.
+  // Report code holds a block through tBloqueJunto (below), which pairs the two calls.
   void BeginKeepTogether(bool DiscardIfMoved);
   bool EndKeepTogether();
   bool InKeepTogether() const { return InKeep; }
@@ -362,6 +363,29 @@ class tDoc {
   const tPage* FPaginaLinea = nullptr;
   std::size_t FInicioLinea = 0;
   const tPage* FPaginaBloque = nullptr;  // the page KeepBlock records on
+};
+
+// A keep-together block held by a scope: it opens on construction and closes on destruction
+// (or earlier, with Cierra). Made while a block is open it opens none and does nothing, so
+// what it holds stays in the block already open. Leaving the scope by an exception ends the
+// block and lets only that exception out; otherwise a failure of the closing is raised, so
+// hold it as a local: inside a std::optional (whose destructor is noexcept) that failure ends
+// the program.
+class tBloqueJunto {
+ public:
+  explicit tBloqueJunto(tDoc& Doc, bool DiscardIfMoved = false);
+  ~tBloqueJunto() noexcept(false);
+  tBloqueJunto(const tBloqueJunto&) = delete;
+  tBloqueJunto& operator=(const tBloqueJunto&) = delete;
+
+  // Closes the block this one opened; true when it moved to a new page. False when it opened
+  // none or is closed already.
+  bool Cierra();
+
+ private:
+  tDoc& FDoc;
+  bool FAbierto;
+  int FExcepciones;  // exceptions on their way when it opened
 };
 
 }  // namespace doc

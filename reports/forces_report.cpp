@@ -190,16 +190,24 @@ void EscribeTablaFuerzas(doc::tDoc& d, const astro::TFuerzasPlanetas& f, float x
 }
 
 void EscribeCabeceraGrupo(doc::tDoc& d, const std::string& titulo, const std::string& texto, bool juntos) {
-  if (juntos) d.BeginKeepTogether(false);
-  d.SetFont("", -1, doc::fsBold);
-  d.WriteLn(tk::MayusculasUTF8(titulo));
-  d.SetFont("", -1, 0);
-  d.MoveDown(0.1f);
-  doc::tTextMultiFormat runs = TextoConSimbolos(texto, d.GetFontFormat(), tk::clNone, /*soloPrimera=*/false,
-                                                /*reemplazaNombres=*/false);
-  d.WriteRunsLn(runs);
-  d.NewLine();
-  if (juntos) d.EndKeepTogether();
+  const auto escribe = [&] {
+    d.SetFont("", -1, doc::fsBold);
+    d.WriteLn(tk::MayusculasUTF8(titulo));
+    d.SetFont("", -1, 0);
+    d.MoveDown(0.1f);
+    doc::tTextMultiFormat runs = TextoConSimbolos(texto, d.GetFontFormat(), tk::clNone, /*soloPrimera=*/false,
+                                                  /*reemplazaNombres=*/false);
+    d.WriteRunsLn(runs);
+    d.NewLine();
+  };
+  // The block is held in a scope of its own, not in a std::optional: a failure of its closing
+  // must reach the caller, and the optional's destructor would end the program instead.
+  if (juntos) {
+    const doc::tBloqueJunto bloque(d);
+    escribe();
+  } else {
+    escribe();
+  }
 }
 
 std::vector<astro::TCasoDignidad> CasosEnOrden(const astro::TDatosFuerzaPlaneta& a) {
@@ -224,29 +232,25 @@ void EscribeCasoDignidad(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int cod
   d.ResetPosX();
   if (astro::EsCasoDignidadEsencial(caso.Caso)) d.WriteText("•");
   d.SetPosX(d.LeftMargin() + static_cast<float>(d.TextWidth("• ")));
-  const bool abreBloque = !d.InKeepTogether();
-  if (abreBloque) d.BeginKeepTogether(false);
-  d.WriteText("[" + TextoPuntosCaso(caso.Puntos) + "]");
-  d.SetLeftIndent(1.0f);
-  d.ResetPosX();
-  const std::string texto = TextoLineaCaso(TextosCaso(f, code, caso, verbosidad), verbosidad);
-  doc::tTextMultiFormat runs =
-      TextoConSimbolos(texto, d.GetFontFormat(), color, /*soloPrimera=*/true, /*reemplazaNombres=*/false);
-  d.WriteRuns(runs);
-  if (abreBloque) d.EndKeepTogether();
+  {
+    const doc::tBloqueJunto bloque(d);
+    d.WriteText("[" + TextoPuntosCaso(caso.Puntos) + "]");
+    d.SetLeftIndent(1.0f);
+    d.ResetPosX();
+    const std::string texto = TextoLineaCaso(TextosCaso(f, code, caso, verbosidad), verbosidad);
+    doc::tTextMultiFormat runs =
+        TextoConSimbolos(texto, d.GetFontFormat(), color, /*soloPrimera=*/true, /*reemplazaNombres=*/false);
+    d.WriteRuns(runs);
+  }
   d.SetLeftIndent(0);
   d.NewLine();
   PonColor(d, colorAntes);
 }
 
-void EscribeDetalleAstro(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int code, int verbosidad) {
-  verbosidad = VerbosidadInforme(verbosidad);
-  const astro::TDatosFuerzaPlaneta& a = f.Astros[static_cast<std::size_t>(code)];
-  // Below verbosity 2 the whole section is one block; at 2 the name and position lines go
-  // with the body's meaning.
-  const bool bloque = verbosidad < 2;
-  d.BeginKeepTogether(false);
+namespace {
 
+// The section's first lines: the body's glyph and name, then its sign, position and house.
+void EscribeNombreAstro(doc::tDoc& d, const astro::TDatosFuerzaPlaneta& a, int code) {
   const float tamano = d.PrintSettings.FontSize;
   d.SetFont("", tamano + 1, doc::fsBold);
   InsertaSimboloAstro(d, code, astro::ColorAstro(code), 0, 0);
@@ -261,16 +265,13 @@ void EscribeDetalleAstro(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int cod
     posicion += " " + std::string(astro::kUnionCasas) + " " + astro::TextoNumeroCasa(a.CasaConOrbe);
   d.WriteLn(posicion);
   d.MoveDown(0.1f);
+}
 
-  if (verbosidad == 2) {
-    d.MoveDown(0.1f);
-    d.SetLeftIndent(0);
-    d.SetRightIndent(0);
-    d.WriteLn(TextoSignificadoAstro(code));
-    d.EndKeepTogether();
-    d.MoveDown(0.2f);
-  }
-
+// The section's case lines, the note for a body with only negative dignities and the sums.
+// The sums go with the body's last case line (or the line saying it has none) in one block,
+// which is the section's own while that is still open.
+void EscribeCasosYResumen(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int code, int verbosidad) {
+  const astro::TDatosFuerzaPlaneta& a = f.Astros[static_cast<std::size_t>(code)];
   double total = 0, esencial = 0, accidental = 0;
   const std::vector<astro::TCasoDignidad> casos = CasosEnOrden(a);
   for (const astro::TCasoDignidad& c : casos) {
@@ -278,24 +279,17 @@ void EscribeDetalleAstro(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int cod
     (astro::EsCasoDignidadEsencial(c.Caso) ? esencial : accidental) += c.Puntos;
   }
   const float espacio = EspacioTrasCaso(verbosidad);
-  // The summary goes with the body's last case line (or the line saying it has none): at
-  // verbosity 2, where the section is no block, that line opens a block holding the summary.
-  bool bloqueResumen = false;
-  const auto AbreBloqueResumen = [&] {
-    if (d.InKeepTogether()) return;
-    d.BeginKeepTogether(false);
-    bloqueResumen = true;
+  const auto EscribeCaso = [&](const astro::TCasoDignidad& c) {
+    EscribeCasoDignidad(d, f, code, c, verbosidad);
+    if (espacio > 0) d.MoveDown(espacio);
   };
-  if (casos.empty()) {
-    AbreBloqueResumen();
+  for (std::size_t i = 0; i + 1 < casos.size(); ++i) EscribeCaso(casos[i]);
+
+  const doc::tBloqueJunto resumen(d);
+  if (casos.empty())
     d.WriteLn(Tr(kSinDatos));
-  } else {
-    for (std::size_t i = 0; i < casos.size(); ++i) {
-      if (i + 1 == casos.size()) AbreBloqueResumen();
-      EscribeCasoDignidad(d, f, code, casos[i], verbosidad);
-      if (espacio > 0) d.MoveDown(espacio);
-    }
-  }
+  else
+    EscribeCaso(casos.back());
 
   const bool transpersonal = code >= astro::ptUrano && code <= astro::ptPluton;
   if (verbosidad >= 1 && !transpersonal && !astro::EsPeregrino(f, code) && !astro::TieneDignidadPositiva(f, code) &&
@@ -312,9 +306,32 @@ void EscribeDetalleAstro(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int cod
   PonColor(d, tk::clBlack);
   EscribeLineaResumen(d, Tr(kFuerza), total, kVerde, kRojo);
   PonColor(d, colorAntes);
-  if (bloqueResumen) d.EndKeepTogether();
+}
 
-  if (bloque) d.EndKeepTogether();
+}  // namespace
+
+void EscribeDetalleAstro(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int code, int verbosidad) {
+  verbosidad = VerbosidadInforme(verbosidad);
+  const astro::TDatosFuerzaPlaneta& a = f.Astros[static_cast<std::size_t>(code)];
+  if (verbosidad == 2) {
+    // The name and position lines go with the body's meaning; the sums go with the last case
+    // line.
+    {
+      const doc::tBloqueJunto cabecera(d);
+      EscribeNombreAstro(d, a, code);
+      d.MoveDown(0.1f);
+      d.SetLeftIndent(0);
+      d.SetRightIndent(0);
+      d.WriteLn(TextoSignificadoAstro(code));
+    }
+    d.MoveDown(0.2f);
+    EscribeCasosYResumen(d, f, code, verbosidad);
+  } else {
+    // The whole section is one block.
+    const doc::tBloqueJunto seccion(d);
+    EscribeNombreAstro(d, a, code);
+    EscribeCasosYResumen(d, f, code, verbosidad);
+  }
   d.NewLine(2);
 }
 
@@ -362,10 +379,11 @@ std::unique_ptr<doc::tDoc> BuildInformeFuerzas(astro::TCartaAstral carta, int ve
   if (f.SistemaCasas == astro::TSistemaCasas::Porfirio) {
     const int paginaTabla = d.CurrentPage();
     d.SetFont("Arial", 10, 0);
-    d.BeginKeepTogether(/*DiscardIfMoved=*/false);
-    d.NewLine();
-    d.WriteLn(astro::TextoAvisoCasasPorfirio());
-    d.EndKeepTogether();
+    {
+      const doc::tBloqueJunto aviso(d);
+      d.NewLine();
+      d.WriteLn(astro::TextoAvisoCasasPorfirio());
+    }
     enPaginaNueva = d.CurrentPage() != paginaTabla;
   }
   if (enPaginaNueva)

@@ -48,6 +48,9 @@ constexpr int kAstrosBalance[] = {astro::ptSol,     astro::ptLuna,    astro::ptM
                                   astro::ptMarte,   astro::ptJupiter, astro::ptSaturno,    astro::ptUrano,
                                   astro::ptNeptuno, astro::ptPluton,  astro::ptAscendente, astro::ptMedioCielo};
 
+// Rows of the house table: one a house. The bodies' and the aspects' tables have a row for
+// each requested point and each aspect.
+constexpr int kFilasCasas = 12;
 // Columns of the three tables (cm), side by side from the left margin.
 const std::vector<float> kColumnasCasas = {2.0f, 3.0f};
 const std::vector<float> kColumnasAstros = {1.0f, 3.0f, 1.5f};
@@ -374,7 +377,7 @@ int EscribeTablasCarta(doc::tDoc& d, const astro::TCartaAstral& carta, float fon
   const float x1 = x0 + Suma(kColumnasCasas) + kSeparacionTablas;
   const float x2 = x1 + Suma(kColumnasAstros) + kSeparacionTablas;
 
-  const int finCasas = std::min(12, ultima);
+  const int finCasas = std::min(kFilasCasas, ultima);
   if (finCasas >= primera) {
     MarcoTabla(d, x0, arriba, rejilla, finCasas - primera + 1, kColumnasCasas,
                tk::Traduce("scasasplacidus", "Casas (Placidus)"));
@@ -385,7 +388,7 @@ int EscribeTablasCarta(doc::tDoc& d, const astro::TCartaAstral& carta, float fon
       CeldaRunsCentrada(d, runs, kMargenCelda);
     }
     const std::string aviso = AvisoCasasPorfirio(carta);
-    if (finCasas == 12 && !aviso.empty()) EscribeAvisoPorfirio(d, x0, aviso);
+    if (finCasas == kFilasCasas && !aviso.empty()) EscribeAvisoPorfirio(d, x0, aviso);
   }
 
   const std::vector<int> astros = AstrosPedidos(carta);
@@ -488,13 +491,16 @@ std::unique_ptr<doc::tDoc> ConstruyeInformeCartaNatal(astro::TCartaAstral carta,
   d.PrintSettings.LineSpacing = kInterlineadoTablas;
   const int puntos = static_cast<int>(AstrosPedidos(carta).size());
   const int aspectos = static_cast<int>(carta.Calculos[astro::CNatal].Aspectos.size());
+  // The tables stand side by side and go on row by row, where a keep-together block could
+  // only move a table whole: each page takes the rows that fit below its top, and a new page
+  // follows until every table has had its last row.
   int pagina = 1, fila = 1;
   while (true) {
     const int ultima = EscribeTablasCarta(d, carta, fondoImagen, pagina, fila);
     // A first page too short for a single row leaves every row to the next; rows never go back.
     if (ultima < fila && pagina > 1) break;  // not even a whole page holds a row
     fila = std::max(ultima + 1, fila);
-    if (fila >= 13 && fila > puntos && fila > aspectos) break;
+    if (fila > kFilasCasas && fila > puntos && fila > aspectos) break;
     d.NewPage();
     d.GoToTop(doc::tAlignment::Left);
     ++pagina;

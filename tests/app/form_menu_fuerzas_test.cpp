@@ -238,7 +238,7 @@ TEST_F(MenuFuerzas, OpensWithItsControlsAndDesignSizes) {
   EXPECT_FALSE(Dentro(f).MemoHint->isVisible());
   EXPECT_EQ(Dentro(f).GrupoAstrosMostrar->findChildren<QCheckBox*>().size(), 25);
   EXPECT_EQ(Dentro(f).GrupoAspectosMostrar->findChildren<QCheckBox*>().size(), 7);
-  // The design's item order, in Spanish with no catalogue applied.
+  // The lists' item order, in Spanish with no catalogue applied.
   const char* const astros[] = {"Sol",    "Luna",    "Mercurio", "Venus",      "Marte",    "Júpiter", "Saturno",
                                 "Urano",  "Neptuno", "Plutón",   "Nodo Norte", "Nodo Sur", "Algol",   "Ceres",
                                 "Eros",   "Fortuna", "Juno",     "Lilith",     "Nessus",   "Pallas",  "Pholus",
@@ -288,7 +288,7 @@ TEST_F(MenuFuerzas, LayoutFollowsTheWindowSize) {
 
 struct CasoPaso {
   int unidad, n;
-  const char* etiqueta;  // the design's examples and the plural/singular rule
+  const char* etiqueta;  // one unit in the singular, more in the plural
   const char* plural;
 };
 constexpr CasoPaso kCasosPaso[] = {
@@ -376,7 +376,7 @@ TEST_F(MenuFuerzas, PlayButtonsStateMachine) {
     bool jugando;  // expected after the click
     int sentido;
   };
-  // The design's rules: forward from stopped plays +1; back while +1 reverses and keeps playing;
+  // The play rules: forward from stopped plays +1; back while +1 reverses and keeps playing;
   // back again pauses; forward while -1 reverses; forward again pauses; one-step buttons stop.
   const Paso pasos[] = {
       {"delante", true, 1}, {"atras", true, -1},      {"atras", false, -1}, {"atras", true, -1},
@@ -759,7 +759,7 @@ TEST_F(MenuFuerzas, LanguageButtonsSwitchTheLanguageAndRedraw) {
   EXPECT_EQ(Texto(Dentro(f).ItemsAstros[0]->text()), "Sol");
 }
 
-// The cached-picture design: a burst of size changes or dropped pictures becomes one redraw
+// The cached picture: a burst of size changes or dropped pictures becomes one redraw
 // 100 ms after the last, and painting the fresh picture asks for nothing more. Before each
 // change the timer is left running with a long delay: only a restart brings it back to 100 ms.
 TEST_F(MenuFuerzas, BurstOfResizesGivesOneRedrawAndNoLoop) {

@@ -210,7 +210,7 @@ TEST_F(PaginasConfig, PlanetNamesOfStoredValues) {
 }
 
 TEST_F(PaginasConfig, ScoreTintTable) {
-  // The design's table, in 0xBBGGRR.
+  // The tint of each score, in 0xBBGGRR.
   struct Caso {
     double valor;
     int color;
@@ -243,7 +243,7 @@ TEST_F(PaginasConfig, OrbTintTable) {
     int rojo, verde;
   };
   const Caso casos[] = {
-      {0, 123, 189},    // n 11: the bluest the design names
+      {0, 123, 189},    // n 11: an orb of 0
       {10, 243, 249},   // n 1
       {25, 243, 249},   // above 10 as 10
       {5, 183, 219},    // n 6

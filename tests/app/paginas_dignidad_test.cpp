@@ -299,7 +299,7 @@ TEST_F(PaginasDignidad, TermRulerChosen) {
   EXPECT_TRUE(Fichero().empty());
 }
 
-// The Ptolomeo table as written in the design, display names.
+// The Ptolomeo terms, written out by hand with display names.
 struct TerminosSigno {
   const char* signo;
   int fines[4];

@@ -329,7 +329,7 @@ TEST_F(Programa, AtOptionFixesTheClockAtThatUniversalMoment) {
   tk::FijaReloj({});
 }
 
-// Kept as designed: on a Spanish system the first start asks for the catalogue of "Spani" (the
+// On a Spanish system the first start asks for the catalogue of "Spani" (the
 // first five letters of the language's English name), which matches none, so the language
 // setting stays empty and the next start asks again. An English system gets "en".
 TEST_F(Programa, FirstStartOnASpanishSystemAppliesNoCatalogue) {

@@ -30,7 +30,7 @@ PLACIDUS = {
         114.115132926, 154.931957594, 193.427964531, 223.621567186, 247.804928085, 269.897626260,
         294.115132926, 334.931957594, 13.427964531, 43.621567186, 67.804928085, 89.897626260],
 }
-# The Midheaven above the horizon (the crossed cusps of the issue), and below it.
+# The Midheaven above the horizon (where Placidus cusps cross), and below it.
 PORPHYRY = [("2005-06-21T03:13:05", 69.65, 18.96), ("2005-06-21T22:43", 69.65, 18.96),
             ("2005-06-21T10:45", -75.0, 18.96)]
 

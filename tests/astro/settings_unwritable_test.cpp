@@ -190,7 +190,7 @@ TEST_F(AjustesNoGuardables, AnUnreadableStoredValueTakesItsFirstRunDefault) {
     const char* clave;
     const char* valor;  // null: absent
     double (*lee)();
-    double esperado;  // the first-run defaults of the design's default blocks
+    double esperado;  // the first-run defaults of the built-in default blocks
   };
   const Caso casos[] = {
       {"OrbeConjJupiterVenus", "abc", [] { return astro::LeeConfigReal("OrbeConjJupiterVenus", 0); }, 5},

@@ -239,7 +239,7 @@ TEST(CajasRueda, PointInBoxByKind) {
   for (const Caso& c : casos) EXPECT_EQ(PuntoEnCajaInfo(*c.caja, c.p), c.dentro) << c.que;
 }
 
-// The boxes come in drawing order with the design's texts; the glyph boxes sit where the
+// The boxes come in drawing order with their hover texts; the glyph boxes sit where the
 // radius factor puts them (worked out by hand, 100 pixels per cm).
 TEST_F(RuedaTest, BoxListOfTheFixtureChart) {
   TInfosImagen cajas;

@@ -134,7 +134,7 @@ TEST_F(IdiomasVentanas, NoSpanishTextIsLeftUnderAnotherCatalogue) {
         }
       }
     }
-    // The dialog keeps its design size: every caption of the language must still fit.
+    // The dialog keeps its fixed size: every caption of the language must still fit.
     for (doc::TFormExportToPDFDialog* d : {&nuevas.dialogo, &relabeladas.dialogo}) {
       d->layout()->activate();
       for (QWidget* w : d->findChildren<QWidget*>()) {
