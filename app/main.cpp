@@ -246,7 +246,7 @@ int main(int argc, char** argv) {
   }
   if (TieneOpcion(argc, argv, "--version")) {
     // All four parts, untrimmed: "Merivant 1.0.0.0".
-    std::printf("%s %s\n", tk::NombrePrograma().c_str(), tk::AppVersionString(true, true, true, true, false).c_str());
+    std::printf("%s %s\n", tk::NombrePrograma().c_str(), tk::AppVersionString({.recorta = false}).c_str());
     return 0;
   }
   std::optional<std::string> fallo;

@@ -452,7 +452,7 @@ bd::tTablaRAM& TablaCartas(bool recargar) {
   }
   const std::string ruta = RutaTablaCartas();
   const std::string carpeta = tk::RutaFichero(ruta);
-  const std::string version = tk::VersionPrograma(true, true, true, true);
+  const std::string version = tk::VersionPrograma();
   if (!bd::ExisteFicheroBD(ruta)) {
     std::string antiguo;
     for (const char* nombre : {kFicheroDatosCartasAntiguo, kFicheroCartasAntiguo})

@@ -46,7 +46,7 @@ void BM_GrabaCarta10000Filas(benchmark::State& state) {
   for (int n = 0; n < 10000; ++n) texto += astro::FilaCarta(Carta(n, 30000.0 + n)) + "\r\n";
   tk::EscribeFicheroSeguro(astro::RutaTablaCartas(), texto);
   // The table as this version wrote it, so that opening it rewrites nothing.
-  astro::GuardaConfig("VersionTablas", tk::VersionPrograma(true, true, true, true));
+  astro::GuardaConfig("VersionTablas", tk::VersionPrograma());
   astro::TablaCartas();
 
   if (state.range(0) == 0) tk::FijaSincronizaDisco([](int) { return 0; });

@@ -57,7 +57,7 @@ class FicherosTocados : public ::testing::Test {
   void SetUp() override {
     programa_ = prueba::PreparaProgramaVentana();
     ASSERT_TRUE(tk::AplicaIdioma("es"));
-    astro::GuardaConfig("VersionTablas", tk::VersionPrograma(true, true, true, true));
+    astro::GuardaConfig("VersionTablas", tk::VersionPrograma());
     contenido_ = std::string(kCabecera) + "\r\n" + kAna + "\r\n" + kBea + "\r\n" + kCris + "\r\n" + kAmpliar + "\r\n";
     prueba::EscribeFichero(Tabla(), contenido_);
     dialogos_.clear();

@@ -135,8 +135,8 @@ TEST_F(CartasGuardadas, FirstStartWritesTheHeaderAndTheVersion) {
   EXPECT_EQ(astro::TablaCartas().NumRegistros(), 0);
   EXPECT_EQ(prueba::LeeFichero(Tabla()), kCabecera + "\r\n");
   EXPECT_EQ(astro::TablaCartas().NombreTabla, "chartlist");
-  EXPECT_EQ(astro::LeeConfigStr("VersionTablas", ""), tk::VersionPrograma(true, true, true, true));
-  EXPECT_EQ(VersionEnFichero(), tk::VersionPrograma(true, true, true, true));
+  EXPECT_EQ(astro::LeeConfigStr("VersionTablas", ""), tk::VersionPrograma());
+  EXPECT_EQ(VersionEnFichero(), tk::VersionPrograma());
   EXPECT_TRUE(Copias().empty());
   EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
 }
@@ -188,7 +188,7 @@ TEST_F(CartasGuardadas, MigratesTheOlderFileOnceAndKeepsIt) {
         EXPECT_EQ(celdas[k], esperadas[k]) << "row " << i << " cell " << k;
       }
     }
-    EXPECT_EQ(astro::LeeConfigStr("VersionTablas", ""), tk::VersionPrograma(true, true, true, true));
+    EXPECT_EQ(astro::LeeConfigStr("VersionTablas", ""), tk::VersionPrograma());
     const auto& progreso = prueba::Progreso().llamadas;
     ASSERT_GE(progreso.size(), 2u);
     EXPECT_EQ(progreso.front().operacion, "muestra");
@@ -360,7 +360,7 @@ TEST_F(CartasGuardadas, KeywordListIsDistinctIgnoringCase) {
     for (std::size_t i = 0; i < c.claves.size(); ++i)
       filas += "C" + std::to_string(i) + "\tES\t3117735\tMadrid\t0\t0\t2000/01/01\t0\t0\t" + c.claves[i] + "\t\r\n";
     prueba::EscribeFichero(Tabla(), filas);
-    astro::GuardaConfig("VersionTablas", tk::VersionPrograma(true, true, true, true));
+    astro::GuardaConfig("VersionTablas", tk::VersionPrograma());
     EXPECT_EQ(Une(astro::ListaClavesCartas()), Une(c.lista)) << c.claves[0];
   }
 }
@@ -387,7 +387,7 @@ TEST_F(CartasGuardadas, VersionChangeRebuildsAfterABackupWithoutLosingRows) {
   EXPECT_EQ(Une(Lineas(Tabla())), Une(esperadas));
   ASSERT_EQ(Copias().size(), 1u);
   EXPECT_EQ(UltimaCopia(), anterior);
-  EXPECT_EQ(VersionEnFichero(), tk::VersionPrograma(true, true, true, true));
+  EXPECT_EQ(VersionEnFichero(), tk::VersionPrograma());
   for (const auto& e : fs::directory_iterator(datos_))
     EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
 
@@ -432,7 +432,7 @@ TEST_F(CartasGuardadas, ARebuildKeepsDamagedRowsAsTheyWere) {
   EXPECT_EQ(Une(Lineas(Tabla())), Une(esperadas));
   ASSERT_EQ(Copias().size(), 1u);
   EXPECT_EQ(UltimaCopia(), texto);
-  EXPECT_EQ(VersionEnFichero(), tk::VersionPrograma(true, true, true, true));
+  EXPECT_EQ(VersionEnFichero(), tk::VersionPrograma());
 }
 
 TEST_F(CartasGuardadas, ATableOfANewerVersionIsNotRewritten) {
@@ -442,7 +442,7 @@ TEST_F(CartasGuardadas, ATableOfANewerVersionIsNotRewritten) {
   EXPECT_EQ(astro::TablaCartas().NumRegistros(), 1);
   EXPECT_EQ(prueba::LeeFichero(Tabla()), texto);
   EXPECT_EQ(Copias().size(), 1u);
-  EXPECT_EQ(astro::LeeConfigStr("VersionTablas", ""), tk::VersionPrograma(true, true, true, true));
+  EXPECT_EQ(astro::LeeConfigStr("VersionTablas", ""), tk::VersionPrograma());
 }
 
 // Lat 40.4165123 and a manual offset of -0.4225 h come back exactly through a migration, a
@@ -670,7 +670,7 @@ TEST_F(CartasGuardadas, ADamagedOldFileIsKeptAndTheListStartsEmpty) {
     EXPECT_EQ(astro::TablaCartas().NumRegistros(), 0);
     EXPECT_EQ(prueba::LeeFichero(Tabla()), kCabecera + "\r\n");
     EXPECT_EQ(prueba::LeeFichero(antiguo), c.texto);
-    EXPECT_EQ(astro::LeeConfigStr("VersionTablas", ""), tk::VersionPrograma(true, true, true, true));
+    EXPECT_EQ(astro::LeeConfigStr("VersionTablas", ""), tk::VersionPrograma());
     const auto& m = prueba::Mensajes().mensajes;
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].tipo, "error");
@@ -737,7 +737,7 @@ TEST_F(CartasGuardadas, ADamagedTableIsSetAsideOnceAndTheListStartsEmpty) {
     EXPECT_EQ(prueba::LeeFichero(Tabla()), kCabecera + "\r\n");
     EXPECT_EQ(prueba::LeeFichero(datos_ / c.apartado), c.texto);
     if (c.apartadoAnterior) { EXPECT_EQ(prueba::LeeFichero(datos_ / "chartlist.txt.damaged-2024-03-10"), primero); }
-    EXPECT_EQ(astro::LeeConfigStr("VersionTablas", ""), tk::VersionPrograma(true, true, true, true));
+    EXPECT_EQ(astro::LeeConfigStr("VersionTablas", ""), tk::VersionPrograma());
     const auto& m = prueba::Mensajes().mensajes;
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].tipo, "error");
@@ -799,7 +799,7 @@ TEST_F(CartasGuardadas, OpeningParsesTheHeaderOnce) {
   for (const Caso& c : casos) {
     astro::ReiniciaTablaCartas();
     prueba::EscribeFichero(Tabla(), c.contenido);
-    astro::GuardaConfig("VersionTablas", c.anterior ? "0.9.0.1" : tk::VersionPrograma(true, true, true, true));
+    astro::GuardaConfig("VersionTablas", c.anterior ? "0.9.0.1" : tk::VersionPrograma());
     const std::uint64_t antes = bd::CabecerasTextoAnalizadas();
     EXPECT_EQ(astro::TablaCartas().NumRegistros(), c.filas) << c.nombre;
     EXPECT_EQ(bd::CabecerasTextoAnalizadas() - antes, c.analisis) << c.nombre;

@@ -53,7 +53,7 @@ class CartasTocadas : public ::testing::Test {
     const double ahora = tk::SumaDias(tk::CreaFecha(10, 3, 2024, tk::kSinFecha), 0.5);
     tk::FijaReloj([ahora] { return ahora; }, [ahora] { return ahora; });
     datos_ = astro::CarpetaDatosUsuario();
-    astro::GuardaConfig("VersionTablas", tk::VersionPrograma(true, true, true, true));
+    astro::GuardaConfig("VersionTablas", tk::VersionPrograma());
     prueba::Mensajes().Limpia();
   }
   void TearDown() override {

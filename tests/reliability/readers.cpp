@@ -404,8 +404,7 @@ void Cartas(ModoCartas modo, const std::string& fichero, const std::string& carp
   const std::string original = Lee(fichero);
   const std::string datos = astro::CarpetaDatosUsuario();
   if (modo != ModoCartas::Migra)
-    astro::GuardaConfig("VersionTablas",
-                        modo == ModoCartas::Abre ? tk::VersionPrograma(true, true, true, true) : "0.9.0.1");
+    astro::GuardaConfig("VersionTablas", modo == ModoCartas::Abre ? tk::VersionPrograma() : "0.9.0.1");
 
   // Opening runs at every start: no step of it may end the program or raise.
   Paso("open", {}, [&] { astro::TablaCartas(); });

@@ -196,8 +196,7 @@ void PreparaGuardado(RutaGuardado ruta, const std::string& carpeta) {
     case RutaGuardado::Cartas: {
       PreparaTablasPrograma(carpeta);
       // The tables' version is the program's, so opening does not rebuild the file.
-      Escribe(carpeta + "/programa/Merivant.ini",
-              "[OpcUsuario]\nVersionTablas=" + tk::VersionPrograma(true, true, true, true) + "\n");
+      Escribe(carpeta + "/programa/Merivant.ini", "[OpcUsuario]\nVersionTablas=" + tk::VersionPrograma() + "\n");
       std::string t = std::string(kCabeceraCartas) + "\r\n";
       for (int j = 0; j < kCartas; ++j)
         t += "Carta " + Num(j, 2) +

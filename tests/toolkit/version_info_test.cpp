@@ -36,7 +36,12 @@ TEST(AppVersionString, JoinsTheChosenPartsAndTrimsWholeZeroParts) {
   };
   for (const Caso& c : casos) {
     const TAppVersionInfo version(c.v[0], c.v[1], c.v[2], c.v[3]);
-    EXPECT_EQ(AppVersionString(version, c.major, c.minor, c.release, c.build, c.trim), c.esperado)
+    EXPECT_EQ(AppVersionString(version, {.conMajor = c.major,
+                                         .conMinor = c.minor,
+                                         .conRelease = c.release,
+                                         .conBuild = c.build,
+                                         .recorta = c.trim}),
+              c.esperado)
         << c.v[0] << "." << c.v[1] << "." << c.v[2] << "." << c.v[3] << " parts " << c.major << c.minor << c.release
         << c.build << " trim " << c.trim;
   }
@@ -48,7 +53,7 @@ TEST(TAppVersionInfo, ReadsTheRunningProgramsVersion) {
   EXPECT_EQ(version.Minor(), std::to_string(MERIVANT_VERSION_MINOR));
   EXPECT_EQ(version.Release(), std::to_string(MERIVANT_VERSION_PATCH));
   EXPECT_EQ(version.Build(), std::to_string(MERIVANT_VERSION_TWEAK));
-  EXPECT_EQ(AppVersionString(true, true, true, true, false), MERIVANT_VERSION_TEXT);
+  EXPECT_EQ(AppVersionString({.recorta = false}), MERIVANT_VERSION_TEXT);
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ std::string CarpetaPrograma() {
 }
 
 std::string VersionPrograma(bool conMajor, bool conMinor, bool conRelease, bool conBuild) {
-  return AppVersionString(conMajor, conMinor, conRelease, conBuild, false);
+  return AppVersionString(
+      {.conMajor = conMajor, .conMinor = conMinor, .conRelease = conRelease, .conBuild = conBuild, .recorta = false});
 }
 
 void FijaIdentidadPrograma(const std::string& nombre, const std::string& carpeta) {

@@ -22,21 +22,18 @@ std::string TAppVersionInfo::Minor() const { return std::to_string(FMinor); }
 std::string TAppVersionInfo::Release() const { return std::to_string(FRelease); }
 std::string TAppVersionInfo::Build() const { return std::to_string(FBuild); }
 
-std::string AppVersionString(const TAppVersionInfo& version, bool conMajor, bool conMinor, bool conRelease,
-                             bool conBuild, bool recorta) {
+std::string AppVersionString(const TAppVersionInfo& version, TPartesVersion partes) {
   std::string texto;
-  if (conMajor) texto += version.Major();
-  if (conMinor) texto += "." + version.Minor();
-  if (conRelease) texto += "." + version.Release();
-  if (conBuild) texto += "." + version.Build();
-  if (recorta) {
+  if (partes.conMajor) texto += version.Major();
+  if (partes.conMinor) texto += "." + version.Minor();
+  if (partes.conRelease) texto += "." + version.Release();
+  if (partes.conBuild) texto += "." + version.Build();
+  if (partes.recorta) {
     while (texto.size() >= 2 && texto.compare(texto.size() - 2, 2, ".0") == 0) texto.resize(texto.size() - 2);
   }
   return texto;
 }
 
-std::string AppVersionString(bool conMajor, bool conMinor, bool conRelease, bool conBuild, bool recorta) {
-  return AppVersionString(TAppVersionInfo(), conMajor, conMinor, conRelease, conBuild, recorta);
-}
+std::string AppVersionString(TPartesVersion partes) { return AppVersionString(TAppVersionInfo(), partes); }
 
 }  // namespace tk

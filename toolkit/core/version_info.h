@@ -31,12 +31,20 @@ class TAppVersionInfo {
   std::int32_t FBuild = 0;
 };
 
-// The chosen parts joined by "." (a left-out part leaves no separator); with `trim`, every
+// Which parts of the version a text shows, and whether every trailing ".0" is removed:
+// AppVersionString({.recorta = false}) gives all four parts untrimmed.
+struct TPartesVersion {
+  bool conMajor = true;
+  bool conMinor = true;
+  bool conRelease = true;
+  bool conBuild = true;
+  bool recorta = true;
+};
+
+// The chosen parts joined by "." (a left-out part leaves no separator); with `recorta`, every
 // trailing ".0" is removed.
-std::string AppVersionString(const TAppVersionInfo& version, bool conMajor = true, bool conMinor = true,
-                             bool conRelease = true, bool conBuild = true, bool recorta = true);
+std::string AppVersionString(const TAppVersionInfo& version, TPartesVersion partes = {});
 // The same for the running program.
-std::string AppVersionString(bool conMajor = true, bool conMinor = true, bool conRelease = true, bool conBuild = true,
-                             bool recorta = true);
+std::string AppVersionString(TPartesVersion partes = {});
 
 }  // namespace tk
