@@ -50,7 +50,7 @@ std::unique_ptr<bd::tTablaRAM> LeeTabla(const std::string& ruta) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(ruta, ec)) return nullptr;
   try {
-    return std::make_unique<bd::tTablaRAM>("eopc04", ruta, "", bd::bdTexto, true, false);
+    return std::make_unique<bd::tTablaRAM>("eopc04", ruta, "", bd::bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
   } catch (const std::exception&) {
     return nullptr;
   }

@@ -82,7 +82,7 @@ bool ExisteFichero(const std::string& ruta) {
 // its header.
 std::unique_ptr<bd::tTablaRAM> AbreTabla(const std::string& nombre, const std::string& ruta) {
   try {
-    return std::make_unique<bd::tTablaRAM>(nombre, ruta, "", bd::bdTexto, false, false);
+    return std::make_unique<bd::tTablaRAM>(nombre, ruta, "", bd::bdTexto, /*cargarYa=*/false, /*leerBlobs=*/false);
   } catch (const bd::EQuz&) {
     return nullptr;
   }

@@ -479,12 +479,12 @@ bd::tTablaRAM& TablaCartas(bool recargar) {
   if (cabecera)
     tabla = std::make_unique<bd::tTablaRAM>("cartas", ruta, std::move(*cabecera), true);
   else
-    tabla = std::make_unique<bd::tTablaRAM>("cartas", ruta, "", bd::bdTexto, true, false);
+    tabla = std::make_unique<bd::tTablaRAM>("cartas", ruta, "", bd::bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
   // A column the rebuild could not restore (a damaged name or type): saves would fail on it.
   if (!TieneColumnasCartas(*tabla)) {
     tabla.reset();
     ApartaTablaDanyada(ruta);
-    tabla = std::make_unique<bd::tTablaRAM>("cartas", ruta, "", bd::bdTexto, true, false);
+    tabla = std::make_unique<bd::tTablaRAM>("cartas", ruta, "", bd::bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
   }
   // The windows tell a failed change in one box of their own, with MotivoErrorCartas.
   tabla->AvisosDisco = false;

@@ -13,7 +13,8 @@ namespace {
 
 // The table in "tablas" beside the benchmark, where the program reads it beside itself.
 const bd::tTablaRAM& TablaEEUU() {
-  static const bd::tTablaRAM tabla("US", tk::CarpetaPrograma() + "tablas/pais/US.txt", "", bd::bdTexto, true, false);
+  static const bd::tTablaRAM tabla("US", tk::CarpetaPrograma() + "tablas/pais/US.txt", "", bd::bdTexto,
+                                   /*cargarYa=*/true, /*leerBlobs=*/false);
   return tabla;
 }
 

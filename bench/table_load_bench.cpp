@@ -26,7 +26,7 @@ const std::string& FicheroEEUU() {
 
 void BM_CargaTablaPoblaciones(benchmark::State& state) {
   for (auto _ : state) {
-    bd::tTablaRAM tabla("US", FicheroEEUU(), "", bd::bdTexto, true, false);
+    bd::tTablaRAM tabla("US", FicheroEEUU(), "", bd::bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
     benchmark::DoNotOptimize(tabla.NumRegistros());
   }
 }
@@ -86,10 +86,10 @@ void BM_CargaTablaSintetica(benchmark::State& state, bool claveTexto, bool memor
   const FicheroTemporal fichero(TablaSintetica(state.range(0), claveTexto));
   if (memoriaCaliente) {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    bd::tTablaRAM primera("t", fichero.Ruta(), "", bd::bdTexto, true, false);
+    bd::tTablaRAM primera("t", fichero.Ruta(), "", bd::bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
   }
   for (auto _ : state) {
-    bd::tTablaRAM tabla("t", fichero.Ruta(), "", bd::bdTexto, true, false);
+    bd::tTablaRAM tabla("t", fichero.Ruta(), "", bd::bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
     benchmark::DoNotOptimize(tabla.NumRegistros());
   }
   if (memoriaCaliente) mallopt(M_TRIM_THRESHOLD, 128 * 1024);
@@ -142,7 +142,7 @@ void BM_ListaValoresCampo(benchmark::State& state) {
     t += std::to_string(k) + "\tNombre " + std::to_string(repetidos ? k % 10 : k) + "\r\n";
   }
   const FicheroTemporal fichero(t);
-  const bd::tTablaRAM tabla("t", fichero.Ruta(), "", bd::bdTexto, true, false);
+  const bd::tTablaRAM tabla("t", fichero.Ruta(), "", bd::bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
   for (auto _ : state) benchmark::DoNotOptimize(tabla.ListaValoresCampo("Nom"));
 }
 BENCHMARK(BM_ListaValoresCampo)->ArgName("repetidos")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -153,7 +153,7 @@ void BM_CabeceraLarga(benchmark::State& state) {
   for (std::int64_t i = 1; i < state.range(0); ++i) cabecera += "\tCampo" + std::to_string((i * 7919) % 100000);
   const FicheroTemporal fichero(cabecera + "\r\n");
   for (auto _ : state) {
-    bd::tTablaRAM tabla("t", fichero.Ruta(), "", bd::bdTexto, false, false);
+    bd::tTablaRAM tabla("t", fichero.Ruta(), "", bd::bdTexto, /*cargarYa=*/false, /*leerBlobs=*/false);
     benchmark::DoNotOptimize(tabla.Campos.size());
   }
   state.SetComplexityN(state.range(0));

@@ -455,7 +455,8 @@ std::int32_t tTablaRAM::IndiceFicheroLista(const std::string& fichero, bool anya
 }
 
 std::unique_ptr<tTablaRAM> tTablaRAM::CopiaEstructura() const {
-  auto copia = std::make_unique<tTablaRAM>(NombreTabla, Ficheros[0], Contrasenya, TipoConexion, false, false);
+  auto copia = std::make_unique<tTablaRAM>(NombreTabla, Ficheros[0], Contrasenya, TipoConexion, /*cargarYa=*/false,
+                                           /*leerBlobs=*/false);
   copia->FicheroDeRegistro = FicheroDeRegistro;
   copia->Campos = Campos;
   for (tDefCampoBD& campo : copia->Campos) {

@@ -617,7 +617,8 @@ void EstructuraSQLite(const std::string& fichero, const std::string& nombreTabla
                       std::unique_ptr<tTablaRAM>& tabla) {
   if (!tabla) {
     // The constructor reads the structure through this storage.
-    tabla = std::make_unique<tTablaRAM>(nombreTabla, fichero, contrasenya, bdSQLite, false, false);
+    tabla = std::make_unique<tTablaRAM>(nombreTabla, fichero, contrasenya, bdSQLite, /*cargarYa=*/false,
+                                        /*leerBlobs=*/false);
     return;
   }
   EstructuraSQLite(fichero, nombreTabla, contrasenya, *tabla);

@@ -360,7 +360,9 @@ void AsignaCabeceraTexto(const std::string& fichero, tCabeceraTexto&& cabecera, 
 }
 
 void LeeCabeceraTexto(const std::string& fichero, std::unique_ptr<tTablaRAM>& tabla) {
-  if (!tabla) tabla = std::make_unique<tTablaRAM>(NombreBase(fichero), fichero, "", bdTexto, false, false);
+  if (!tabla)
+    tabla =
+        std::make_unique<tTablaRAM>(NombreBase(fichero), fichero, "", bdTexto, /*cargarYa=*/false, /*leerBlobs=*/false);
   LeeCabeceraTexto(fichero, *tabla);
 }
 

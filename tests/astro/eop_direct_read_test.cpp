@@ -22,7 +22,7 @@ constexpr std::int64_t k20161231 = 42735;
 
 // The days as the text-table layer reads the file.
 std::shared_ptr<const astro::TTablaEOPDias> PorLaTablaDeTexto(const std::string& ruta) {
-  const bd::tTablaRAM tabla("eopc04", ruta, "", bd::bdTexto, true, false);
+  const bd::tTablaRAM tabla("eopc04", ruta, "", bd::bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
   return std::make_shared<astro::TTablaEOPDias>(astro::FilasTablaEOP(tabla));
 }
 

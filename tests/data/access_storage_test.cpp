@@ -34,7 +34,7 @@ TEST(Access, EveryConnectionFailsWithItsBox) {
   Mensajes().Limpia();
 
   try {
-    tTablaRAM t("cartas", fichero, "", bdAccess, false, false);
+    tTablaRAM t("cartas", fichero, "", bdAccess, /*cargarYa=*/false, /*leerBlobs=*/false);
     ADD_FAILURE() << "the structure step did not end the program";
   } catch (const ErrorFatalPrueba& e) {
     EXPECT_EQ(std::string(e.what()), "No es pot connectar a la base de dades");

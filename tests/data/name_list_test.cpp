@@ -38,7 +38,7 @@ TListaNomID Lista(const std::vector<std::string>& nombres) {
 std::unique_ptr<tTablaRAM> Tabla(const std::string& fichero, const std::string& contenido) {
   const std::string ruta = (CarpetaNueva("lista") / fichero).string();
   EscribeFichero(ruta, contenido);
-  return std::make_unique<tTablaRAM>("t", ruta, "", bdTexto, true, false);
+  return std::make_unique<tTablaRAM>("t", ruta, "", bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
 }
 
 TEST(ListaNomID, FilterContainsIgnoringCaseAndAccents) {

@@ -31,7 +31,7 @@ std::string Ruta(const std::string& contenido) {
 }
 
 std::unique_ptr<tTablaRAM> Tabla(const std::string& ruta) {
-  return std::make_unique<tTablaRAM>("cartas", ruta, "", bdTexto, true, false);
+  return std::make_unique<tTablaRAM>("cartas", ruta, "", bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
 }
 
 tVariantQuzList Valores(std::vector<tVariantQuz> v) {

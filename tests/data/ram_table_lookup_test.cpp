@@ -19,7 +19,7 @@ using namespace prueba;
 std::unique_ptr<tTablaRAM> Tabla(const std::string& nombre, const std::string& contenido) {
   const std::string ruta = (CarpetaNueva("consulta") / nombre).string();
   EscribeFichero(ruta, contenido);
-  return std::make_unique<tTablaRAM>("t", ruta, "", bdTexto, true, false);
+  return std::make_unique<tTablaRAM>("t", ruta, "", bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
 }
 
 std::vector<std::int32_t> Lista(const tk::tListaEnteros& l) {

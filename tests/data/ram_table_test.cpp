@@ -88,7 +88,7 @@ TEST(TablaRAMEstructura, KeyFromStarsOrFromAnIdFirstColumn) {
 TEST(TablaRAMEstructura, MissingFileOrNoFieldsEndTheStructureStep) {
   const std::string falta = (CarpetaNueva("falta") / "falta.txt").string();
   try {
-    tTablaRAM t("t", falta, "", bdTexto, true, false);
+    tTablaRAM t("t", falta, "", bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
     ADD_FAILURE() << "no fatal error";
   } catch (const ErrorFatalPrueba& e) {
     EXPECT_EQ(std::string(e.what()), "No se puede conectar a la base de datos");
@@ -108,7 +108,7 @@ TEST(TablaRAMEstructura, MissingFileOrNoFieldsEndTheStructureStep) {
   for (const Caso& c : casos) {
     const std::string fichero = Fichero("vacia.txt", c.contenido);
     try {
-      tTablaRAM t("t", fichero, "", c.tipo, false, false);
+      tTablaRAM t("t", fichero, "", c.tipo, /*cargarYa=*/false, /*leerBlobs=*/false);
       ADD_FAILURE() << "no exception for [" << c.contenido << "]";
     } catch (const EQuz& e) {
       EXPECT_EQ(std::string(e.what()), c.error) << "[" << c.contenido << "]";
@@ -180,7 +180,8 @@ TEST(TablaRAMEstructura, LongHeaderGivesEveryColumnItsField) {
 // order, cell tags and sorted orders.
 TEST(TablaRAMEstructura, SavedChartsFixtureLoads) {
   tk::FijaReloj([] { return 45306.5; });
-  tTablaRAM t("cartas", RutaFixture("tables/chartlist.txt").string(), "", bdTexto, true, false);
+  tTablaRAM t("cartas", RutaFixture("tables/chartlist.txt").string(), "", bdTexto, /*cargarYa=*/true,
+              /*leerBlobs=*/false);
   tk::FijaReloj({});
   EXPECT_EQ(t.NombreTabla, "chartlist");
   EXPECT_EQ(t.UltimaConsulta, "SELECT * FROM [cartas]");

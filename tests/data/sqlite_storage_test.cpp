@@ -231,7 +231,7 @@ TEST(SQLiteEstructura, FieldsKeysAndNameHeuristics) {
         "CREATE TABLE unica (Orden INT, Clave TEXT NOT NULL UNIQUE, Nom TEXT);"
         "CREATE TABLE compuesta (Num INT, Pais TEXT, Nom TEXT, PRIMARY KEY (Pais, Num));"));
   }
-  tTablaRAM t("mis cartas", ruta, "", bdSQLite, false, false);
+  tTablaRAM t("mis cartas", ruta, "", bdSQLite, /*cargarYa=*/false, /*leerBlobs=*/false);
   EXPECT_EQ(t.NombreTabla, "mis cartas");
   EXPECT_EQ(t.TipoConexion, bdSQLite);
   EXPECT_EQ(t.Fichero(), ruta);
@@ -271,7 +271,7 @@ TEST(SQLiteEstructura, FieldsKeysAndNameHeuristics) {
       {"compuesta", {"Pais", "Num"}},
   };
   for (const CasoClave& c : claves) {
-    tTablaRAM otra(c.tabla, ruta, "", bdSQLite, false, false);
+    tTablaRAM otra(c.tabla, ruta, "", bdSQLite, /*cargarYa=*/false, /*leerBlobs=*/false);
     std::vector<std::string> got;
     for (const std::int32_t k : otra.CamposClave) got.push_back(otra.Campos[k].NombreCampo);
     EXPECT_EQ(got, std::vector<std::string>(c.clave.begin(), c.clave.end())) << c.tabla;
@@ -279,10 +279,11 @@ TEST(SQLiteEstructura, FieldsKeysAndNameHeuristics) {
   }
 
   EXPECT_EQ(Error<std::exception>([&] {
-              tTablaRAM x("falta", ruta, "", bdSQLite, false, false);
+              tTablaRAM x("falta", ruta, "", bdSQLite, /*cargarYa=*/false, /*leerBlobs=*/false);
             }).rfind("No se puede abrir la tabla [falta]:\r\n", 0),
             0u);
-  EXPECT_EQ(Error<std::exception>([&] { tTablaRAM x("t", RutaBD("no.db"), "", bdSQLite, false, false); }),
+  EXPECT_EQ(Error<std::exception>(
+                [&] { tTablaRAM x("t", RutaBD("no.db"), "", bdSQLite, /*cargarYa=*/false, /*leerBlobs=*/false); }),
             "No se puede conectar con la base de datos");
   EXPECT_EQ(Mensajes().mensajes.back().tipo, "fatal");
 }
@@ -450,12 +451,13 @@ TEST(SQLiteConexion, PasswordsAndForeignCiphers) {
     DesconectaBD(conexion);
   }
 
-  tTablaRAM t("t", cifrada, clave, bdSQLite, true, false);
+  tTablaRAM t("t", cifrada, clave, bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/false);
   ASSERT_EQ(t.NumRegistros(), 1);
   EXPECT_EQ(Celda(t, 0, "N").Texto, "uno");
   EXPECT_EQ(t.InsertaRegistro({"N"}, Valores({Str("dos")}), true), 1);
   EXPECT_EQ(Celda(t, 1, "ID").Entero, 2);
-  const std::string fatal = Error<std::exception>([&] { tTablaRAM x("t", cifrada, "", bdSQLite, false, false); });
+  const std::string fatal =
+      Error<std::exception>([&] { tTablaRAM x("t", cifrada, "", bdSQLite, /*cargarYa=*/false, /*leerBlobs=*/false); });
   EXPECT_EQ(fatal.rfind("No se puede conectar con la base de datos\r\n", 0), 0u) << fatal;
   EXPECT_EQ(fatal.find(clave), std::string::npos);
 
@@ -472,7 +474,7 @@ TEST(SQLiteConexion, PasswordsAndForeignCiphers) {
 
 TEST(SQLiteTabla, LoadInsertChangeDelete) {
   const std::string ruta = BDCartas();
-  tTablaRAM t("cartas", ruta, "", bdSQLite, true, true);
+  tTablaRAM t("cartas", ruta, "", bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/true);
   ASSERT_EQ(t.NumRegistros(), 2);
   EXPECT_EQ(Celda(t, 0, "Nombre").Texto, "Ana");
   EXPECT_EQ(Celda(t, 0, "FechaNac").Doble, tk::CreaFecha(17, 5, 1990, 0));
@@ -507,7 +509,7 @@ TEST(SQLiteTabla, LoadInsertChangeDelete) {
 
   // Several rows changed by one key: the warning, and memory as it was.
   ASSERT_TRUE(bd.Ejecuta("CREATE TABLE dobles (ID INT, Nom TEXT); INSERT INTO dobles VALUES (1, 'a'), (1, 'b');"));
-  tTablaRAM dobles("dobles", ruta, "", bdSQLite, true, false);
+  tTablaRAM dobles("dobles", ruta, "", bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/false);
   EXPECT_EQ(dobles.ModificaRegistro(0, {"Nom"}, Valores({Str("c")}), true), -1);
   ASSERT_EQ(Mensajes().mensajes.size(), 1u);
   EXPECT_EQ(Mensajes().mensajes[0].texto, "¡Se han modificado 2 registros!");
@@ -544,7 +546,7 @@ TEST(SQLiteTabla, TextsWithNulBytesRoundTrip) {
     EXPECT_EQ(bd.Texto("SELECT typeof(" + literal + ") || ' ' || hex(" + literal + ")"), "text " + hex(texto))
         << hex(texto);
   }
-  tTablaRAM t("cartas", ruta, "", bdSQLite, true, false);
+  tTablaRAM t("cartas", ruta, "", bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/false);
   for (const std::string& texto : textos) {
     Mensajes().Limpia();
     const std::int32_t fila = t.InsertaRegistro({"Nombre"}, Valores({Str(texto)}), true);
@@ -553,7 +555,7 @@ TEST(SQLiteTabla, TextsWithNulBytesRoundTrip) {
     EXPECT_EQ(bd.Texto("SELECT hex(Nombre) FROM cartas WHERE ID = " + std::to_string(id)), hex(texto));
     EXPECT_EQ(t.ModificaRegistro(fila, {"Nombre"}, Valores({Str(texto + texto)}), true), fila) << hex(texto);
     EXPECT_EQ(bd.Texto("SELECT hex(Nombre) FROM cartas WHERE ID = " + std::to_string(id)), hex(texto + texto));
-    tTablaRAM leida("cartas", ruta, "", bdSQLite, true, false);
+    tTablaRAM leida("cartas", ruta, "", bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/false);
     const std::int32_t f = leida.BuscaRegistroInt("ID", id);
     ASSERT_GE(f, 0) << hex(texto);
     EXPECT_EQ(hex(Celda(leida, f, "Nombre").Texto), hex(texto + texto));
@@ -569,7 +571,7 @@ TEST(SQLiteTabla, InsertReadsBackWhatTheStorageKept) {
   ASSERT_TRUE(
       bd.Ejecuta("CREATE TRIGGER mayusculas AFTER INSERT ON cartas BEGIN "
                  "UPDATE cartas SET Nombre = upper(Nombre) WHERE ID = new.ID; END;"));
-  tTablaRAM t("cartas", ruta, "", bdSQLite, true, false);
+  tTablaRAM t("cartas", ruta, "", bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/false);
   EXPECT_EQ(t.InsertaRegistro({"Nombre", "Lat"}, Valores({Str("ana"), Real(0.1 + 0.2)}), true), 2);
   EXPECT_TRUE(Mensajes().mensajes.empty());
   EXPECT_EQ(Celda(t, 2, "Nombre").Texto, "ANA");
@@ -581,14 +583,14 @@ TEST(SQLiteTabla, InsertReadsBackWhatTheStorageKept) {
       bd.Ejecuta("CREATE TABLE sinrowid (Cod TEXT PRIMARY KEY, Nom TEXT) WITHOUT ROWID;"
                  "CREATE TRIGGER nom AFTER INSERT ON sinrowid BEGIN "
                  "UPDATE sinrowid SET Nom = upper(Nom) WHERE Cod = new.Cod; END;"));
-  tTablaRAM sin("sinrowid", ruta, "", bdSQLite, true, false);
+  tTablaRAM sin("sinrowid", ruta, "", bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/false);
   EXPECT_EQ(sin.InsertaRegistro({"Cod", "Nom"}, Valores({Str("c1"), Str("eva")}), true), 0);
   EXPECT_EQ(Celda(sin, 0, "Nom").Texto, "EVA");
   EXPECT_TRUE(Mensajes().mensajes.empty());
 
   // A failed insert leaves the table as it was, with the warning.
   ASSERT_TRUE(bd.Ejecuta("CREATE TABLE estricta (ID INTEGER PRIMARY KEY, N TEXT NOT NULL)"));
-  tTablaRAM e("estricta", ruta, "", bdSQLite, true, false);
+  tTablaRAM e("estricta", ruta, "", bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/false);
   EXPECT_EQ(e.InsertaRegistro({"ID"}, Valores({Int(5)}), true), -1);
   EXPECT_EQ(e.NumRegistros(), 0);
   EXPECT_EQ(Mensajes().mensajes.back().texto, "Error insertando registro en la tabla [estricta]");
@@ -596,7 +598,7 @@ TEST(SQLiteTabla, InsertReadsBackWhatTheStorageKept) {
 
 TEST(SQLiteTabla, BlobsGoToTheRowsColumn) {
   const std::string ruta = BDCartas();
-  tTablaRAM t("cartas", ruta, "", bdSQLite, true, true);
+  tTablaRAM t("cartas", ruta, "", bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/true);
   const std::int32_t foto = t.IndiceCampo("Foto", false);
   BDDirecta bd(ruta);
   struct Caso {
@@ -618,7 +620,7 @@ TEST(SQLiteTabla, BlobsGoToTheRowsColumn) {
     else
       EXPECT_EQ(bd.Texto("SELECT length(Foto) FROM cartas WHERE ID = 2"), "70000");
     // Read back by a new table.
-    tTablaRAM otra("cartas", ruta, "", bdSQLite, true, true);
+    tTablaRAM otra("cartas", ruta, "", bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/true);
     const tVariantQuz& leida = Celda(otra, 1, "Foto");
     EXPECT_EQ(leida.Nulo, !c.bytes);
     if (c.bytes) { EXPECT_TRUE(leida.Blob && *leida.Blob == *c.bytes) << "blob of " << c.bytes->size() << " bytes"; }
@@ -641,7 +643,7 @@ TEST(SQLiteTabla, HostileNamesStayOneIdentifier) {
         bd.Ejecuta("CREATE TABLE \"a\"\"b] c\" (\"id\"\"x\" INTEGER PRIMARY KEY, \"raro]\" TEXT, "
                    "\"con 'comilla'\" BLOB); CREATE TABLE b (x INT);"));
   }
-  tTablaRAM t(tabla, ruta, "", bdSQLite, true, true);
+  tTablaRAM t(tabla, ruta, "", bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/true);
   ASSERT_EQ(t.Campos.size(), 3u);
   ASSERT_EQ(t.CamposClave.size(), 1u);
   EXPECT_EQ(t.Campos[t.CamposClave[0]].NombreCampo, "id\"x");
@@ -658,7 +660,7 @@ TEST(SQLiteTabla, HostileNamesStayOneIdentifier) {
 
 TEST(SQLiteTabla, LoadFailuresSayWhy) {
   const std::string ruta = BDCartas();
-  tTablaRAM t("cartas", ruta, "", bdSQLite, true, false);
+  tTablaRAM t("cartas", ruta, "", bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/false);
   t.Carga("nada", false, true);
   ASSERT_EQ(Mensajes().mensajes.size(), 1u);
   EXPECT_EQ(Mensajes().mensajes[0].texto, "No se ha podido abrir el fichero:\r\n" + ruta + "\r\nno such table: nada");

@@ -50,7 +50,7 @@ TEST(TablaTextoFirma, ReadersSkipTheSignature) {
     EXPECT_EQ(AnalizaCabeceraTexto(f.prefijo + kCabecera).Campos[1].NombreCampo, "Nom");
 
     // The table layer opens it with its key: no missing-key fatal error, both rows there.
-    tTablaRAM t("t", ruta, "", bdTexto, true, false);
+    tTablaRAM t("t", ruta, "", bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
     ASSERT_EQ(t.NumRegistros(), 2);
     EXPECT_EQ(t.BuscaRegistroStr("Nom", "ana", false), 0);
     EXPECT_EQ(t.ValorStr(1, "Nom"), "bea");
@@ -59,7 +59,7 @@ TEST(TablaTextoFirma, ReadersSkipTheSignature) {
   }
   // Only at the start: a signature inside a cell is text like any other.
   const std::string ruta = Fichero(std::string(kCabecera) + "\r\n" + kFirma + "ana\t1\r\n");
-  tTablaRAM t("t", ruta, "", bdTexto, true, false);
+  tTablaRAM t("t", ruta, "", bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
   ASSERT_EQ(t.NumRegistros(), 1);
   EXPECT_EQ(t.ValorStr(0, "Nom"), std::string(kFirma) + "ana");
 }
@@ -93,7 +93,7 @@ TEST(TablaTextoFirma, WritersLeaveTheSignatureOut) {
     for (const Escritura& e : escrituras) {
       SCOPED_TRACE(std::string(f.nombre) + ", " + e.nombre);
       const std::string ruta = Fichero(f.prefijo + kCabecera + "\r\nana\t1\r\nbea\t2\r\n");
-      tTablaRAM t("t", ruta, "", bdTexto, true, false);
+      tTablaRAM t("t", ruta, "", bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
       Mensajes().Limpia();
       ASSERT_TRUE(e.escribe(t));
       EXPECT_EQ(LeeFichero(ruta), std::string(kCabecera) + "\r\n" + e.filas);

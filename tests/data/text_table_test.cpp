@@ -399,7 +399,7 @@ TEST(TablaTexto, HeaderReadOnceWithACellLimit) {
   std::optional<tCabeceraTexto> cabecera = LeeCabeceraFicheroTexto(fichero);
   ASSERT_TRUE(cabecera.has_value());
   tTablaRAM leida("t", fichero, std::move(*cabecera), true);
-  const tTablaRAM esperada("t", fichero, "", bdTexto, true, false);
+  const tTablaRAM esperada("t", fichero, "", bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
   EXPECT_EQ(leida.NombreTabla, "tabla");
   ASSERT_EQ(leida.NumRegistros(), 2);
   ASSERT_EQ(leida.Campos.size(), esperada.Campos.size());
@@ -413,7 +413,8 @@ TEST(TablaTexto, HeaderFromAFileSetsTheTableIdentity) {
   const auto carpeta = CarpetaNueva("cabecera");
   const std::string fichero = (carpeta / "chartlist.txt").string();
   EscribeFichero(fichero, "Nom(*str)\tLat(real)\r\nzoe\t1\r\n");
-  auto tabla = std::make_unique<tTablaRAM>("cartas", fichero, "secreta", bdTexto, false, false);
+  auto tabla =
+      std::make_unique<tTablaRAM>("cartas", fichero, "secreta", bdTexto, /*cargarYa=*/false, /*leerBlobs=*/false);
   EXPECT_EQ(tabla->NombreTabla, "chartlist");
   EXPECT_EQ(tabla->Fichero(), fichero);
   EXPECT_EQ(tabla->Contrasenya, "");
@@ -449,7 +450,7 @@ TEST(TablaTexto, RowsFromAFileReplaceTheTableRowsOnlyWhenRead) {
   const auto carpeta = CarpetaNueva("filas");
   const std::string fichero = (carpeta / "t.txt").string();
   EscribeFichero(fichero, "ID(*int)\tNom\r\n1\ta\r\n2\tb\r\n");
-  tTablaRAM tabla("t", fichero, "", bdTexto, false, false);
+  tTablaRAM tabla("t", fichero, "", bdTexto, /*cargarYa=*/false, /*leerBlobs=*/false);
   ASSERT_TRUE(LeeTablaTexto(tabla));
   EXPECT_EQ(tabla.NumRegistros(), 2);
   EXPECT_FALSE(LeeTablaTexto(tabla, (carpeta / "falta.txt").string()));

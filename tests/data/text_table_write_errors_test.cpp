@@ -76,7 +76,7 @@ TEST_F(EscrituraFallida, TheTableTellsWhyAndKeepsItsRows) {
         SCOPED_TRACE(std::string(fallo.nombre) + ", " + e.nombre + (avisos ? ", own box" : ", no box"));
         const std::string fichero = (CarpetaNueva("fallo") / "t.txt").string();
         EscribeFichero(fichero, kContenido);
-        tTablaRAM t("t", fichero, "", bdTexto, true, false);
+        tTablaRAM t("t", fichero, "", bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
         t.AvisosDisco = avisos;
         fallo.prepara(fichero);
         Mensajes().Limpia();
@@ -106,7 +106,7 @@ TEST_F(EscrituraFallida, ALineNotFoundIsNoSystemError) {
     SCOPED_TRACE(e.nombre);
     const std::string fichero = (CarpetaNueva("linea") / "t.txt").string();
     EscribeFichero(fichero, kContenido);
-    tTablaRAM t("t", fichero, "", bdTexto, true, false);
+    tTablaRAM t("t", fichero, "", bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
     EscribeFichero(fichero, "Nom(*str)\tN(int)\r\nana\t1\r\n");
     t.AvisosDisco = false;
     t.ErrorDisco = EIO;
@@ -116,7 +116,7 @@ TEST_F(EscrituraFallida, ALineNotFoundIsNoSystemError) {
   // A write that works clears the error of the one before.
   const std::string fichero = (CarpetaNueva("bien") / "t.txt").string();
   EscribeFichero(fichero, kContenido);
-  tTablaRAM t("t", fichero, "", bdTexto, true, false);
+  tTablaRAM t("t", fichero, "", bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
   t.ErrorDisco = ENOSPC;
   EXPECT_TRUE(kEdiciones[0].edita(t));
   EXPECT_EQ(t.ErrorDisco, 0);

@@ -31,7 +31,7 @@ std::string Ruta(const std::string& contenido, const std::string& nombre = "t.tx
 }
 
 std::unique_ptr<tTablaRAM> Tabla(const std::string& ruta) {
-  return std::make_unique<tTablaRAM>("t", ruta, "", bdTexto, true, false);
+  return std::make_unique<tTablaRAM>("t", ruta, "", bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
 }
 
 std::int32_t Campo(const tTablaRAM& t, const std::string& nombre) { return t.IndiceCampo(nombre, false); }

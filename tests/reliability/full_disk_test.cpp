@@ -243,7 +243,7 @@ TEST_F(DiscoLlenoPrueba, SavedChartsNameTheFileAndTheSystemsReason) {
 
 TEST_F(DiscoLlenoPrueba, TextTableEditsKeepTheirFile) {
   const std::string fichero = fiabilidad::FicheroGuardado(RutaGuardado::Tabla, punto_);
-  bd::tTablaRAM t("datos", fichero, "", bd::bdTexto, true, false);
+  bd::tTablaRAM t("datos", fichero, "", bd::bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
   ASSERT_EQ(t.NumRegistros(), 200);
   const int fila = t.BuscaRegistroInt("ID", 8);
   ASSERT_GE(fila, 0);

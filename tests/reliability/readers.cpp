@@ -304,8 +304,9 @@ void LeeCeldas(const bd::tTablaRAM& t, int maximo) {
 void LeeTablaTexto(const std::string& fichero, const std::string&) {
   const Contrato carga{true, {"La tabla [", "No se puede conectar"}};
   std::unique_ptr<bd::tTablaRAM> t;
-  if (!Paso("load", carga,
-            [&] { t = std::make_unique<bd::tTablaRAM>("tabla", fichero, "", bd::bdTexto, true, false); }))
+  if (!Paso("load", carga, [&] {
+        t = std::make_unique<bd::tTablaRAM>("tabla", fichero, "", bd::bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
+      }))
     return;
   Paso("read", {true, {}}, [&] { LeeCeldas(*t, 3000); });
   // As a list of choices would ask it, for a few text columns.
@@ -345,7 +346,7 @@ void LeeTablaTexto(const std::string& fichero, const std::string&) {
   int nueva = -1;
   std::unique_ptr<bd::tTablaRAM> u;
   Paso("reload", {}, [&] {
-    u = std::make_unique<bd::tTablaRAM>("tabla", fichero, "", bd::bdTexto, true, false);
+    u = std::make_unique<bd::tTablaRAM>("tabla", fichero, "", bd::bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
     Exige(u->NumRegistros() == antes + 1, "after inserting one row the file holds " +
                                               std::to_string(u->NumRegistros()) + " rows instead of " +
                                               std::to_string(antes + 1));
@@ -380,7 +381,7 @@ void LeeTablaTexto(const std::string& fichero, const std::string&) {
   Paso("modify", {true, {}}, [&] { modificada = u->ModificaRegistro(nueva, {nombreTexto}, cambio, true); });
   if (modificada < 0) return;
   Paso("reload modified", {true, {}}, [&] {
-    bd::tTablaRAM v("tabla", fichero, "", bd::bdTexto, true, false);
+    bd::tTablaRAM v("tabla", fichero, "", bd::bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
     const int f = v.BuscaClave(clave);
     const std::string leido = f >= 0 ? v.ValorStr(f, nombreTexto) : std::string("(no row)");
     ExigeQue(leido == "cambiado", [&] { return "the changed cell reads back as '" + Muestra(leido) + "'"; });
@@ -460,8 +461,9 @@ void LeeEOP(const std::string& fichero, const std::string&) {
   if (!Paso("load", carga, [&] { dias = astro::CargaTablaEOPDias(fichero); }) || !dias) return;
   if (Lee(fichero).size() > kComprobable) return;
   std::unique_ptr<bd::tTablaRAM> t;
-  if (!Paso("text table", carga,
-            [&] { t = std::make_unique<bd::tTablaRAM>("eopc04", fichero, "", bd::bdTexto, true, false); }))
+  if (!Paso("text table", carga, [&] {
+        t = std::make_unique<bd::tTablaRAM>("eopc04", fichero, "", bd::bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
+      }))
     return;
   Paso("same days", {}, [&] {
     const std::vector<astro::TFilaEOP> filas = astro::FilasTablaEOP(*t);
@@ -727,7 +729,7 @@ void LeeSQLite(const std::string& fichero, const std::string&) {
   const Contrato tabla{true, {"No se puede conectar", "La tabla ["}};
   for (const std::string& nombre : tablas) {
     Paso("table " + Muestra(nombre), tabla, [&] {
-      bd::tTablaRAM t(nombre, fichero, "", bd::bdSQLite, true, true);
+      bd::tTablaRAM t(nombre, fichero, "", bd::bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/true);
       LeeCeldas(t, 2000);
       for (int campo = 0; campo < static_cast<int>(t.Campos.size()); ++campo)
         if (t.Campos[campo].TipoCampo == bd::vtqBlob)
@@ -751,7 +753,7 @@ void GuardaTextosSQLite(const std::string& fichero, const std::string& carpeta) 
   const auto lineas = LineasLF(texto, 16);
   auto clave = [](std::size_t i) { return "k" + std::to_string(1000 + i); };
   Paso("store", {}, [&] {
-    bd::tTablaRAM t("textos", ruta, "", bd::bdSQLite, true, false);
+    bd::tTablaRAM t("textos", ruta, "", bd::bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/false);
     for (std::size_t i = 0; i < lineas.size(); ++i) {
       bd::tVariantQuzList valores;
       valores.Valores = {bd::tVariantQuz::DesdeTexto(clave(i)), bd::tVariantQuz::DesdeTexto(std::string(lineas[i]))};
@@ -760,7 +762,7 @@ void GuardaTextosSQLite(const std::string& fichero, const std::string& carpeta) 
     }
   });
   Paso("read back", {}, [&] {
-    bd::tTablaRAM t("textos", ruta, "", bd::bdSQLite, true, false);
+    bd::tTablaRAM t("textos", ruta, "", bd::bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/false);
     const int campoClave = t.IndiceCampo("Clave", false);
     const int campoTexto = t.IndiceCampo("Texto", false);
     for (std::size_t i = 0; i < lineas.size(); ++i) {

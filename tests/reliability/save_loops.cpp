@@ -254,7 +254,7 @@ bool BucleGuardado(RutaGuardado ruta, const std::string& carpeta, std::int64_t d
       }
     }
     case RutaGuardado::Tabla: {
-      bd::tTablaRAM t("datos", RutaTablaPrueba(carpeta), "", bd::bdTexto, true, false);
+      bd::tTablaRAM t("datos", RutaTablaPrueba(carpeta), "", bd::bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
       listo();
       for (std::int64_t i = desde + 1;; ++i) {
         const int j = static_cast<int>((i - 1) % kFilasTabla);

@@ -48,7 +48,7 @@ int Muestra(const char* png, bool modificada) {
   QTemporaryDir carpeta;
   const std::string ruta = carpeta.filePath("productos.txt").toStdString();
   std::ofstream(ruta, std::ios::binary) << kProductos;
-  bd::tTablaRAM tabla("productos", ruta, "", bd::bdTexto, true, false);
+  bd::tTablaRAM tabla("productos", ruta, "", bd::bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
 
   QWidget ventana;
   ventana.setObjectName("FormProductos");

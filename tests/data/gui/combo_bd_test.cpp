@@ -26,7 +26,7 @@ using namespace bd;
 std::unique_ptr<tTablaRAM> Tabla(const std::string& contenido) {
   const std::string ruta = (prueba::CarpetaNueva("combo") / "lugares.txt").string();
   prueba::EscribeFichero(ruta, contenido);
-  return std::make_unique<tTablaRAM>("t", ruta, "", bdTexto, true, false);
+  return std::make_unique<tTablaRAM>("t", ruta, "", bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
 }
 
 const char* const kLugares =

@@ -42,7 +42,7 @@ struct Ventana {
   explicit Ventana(const std::string& contenido = kProductos) {
     ruta = prueba::CarpetaNueva("grid") / "productos.txt";
     prueba::EscribeFichero(ruta, contenido);
-    tabla = std::make_unique<tTablaRAM>("t", ruta.string(), "", bdTexto, true, false);
+    tabla = std::make_unique<tTablaRAM>("t", ruta.string(), "", bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
     ventana = std::make_unique<QWidget>();
     ventana->setObjectName("FormProductos");
     auto* disposicion = new QVBoxLayout(ventana.get());
@@ -830,7 +830,7 @@ TEST(GridBD, IntegerCellsEditThroughTheirOwnTEditBD) {
 TEST(GridBD, ComboColumnsShowNamesAndStoreValues) {
   const std::filesystem::path rutaEstados = prueba::CarpetaNueva("estados") / "estados.txt";
   prueba::EscribeFichero(rutaEstados, "ID(*int)\tNombre\r\n1\tuno\r\n2\tdos\r\n3\ttres\r\n9\tnueve\r\n");
-  tTablaRAM estados("e", rutaEstados.string(), "", bdTexto, true, false);
+  tTablaRAM estados("e", rutaEstados.string(), "", bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
   Ventana v;
   v.grid->AsignaTabla(2, v.tabla.get(), false, false);
   v.grid->DefineColumna(1, v.tabla->IndiceCampo("Nombre"), tTipoEditorGrid::Edicion, "");

@@ -51,7 +51,7 @@ void AlPortapapeles(const QImage& img) { QApplication::clipboard()->setImage(img
 std::unique_ptr<tTablaRAM> TablaFotos() {
   const std::string ruta = (prueba::CarpetaNueva("fotos") / "fotos.txt").string();
   prueba::EscribeFichero(ruta, "ID(*int)\tFoto\r\n1\t\r\n");
-  auto t = std::make_unique<tTablaRAM>("fotos", ruta, "", bdTexto, true, false);
+  auto t = std::make_unique<tTablaRAM>("fotos", ruta, "", bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
   // Text files have no blob columns; the cell kind is set by hand.
   const std::int32_t foto = t->IndiceCampo("Foto");
   t->Campos[foto].TipoCampo = vtqBlob;
@@ -300,7 +300,7 @@ std::string BDFoto(const QByteArray& bytes) {
     EXPECT_EQ(EjecutaSQLSQLite(*bd, "CREATE TABLE fotos (ID INTEGER PRIMARY KEY, Foto BLOB)", mensaje), 0) << mensaje;
     EXPECT_EQ(EjecutaSQLSQLite(*bd, "INSERT INTO fotos (ID) VALUES (1)", mensaje), 1) << mensaje;
   }
-  tTablaRAM t("fotos", ruta, "", bdSQLite, true, true);
+  tTablaRAM t("fotos", ruta, "", bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/true);
   EXPECT_TRUE(t.AsignaValorStream(0, t.IndiceCampo("Foto"), Bytes(bytes), true));
   return ruta;
 }
@@ -357,14 +357,14 @@ TEST(ImagenBD, AStoredJPEGKeepsItsBytesUntilThePictureChanges) {
   };
   for (const Caso& c : casos) {
     const std::string ruta = BDFoto(c.almacenado);
-    tTablaRAM t("fotos", ruta, "", bdSQLite, true, true);
+    tTablaRAM t("fotos", ruta, "", bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/true);
     const std::int32_t foto = t.IndiceCampo("Foto");
     TImageBD cargado, otro;
     ASSERT_TRUE(cargado.CargaDeTabla(&t, 0, foto)) << c.que;
     TImageBD* guarda = c.accion(cargado, otro);
     ASSERT_TRUE(guarda->GuardaEnTabla(&t, 0, foto, c.formato, c.calidad)) << c.que;
 
-    tTablaRAM leida("fotos", ruta, "", bdSQLite, true, true);
+    tTablaRAM leida("fotos", ruta, "", bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/true);
     const tBlobQuz bytes = leida.ValorStream(0, foto);
     ASSERT_NE(bytes, nullptr) << c.que;
     const QByteArray guardados(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()));
