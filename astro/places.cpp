@@ -124,7 +124,7 @@ bd::tTablaRAM* TablaPaises(bool recargar) {
     if (!e.paises) return nullptr;
     recargar = true;
   }
-  if (recargar) e.paises->Carga("", false, true);
+  if (recargar) e.paises->Carga("", /*leerBlobs=*/false, /*vaciarAntes=*/true);
   return e.paises.get();
 }
 
@@ -142,7 +142,7 @@ bd::tTablaRAM* TablaPoblaciones(const std::string& paisPedido, bool recargar) {
     recargar = true;
   }
   if (recargar) {
-    e.poblaciones->Carga("", false, true);
+    e.poblaciones->Carga("", /*leerBlobs=*/false, /*vaciarAntes=*/true);
     ++e.cargasPoblaciones;
   }
   e.paisCargado = pais;

@@ -201,7 +201,9 @@ void tTablaRAM::InicializaTexto(const std::string& nombre, const std::string& fi
   if (!ExisteFicheroBD(fichero)) tk::ErrorFatal("No se puede conectar a la base de datos", "Error");
   AsignaCabeceraTexto(fichero, std::move(cabecera), *this);
   TerminaEstructura();
-  if (cargarYa) CargaConexion(fichero, "SELECT * FROM " + DelimitaIdentificadorBD(bdTexto, nombre), "", false, true);
+  if (cargarYa)
+    CargaConexion(fichero, "SELECT * FROM " + DelimitaIdentificadorBD(bdTexto, nombre), "", /*leerBlobs=*/false,
+                  /*vaciarAntes=*/true);
 }
 
 void tTablaRAM::Prepara(const std::string& nombre, const std::string& fichero, const std::string& contrasenya,

@@ -314,7 +314,7 @@ bool tTablaRAM::InsertaRegistroDisco(const tConexionBD& conexion, std::int32_t f
   }
 
   const std::unique_ptr<tTablaRAM> copia = CopiaEstructura();
-  copia->LeeRegistros(usada, lectura, true, false);
+  copia->LeeRegistros(usada, lectura, /*leerBlobs=*/true, /*vaciarAntes=*/false);
   if (copia->NumRegistros() == 0) {
     tk::MsgAviso("Error leyendo registro. Puede que algún dato no se haya cargado correctamente", "Atención");
     return false;

@@ -272,7 +272,7 @@ TEST(TablaRAMCarga, SelectTextOfEachSource) {
   };
   const auto t = Tabla("ID(*int)\r\n1");
   for (const Caso& c : casos) {
-    t->Carga(c.origen, true, true);
+    t->Carga(c.origen, /*leerBlobs=*/true, /*vaciarAntes=*/true);
     EXPECT_EQ(t->UltimaConsulta, c.consulta) << c.origen;
     EXPECT_TRUE(t->CargaBlobs) << c.origen;
     EXPECT_EQ(t->NumRegistros(), 1) << c.origen;
@@ -281,7 +281,7 @@ TEST(TablaRAMCarga, SelectTextOfEachSource) {
 
 TEST(TablaRAMCarga, ReloadReadsTheFileAgain) {
   const auto t = Tabla("ID(*int)\tNom\r\n1\ta\r\n");
-  t->Carga("otra", true, true);
+  t->Carga("otra", /*leerBlobs=*/true, /*vaciarAntes=*/true);
   EscribeFichero(t->Fichero(), "ID(*int)\tNom\r\n5\te\r\n4\td\r\n");
   t->Recarga();
   EXPECT_EQ(t->UltimaConsulta, "SELECT * FROM [otra]");
@@ -296,7 +296,7 @@ TEST(TablaRAMCarga, FailedLoadKeepsTheRowsAndReports) {
   const std::string fichero = t->Fichero();
   std::filesystem::remove(fichero);
   t->UltimoCambio = 1.0;
-  t->Carga("t", false, true);
+  t->Carga("t", /*leerBlobs=*/false, /*vaciarAntes=*/true);
   EXPECT_EQ(t->NumRegistros(), 2);
   EXPECT_EQ(t->Campos[0].Orden.Count(), 2);
   EXPECT_EQ(t->UltimoCambio, 1.0);
@@ -309,7 +309,7 @@ TEST(TablaRAMCarga, FailedLoadKeepsTheRowsAndReports) {
   tConexionBD conexion;
   conexion.TipoConexion = bdTexto;
   conexion.Fichero = fichero;
-  t->LeeRegistros(conexion, "", false, true);
+  t->LeeRegistros(conexion, "", /*leerBlobs=*/false, /*vaciarAntes=*/true);
   EXPECT_EQ(t->NumRegistros(), 2);
   EXPECT_EQ(Mensajes().mensajes.size(), 2u);
 }
@@ -399,7 +399,7 @@ TEST(TablaRAMOrden, LargeLoadsPlaceEqualValuesAsTheOneByOneBuild) {
     const auto t = Tabla(contenido, false);
     t->IndexaCampo(1, false);
     t->Indices.push_back(indice);
-    t->Carga("", false, true);
+    t->Carga("", /*leerBlobs=*/false, /*vaciarAntes=*/true);
     ASSERT_EQ(t->NumRegistros(), c.filas) << c.nombre;
     EXPECT_EQ(Diferencia(OrdenPorInsercion(sensible), Lista(t->Campos[0].Orden)), "") << c.nombre << ", Cod";
     EXPECT_EQ(Diferencia(OrdenPorInsercion(sinCaso), Lista(t->Campos[0].OrdenSinCaso)), "")
@@ -472,12 +472,12 @@ TEST(TablaRAMFicheros, FileListAndPerRowFiles) {
   EXPECT_EQ(t->FicheroParaRegistro(1), "/f1");
 
   // With a per-row file procedure a load adds its file to the list instead of replacing entry 0.
-  t->Carga("", false, true);
+  t->Carga("", /*leerBlobs=*/false, /*vaciarAntes=*/true);
   EXPECT_EQ(t->Fichero(), principal);
   EXPECT_EQ(t->Registros[1].IndiceFichero, 0);
   t->AsignaFichero("/x.txt");
   EXPECT_EQ(t->Fichero(), "/x.txt");
-  t->CargaConexion(principal, "", "", false, true);
+  t->CargaConexion(principal, "", "", /*leerBlobs=*/false, /*vaciarAntes=*/true);
   EXPECT_EQ(t->Fichero(), "/x.txt");
   EXPECT_EQ(t->Registros[0].IndiceFichero, 3);
 }
@@ -503,7 +503,7 @@ TEST(TablaRAMCopias, StructureAndRowCopies) {
   EXPECT_EQ(copia->Indices[0].CamposIndice, (std::vector<std::int32_t>{0, 1}));
   EXPECT_EQ(copia->Indices[0].Orden.Count(), 0);
 
-  copia->Carga("", false, true);
+  copia->Carga("", /*leerBlobs=*/false, /*vaciarAntes=*/true);
   copia->Registros[0].Celdas[Indice(*copia, "Nombre")].AsignaTexto("cambiado");
   struct Caso {
     std::int32_t origen;

@@ -661,7 +661,7 @@ TEST(SQLiteTabla, HostileNamesStayOneIdentifier) {
 TEST(SQLiteTabla, LoadFailuresSayWhy) {
   const std::string ruta = BDCartas();
   tTablaRAM t("cartas", ruta, "", bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/false);
-  t.Carga("nada", false, true);
+  t.Carga("nada", /*leerBlobs=*/false, /*vaciarAntes=*/true);
   ASSERT_EQ(Mensajes().mensajes.size(), 1u);
   EXPECT_EQ(Mensajes().mensajes[0].texto, "No se ha podido abrir el fichero:\r\n" + ruta + "\r\nno such table: nada");
   // The rows are as they were.
