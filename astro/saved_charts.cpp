@@ -576,7 +576,8 @@ bool GrabaCarta(int fila, const TDatosCarta& D) {
   FilaCampos(D, nombres, valores);
   int resultado = -1;
   try {
-    resultado = fila < 0 ? t.InsertaRegistro(nombres, valores, true) : t.ModificaRegistro(fila, nombres, valores, true);
+    resultado = fila < 0 ? t.InsertaRegistro(nombres, valores, /*aDisco=*/true)
+                         : t.ModificaRegistro(fila, nombres, valores, /*aDisco=*/true);
   } catch (...) {
     t.Recarga();
     throw;
@@ -592,7 +593,7 @@ bool GrabaCarta(int fila, const TDatosCarta& D) {
 bool BorraCarta(int fila) {
   MotivoError().clear();
   bd::tTablaRAM& t = TablaCartas(false);
-  if (!t.BorraRegistro(fila, true)) {
+  if (!t.BorraRegistro(fila, /*deDisco=*/true)) {
     if (t.RegistroValido(fila)) AnotaErrorEscritura(t);
     return false;
   }

@@ -56,7 +56,7 @@ TEST(TablaRAMEdicion, InsertWithSomeFieldsNamed) {
   Separadores(',', '.');
   const std::string ruta = Ruta(kCabecera);
   const auto t = Tabla(ruta);
-  EXPECT_EQ(t->InsertaRegistro({"Nom", "lat"}, Valores({Str("Ana"), Str("40,4168")}), true), 0);
+  EXPECT_EQ(t->InsertaRegistro({"Nom", "lat"}, Valores({Str("Ana"), Str("40,4168")}), /*aDisco=*/true), 0);
   // The other cells are empty values, not nulls: 0, kSinFecha, false, "".
   struct Caso {
     const char* campo;
@@ -76,11 +76,11 @@ TEST(TablaRAMEdicion, InsertWithSomeFieldsNamed) {
   EXPECT_TRUE(Mensajes().mensajes.empty());
 
   // Every field named: one more line with the exact cell texts. 2024-01-15 10:30 is 45306.4375.
-  EXPECT_EQ(
-      t->InsertaRegistro(
-          {"Nom", "IDpobl", "Lat", "FechaUTC", "Manual", "Notas"},
-          Valores({Str("Bea"), Int(3117735), Real(-3.7), FechaHora(45306.4375), Bool(true), Str("a\\b\tc\r\n")}), true),
-      1);
+  EXPECT_EQ(t->InsertaRegistro(
+                {"Nom", "IDpobl", "Lat", "FechaUTC", "Manual", "Notas"},
+                Valores({Str("Bea"), Int(3117735), Real(-3.7), FechaHora(45306.4375), Bool(true), Str("a\\b\tc\r\n")}),
+                /*aDisco=*/true),
+            1);
   EXPECT_EQ(LeeFichero(ruta), std::string(kCabecera) + "Ana\t\t40,4168\t\t\t\r\n" +
                                   "Bea\t3117735\t-3,7\t2024/01/15 10:30:00\t1\ta\\\\b\\tc\\c\\l\r\n");
   // What was written reads back as what memory holds.
@@ -111,7 +111,7 @@ TEST(TablaRAMEdicion, InsertErrorsLeaveTheTableAsItWas) {
       {{"Nom", "Lat"}, {Str("Bea"), Str("norte")}, nullptr},
   };
   for (const Caso& c : casos) {
-    const std::string error = Error<EQuz>([&] { t->InsertaRegistro(c.nombres, Valores(c.valores), true); });
+    const std::string error = Error<EQuz>([&] { t->InsertaRegistro(c.nombres, Valores(c.valores), /*aDisco=*/true); });
     if (c.error)
       EXPECT_EQ(error, c.error);
     else
@@ -130,7 +130,7 @@ TEST(TablaRAMEdicion, FailedAppendWarnsAndKeepsTheRows) {
   const std::string ruta = Ruta(contenido);
   const auto t = Tabla(ruta);
   ASSERT_EQ(::chmod(ruta.c_str(), 0444), 0);
-  EXPECT_EQ(t->InsertaRegistro({"Nom"}, Valores({Str("Bea")}), true), -1);
+  EXPECT_EQ(t->InsertaRegistro({"Nom"}, Valores({Str("Bea")}), /*aDisco=*/true), -1);
   EXPECT_EQ(t->NumRegistros(), 1);
   EXPECT_EQ(t->BuscaRegistroStr("Nom", "Bea", false), -1);
   ASSERT_EQ(Mensajes().mensajes.size(), 1u);
@@ -140,7 +140,7 @@ TEST(TablaRAMEdicion, FailedAppendWarnsAndKeepsTheRows) {
   EXPECT_EQ(LeeFichero(ruta), contenido);
 
   // Memory only: no file write, no box.
-  EXPECT_EQ(t->InsertaRegistro({"Nom"}, Valores({Str("Bea")}), false), 1);
+  EXPECT_EQ(t->InsertaRegistro({"Nom"}, Valores({Str("Bea")}), /*aDisco=*/false), 1);
   EXPECT_EQ(t->BuscaRegistroStr("Nom", "Bea", false), 1);
   EXPECT_EQ(Mensajes().mensajes.size(), 1u);
   EXPECT_EQ(LeeFichero(ruta), contenido);
@@ -149,7 +149,7 @@ TEST(TablaRAMEdicion, FailedAppendWarnsAndKeepsTheRows) {
 TEST(TablaRAMEdicion, AppendAfterALastLineWithoutLineEnd) {
   const std::string ruta = Ruta("Nom(*str)\tN(int)\r\nAna\t1");
   const auto t = Tabla(ruta);
-  EXPECT_EQ(t->InsertaRegistro({"Nom", "N"}, Valores({Str("Bea"), Int(2)}), true), 1);
+  EXPECT_EQ(t->InsertaRegistro({"Nom", "N"}, Valores({Str("Bea"), Int(2)}), /*aDisco=*/true), 1);
   EXPECT_EQ(LeeFichero(ruta), "Nom(*str)\tN(int)\r\nAna\t1\r\nBea\t2\r\n");
   EXPECT_EQ(Tabla(ruta)->NumRegistros(), 2);
 }
@@ -159,7 +159,7 @@ TEST(TablaRAMEdicion, ModifyRewritesOnlyTheNamedCells) {
   const std::string ruta =
       Ruta(std::string(kCabecera) + "Ana\t1\t40,5\t\t0\t\r\n" + "Bea\t2\t41.5\t\t1\tn\r\n" + "Cloe\t3\t42\t\t0\t\r\n");
   const auto t = Tabla(ruta);
-  EXPECT_EQ(t->ModificaRegistro(1, {"IDpobl", "Notas"}, Valores({Str("7"), Str("x\ty")}), true), 1);
+  EXPECT_EQ(t->ModificaRegistro(1, {"IDpobl", "Notas"}, Valores({Str("7"), Str("x\ty")}), /*aDisco=*/true), 1);
   EXPECT_EQ(LeeFichero(ruta), std::string(kCabecera) + "Ana\t1\t40,5\t\t0\t\r\n" + "Bea\t7\t41.5\t\t1\tx\\ty\r\n" +
                                   "Cloe\t3\t42\t\t0\t\r\n");
   const tVariantQuz id = t->Valor(1, t->IndiceCampo("IDpobl"));
@@ -168,7 +168,7 @@ TEST(TablaRAMEdicion, ModifyRewritesOnlyTheNamedCells) {
 
   // Memory only: the file stays.
   const std::string antes = LeeFichero(ruta);
-  EXPECT_EQ(t->ModificaRegistro(2, {"IDpobl"}, Valores({Int(9)}), false), 2);
+  EXPECT_EQ(t->ModificaRegistro(2, {"IDpobl"}, Valores({Int(9)}), /*aDisco=*/false), 2);
   EXPECT_EQ(t->ValorInt(2, "IDpobl"), 9);
   EXPECT_EQ(LeeFichero(ruta), antes);
 }
@@ -177,7 +177,7 @@ TEST(TablaRAMEdicion, RenamingTheKeyRewritesTheRowsLine) {
   const std::string ruta =
       Ruta(std::string(kCabecera) + "Ana\t1\t40,5\t\t0\t\r\n" + "Bea\t2\t41,5\t\t1\t\r\n" + "Cloe\t3\t42\t\t0\t\r\n");
   const auto t = Tabla(ruta);
-  EXPECT_EQ(t->ModificaRegistro(1, {"Nom", "Lat"}, Valores({Str("Berta"), Real(41.75)}), true), 1);
+  EXPECT_EQ(t->ModificaRegistro(1, {"Nom", "Lat"}, Valores({Str("Berta"), Real(41.75)}), /*aDisco=*/true), 1);
   EXPECT_EQ(LeeFichero(ruta), std::string(kCabecera) + "Ana\t1\t40,5\t\t0\t\r\n" + "Berta\t2\t41,75\t\t1\t\r\n" +
                                   "Cloe\t3\t42\t\t0\t\r\n");
   EXPECT_TRUE(Mensajes().mensajes.empty());
@@ -185,7 +185,7 @@ TEST(TablaRAMEdicion, RenamingTheKeyRewritesTheRowsLine) {
   EXPECT_EQ(t->BuscaRegistroStr("Nom", "Berta", false), 1);
   EXPECT_EQ(t->BuscaRegistroStr("Nom", "Bea", false), -1);
   // And the line is found by the new key afterwards.
-  EXPECT_EQ(t->ModificaRegistro(1, {"Nom"}, Valores({Str("Bea")}), true), 1);
+  EXPECT_EQ(t->ModificaRegistro(1, {"Nom"}, Valores({Str("Bea")}), /*aDisco=*/true), 1);
   EXPECT_EQ(Tabla(ruta)->ValorStr(1, "Nom"), "Bea");
 }
 
@@ -218,11 +218,12 @@ TEST(TablaRAMEdicion, ModifyFailuresRestoreTheCells) {
        "El campo [Pais] no existe en la tabla [chartlist] al modificar un registro."},
   };
   for (const Caso& c : casos) {
-    EXPECT_EQ(Error<EQuz>([&] { t->ModificaRegistro(c.fila, c.nombres, Valores(c.valores), true); }), c.error);
+    EXPECT_EQ(Error<EQuz>([&] { t->ModificaRegistro(c.fila, c.nombres, Valores(c.valores), /*aDisco=*/true); }),
+              c.error);
     EXPECT_TRUE(sinCambios()) << c.error;
   }
   EXPECT_NE(Error<EQuz>([&] {
-              t->ModificaRegistro(1, {"Nom", "IDpobl"}, Valores({Str("Zoe"), Str("dos")}), true);
+              t->ModificaRegistro(1, {"Nom", "IDpobl"}, Valores({Str("Zoe"), Str("dos")}), /*aDisco=*/true);
             }),
             "");
   EXPECT_TRUE(sinCambios());
@@ -244,7 +245,7 @@ TEST(TablaRAMEdicion, ModifyFailuresRestoreTheCells) {
     EscribeFichero(ruta, f.fichero);
     ASSERT_EQ(::chmod(ruta.c_str(), f.permisos), 0);
     Mensajes().Limpia();
-    EXPECT_EQ(t->ModificaRegistro(1, {"Nom", "Lat"}, Valores({Str("Zoe"), Real(1)}), true), -1) << f.que;
+    EXPECT_EQ(t->ModificaRegistro(1, {"Nom", "Lat"}, Valores({Str("Zoe"), Real(1)}), /*aDisco=*/true), -1) << f.que;
     EXPECT_TRUE(sinCambios()) << f.que;
     EXPECT_EQ(LeeFichero(ruta), f.fichero) << f.que;
     ASSERT_EQ(Mensajes().mensajes.size(), 1u) << f.que;
@@ -270,7 +271,7 @@ TEST(TablaRAMEdicion, DateTimesRoundTripThroughTheFile) {
       {Str("15/01/2024 10:30"), "2024/01/15 10:30:00", 45306.4375},
   };
   for (const Caso& c : casos) {
-    ASSERT_EQ(t->ModificaRegistro(0, {"FechaUTC"}, Valores({c.valor}), true), 0) << c.celda;
+    ASSERT_EQ(t->ModificaRegistro(0, {"FechaUTC"}, Valores({c.valor}), /*aDisco=*/true), 0) << c.celda;
     EXPECT_EQ(LeeFichero(ruta), std::string(kCabecera) + "Ana\t1\t40,5\t" + c.celda + "\t0\t\r\n");
     EXPECT_NEAR(t->ValorFechaHora(0, "FechaUTC"), c.leido, 1e-9) << c.celda;
     EXPECT_NEAR(Tabla(ruta)->ValorFechaHora(0, "FechaUTC"), c.leido, 1e-9) << c.celda;
@@ -281,7 +282,7 @@ TEST(TablaRAMEdicion, DeleteShiftsRowsAndOrdersAndRemovesTheLine) {
   const std::string ruta = Ruta("Nom(*str)\tN(int)\r\nc\t1\r\na\t2\r\nb\t3\r\n");
   const auto t = Tabla(ruta);
   tk::FijaReloj([] { return 45306.5; });
-  EXPECT_TRUE(t->BorraRegistro(0, true));
+  EXPECT_TRUE(t->BorraRegistro(0, /*deDisco=*/true));
   tk::FijaReloj({});
   EXPECT_EQ(t->UltimoCambio, 45306.5);
   ASSERT_EQ(t->NumRegistros(), 2);
@@ -295,7 +296,7 @@ TEST(TablaRAMEdicion, DeleteShiftsRowsAndOrdersAndRemovesTheLine) {
   EXPECT_TRUE(Mensajes().mensajes.empty());
 
   // Memory only.
-  EXPECT_TRUE(t->BorraRegistro(1, false));
+  EXPECT_TRUE(t->BorraRegistro(1, /*deDisco=*/false));
   EXPECT_EQ(t->NumRegistros(), 1);
   EXPECT_EQ(LeeFichero(ruta), "Nom(*str)\tN(int)\r\na\t2\r\nb\t3\r\n");
 }
@@ -316,7 +317,7 @@ TEST(TablaRAMEdicion, DeleteFailuresShowTheirBoxes) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
     Mensajes().Limpia();
-    EXPECT_FALSE(t->BorraRegistro(c.fila, true));
+    EXPECT_FALSE(t->BorraRegistro(c.fila, /*deDisco=*/true));
     ASSERT_EQ(Mensajes().mensajes.size(), 1u);
     EXPECT_EQ(Mensajes().mensajes[0].texto, c.texto);
     EXPECT_EQ(Mensajes().mensajes[0].titulo, "Error");
@@ -329,7 +330,7 @@ TEST(TablaRAMEdicion, DeleteFailuresShowTheirBoxes) {
       EscribeFichero(ruta, "Nom(*str)\tN(int)\r\nb\t2\r\n");
     }
     Mensajes().Limpia();
-    EXPECT_FALSE(t->BorraRegistro(0, true)) << intento;
+    EXPECT_FALSE(t->BorraRegistro(0, /*deDisco=*/true)) << intento;
     ASSERT_EQ(Mensajes().mensajes.size(), 1u);
     EXPECT_EQ(Mensajes().mensajes[0].texto, "No se ha podido borrar el registro en el disco");
     EXPECT_EQ(Mensajes().mensajes[0].titulo, "Error");
@@ -341,13 +342,13 @@ TEST(TablaRAMEdicion, DeleteFailuresShowTheirBoxes) {
 TEST(TablaRAMEdicion, RawControlCharactersInAPlainColumnAreCleaned) {
   const std::string ruta = Ruta("Nom(*str)\tClaves(str)\r\nAna\tx\r\n");
   const auto t = Tabla(ruta);
-  EXPECT_EQ(t->InsertaRegistro({"Nom", "Claves"}, Valores({Str("Bea\tB"), Str("a\tb\rc\r\nd")}), true), 1);
-  EXPECT_EQ(t->ModificaRegistro(0, {"Claves"}, Valores({Str("p\nq")}), true), 0);
+  EXPECT_EQ(t->InsertaRegistro({"Nom", "Claves"}, Valores({Str("Bea\tB"), Str("a\tb\rc\r\nd")}), /*aDisco=*/true), 1);
+  EXPECT_EQ(t->ModificaRegistro(0, {"Claves"}, Valores({Str("p\nq")}), /*aDisco=*/true), 0);
   EXPECT_EQ(LeeFichero(ruta), "Nom(*str)\tClaves(str)\r\nAna\tp q\r\nBea B\ta b c d\r\n");
   EXPECT_EQ(Tabla(ruta)->NumRegistros(), 2);
   // The key written with a blank still finds its line.
-  EXPECT_EQ(t->ModificaRegistro(1, {"Claves"}, Valores({Str("z")}), true), 1);
-  EXPECT_TRUE(t->BorraRegistro(1, true));
+  EXPECT_EQ(t->ModificaRegistro(1, {"Claves"}, Valores({Str("z")}), /*aDisco=*/true), 1);
+  EXPECT_TRUE(t->BorraRegistro(1, /*deDisco=*/true));
   EXPECT_EQ(LeeFichero(ruta), "Nom(*str)\tClaves(str)\r\nAna\tp q\r\n");
 }
 

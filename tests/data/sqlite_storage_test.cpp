@@ -454,7 +454,7 @@ TEST(SQLiteConexion, PasswordsAndForeignCiphers) {
   tTablaRAM t("t", cifrada, clave, bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/false);
   ASSERT_EQ(t.NumRegistros(), 1);
   EXPECT_EQ(Celda(t, 0, "N").Texto, "uno");
-  EXPECT_EQ(t.InsertaRegistro({"N"}, Valores({Str("dos")}), true), 1);
+  EXPECT_EQ(t.InsertaRegistro({"N"}, Valores({Str("dos")}), /*aDisco=*/true), 1);
   EXPECT_EQ(Celda(t, 1, "ID").Entero, 2);
   const std::string fatal =
       Error<std::exception>([&] { tTablaRAM x("t", cifrada, "", bdSQLite, /*cargarYa=*/false, /*leerBlobs=*/false); });
@@ -488,8 +488,9 @@ TEST(SQLiteTabla, LoadInsertChangeDelete) {
 
   // Insert: the storage's key comes back into memory.
   const std::string hostil = "x'); DROP TABLE cartas; --";
-  EXPECT_EQ(
-      t.InsertaRegistro({"Nombre", "FechaNac", "Lat"}, Valores({Str(hostil), Fecha(k20240115), Real(-3.5)}), true), 2);
+  EXPECT_EQ(t.InsertaRegistro({"Nombre", "FechaNac", "Lat"}, Valores({Str(hostil), Fecha(k20240115), Real(-3.5)}),
+                              /*aDisco=*/true),
+            2);
   EXPECT_EQ(Celda(t, 2, "ID").Entero, 3);
   EXPECT_EQ(t.BuscaRegistroInt("ID", 3), 2);
   BDDirecta bd(ruta);
@@ -497,10 +498,10 @@ TEST(SQLiteTabla, LoadInsertChangeDelete) {
             hostil + "|2024-01-15|-3.5");
 
   // Change, and a change of a row the database no longer has (its count is 0, not 1).
-  EXPECT_EQ(t.ModificaRegistro(2, {"Nombre", "HoraSalida"}, Valores({Str("Eva"), Hora(0.5)}), true), 2);
+  EXPECT_EQ(t.ModificaRegistro(2, {"Nombre", "HoraSalida"}, Valores({Str("Eva"), Hora(0.5)}), /*aDisco=*/true), 2);
   EXPECT_EQ(bd.Texto("SELECT Nombre || '|' || HoraSalida FROM cartas WHERE ID = 3"), "Eva|12:00:00");
   ASSERT_TRUE(bd.Ejecuta("DELETE FROM cartas WHERE ID = 2"));
-  EXPECT_EQ(t.ModificaRegistro(1, {"Nombre"}, Valores({Str("Zoe")}), true), -1);
+  EXPECT_EQ(t.ModificaRegistro(1, {"Nombre"}, Valores({Str("Zoe")}), /*aDisco=*/true), -1);
   ASSERT_EQ(Mensajes().mensajes.size(), 1u);
   EXPECT_EQ(Mensajes().mensajes[0].texto, "No se ha modificado ningún registro en el fichero de datos!");
   EXPECT_EQ(Mensajes().mensajes[0].titulo, "Error");
@@ -510,7 +511,7 @@ TEST(SQLiteTabla, LoadInsertChangeDelete) {
   // Several rows changed by one key: the warning, and memory as it was.
   ASSERT_TRUE(bd.Ejecuta("CREATE TABLE dobles (ID INT, Nom TEXT); INSERT INTO dobles VALUES (1, 'a'), (1, 'b');"));
   tTablaRAM dobles("dobles", ruta, "", bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/false);
-  EXPECT_EQ(dobles.ModificaRegistro(0, {"Nom"}, Valores({Str("c")}), true), -1);
+  EXPECT_EQ(dobles.ModificaRegistro(0, {"Nom"}, Valores({Str("c")}), /*aDisco=*/true), -1);
   ASSERT_EQ(Mensajes().mensajes.size(), 1u);
   EXPECT_EQ(Mensajes().mensajes[0].texto, "¡Se han modificado 2 registros!");
   EXPECT_EQ(Mensajes().mensajes[0].titulo, "Atención");
@@ -518,11 +519,11 @@ TEST(SQLiteTabla, LoadInsertChangeDelete) {
   Mensajes().Limpia();
 
   // Delete: the row leaves the database too ("DELETE FROM", which SQLite accepts).
-  EXPECT_TRUE(t.BorraRegistro(0, true));
+  EXPECT_TRUE(t.BorraRegistro(0, /*deDisco=*/true));
   EXPECT_EQ(bd.Texto("SELECT count(*) FROM cartas WHERE ID = 1"), "0");
   EXPECT_EQ(t.NumRegistros(), 2);
   // The row the database lost cannot be deleted there, so it stays in memory.
-  EXPECT_FALSE(t.BorraRegistro(0, true));
+  EXPECT_FALSE(t.BorraRegistro(0, /*deDisco=*/true));
   EXPECT_EQ(Mensajes().mensajes.back().texto, "No se ha podido borrar el registro en el disco");
   EXPECT_EQ(t.NumRegistros(), 2);
   EXPECT_EQ(bd.Texto("SELECT count(*) FROM cartas"), "1");
@@ -549,11 +550,11 @@ TEST(SQLiteTabla, TextsWithNulBytesRoundTrip) {
   tTablaRAM t("cartas", ruta, "", bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/false);
   for (const std::string& texto : textos) {
     Mensajes().Limpia();
-    const std::int32_t fila = t.InsertaRegistro({"Nombre"}, Valores({Str(texto)}), true);
+    const std::int32_t fila = t.InsertaRegistro({"Nombre"}, Valores({Str(texto)}), /*aDisco=*/true);
     ASSERT_GE(fila, 0) << hex(texto) << ": " << (Mensajes().mensajes.empty() ? "" : Mensajes().mensajes[0].texto);
     const std::int32_t id = Celda(t, fila, "ID").Entero;
     EXPECT_EQ(bd.Texto("SELECT hex(Nombre) FROM cartas WHERE ID = " + std::to_string(id)), hex(texto));
-    EXPECT_EQ(t.ModificaRegistro(fila, {"Nombre"}, Valores({Str(texto + texto)}), true), fila) << hex(texto);
+    EXPECT_EQ(t.ModificaRegistro(fila, {"Nombre"}, Valores({Str(texto + texto)}), /*aDisco=*/true), fila) << hex(texto);
     EXPECT_EQ(bd.Texto("SELECT hex(Nombre) FROM cartas WHERE ID = " + std::to_string(id)), hex(texto + texto));
     tTablaRAM leida("cartas", ruta, "", bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/false);
     const std::int32_t f = leida.BuscaRegistroInt("ID", id);
@@ -572,7 +573,7 @@ TEST(SQLiteTabla, InsertReadsBackWhatTheStorageKept) {
       bd.Ejecuta("CREATE TRIGGER mayusculas AFTER INSERT ON cartas BEGIN "
                  "UPDATE cartas SET Nombre = upper(Nombre) WHERE ID = new.ID; END;"));
   tTablaRAM t("cartas", ruta, "", bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/false);
-  EXPECT_EQ(t.InsertaRegistro({"Nombre", "Lat"}, Valores({Str("ana"), Real(0.1 + 0.2)}), true), 2);
+  EXPECT_EQ(t.InsertaRegistro({"Nombre", "Lat"}, Valores({Str("ana"), Real(0.1 + 0.2)}), /*aDisco=*/true), 2);
   EXPECT_TRUE(Mensajes().mensajes.empty());
   EXPECT_EQ(Celda(t, 2, "Nombre").Texto, "ANA");
   EXPECT_EQ(Celda(t, 2, "ID").Entero, 3);
@@ -584,14 +585,14 @@ TEST(SQLiteTabla, InsertReadsBackWhatTheStorageKept) {
                  "CREATE TRIGGER nom AFTER INSERT ON sinrowid BEGIN "
                  "UPDATE sinrowid SET Nom = upper(Nom) WHERE Cod = new.Cod; END;"));
   tTablaRAM sin("sinrowid", ruta, "", bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/false);
-  EXPECT_EQ(sin.InsertaRegistro({"Cod", "Nom"}, Valores({Str("c1"), Str("eva")}), true), 0);
+  EXPECT_EQ(sin.InsertaRegistro({"Cod", "Nom"}, Valores({Str("c1"), Str("eva")}), /*aDisco=*/true), 0);
   EXPECT_EQ(Celda(sin, 0, "Nom").Texto, "EVA");
   EXPECT_TRUE(Mensajes().mensajes.empty());
 
   // A failed insert leaves the table as it was, with the warning.
   ASSERT_TRUE(bd.Ejecuta("CREATE TABLE estricta (ID INTEGER PRIMARY KEY, N TEXT NOT NULL)"));
   tTablaRAM e("estricta", ruta, "", bdSQLite, /*cargarYa=*/true, /*leerBlobs=*/false);
-  EXPECT_EQ(e.InsertaRegistro({"ID"}, Valores({Int(5)}), true), -1);
+  EXPECT_EQ(e.InsertaRegistro({"ID"}, Valores({Int(5)}), /*aDisco=*/true), -1);
   EXPECT_EQ(e.NumRegistros(), 0);
   EXPECT_EQ(Mensajes().mensajes.back().texto, "Error insertando registro en la tabla [estricta]");
 }
@@ -647,13 +648,13 @@ TEST(SQLiteTabla, HostileNamesStayOneIdentifier) {
   ASSERT_EQ(t.Campos.size(), 3u);
   ASSERT_EQ(t.CamposClave.size(), 1u);
   EXPECT_EQ(t.Campos[t.CamposClave[0]].NombreCampo, "id\"x");
-  EXPECT_EQ(t.InsertaRegistro({"raro]"}, Valores({Str("v]'\"")}), true), 0);
-  EXPECT_EQ(t.ModificaRegistro(0, {"raro]"}, Valores({Str("w")}), true), 0);
+  EXPECT_EQ(t.InsertaRegistro({"raro]"}, Valores({Str("v]'\"")}), /*aDisco=*/true), 0);
+  EXPECT_EQ(t.ModificaRegistro(0, {"raro]"}, Valores({Str("w")}), /*aDisco=*/true), 0);
   EXPECT_TRUE(t.AsignaValorStream(0, t.IndiceCampo("con 'comilla'", false),
                                   std::make_shared<std::vector<std::uint8_t>>(2, 1), true));
   BDDirecta bd(ruta);
   EXPECT_EQ(bd.Texto("SELECT \"raro]\" || hex(\"con 'comilla'\") FROM \"a\"\"b] c\""), "w0101");
-  EXPECT_TRUE(t.BorraRegistro(0, true));
+  EXPECT_TRUE(t.BorraRegistro(0, /*deDisco=*/true));
   EXPECT_EQ(bd.Texto("SELECT count(*) FROM \"a\"\"b] c\""), "0");
   EXPECT_EQ(bd.Texto("SELECT count(*) FROM b"), "0");
 }

@@ -76,17 +76,18 @@ TEST(TablaTextoFirma, WritersLeaveTheSignatureOut) {
        [](tTablaRAM& t) {
          tVariantQuzList v;
          v.Valores = {Str("cris"), Int(3)};
-         return t.InsertaRegistro({"Nom", "N"}, v, true) >= 0;
+         return t.InsertaRegistro({"Nom", "N"}, v, /*aDisco=*/true) >= 0;
        },
        "ana\t1\r\nbea\t2\r\ncris\t3\r\n"},
       {"rewrite",
        [](tTablaRAM& t) {
          tVariantQuzList v;
          v.Valores = {Int(7)};
-         return t.ModificaRegistro(t.BuscaRegistroStr("Nom", "bea", false), {"N"}, v, true) >= 0;
+         return t.ModificaRegistro(t.BuscaRegistroStr("Nom", "bea", false), {"N"}, v, /*aDisco=*/true) >= 0;
        },
        "ana\t1\r\nbea\t7\r\n"},
-      {"delete", [](tTablaRAM& t) { return t.BorraRegistro(t.BuscaRegistroStr("Nom", "ana", false), true); },
+      {"delete",
+       [](tTablaRAM& t) { return t.BorraRegistro(t.BuscaRegistroStr("Nom", "ana", false), /*deDisco=*/true); },
        "bea\t2\r\n"},
   };
   for (const Firma& f : kFirmas) {

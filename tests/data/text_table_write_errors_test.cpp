@@ -33,17 +33,18 @@ const Edicion kEdiciones[] = {
      [](tTablaRAM& t) {
        tVariantQuzList v;
        v.Valores = {Str("cris"), Int(3)};
-       return t.InsertaRegistro({"Nom", "N"}, v, true) >= 0;
+       return t.InsertaRegistro({"Nom", "N"}, v, /*aDisco=*/true) >= 0;
      },
      "Error insertando registro en la tabla [t]"},
     {"change",
      [](tTablaRAM& t) {
        tVariantQuzList v;
        v.Valores = {Int(7)};
-       return t.ModificaRegistro(1, {"N"}, v, true) >= 0;
+       return t.ModificaRegistro(1, {"N"}, v, /*aDisco=*/true) >= 0;
      },
      "No se ha modificado ningún registro en el fichero de datos!"},
-    {"delete", [](tTablaRAM& t) { return t.BorraRegistro(1, true); }, "No se ha podido borrar el registro en el disco"},
+    {"delete", [](tTablaRAM& t) { return t.BorraRegistro(1, /*deDisco=*/true); },
+     "No se ha podido borrar el registro en el disco"},
 };
 
 struct Fallo {

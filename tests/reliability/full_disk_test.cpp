@@ -251,17 +251,18 @@ TEST_F(DiscoLlenoPrueba, TextTableEditsKeepTheirFile) {
   texto.Valores = {bd::tVariantQuz::DesdeTexto("texto nuevo")};
   bd::tVariantQuzList nueva;
   nueva.Valores = {bd::tVariantQuz::DesdeEntero(999), bd::tVariantQuz::DesdeTexto("fila nueva")};
-  FallanBien(RutaGuardado::Tabla,
-             {{"insert (InsertaRegistro)",
-               [&] {
-                 return t.InsertaRegistro({"ID", "Nom"}, nueva, true) >= 0;
-               }},
-              {"change (ModificaRegistro)", [&] { return t.ModificaRegistro(fila, {"Texto"}, texto, true) >= 0; }},
-              {"delete (BorraRegistro)", [&] { return t.BorraRegistro(fila, true); }}});
+  FallanBien(
+      RutaGuardado::Tabla,
+      {{"insert (InsertaRegistro)",
+        [&] {
+          return t.InsertaRegistro({"ID", "Nom"}, nueva, /*aDisco=*/true) >= 0;
+        }},
+       {"change (ModificaRegistro)", [&] { return t.ModificaRegistro(fila, {"Texto"}, texto, /*aDisco=*/true) >= 0; }},
+       {"delete (BorraRegistro)", [&] { return t.BorraRegistro(fila, /*deDisco=*/true); }}});
   EXPECT_EQ(t.NumRegistros(), 200);
   EXPECT_EQ(t.ValorStr(t.BuscaRegistroInt("ID", 8), "Texto"), "inicial 007") << "memory follows the file";
 
-  EXPECT_GE(t.ModificaRegistro(t.BuscaRegistroInt("ID", 8), {"Texto"}, texto, true), 0) << "with room again";
+  EXPECT_GE(t.ModificaRegistro(t.BuscaRegistroInt("ID", 8), {"Texto"}, texto, /*aDisco=*/true), 0) << "with room again";
   EXPECT_NE(prueba::LeeFichero(fichero).find("texto nuevo"), std::string::npos);
 }
 

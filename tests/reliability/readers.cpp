@@ -341,7 +341,7 @@ void LeeTablaTexto(const std::string& fichero, const std::string&) {
   }
   const int antes = t->NumRegistros();
   int fila = -1;
-  Paso("insert", {true, {}}, [&] { fila = t->InsertaRegistro(nombres, valores, true); });
+  Paso("insert", {true, {}}, [&] { fila = t->InsertaRegistro(nombres, valores, /*aDisco=*/true); });
   if (fila < 0) return;
   int nueva = -1;
   std::unique_ptr<bd::tTablaRAM> u;
@@ -378,7 +378,7 @@ void LeeTablaTexto(const std::string& fichero, const std::string&) {
   cambio.Valores.push_back(bd::tVariantQuz::DesdeTexto("cambiado"));
   int modificada = -1;
   const std::string nombreTexto = u->Campos[texto].NombreCampo;
-  Paso("modify", {true, {}}, [&] { modificada = u->ModificaRegistro(nueva, {nombreTexto}, cambio, true); });
+  Paso("modify", {true, {}}, [&] { modificada = u->ModificaRegistro(nueva, {nombreTexto}, cambio, /*aDisco=*/true); });
   if (modificada < 0) return;
   Paso("reload modified", {true, {}}, [&] {
     bd::tTablaRAM v("tabla", fichero, "", bd::bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
@@ -757,7 +757,7 @@ void GuardaTextosSQLite(const std::string& fichero, const std::string& carpeta) 
     for (std::size_t i = 0; i < lineas.size(); ++i) {
       bd::tVariantQuzList valores;
       valores.Valores = {bd::tVariantQuz::DesdeTexto(clave(i)), bd::tVariantQuz::DesdeTexto(std::string(lineas[i]))};
-      Exige(t.InsertaRegistro({"Clave", "Texto"}, valores, true) >= 0,
+      Exige(t.InsertaRegistro({"Clave", "Texto"}, valores, /*aDisco=*/true) >= 0,
             "the text '" + Muestra(lineas[i]) + "' cannot be stored");
     }
   });

@@ -262,7 +262,7 @@ bool BucleGuardado(RutaGuardado ruta, const std::string& carpeta, std::int64_t d
         bd::tVariantQuzList valores;
         valores.Valores = {bd::tVariantQuz::DesdeReal(static_cast<double>(i)),
                            bd::tVariantQuz::DesdeTexto(TextoTabla(i))};
-        if (fila < 0 || t.ModificaRegistro(fila, {"Valor", "Texto"}, valores, true) < 0) return false;
+        if (fila < 0 || t.ModificaRegistro(fila, {"Valor", "Texto"}, valores, /*aDisco=*/true) < 0) return false;
         hecho(i);
       }
     }

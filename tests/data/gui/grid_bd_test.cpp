@@ -731,16 +731,16 @@ TEST(GridBD, SummariesAfterAddingAndDeletingRows) {
   tVariantQuzList nueva;
   nueva.Anyade(tVariantQuz::DesdeEntero(4));
   nueva.Anyade(tVariantQuz::DesdeEntero(4));
-  ASSERT_GE(v.tabla->InsertaRegistro({"ID", "N"}, nueva, true), 0);
+  ASSERT_GE(v.tabla->InsertaRegistro({"ID", "N"}, nueva, /*aDisco=*/true), 0);
   v.grid->Refresca();
   EXPECT_EQ(textos(), "4 11 3 4 1") << "1 2 4 4: 2.75 to the nearest";
 
-  ASSERT_TRUE(v.tabla->BorraRegistro(0, true));
+  ASSERT_TRUE(v.tabla->BorraRegistro(0, /*deDisco=*/true));
   v.grid->Refresca();
   EXPECT_EQ(textos(), "3 10 3 4 2") << "2 4 4: 3.33";
-  ASSERT_TRUE(v.tabla->BorraRegistro(0, true));
-  ASSERT_TRUE(v.tabla->BorraRegistro(0, true));
-  ASSERT_TRUE(v.tabla->BorraRegistro(0, true));
+  ASSERT_TRUE(v.tabla->BorraRegistro(0, /*deDisco=*/true));
+  ASSERT_TRUE(v.tabla->BorraRegistro(0, /*deDisco=*/true));
+  ASSERT_TRUE(v.tabla->BorraRegistro(0, /*deDisco=*/true));
   v.grid->Refresca();
   EXPECT_EQ(cuenta->text().toStdString(), "0");
   EXPECT_EQ(suma->text().toStdString(), "0");
