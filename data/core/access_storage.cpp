@@ -90,8 +90,8 @@ int PosicionJPGEnStream(const tBlobQuz& bytes) {
 std::string LiteralValorAccess(const tVariantQuz& valor) {
   if (!valor.Nulo && valor.Tipo == vtqBlob) return "0x" + CadenaHEX(valor);
   std::string texto;
-  FormateaVariant(valor, texto, true, true, "#YYYY/MM/DD#", "#hh:nn:ss#", "0", "0.##########", "0.00", "True", "False",
-                  "null");
+  FormateaVariant(valor, texto, /*entrecomillaTextos=*/true, /*puntoDecimal=*/true, "#YYYY/MM/DD#", "#hh:nn:ss#", "0",
+                  "0.##########", "0.00", "True", "False", "null");
   return texto;
 }
 

@@ -767,7 +767,8 @@ std::string LiteralValorSQLite(const tVariantQuz& valor) {
       break;
     default: break;
   }
-  FormateaVariant(valor, texto, true, true, "YYYY-MM-DD", "hh:nn:ss", "0", "0.##########", "0.00", "1", "0", "null");
+  FormateaVariant(valor, texto, /*entrecomillaTextos=*/true, /*puntoDecimal=*/true, "YYYY-MM-DD", "hh:nn:ss", "0",
+                  "0.##########", "0.00", "1", "0", "null");
   return texto;
 }
 

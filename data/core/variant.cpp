@@ -584,13 +584,15 @@ void VariantATexto(const tVariantQuz& valor, std::string& texto, bool entrecomil
 
 std::string TextoVariant(const tVariantQuz& valor) {
   std::string t;
-  FormateaVariant(valor, t, false, false, "DD/MM/YYYY", "hh:nn:ss", "#,##0", "#,##0.00", "#,##0.00 €", "SÍ", "NO", "");
+  FormateaVariant(valor, t, /*entrecomillaTextos=*/false, /*puntoDecimal=*/false, "DD/MM/YYYY", "hh:nn:ss", "#,##0",
+                  "#,##0.00", "#,##0.00 €", "SÍ", "NO", "");
   return t;
 }
 
 std::string TextoCanonico(const tVariantQuz& valor) {
   std::string t;
-  FormateaVariant(valor, t, false, true, "YYYY-MM-DD", "hh:nn:ss", "0", "0.##########", "0.00", "True", "False", "");
+  FormateaVariant(valor, t, /*entrecomillaTextos=*/false, /*puntoDecimal=*/true, "YYYY-MM-DD", "hh:nn:ss", "0",
+                  "0.##########", "0.00", "True", "False", "");
   return t;
 }
 

@@ -40,14 +40,15 @@ std::string TextoCeldaActual(const QTableWidget* rejilla) {
 std::string TextoParaControl(const tVariantQuz& valor, std::string_view formato) {
   std::string texto;
   if (formato.empty()) {
-    FormateaVariant(valor, texto, false, false, "DD/MM/YYYY", "hh:nn:ss", "0", "0.###########", "0.00 €", "Sí", "No",
-                    "");
+    FormateaVariant(valor, texto, /*entrecomillaTextos=*/false, /*puntoDecimal=*/false, "DD/MM/YYYY", "hh:nn:ss", "0",
+                    "0.###########", "0.00 €", "Sí", "No", "");
   } else if (!valor.Nulo && (valor.Tipo == vtqDateTime || valor.Tipo == vtqDate)) {
     // The one format is the whole pattern: given as date and time format alike, a value with
     // a time part would show the pattern twice.
     texto = tk::FormateaFechaHora(valor.Doble, formato);
   } else {
-    FormateaVariant(valor, texto, false, false, formato, formato, formato, formato, formato, "SÍ", "NO", "");
+    FormateaVariant(valor, texto, /*entrecomillaTextos=*/false, /*puntoDecimal=*/false, formato, formato, formato,
+                    formato, formato, "SÍ", "NO", "");
   }
   return texto;
 }

@@ -769,7 +769,8 @@ std::string TGridBD::FormateaCelda(const tVariantQuz& valor, std::int32_t column
     }
   }
   std::string texto;
-  FormateaVariant(valor, texto, false, false, fecha, hora, entero, real, moneda, si, no, "");
+  FormateaVariant(valor, texto, /*entrecomillaTextos=*/false, /*puntoDecimal=*/false, fecha, hora, entero, real, moneda,
+                  si, no, "");
   return texto;
 }
 
@@ -975,8 +976,8 @@ void TGridBD::TerminaEdicionCelda(int filaGrid, std::int32_t columna, const std:
   }
   std::string mostrado;
   if (def.Formato.empty()) {
-    FormateaVariant(valor, mostrado, false, false, "DD/MM/YYYY", "hh:nn:ss", "#,##0", "#,##0.00",
-                    FormatosBD.FormatoMoneda, FormatosBD.TextoSi, FormatosBD.TextoNo, "");
+    FormateaVariant(valor, mostrado, /*entrecomillaTextos=*/false, /*puntoDecimal=*/false, "DD/MM/YYYY", "hh:nn:ss",
+                    "#,##0", "#,##0.00", FormatosBD.FormatoMoneda, FormatosBD.TextoSi, FormatosBD.TextoNo, "");
   } else {
     mostrado = FormateaValorCampo(valor, def.Formato);
   }
@@ -1079,8 +1080,8 @@ TGridBD::tCambiosRegistro TGridBD::ReuneCamposModificados(std::int32_t filaTabla
     cambios.ClaveVieja = TablaGrid->ValorStrDefIdx(filaTabla, campoClave, "");
     const std::int32_t i = IndiceCampoGrid(campoClave);
     if (i >= 0)
-      FormateaVariant(CamposGrid[i].Valor, cambios.ClaveNueva, false, true, "DD/MM/YYYY", "hh:nn:ss", "0",
-                      "0.##########", "0.00", "True", "False", "");
+      FormateaVariant(CamposGrid[i].Valor, cambios.ClaveNueva, /*entrecomillaTextos=*/false, /*puntoDecimal=*/true,
+                      "DD/MM/YYYY", "hh:nn:ss", "0", "0.##########", "0.00", "True", "False", "");
   }
   for (tCampoGrid& cg : CamposGrid) {
     if (!cg.Modificado) continue;
