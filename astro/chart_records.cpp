@@ -75,12 +75,13 @@ void BorraClaveCarta(TDatosCarta& D, int indice) {
 }
 
 void SeparaClaves(TDatosCarta& D, std::string_view texto) {
-  const std::vector<std::string> piezas = tk::DivideTexto(texto, ",", true, true);
+  const std::vector<std::string> piezas = tk::DivideTexto(texto, ",", /*recortar=*/true, /*saltaVacios=*/true);
   for (std::size_t i = 0; i < D.Claves.size(); ++i) D.Claves[i] = i < piezas.size() ? piezas[i] : std::string();
 }
 
 std::string UneClaves(const TDatosCarta& D) {
-  return tk::UneTextos(std::vector<std::string>(D.Claves.begin(), D.Claves.end()), ", ", true, true, true);
+  return tk::UneTextos(std::vector<std::string>(D.Claves.begin(), D.Claves.end()), ", ", /*ordenados=*/true,
+                       /*saltaVacios=*/true, /*recortar=*/true);
 }
 
 bool MismosDatosCarta(const TDatosCarta& a, const TDatosCarta& b) {

@@ -298,7 +298,7 @@ TPartesNombre PartesNombreBusqueda(std::string_view texto) {
   if (abre != std::string::npos) {
     const std::size_t cierra = s.find(')', abre + 1);
     const std::string dentro = s.substr(abre + 1, cierra == std::string::npos ? std::string::npos : cierra - abre - 1);
-    partes.Palabras = tk::DivideTexto(dentro, " ", true, true);
+    partes.Palabras = tk::DivideTexto(dentro, " ", /*recortar=*/true, /*saltaVacios=*/true);
     s.resize(abre);
   }
   const std::size_t coma = s.find(',');

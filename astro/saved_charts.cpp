@@ -211,7 +211,9 @@ std::string Texto(const bd::tTablaRAM& t, int fila, int campo) {
 }
 
 // Keywords of a cell: the trimmed non-empty pieces between ",".
-std::vector<std::string> PiezasClaves(std::string_view claves) { return tk::DivideTexto(claves, ",", true, true); }
+std::vector<std::string> PiezasClaves(std::string_view claves) {
+  return tk::DivideTexto(claves, ",", /*recortar=*/true, /*saltaVacios=*/true);
+}
 
 // One row of a source table, each column -1 when the source lacks it.
 struct ColumnasOrigen {
@@ -314,7 +316,8 @@ std::string LineaMigrada(const bd::tTablaRAM& t, const ColumnasOrigen& c, int fi
   bd::tVariantQuzList valores;
   FilaCampos(D, nombres, valores);
   // More than five keywords do not fit the record; the cell keeps them all.
-  valores.Valores[cClaves] = bd::tVariantQuz::DesdeTexto(tk::UneTextos(PiezasClaves(claves), ", ", true, true, true));
+  valores.Valores[cClaves] = bd::tVariantQuz::DesdeTexto(
+      tk::UneTextos(PiezasClaves(claves), ", ", /*ordenados=*/true, /*saltaVacios=*/true, /*recortar=*/true));
   if (lugar == Lugar::Conservado) {
     valores.Valores[cIDpobl] = bd::tVariantQuz::DesdeEntero(conId ? idOrigen : -1);
     valores.Valores[cNomPobl] = bd::tVariantQuz::DesdeTexto(nomPobl);
@@ -493,7 +496,9 @@ bd::tTablaRAM& TablaCartas(bool recargar) {
 
 void ReiniciaTablaCartas() { Tabla().reset(); }
 
-std::string LimpiaNombreCarta(std::string_view nombre) { return bd::LimpiaTexto(nombre, true, true); }
+std::string LimpiaNombreCarta(std::string_view nombre) {
+  return bd::LimpiaTexto(nombre, /*recortar=*/true, /*unBlanco=*/true);
+}
 
 int BuscaCarta(std::string_view nombre) {
   // Case folded, accents kept: "Jose" and "José" are two charts. The table's own text search

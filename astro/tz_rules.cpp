@@ -491,7 +491,7 @@ double TzParseHours(std::string_view texto) { return TzParseSeconds(texto) / 360
 
 int32_t TzParseSeconds(std::string_view texto) {
   const bool negativo = !texto.empty() && texto[0] == '-';
-  const std::vector<std::string> partes = tk::DivideTexto(texto, ":", false, false);
+  const std::vector<std::string> partes = tk::DivideTexto(texto, ":", /*recortar=*/false, /*saltaVacios=*/false);
   int64_t total = 0;
   const int64_t factores[3] = {3600, 60, 1};
   for (std::size_t i = 0; i < partes.size() && i < 3; ++i) {
@@ -604,7 +604,7 @@ void TzParseText(std::string_view texto, TDatosTz& datos) {
       if (linea.substr(0, kVersion.size()) == kVersion) datos.Version = std::string(linea.substr(kVersion.size()));
     }
     if (linea.empty() || linea[0] == '#') continue;
-    const std::vector<std::string> c = tk::DivideTexto(linea, " ", false, false);
+    const std::vector<std::string> c = tk::DivideTexto(linea, " ", /*recortar=*/false, /*saltaVacios=*/false);
     const std::string& tipo = c[0];
     if (tipo == "Z" && c.size() >= 5) {
       TZonaTz z;

@@ -227,7 +227,7 @@ tCabeceraTexto AnalizaCabeceraTexto(std::string_view lineaCabecera) {
   lineaCabecera.remove_prefix(BytesFirmaUTF8(lineaCabecera));
   tCabeceraTexto cabecera;
   std::vector<std::string> nombresClave;
-  const std::vector<std::string> celdas = tk::DivideTexto(lineaCabecera, "\t", true, true);
+  const std::vector<std::string> celdas = tk::DivideTexto(lineaCabecera, "\t", /*recortar=*/true, /*saltaVacios=*/true);
   tListaCamposBD enCabecera;
   enCabecera.reserve(celdas.size());
   std::int32_t ordinal = 0;
@@ -513,7 +513,7 @@ bool LineaCoincideClave(std::string_view linea, const tIDtxtReg& localizador) {
     } else {
       celda = TextoAVariant(celdas[p], clave.Tipo);
       // The file holds the text as the writer left it.
-      if (esTexto) buscado.Texto = LimpiaTexto(clave.Texto, false, false);
+      if (esTexto) buscado.Texto = LimpiaTexto(clave.Texto, /*recortar=*/false, /*unBlanco=*/false);
     }
     if (!celda.Igual(buscado)) return false;
   }
@@ -526,7 +526,9 @@ std::string ValorATextoTab(const tVariantQuz& valor, bool escapado) {
     case vtqBool: return valor.Entero != 0 ? "1" : "0";
     case vtqInt: return std::to_string(valor.Entero);
     case vtqStr:
-    case vtqMemo: return escapado ? CodificaTextoTab(valor.Texto, false) : LimpiaTexto(valor.Texto, false, false);
+    case vtqMemo:
+      return escapado ? CodificaTextoTab(valor.Texto, false)
+                      : LimpiaTexto(valor.Texto, /*recortar=*/false, /*unBlanco=*/false);
     case vtqReal: return RealATextoTab(valor.Doble, "0.##########");
     case vtqCurr: return RealATextoTab(valor.Doble, "0.00");
     // Fixed separators, whatever the locale, so any reader parses them back.

@@ -84,8 +84,8 @@ constexpr const char* kTablaTriplicidades[4] = {
 
 std::vector<std::vector<std::string>> Columnas(const std::string& fila) {
   std::vector<std::vector<std::string>> r;
-  for (const std::string& col : tk::DivideTexto(fila, "|", true, false))
-    r.push_back(tk::DivideTexto(col, ",", true, false));
+  for (const std::string& col : tk::DivideTexto(fila, "|", /*recortar=*/true, /*saltaVacios=*/false))
+    r.push_back(tk::DivideTexto(col, ",", /*recortar=*/true, /*saltaVacios=*/false));
   return r;
 }
 

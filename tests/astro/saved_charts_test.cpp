@@ -180,8 +180,10 @@ TEST_F(CartasGuardadas, MigratesTheOlderFileOnceAndKeepsIt) {
     ASSERT_EQ(lineas.size(), c.filas.size() + 1) << Une(lineas);
     EXPECT_EQ(lineas[0], kCabecera);
     for (std::size_t i = 0; i < c.filas.size(); ++i) {
-      const std::vector<std::string> esperadas = tk::DivideTexto(c.filas[i], "\t", false, false);
-      const std::vector<std::string> celdas = tk::DivideTexto(lineas[i + 1], "\t", false, false);
+      const std::vector<std::string> esperadas =
+          tk::DivideTexto(c.filas[i], "\t", /*recortar=*/false, /*saltaVacios=*/false);
+      const std::vector<std::string> celdas =
+          tk::DivideTexto(lineas[i + 1], "\t", /*recortar=*/false, /*saltaVacios=*/false);
       ASSERT_EQ(celdas.size(), esperadas.size()) << lineas[i + 1];
       for (std::size_t k = 0; k < celdas.size(); ++k) {
         if (esperadas[k] == "*") continue;

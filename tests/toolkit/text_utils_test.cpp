@@ -338,33 +338,51 @@ TEST(TextoDivide, SplitAndJoin) {
     std::function<Lista()> haz;
     Lista esperado;
   } casos[] = {
-      {"DivideTexto('a,,b,',',',F,F)", [] { return tk::DivideTexto("a,,b,", ",", false, false); }, {"a", "", "b"}},
-      {"DivideTexto('a,,b,',',',F,T)", [] { return tk::DivideTexto("a,,b,", ",", false, true); }, {"a", "b"}},
-      {"DivideTexto('',',',F,F)", [] { return tk::DivideTexto("", ",", false, false); }, {""}},
-      {"DivideTexto('',',',F,T)", [] { return tk::DivideTexto("", ",", false, true); }, {}},
-      {"DivideTexto(',a',',',F,F)", [] { return tk::DivideTexto(",a", ",", false, false); }, {"", "a"}},
-      {"DivideTexto('abc',';',F,F)", [] { return tk::DivideTexto("abc", ";", false, false); }, {"abc"}},
+      {"DivideTexto('a,,b,',',',F,F)",
+       [] { return tk::DivideTexto("a,,b,", ",", /*recortar=*/false, /*saltaVacios=*/false); },
+       {"a", "", "b"}},
+      {"DivideTexto('a,,b,',',',F,T)",
+       [] { return tk::DivideTexto("a,,b,", ",", /*recortar=*/false, /*saltaVacios=*/true); },
+       {"a", "b"}},
+      {"DivideTexto('',',',F,F)",
+       [] { return tk::DivideTexto("", ",", /*recortar=*/false, /*saltaVacios=*/false); },
+       {""}},
+      {"DivideTexto('',',',F,T)",
+       [] { return tk::DivideTexto("", ",", /*recortar=*/false, /*saltaVacios=*/true); },
+       {}},
+      {"DivideTexto(',a',',',F,F)",
+       [] { return tk::DivideTexto(",a", ",", /*recortar=*/false, /*saltaVacios=*/false); },
+       {"", "a"}},
+      {"DivideTexto('abc',';',F,F)",
+       [] { return tk::DivideTexto("abc", ";", /*recortar=*/false, /*saltaVacios=*/false); },
+       {"abc"}},
       {"DivideTexto(' a :: b : ','::',T,F)",
-       [] { return tk::DivideTexto(" a :: b : ", "::", true, false); },
+       [] { return tk::DivideTexto(" a :: b : ", "::", /*recortar=*/true, /*saltaVacios=*/false); },
        {"a", "b :"}},
-      {"DivideTexto('x, ,y',',',T,T)", [] { return tk::DivideTexto("x, ,y", ",", true, true); }, {"x", "y"}},
-      {"DivideTexto('a,b','',F,F)", [] { return tk::DivideTexto("a,b", "", false, false); }, {"a,b"}},
+      {"DivideTexto('x, ,y',',',T,T)",
+       [] { return tk::DivideTexto("x, ,y", ",", /*recortar=*/true, /*saltaVacios=*/true); },
+       {"x", "y"}},
+      {"DivideTexto('a,b','',F,F)",
+       [] { return tk::DivideTexto("a,b", "", /*recortar=*/false, /*saltaVacios=*/false); },
+       {"a,b"}},
       {"DivideTextoPorCaracteres(';a,b;;c;',',;',F,F)",
-       [] { return tk::DivideTextoPorCaracteres(";a,b;;c;", ",;", false, false); },
+       [] { return tk::DivideTextoPorCaracteres(";a,b;;c;", ",;", /*recortar=*/false, /*saltaVacios=*/false); },
        {"", "a", "b", "", "c"}},
       {"DivideTextoPorCaracteres(';a,b;;c;',',;',F,T)",
-       [] { return tk::DivideTextoPorCaracteres(";a,b;;c;", ",;", false, true); },
+       [] { return tk::DivideTextoPorCaracteres(";a,b;;c;", ",;", /*recortar=*/false, /*saltaVacios=*/true); },
        {"a", "b", "c"}},
       {"DivideTextoPorCaracteres('uñodós','ñó',F,F)",
-       [] { return tk::DivideTextoPorCaracteres("uñodós", "ñó", false, false); },
+       [] { return tk::DivideTextoPorCaracteres("uñodós", "ñó", /*recortar=*/false, /*saltaVacios=*/false); },
        {"u", "od", "s"}},
       {"DivideTextoPorCaracteres(' a | b ','|',T,F)",
-       [] { return tk::DivideTextoPorCaracteres(" a | b ", "|", true, false); },
+       [] { return tk::DivideTextoPorCaracteres(" a | b ", "|", /*recortar=*/true, /*saltaVacios=*/false); },
        {"a", "b"}},
       {"DivideTextoPorCaracteres('a|  ','|',T,T)",
-       [] { return tk::DivideTextoPorCaracteres("a|  ", "|", true, true); },
+       [] { return tk::DivideTextoPorCaracteres("a|  ", "|", /*recortar=*/true, /*saltaVacios=*/true); },
        {"a"}},
-      {"DivideTextoPorCaracteres('','|',F,F)", [] { return tk::DivideTextoPorCaracteres("", "|", false, false); }, {}},
+      {"DivideTextoPorCaracteres('','|',F,F)",
+       [] { return tk::DivideTextoPorCaracteres("", "|", /*recortar=*/false, /*saltaVacios=*/false); },
+       {}},
       {"DivideLineas('x\\r\\ny\\n')", [] { return tk::DivideLineas("x\r\ny\n"); }, {"x", "y"}},
       {"DivideLineas('x\\n\\ny')", [] { return tk::DivideLineas("x\n\ny"); }, {"x", "", "y"}},
       {"DivideLineas('a\\rb')", [] { return tk::DivideLineas("a\rb"); }, {"ab"}},
@@ -381,30 +399,32 @@ TEST_F(TextoComparaLocale, UneTextosSkipsTrimsAndSorts) {
   CompruebaTextos({
       {"UneTextos(['','a','','b'],',',F,F,F)",
        [] {
-         return tk::UneTextos({"", "a", "", "b"}, ",", false, false, false);
+         return tk::UneTextos({"", "a", "", "b"}, ",", /*ordenados=*/false, /*saltaVacios=*/false, /*recortar=*/false);
        },
        "a,,b"},
       {"UneTextos(['','a','','b'],',',F,T,F)",
        [] {
-         return tk::UneTextos({"", "a", "", "b"}, ",", false, true, false);
+         return tk::UneTextos({"", "a", "", "b"}, ",", /*ordenados=*/false, /*saltaVacios=*/true, /*recortar=*/false);
        },
        "a,b"},
       {"UneTextos([' a ',' ','b'],'; ',F,T,T)",
        [] {
-         return tk::UneTextos({" a ", " ", "b"}, "; ", false, true, true);
+         return tk::UneTextos({" a ", " ", "b"}, "; ", /*ordenados=*/false, /*saltaVacios=*/true, /*recortar=*/true);
        },
        "a; b"},
       {"UneTextos([' a ','b'],'|',F,F,F)",
        [] {
-         return tk::UneTextos({" a ", "b"}, "|", false, false, false);
+         return tk::UneTextos({" a ", "b"}, "|", /*ordenados=*/false, /*saltaVacios=*/false, /*recortar=*/false);
        },
        " a |b"},
       {"UneTextos(['b','A','a','C','ñ','o'],',',T,F,F)",
        [] {
-         return tk::UneTextos({"b", "A", "a", "C", "ñ", "o"}, ",", true, false, false);
+         return tk::UneTextos({"b", "A", "a", "C", "ñ", "o"}, ",", /*ordenados=*/true, /*saltaVacios=*/false,
+                              /*recortar=*/false);
        },
        "A,b,C,ñ,o"},
-      {"UneTextos([],',',T,T,T)", [] { return tk::UneTextos({}, ",", true, true, true); }, ""},
+      {"UneTextos([],',',T,T,T)",
+       [] { return tk::UneTextos({}, ",", /*ordenados=*/true, /*saltaVacios=*/true, /*recortar=*/true); }, ""},
   });
 }
 

@@ -89,7 +89,7 @@ std::string LeeCadena(std::string_view s, std::string& destino) {
 
 // True when a "#," comment line carries the fuzzy flag.
 bool TieneMarcaDifusa(std::string_view linea) {
-  for (const std::string& marca : DivideTexto(linea.substr(2), ",", true, true)) {
+  for (const std::string& marca : DivideTexto(linea.substr(2), ",", /*recortar=*/true, /*saltaVacios=*/true)) {
     if (marca == "fuzzy") return true;
   }
   return false;

@@ -597,7 +597,7 @@ std::vector<std::string> DivideLineas(std::string_view texto) {
   for (const char c : texto) {
     if (c != '\r') sinCR += c;
   }
-  return DivideTexto(sinCR, "\n", false, false);
+  return DivideTexto(sinCR, "\n", /*recortar=*/false, /*saltaVacios=*/false);
 }
 
 std::string UneTextos(const std::vector<std::string>& textos, std::string_view separador, bool ordenados,
