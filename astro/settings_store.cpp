@@ -349,7 +349,7 @@ std::optional<int> EnteroDe(std::string_view texto) {
 
 std::optional<double> RealDe(std::string_view texto) {
   double v = 0;
-  if (!tk::LeeReal(texto, false, false, v)) return std::nullopt;
+  if (!tk::LeeReal(texto, /*puntoEsDecimal=*/false, /*extraer=*/false, v)) return std::nullopt;
   return v;
 }
 

@@ -70,7 +70,7 @@ bool ComoEnteroCore(const tVariantQuz& v, std::int32_t& n) {
   }
   if (EsTexto(v.Tipo)) {
     int x = 0;
-    if (!tk::LeeEntero(v.Texto, false, true, x)) return false;
+    if (!tk::LeeEntero(v.Texto, /*puntoEsDecimal=*/false, /*extraer=*/true, x)) return false;
     n = x;
     return true;
   }
@@ -528,7 +528,7 @@ tVariantQuz TextoAVariant(std::string_view texto, tVarTypeQuz tipo) {
   tVariantQuz v;
   switch (tipo) {
     case vtqBool: v.AsignaBool(tk::TextoABool(texto, false)); break;
-    case vtqInt: v.AsignaEntero(tk::TextoAEntero(texto, 0, false, false)); break;
+    case vtqInt: v.AsignaEntero(tk::TextoAEntero(texto, 0, /*puntoEsDecimal=*/false, /*extraer=*/false)); break;
     case vtqStr:
     case vtqMemo: v.AsignaTexto(std::string(texto)); break;
     case vtqReal:

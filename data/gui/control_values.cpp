@@ -102,11 +102,11 @@ bool LeeTextoComo(const std::string& texto, TipoValidacion tipo, tVariantQuz& va
   double x = 0.0;
   switch (tipo) {
     case TipoValidacion::Entero:
-      if (!tk::LeeEntero(texto, false, false, n)) return false;
+      if (!tk::LeeEntero(texto, /*puntoEsDecimal=*/false, /*extraer=*/false, n)) return false;
       valor = tVariantQuz::DesdeEntero(n);
       return true;
     case TipoValidacion::Real:
-      if (!tk::LeeReal(texto, false, false, x)) return false;
+      if (!tk::LeeReal(texto, /*puntoEsDecimal=*/false, /*extraer=*/false, x)) return false;
       valor = tVariantQuz::DesdeReal(x);
       return true;
     case TipoValidacion::Moneda:

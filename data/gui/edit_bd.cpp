@@ -71,12 +71,12 @@ tVariantQuz TEditBD::Valor() const {
 
 std::int32_t TEditBD::ValorInt(std::int32_t defecto) const {
   int n = 0;
-  return tk::LeeEntero(Texto(text()), false, false, n) ? n : defecto;
+  return tk::LeeEntero(Texto(text()), /*puntoEsDecimal=*/false, /*extraer=*/false, n) ? n : defecto;
 }
 
 double TEditBD::ValorReal(double defecto) const {
   double x = 0.0;
-  return tk::LeeReal(Texto(text()), false, true, x) ? x : defecto;
+  return tk::LeeReal(Texto(text()), /*puntoEsDecimal=*/false, /*extraer=*/true, x) ? x : defecto;
 }
 
 double TEditBD::ValorCurr(double defecto) const { return ValorReal(defecto); }

@@ -634,7 +634,7 @@ void TGridBD::VinculaControles(QWidget* ventana) {
 std::int32_t TGridBD::FilaTabla(int filaGrid) const {
   if (filaGrid < 0 || filaGrid >= rowCount()) return -1;
   const QTableWidgetItem* it = item(filaGrid, ColumnaOculta());
-  return it ? tk::TextoAEntero(Texto(it->text()), -1, false, false) : -1;
+  return it ? tk::TextoAEntero(Texto(it->text()), -1, /*puntoEsDecimal=*/false, /*extraer=*/false) : -1;
 }
 
 int TGridBD::FilaActual() const { return FFilaActual >= 0 && FFilaActual < rowCount() ? FFilaActual : -1; }
@@ -1202,13 +1202,15 @@ int TGridBD::ComparaFilas(int filaA, int filaB) const {
     } else {
       switch (info.Tipo) {
         case vtqInt: {
-          const int x = tk::TextoAEntero(a, 0, false, true), y = tk::TextoAEntero(b, 0, false, true);
+          const int x = tk::TextoAEntero(a, 0, /*puntoEsDecimal=*/false, /*extraer=*/true),
+                    y = tk::TextoAEntero(b, 0, /*puntoEsDecimal=*/false, /*extraer=*/true);
           r = (x > y) - (x < y);
           break;
         }
         case vtqReal:
         case vtqCurr: {
-          const double x = tk::TextoAReal(a, 0, false, true), y = tk::TextoAReal(b, 0, false, true);
+          const double x = tk::TextoAReal(a, 0, /*puntoEsDecimal=*/false, /*extraer=*/true),
+                       y = tk::TextoAReal(b, 0, /*puntoEsDecimal=*/false, /*extraer=*/true);
           r = (x > y) - (x < y);
           break;
         }

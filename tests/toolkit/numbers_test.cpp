@@ -115,8 +115,8 @@ TEST(TextosNumero, SeparatorGuessAndExtraction) {
       {"abc 12,5 kg", "12,5"}, {"x-3.", "-3."}, {"T: +12", "+12"}, {"abc", "abc"}, {"", ""}};
   for (const Extraccion& e : extracciones) EXPECT_EQ(tk::ExtraeNumero(e.texto), e.esperado) << "'" << e.texto << "'";
 
-  EXPECT_EQ(tk::TextoAEntero("x", 7, false, false), 7);
-  EXPECT_DOUBLE_EQ(tk::TextoAReal("1,25", 7, false, false), 1.25);
+  EXPECT_EQ(tk::TextoAEntero("x", 7, /*puntoEsDecimal=*/false, /*extraer=*/false), 7);
+  EXPECT_DOUBLE_EQ(tk::TextoAReal("1,25", 7, /*puntoEsDecimal=*/false, /*extraer=*/false), 1.25);
 }
 
 TEST(TextosEntero, DigitsZerosAndDefaults) {
