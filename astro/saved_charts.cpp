@@ -651,8 +651,8 @@ std::string FilaCarta(const TDatosCarta& D) {
 std::string CopiaTablaCartas() {
   const std::string ruta = RutaTablaCartas();
   const std::string carpeta = tk::RutaFichero(ruta);
-  std::string copia =
-      tk::CopiaSeguridad(kFicheroCartas, carpeta, carpeta + kCarpetaCopias, kCopiasCartas, ' ', false, true, false);
+  std::string copia = tk::CopiaSeguridad(kFicheroCartas, carpeta, carpeta + kCarpetaCopias, kCopiasCartas, ' ',
+                                         /*fechaPrimero=*/false, /*conSegundos=*/true, /*saltaSiIgual=*/false);
   // Two changes within one second share the copy's name; the newest copy is the file as it is.
   if (!copia.empty() && !tk::FicherosIguales(copia, ruta, false) && !tk::CopiaFichero(ruta, copia, false))
     copia.clear();

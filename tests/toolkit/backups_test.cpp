@@ -24,25 +24,38 @@ TEST(BackupNames, NamesMasksAndDates) {
     const char* esperado;
   };
   const Caso casos[] = {
-      {"with seconds", tk::NombreCopiaSeguridad(k14Marzo153045, "chartlist.txt", false, true),
+      {"with seconds",
+       tk::NombreCopiaSeguridad(k14Marzo153045, "chartlist.txt", /*fechaPrimero=*/false, /*conSegundos=*/true),
        "[chartlist] 2025_03_14 153045.txt"},
-      {"without seconds", tk::NombreCopiaSeguridad(k14Marzo153045, "chartlist.txt", false, false),
+      {"without seconds",
+       tk::NombreCopiaSeguridad(k14Marzo153045, "chartlist.txt", /*fechaPrimero=*/false, /*conSegundos=*/false),
        "[chartlist] 2025_03_14 1530.txt"},
-      {"date first", tk::NombreCopiaSeguridad(k14Marzo153045, "chartlist.txt", true, true),
+      {"date first",
+       tk::NombreCopiaSeguridad(k14Marzo153045, "chartlist.txt", /*fechaPrimero=*/true, /*conSegundos=*/true),
        "2025_03_14 [chartlist] 153045.txt"},
-      {"several dots", tk::NombreCopiaSeguridad(k14Marzo153045, "a.b.txt", false, true), "[a.b] 2025_03_14 153045.txt"},
-      {"folder dropped", tk::NombreCopiaSeguridad(k14Marzo153045, "/d/x.old/chartlist.txt", false, true),
+      {"several dots",
+       tk::NombreCopiaSeguridad(k14Marzo153045, "a.b.txt", /*fechaPrimero=*/false, /*conSegundos=*/true),
+       "[a.b] 2025_03_14 153045.txt"},
+      {"folder dropped",
+       tk::NombreCopiaSeguridad(k14Marzo153045, "/d/x.old/chartlist.txt", /*fechaPrimero=*/false, /*conSegundos=*/true),
        "[chartlist] 2025_03_14 153045.txt"},
-      {"no extension", tk::NombreCopiaSeguridad(k14Marzo153045, "datos", false, true), "[datos] 2025_03_14 153045"},
-      {"mask", tk::NombreCopiaSeguridad(0, "chartlist.txt", false, true), "[chartlist] ????_??_?? ??????.txt"},
-      {"mask without seconds", tk::NombreCopiaSeguridad(-1, "chartlist.txt", false, false),
+      {"no extension", tk::NombreCopiaSeguridad(k14Marzo153045, "datos", /*fechaPrimero=*/false, /*conSegundos=*/true),
+       "[datos] 2025_03_14 153045"},
+      {"mask", tk::NombreCopiaSeguridad(0, "chartlist.txt", /*fechaPrimero=*/false, /*conSegundos=*/true),
+       "[chartlist] ????_??_?? ??????.txt"},
+      {"mask without seconds",
+       tk::NombreCopiaSeguridad(-1, "chartlist.txt", /*fechaPrimero=*/false, /*conSegundos=*/false),
        "[chartlist] ????_??_?? ????.txt"},
-      {"mask date first", tk::NombreCopiaSeguridad(0, "chartlist.txt", true, true),
+      {"mask date first", tk::NombreCopiaSeguridad(0, "chartlist.txt", /*fechaPrimero=*/true, /*conSegundos=*/true),
        "????_??_?? [chartlist] ??????.txt"},
-      {"path", tk::RutaCopiaSeguridad(k14Marzo153045, "chartlist.txt", "/d/backup", false, false),
+      {"path",
+       tk::RutaCopiaSeguridad(k14Marzo153045, "chartlist.txt", "/d/backup", /*fechaPrimero=*/false,
+                              /*conSegundos=*/false),
        "/d/backup/[chartlist] 2025_03_14 1530.txt"},
-      {"path without name", tk::RutaCopiaSeguridad(k14Marzo153045, "", "/d/backup/", false, false), ""},
-      {"path without folder", tk::RutaCopiaSeguridad(k14Marzo153045, "chartlist.txt", "", false, false), ""},
+      {"path without name",
+       tk::RutaCopiaSeguridad(k14Marzo153045, "", "/d/backup/", /*fechaPrimero=*/false, /*conSegundos=*/false), ""},
+      {"path without folder",
+       tk::RutaCopiaSeguridad(k14Marzo153045, "chartlist.txt", "", /*fechaPrimero=*/false, /*conSegundos=*/false), ""},
       {"date of a copy", tk::FechaDeCopia("[chartlist] 2025_03_14 153045.txt"), "2025_03_14"},
       {"date of a date-first copy", tk::FechaDeCopia("2025_03_14 [chartlist] 153045.txt"), "2025_03_14"},
       {"date of a full path", tk::FechaDeCopia("/d/backup/[c] 2025_03_14 1530.txt"), "2025_03_14"},
@@ -77,8 +90,8 @@ class CopiasSeguridad : public ::testing::Test {
     return r;
   }
   std::string Copia(char letra = ' ', int mantener = 10, bool saltaSiIgual = false) const {
-    return tk::CopiaSeguridad("chartlist.txt", datos.string() + "/", copias.string() + "/", mantener, letra, false,
-                              true, saltaSiIgual);
+    return tk::CopiaSeguridad("chartlist.txt", datos.string() + "/", copias.string() + "/", mantener, letra,
+                              /*fechaPrimero=*/false, /*conSegundos=*/true, saltaSiIgual);
   }
 
   fs::path datos, copias;
@@ -162,7 +175,8 @@ TEST_F(CopiasSeguridad, TwoSavesInOneSecondKeepTheFirstCopy) {
 
 TEST_F(CopiasSeguridad, SeveralDotsInTheName) {
   prueba::EscribeFichero(datos / "a.b.txt", "x");
-  const std::string r = tk::CopiaSeguridad("a.b.txt", datos.string(), copias.string(), 10, ' ', false, true, false);
+  const std::string r = tk::CopiaSeguridad("a.b.txt", datos.string(), copias.string(), 10, ' ', /*fechaPrimero=*/false,
+                                           /*conSegundos=*/true, /*saltaSiIgual=*/false);
   EXPECT_EQ(r, copias.string() + "/[a.b] 2025_03_14 153045.txt");
   EXPECT_TRUE(fs::exists(r));
 }
@@ -206,9 +220,15 @@ TEST_F(CopiasSeguridad, NoCopyGivesAnEmptyPath) {
   fs::remove(datos / "chartlist.txt");
   EXPECT_EQ(Copia(), "");
   EXPECT_TRUE(Nombres().empty());
-  EXPECT_EQ(tk::CopiaSeguridad("", datos.string(), copias.string(), 10, ' ', false, true, false), "");
-  EXPECT_EQ(tk::CopiaSeguridad("chartlist.txt", "", copias.string(), 10, ' ', false, true, false), "");
-  EXPECT_EQ(tk::CopiaSeguridad("chartlist.txt", datos.string(), "", 10, ' ', false, true, false), "");
+  EXPECT_EQ(tk::CopiaSeguridad("", datos.string(), copias.string(), 10, ' ', /*fechaPrimero=*/false,
+                               /*conSegundos=*/true, /*saltaSiIgual=*/false),
+            "");
+  EXPECT_EQ(tk::CopiaSeguridad("chartlist.txt", "", copias.string(), 10, ' ', /*fechaPrimero=*/false,
+                               /*conSegundos=*/true, /*saltaSiIgual=*/false),
+            "");
+  EXPECT_EQ(tk::CopiaSeguridad("chartlist.txt", datos.string(), "", 10, ' ', /*fechaPrimero=*/false,
+                               /*conSegundos=*/true, /*saltaSiIgual=*/false),
+            "");
 }
 
 }  // namespace

@@ -155,7 +155,8 @@ bool AplicaIdioma(std::string_view codigo) {
     std::string eleccion;
     // The first matching name of the sorted listing wins; the base of the name is not looked at.
     for (const std::string& ruta : ListaFicherosPo(carpeta)) {
-      const std::string idioma = ExtensionFichero(QuitaExtension(NombreFichero(ruta)), false, false);
+      const std::string idioma =
+          ExtensionFichero(QuitaExtension(NombreFichero(ruta)), /*conPunto=*/false, /*mayusculas=*/false);
       if (idioma.empty()) continue;
       if (TextosIguales(idioma, codigo, kOpcSinCaso | kOpcSinAcentos)) {
         eleccion = std::string(codigo);
