@@ -403,7 +403,8 @@ ResultadoConversion Convierte(const std::string& origen, std::optional<bd::tCabe
   bool enSuSitio = fuente.Campos.size() == kColumnas.size();
   for (std::size_t i = 0; i < kColumnas.size() && enSuSitio; ++i)
     enSuSitio = c.indice[i] >= 0 && fuente.Campos[c.indice[i]].Ordinal == static_cast<std::int32_t>(i);
-  tk::MuestraProgreso(kProgreso, TextoActualizando(), "", "", false, false, true, 0, 0, n);
+  tk::MuestraProgreso(kProgreso, TextoActualizando(), "", "", /*pausa=*/false, /*cancelar=*/false, /*barra=*/true, 0, 0,
+                      n);
   struct CierraAlSalir {
     ~CierraAlSalir() { tk::CierraProgreso(kProgreso); }
   } cierre;

@@ -68,7 +68,9 @@ class SalidaTemporal {
 class ProgresoAbierto {
  public:
   ProgresoAbierto(bool mostrar, int maximo) : mostrar_(mostrar) {
-    if (mostrar_) tk::MuestraProgreso("GenPDF", "Generando PDF", "", "", false, false, true, 0, 0, maximo);
+    if (mostrar_)
+      tk::MuestraProgreso("GenPDF", "Generando PDF", "", "", /*pausa=*/false, /*cancelar=*/false, /*barra=*/true, 0, 0,
+                          maximo);
   }
   ~ProgresoAbierto() { Cierra(); }
   ProgresoAbierto(const ProgresoAbierto&) = delete;

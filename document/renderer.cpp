@@ -223,11 +223,12 @@ bool tDoc::RenderPage(int PageIndex, bool Turned, bool Background, double Fit) {
     return true;
   } catch (const std::exception& e) {
     if (RenderMode == rmPrinter) Printer->Abort();
-    tk::MsgConIcono(nullptr, e.what(), tk::NombrePrograma(), 0, tk::TipoIcono::Informacion, false, true);
+    tk::MsgConIcono(nullptr, e.what(), tk::NombrePrograma(), 0, tk::TipoIcono::Informacion, /*monoespacio=*/false,
+                    /*modal=*/true);
   } catch (...) {
     if (RenderMode == rmPrinter) Printer->Abort();
-    tk::MsgConIcono(nullptr, "Error al dibujar la página", tk::NombrePrograma(), 0, tk::TipoIcono::Informacion, false,
-                    true);
+    tk::MsgConIcono(nullptr, "Error al dibujar la página", tk::NombrePrograma(), 0, tk::TipoIcono::Informacion,
+                    /*monoespacio=*/false, /*modal=*/true);
   }
   return false;
 }

@@ -179,10 +179,11 @@ bool RenderPaginaPdf(tDoc& d, int PageIndex, double Fit) {
     }
     return true;
   } catch (const std::exception& e) {
-    tk::MsgConIcono(nullptr, e.what(), tk::NombrePrograma(), 0, tk::TipoIcono::Informacion, false, true);
+    tk::MsgConIcono(nullptr, e.what(), tk::NombrePrograma(), 0, tk::TipoIcono::Informacion, /*monoespacio=*/false,
+                    /*modal=*/true);
   } catch (...) {
-    tk::MsgConIcono(nullptr, "Error al dibujar la página", tk::NombrePrograma(), 0, tk::TipoIcono::Informacion, false,
-                    true);
+    tk::MsgConIcono(nullptr, "Error al dibujar la página", tk::NombrePrograma(), 0, tk::TipoIcono::Informacion,
+                    /*monoespacio=*/false, /*modal=*/true);
   }
   return false;
 }

@@ -75,7 +75,7 @@ std::int32_t tTablaRAM::IndiceCampo(std::string_view nombre, bool muestraError) 
   const std::int32_t i = IndiceCampoLista(Campos, nombre);
   if (i < 0 && muestraError)
     tk::MsgError("No se ha encontrado el campo [" + std::string(nombre) + "] de la tabla [" + NombreTabla + "]",
-                 "Error", 0, false, true);
+                 "Error", 0, /*monoespacio=*/false, /*modal=*/true);
   return i;
 }
 

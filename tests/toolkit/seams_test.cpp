@@ -56,7 +56,8 @@ TEST(MessageSeam, FatalErrorThrowsUnderTest) {
 }
 
 TEST(ProgressSeam, CallsReachTheRegisteredHandler) {
-  tk::MuestraProgreso("GenPDF", "Generando PDF", "a", "b", false, false, true, 0, 0, 5);
+  tk::MuestraProgreso("GenPDF", "Generando PDF", "a", "b", /*pausa=*/false, /*cancelar=*/false, /*barra=*/true, 0, 0,
+                      5);
   tk::ActualizaProgreso("GenPDF", 3, "página 3");
   tk::CierraProgreso("GenPDF");
   const auto& l = prueba::Progreso().llamadas;

@@ -355,7 +355,7 @@ TEST_F(VentanasMensajes, PlainBoxBeforeTheMainWindowIsThePlatformBox) {
       icono = caja->icon();
       caja->accept();
     });
-    c.caja("No se encontró la tabla", c.titulo, 0, false, true);
+    c.caja("No se encontró la tabla", c.titulo, 0, /*monoespacio=*/false, /*modal=*/true);
     EXPECT_EQ(texto, "No se encontró la tabla") << c.titulo;
     EXPECT_EQ(titulo.toStdString(), c.titulo);
     EXPECT_EQ(icono, c.icono) << c.titulo;
@@ -383,7 +383,7 @@ TEST_F(VentanasMensajes, PlainBoxWithMainWindowIsTheOwnWindow) {
 TEST_F(VentanasMensajes, NonModalBoxStaysOnTopAndDeletesItself) {
   QWidget principal;
   tk::FijaVentanaPrincipal(&principal);
-  tk::MsgInfo("Imagen copiada al portapapeles", "Info", 3, false, false);
+  tk::MsgInfo("Imagen copiada al portapapeles", "Info", 3, /*monoespacio=*/false, /*modal=*/false);
   TFormMsgAlUsuario* v = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* m = dynamic_cast<TFormMsgAlUsuario*>(w); m && m->isVisible()) v = m;

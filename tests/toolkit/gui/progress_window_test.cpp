@@ -156,7 +156,7 @@ TEST_F(VentanasProgreso, DesignLayout) {
 }
 
 TEST_F(VentanasProgreso, LanguageChangeRelabelsButtonsAndKeepsTheCaption) {
-  tk::MuestraProgreso("GenPDF", "Generando PDF", "", "", true, true, true, 0, 0, 12);
+  tk::MuestraProgreso("GenPDF", "Generando PDF", "", "", /*pausa=*/true, /*cancelar=*/true, /*barra=*/true, 0, 0, 12);
   tk::TFormInfoProgreso* v = tk::VentanaProgreso(0);
   tk::PonTextosIdioma("EN");
   QEvent cambio(QEvent::LanguageChange);
@@ -168,7 +168,8 @@ TEST_F(VentanasProgreso, LanguageChangeRelabelsButtonsAndKeepsTheCaption) {
 }
 
 TEST_F(VentanasProgreso, NamesIgnoreCase) {
-  tk::MuestraProgreso("GenPDF", "Generando PDF", "Página 1", "de 12", false, false, true, 0, 0, 12);
+  tk::MuestraProgreso("GenPDF", "Generando PDF", "Página 1", "de 12", /*pausa=*/false, /*cancelar=*/false,
+                      /*barra=*/true, 0, 0, 12);
   ASSERT_EQ(tk::NumVentanasProgreso(), 1);
   tk::TFormInfoProgreso* v = tk::VentanaProgreso(0);
   EXPECT_EQ(v->Clave(), "GENPDF");
@@ -182,7 +183,8 @@ TEST_F(VentanasProgreso, NamesIgnoreCase) {
   EXPECT_EQ(v->EtqInfo1()->text(), "Página 5");
   EXPECT_EQ(v->EtqInfo2()->text(), "de 12") << "an empty text leaves its line";
 
-  tk::MuestraProgreso("CARTAS", "Actualizando tabla de cartas guardadas", "", "", false, false, true, 0, 0, 40);
+  tk::MuestraProgreso("CARTAS", "Actualizando tabla de cartas guardadas", "", "", /*pausa=*/false, /*cancelar=*/false,
+                      /*barra=*/true, 0, 0, 40);
   EXPECT_EQ(tk::NumVentanasProgreso(), 2);
   EXPECT_EQ(tk::IndiceProgreso("cartas"), 1);
 
@@ -223,7 +225,7 @@ TEST_F(VentanasProgreso, SetUpWithAndWithoutBar) {
 }
 
 TEST_F(VentanasProgreso, PauseAndResume) {
-  tk::MuestraProgreso("XX", "Cargando", "", "", true, true, true, 0, 0, 10);
+  tk::MuestraProgreso("XX", "Cargando", "", "", /*pausa=*/true, /*cancelar=*/true, /*barra=*/true, 0, 0, 10);
   tk::TFormInfoProgreso* v = tk::VentanaProgreso(0);
   v->BotonPausa()->click();
   EXPECT_TRUE(v->Pausado());
@@ -236,7 +238,7 @@ TEST_F(VentanasProgreso, PauseAndResume) {
 }
 
 TEST_F(VentanasProgreso, CloseOnlyAfterAConfirmedCancel) {
-  tk::MuestraProgreso("XX", "Cargando", "Uno", "Dos", true, true, true, 4, 0, 10);
+  tk::MuestraProgreso("XX", "Cargando", "Uno", "Dos", /*pausa=*/true, /*cancelar=*/true, /*barra=*/true, 4, 0, 10);
   tk::TFormInfoProgreso* v = tk::VentanaProgreso(0);
   v->close();
   v->reject();
