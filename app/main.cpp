@@ -95,7 +95,7 @@ void EscribeInformePdf(doc::tDoc& d, const std::string& carpeta, const char* nom
   const std::string fichero = carpeta + "/" + nombre;
   bool escrito = false;
   try {
-    escrito = d.GenPDF(fichero, false, paginas, false, false);
+    escrito = d.GenPDF(fichero, /*OpenAfter=*/false, paginas, /*AskOverwrite=*/false, /*ShowProgress=*/false);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
   }

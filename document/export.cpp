@@ -166,7 +166,7 @@ bool tDoc::GenPDF(const std::string& FileName, bool OpenAfter, const tk::tListaE
   ProgresoAbierto progreso(ShowProgress, n);
   for (int i = 0; i < n; ++i) {
     const int pagina = Pages_.GetItem(i);
-    if (pagina >= 0 && pagina < PageCount()) RenderPage(pagina, false, true, -1);
+    if (pagina >= 0 && pagina < PageCount()) RenderPage(pagina, /*Turned=*/false, /*Background=*/true, -1);
     progreso.Avanza(i + 1);
   }
   progreso.Cierra();

@@ -187,7 +187,8 @@ void ExportPDF(tDoc& d, std::string& FileName, bool& OpenAfter, QWidget* Owner, 
     OpenAfter = rango.AbrirPDF();
     std::string nombre;
     AskPDFFileName(nombre, "");
-    if (!nombre.empty() && d.GenPDF(nombre, OpenAfter, rango.Resultado(), false, true)) {
+    if (!nombre.empty() &&
+        d.GenPDF(nombre, OpenAfter, rango.Resultado(), /*AskOverwrite=*/false, /*ShowProgress=*/true)) {
       FileName = nombre;
       escrito = true;
     }

@@ -98,7 +98,9 @@ TEST_F(Exportacion, GenPDFWritesTheListedPagesInListOrder) {
     const fs::path pdf = prueba::CarpetaNueva("gen") / "salida.pdf";
     auto d = Documento({{21, 29.7f}, {21, 29.7f}});
     const std::string caso = "list of " + std::to_string(c.lista.size()) + " starting " + std::to_string(c.lista[0]);
-    ASSERT_TRUE(d->GenPDF(pdf.string(), true, Lista(c.lista), false, true)) << caso;
+    ASSERT_TRUE(
+        d->GenPDF(pdf.string(), /*OpenAfter=*/true, Lista(c.lista), /*AskOverwrite=*/false, /*ShowProgress=*/true))
+        << caso;
     EXPECT_EQ(d->RenderMode, doc::rmPDF) << caso;
     EXPECT_EQ(d->PdfWriter, nullptr) << caso;
     EXPECT_TRUE(Contiene(prueba::InfoPdf(pdf), "Pages: +" + std::to_string(c.paginas.size()) + "\n")) << caso;
@@ -129,7 +131,7 @@ TEST_F(Exportacion, GenPDFWithoutProgressOrOpeningStaysQuiet) {
   prueba::Progreso().llamadas.clear();
   const fs::path pdf = prueba::CarpetaNueva("gen") / "callado.pdf";
   auto d = Documento({{21, 29.7f}});
-  ASSERT_TRUE(d->GenPDF(pdf.string(), false, Lista({0}), false, false));
+  ASSERT_TRUE(d->GenPDF(pdf.string(), /*OpenAfter=*/false, Lista({0}), /*AskOverwrite=*/false, /*ShowProgress=*/false));
   EXPECT_TRUE(prueba::Progreso().llamadas.empty());
   EXPECT_TRUE(abiertos.empty());
   EXPECT_TRUE(fs::exists(pdf));
@@ -151,7 +153,9 @@ TEST_F(Exportacion, PdfPagesAreA4AndTheDocumentPageIsFitted) {
     const std::string caso = std::to_string(c.ancho) + " x " + std::to_string(c.alto) + " cm";
     const fs::path pdf = prueba::CarpetaNueva("a4") / "pagina.pdf";
     auto d = Documento({{c.ancho, c.alto}});
-    ASSERT_TRUE(d->GenPDF(pdf.string(), false, Lista({0}), false, false)) << caso;
+    ASSERT_TRUE(
+        d->GenPDF(pdf.string(), /*OpenAfter=*/false, Lista({0}), /*AskOverwrite=*/false, /*ShowProgress=*/false))
+        << caso;
     const std::string info = prueba::InfoPdf(pdf);
     EXPECT_TRUE(Contiene(info, std::string("Page +1 size: +") + c.tamano + " pts")) << caso << ":\n" << info;
     EXPECT_NEAR(d->DevPerCm, c.D, 1e-4) << caso;
@@ -179,7 +183,7 @@ TEST_F(Exportacion, TextGoesOutInTheCoreFontOfItsName) {
     Texto(*d, 0, c.texto, 2, y, 12, c.fuente, c.estilo);
     y += 1.5f;
   }
-  ASSERT_TRUE(d->GenPDF(pdf.string(), false, Lista({0}), false, false));
+  ASSERT_TRUE(d->GenPDF(pdf.string(), /*OpenAfter=*/false, Lista({0}), /*AskOverwrite=*/false, /*ShowProgress=*/false));
   const std::string texto = prueba::TextoPdf(pdf);
   const std::string fuentes = prueba::FuentesPdf(pdf);
   for (const Caso& c : casos) {
@@ -218,7 +222,7 @@ TEST_F(Exportacion, PdfDrawingOfShapesLinesAndPictures) {
   img.ImgPath = fichero.string();
   img.Width = 2;
   img.Height = 2;
-  ASSERT_TRUE(d->GenPDF(pdf.string(), false, Lista({0}), false, false));
+  ASSERT_TRUE(d->GenPDF(pdf.string(), /*OpenAfter=*/false, Lista({0}), /*AskOverwrite=*/false, /*ShowProgress=*/false));
 
   constexpr int kPpp = 72;
   const QImage pagina = prueba::PaginaPdf(pdf, 1, kPpp);
@@ -253,7 +257,8 @@ TEST_F(Exportacion, AWriterThatCannotBeCreatedIsReportedAndWritesNothing) {
     if (c.existia) prueba::EscribeFichero(pdf, "anterior");
     auto d = Documento({{21, 29.7f}});
     const std::string caso = c.existia ? "over an old file" : "new file";
-    EXPECT_FALSE(d->GenPDF(pdf.string(), true, Lista({0}), false, true)) << caso;
+    EXPECT_FALSE(d->GenPDF(pdf.string(), /*OpenAfter=*/true, Lista({0}), /*AskOverwrite=*/false, /*ShowProgress=*/true))
+        << caso;
     ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u) << caso;
     EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "Error al crear fichero PDF:\n\nsin memoria") << caso;
     EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Error") << caso;
@@ -281,7 +286,9 @@ TEST_F(Exportacion, AFailedWriteRaisesAndLeavesTheOldFileWhole) {
       fs::permissions(pdf, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     }
     auto d = Documento({{21, 29.7f}});
-    EXPECT_THROW(d->GenPDF(pdf.string(), true, Lista({0}), false, true), doc::ErrorDoc) << c.que;
+    EXPECT_THROW(d->GenPDF(pdf.string(), /*OpenAfter=*/true, Lista({0}), /*AskOverwrite=*/false, /*ShowProgress=*/true),
+                 doc::ErrorDoc)
+        << c.que;
     EXPECT_THROW(d->ExportText(pdf.string(), false), doc::ErrorDoc) << c.que;
     EXPECT_EQ(d->PdfWriter, nullptr) << c.que;
     EXPECT_TRUE(abiertos.empty()) << c.que;
@@ -320,8 +327,9 @@ TEST_F(Exportacion, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     const fs::path fichero = prueba::CarpetaNueva("reemplazo") / (c.pdf ? "salida.pdf" : "salida.txt");
     if (c.existe) prueba::EscribeFichero(fichero, "anterior");
     auto d = Documento({{21, 29.7f}});
-    const bool r = c.pdf ? d->GenPDF(fichero.string(), false, Lista({0}), c.preguntar, false)
-                         : d->ExportText(fichero.string(), c.preguntar);
+    const bool r =
+        c.pdf ? d->GenPDF(fichero.string(), /*OpenAfter=*/false, Lista({0}), c.preguntar, /*ShowProgress=*/false)
+              : d->ExportText(fichero.string(), c.preguntar);
     EXPECT_EQ(r, c.resultado) << caso;
     EXPECT_EQ(prueba::LeeFichero(fichero) == "anterior", c.existe && !c.resultado) << caso;
     ASSERT_EQ(prueba::Mensajes().mensajes.size(), c.pregunta ? 1u : 0u) << caso;
@@ -338,7 +346,8 @@ TEST_F(Exportacion, AFailingPageIsReportedAndTheOthersAreWritten) {
   const fs::path pdf = prueba::CarpetaNueva("pagina") / "salida.pdf";
   auto d = Documento({{21, 29.7f}, {21, 29.7f}});
   Texto(*d, 0, "enorme", 2, 5, 700);
-  ASSERT_TRUE(d->GenPDF(pdf.string(), false, Lista({0, 1}), false, false));
+  ASSERT_TRUE(
+      d->GenPDF(pdf.string(), /*OpenAfter=*/false, Lista({0, 1}), /*AskOverwrite=*/false, /*ShowProgress=*/false));
   ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
   EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, "Tamaño de letra no válido en el PDF: 700");
   EXPECT_TRUE(Contiene(prueba::InfoPdf(pdf), "Pages: +2\n"));

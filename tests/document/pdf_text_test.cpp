@@ -46,7 +46,7 @@ tk::tListaEnteros Todas(const tDoc& d) {
 
 fs::path Exporta(tDoc& d, const std::string& nombre) {
   const fs::path pdf = prueba::CarpetaNueva("pdftexto") / nombre;
-  EXPECT_TRUE(d.GenPDF(pdf.string(), false, Todas(d), false, false));
+  EXPECT_TRUE(d.GenPDF(pdf.string(), /*OpenAfter=*/false, Todas(d), /*AskOverwrite=*/false, /*ShowProgress=*/false));
   EXPECT_TRUE(prueba::Mensajes().mensajes.empty()) << prueba::Mensajes().mensajes[0].texto;
   return pdf;
 }

@@ -371,7 +371,7 @@ TextoDibujado DibujaTexto(const std::string& texto, doc::tFontStyles estilo, boo
   doc_->RenderMode = doc::rmPrinter;
   doc_->Printer = &papel;
   doc_->SetCanvas(&lienzo);
-  EXPECT_TRUE(doc_->RenderPage(0, false, true));
+  EXPECT_TRUE(doc_->RenderPage(0, /*Turned=*/false, /*Background=*/true));
   lienzo.end();
   return r;
 }
@@ -658,7 +658,7 @@ TEST(RenderFallo, AFailingItemAbortsThePrintJobAndShowsTheMessage) {
     if (c.impresora) {
       ImpresoraImagen imp(0, 0);
       imp.Prepara(*d);
-      EXPECT_FALSE(d->RenderPage(0, false, true)) << caso;
+      EXPECT_FALSE(d->RenderPage(0, /*Turned=*/false, /*Background=*/true)) << caso;
       abortada = imp.impresora.Abortada;
       EXPECT_EQ(imp.lienzo.transform(), QTransform()) << caso << ": painter state restored";
     } else {
@@ -674,9 +674,9 @@ TEST(RenderFallo, AFailingItemAbortsThePrintJobAndShowsTheMessage) {
 TEST(RenderDocumento, PagesOutOfRangeOrWithoutCanvasAreNotDrawn) {
   auto d = Documento();
   d->CheckPage();
-  EXPECT_FALSE(d->RenderPage(3, false, true));
+  EXPECT_FALSE(d->RenderPage(3, /*Turned=*/false, /*Background=*/true));
   d->Canvas = nullptr;
-  EXPECT_FALSE(d->RenderPage(0, false, true));
+  EXPECT_FALSE(d->RenderPage(0, /*Turned=*/false, /*Background=*/true));
   QImage img = Lienzo(50, 50, kGris);
   d->DrawPage(img, 5, 1, 0, 0, true);
   EXPECT_EQ(Rgb(img.pixel(25, 0)), Rgb(kGris));

@@ -186,7 +186,7 @@ TEST(Grids, DrawGridAt) {
     doc::tDoc d;
     d.PrintSettings.Color = 0x000080;
     d.MoveTo(7.0f, 9.0f);
-    d.DrawGridAt(2.0f, 4.0f, 3, 2, 0.5f, {3.0f, 1.5f}, 0xEEEEEE, true, true);
+    d.DrawGridAt(2.0f, 4.0f, 3, 2, 0.5f, {3.0f, 1.5f}, 0xEEEEEE, /*HLines=*/true, /*VLines=*/true);
     const auto rect = Items(d, doc::itRectangle);
     ASSERT_EQ(rect.size(), 1u);
     EXPECT_FLOAT_EQ(rect[0]->Left, 2.0f);
@@ -215,7 +215,7 @@ TEST(Grids, DrawGridAt) {
   {
     // Four columns from two widths: the last width repeats and the rules span all of them.
     doc::tDoc d;
-    d.DrawGridAt(2.0f, 4.0f, 1, 4, 0.5f, {3.0f, 1.0f}, tk::clNone, true, true);
+    d.DrawGridAt(2.0f, 4.0f, 1, 4, 0.5f, {3.0f, 1.0f}, tk::clNone, /*HLines=*/true, /*VLines=*/true);
     EXPECT_TRUE(Items(d, doc::itRectangle).empty()) << "clNone: no fill";
     const auto got = Lineas(d);
     ASSERT_EQ(got.size(), 2u + 5u);

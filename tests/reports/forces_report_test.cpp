@@ -566,7 +566,7 @@ TEST_F(FuerzasTest, PdfDeExtremoAExtremo) {
   const std::filesystem::path pdf = prueba::CarpetaNueva("pdf") / "fuerzas.pdf";
   tk::tListaEnteros paginas;
   for (int i = 0; i < d->PageCount(); ++i) paginas.Add(i);
-  ASSERT_TRUE(d->GenPDF(pdf.string(), false, paginas, false, false));
+  ASSERT_TRUE(d->GenPDF(pdf.string(), /*OpenAfter=*/false, paginas, /*AskOverwrite=*/false, /*ShowProgress=*/false));
   const std::string texto = prueba::TextoPdf(pdf);
   for (const char* t : {"FUERZAS PLANETARIAS", "Dignidades esenciales:", "Dignidades accidentales:",
                         "[+5] En domicilio.", "Astro Fuerza", "Ana García"})
@@ -600,7 +600,7 @@ TEST_F(FuerzasTest, PlutonSinPosicionNoTieneSeccion) {
     const std::filesystem::path pdf = prueba::CarpetaNueva("pdf" + std::to_string(c.anyo)) / "fuerzas.pdf";
     tk::tListaEnteros paginas;
     for (int i = 0; i < d->PageCount(); ++i) paginas.Add(i);
-    ASSERT_TRUE(d->GenPDF(pdf.string(), false, paginas, false, false));
+    ASSERT_TRUE(d->GenPDF(pdf.string(), /*OpenAfter=*/false, paginas, /*AskOverwrite=*/false, /*ShowProgress=*/false));
     const std::string enPdf = prueba::TextoPdf(pdf);
     EXPECT_NE(enPdf.find("Neptuno"), std::string::npos) << enPdf;
     EXPECT_EQ(enPdf.find("Plutón") != std::string::npos, c.colocado) << enPdf;

@@ -188,8 +188,8 @@ void Tabla(doc::tDoc& d, const char* titulo, int filas, bool rejilla) {
   d.SetFont("Arial", 10, 0);
   const float alto = static_cast<float>(d.LineHeight());
   if (rejilla) {
-    d.DrawGridAt(d.LeftMargin(), d.PosY(), filas + 1, 4, alto, kAnchos, 0xE0E0E0, false, false);
-    d.DrawGridAt(d.LeftMargin(), d.PosY(), filas + 1, 4, alto, kAnchos, tk::clNone, true, true);
+    d.DrawGridAt(d.LeftMargin(), d.PosY(), filas + 1, 4, alto, kAnchos, 0xE0E0E0, /*HLines=*/false, /*VLines=*/false);
+    d.DrawGridAt(d.LeftMargin(), d.PosY(), filas + 1, 4, alto, kAnchos, tk::clNone, /*HLines=*/true, /*VLines=*/true);
   }
   Fila(d, "Cuerpo", "Signo", "Grados", "Puntos", true);
   for (int i = 0; i < filas; ++i) {
@@ -208,7 +208,7 @@ int Tablas(const char* png) {
   Tabla(d, "Dignidades (bloque que no se parte)", 6, false);
   const bool movido = d.EndKeepTogether();
   const float alto = static_cast<float>(d.LineHeight());
-  d.DrawGridAt(d.LeftMargin(), d.PosY() - 7 * alto, 7, 4, alto, kAnchos, tk::clNone, true, true);
+  d.DrawGridAt(d.LeftMargin(), d.PosY() - 7 * alto, 7, 4, alto, kAnchos, tk::clNone, /*HLines=*/true, /*VLines=*/true);
   d.PrintSettings.Alignment = doc::tAlignment::Left;
   d.WriteLn(movido ? "El bloque pasó entero a la página siguiente." : "El bloque cabía en la página.");
   ListaItems(d);
@@ -225,7 +225,7 @@ int MuestraPdf(const char* salida) {
   tk::tListaEnteros paginas;
   for (int i = 0; i < d.PageCount(); ++i) paginas.Add(i);
   try {
-    if (!d.GenPDF(salida, false, paginas, false, false)) return 1;
+    if (!d.GenPDF(salida, /*OpenAfter=*/false, paginas, /*AskOverwrite=*/false, /*ShowProgress=*/false)) return 1;
   } catch (const doc::ErrorDoc& e) {
     std::fprintf(stderr, "docdemo: %s\n", e.what());
     return 1;
