@@ -173,7 +173,8 @@ doc::tTextMultiFormat RunsAstro(int code, const doc::tFontFormat& formato) {
     run.FontFormat = formato;
     return r;
   }
-  return TextoConSimbolos(" " + astro::NombreAstro(code) + " ", formato, tk::clNone, false, true);
+  return TextoConSimbolos(" " + astro::NombreAstro(code) + " ", formato, tk::clNone, /*soloPrimera=*/false,
+                          /*reemplazaNombres=*/true);
 }
 
 doc::tTextMultiFormat RunsPosicionSigno(double longitud, const doc::tFontFormat& formato) {
@@ -182,7 +183,7 @@ doc::tTextMultiFormat RunsPosicionSigno(double longitud, const doc::tFontFormat&
   astro::DescomponeLongitud(longitud, false, signo, grados, minutos, segundos);
   return TextoConSimbolos(
       astro::NombreSigno(signo) + " " + std::to_string(grados) + "º " + std::to_string(minutos) + "'", formato,
-      tk::clNone, false, true);
+      tk::clNone, /*soloPrimera=*/false, /*reemplazaNombres=*/true);
 }
 
 void InsertaImagenEnLinea(doc::tDoc& d, const QImage& imagen, float anchoCelda, float factor) {

@@ -100,7 +100,7 @@ TEST_F(GlifosTest, RunsDeTextoConSimbolos) {
 TEST_F(GlifosTest, ColorYFormatoDeLosRuns) {
   doc::tFontFormat formato;
   formato.FontSize = 10;
-  const auto r = TextoConSimbolos("Marte", formato, 0x800000, true, false);
+  const auto r = TextoConSimbolos("Marte", formato, 0x800000, /*soloPrimera=*/true, /*reemplazaNombres=*/false);
   ASSERT_EQ(r.Count(), 3);
   for (const auto& run : r.Runs) {
     EXPECT_EQ(run->FontFormat.Color, 0x800000);

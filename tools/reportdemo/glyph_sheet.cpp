@@ -32,10 +32,11 @@ std::vector<Entrada> Entradas() {
     if (code == astro::ptNodoNorteVerdadero || code == astro::ptNodoSurVerdadero) continue;
     std::string rotulo = std::to_string(code);
     if (code == astro::ptNodoNorte || code == astro::ptNodoSur) rotulo += "," + std::to_string(code + 1);
-    r.push_back({informes::SimboloAstro(code, tk::clNone, tk::clNone),
-                 informes::SimboloAstro(code, astro::ColorAstro(code), tk::clNone),
-                 rotulo + " " + astro::NombreAstro(code, false, false, true),
-                 NombreFichero(informes::FicheroSimboloAstro(code))});
+    r.push_back(
+        {informes::SimboloAstro(code, tk::clNone, tk::clNone),
+         informes::SimboloAstro(code, astro::ColorAstro(code), tk::clNone),
+         rotulo + " " + astro::NombreAstro(code, /*conArticulo=*/false, /*sinAcentos=*/false, /*sinVerdadero=*/true),
+         NombreFichero(informes::FicheroSimboloAstro(code))});
   }
   for (int signo = 0; signo < 12; ++signo)
     r.push_back({informes::SimboloSigno(signo, tk::clNone, tk::clNone),
