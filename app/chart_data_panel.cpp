@@ -106,7 +106,7 @@ void TPanelDatosCarta::MuestraFechasHoras(const astro::THoraYLugar& H) {
   TxtHoraUTC->setText(tk::Q(astro::TextoHoraUTC(H)));
   TxtFechaOficial->setText(tk::Q(astro::TextoFechaOficial(H)));
   TxtHoraOficial->setText(tk::Q(astro::TextoHoraOficial(H)));
-  TxtOffset->setText(tk::Q(astro::TextoOffset(H, false, false)));
+  TxtOffset->setText(tk::Q(astro::TextoOffset(H, /*prefijo=*/false, /*parentesis=*/false)));
 }
 
 void TPanelDatosCarta::MuestraNombresLugar(const astro::THoraYLugar& H) {

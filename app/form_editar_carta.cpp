@@ -274,7 +274,7 @@ void TFormEditarCarta::MuestraMomento() {
   const THoraYLugar& H = FDatos.HoraYLugar[astro::CNatal];
   TxtFechaOficial->setText(tk::Q(astro::TextoFechaOficial(H)));
   TxtHoraOficial->setText(tk::Q(astro::TextoHoraOficial(H)));
-  TxtOffset->setText(tk::Q(astro::TextoOffset(H, false, false)));
+  TxtOffset->setText(tk::Q(astro::TextoOffset(H, /*prefijo=*/false, /*parentesis=*/false)));
 }
 
 void TFormEditarCarta::MuestraDatos() {

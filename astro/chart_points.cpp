@@ -331,7 +331,7 @@ std::string TextoGradosMinutos(double x, bool conSegundos, bool dosDigitos) {
   return t;
 }
 
-std::string TextoGrados(double x) { return TextoGradosMinutos(x, false, false); }
+std::string TextoGrados(double x) { return TextoGradosMinutos(x, /*conSegundos=*/false, /*dosDigitos=*/false); }
 
 void DescomponeLongitud(double x, bool conSegundos, int& signo, int& grados, int& minutos, double& segundos) {
   double enSigno;

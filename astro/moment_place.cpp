@@ -192,7 +192,7 @@ std::string TextoFechaHoraUTC(const THoraYLugar& H, bool iso, bool sufijo) {
 
 std::string TextoFechaHoraOficial(const THoraYLugar& H, bool conOffset) {
   std::string s = TextoFechaOficial(H) + " " + TextoHoraOficial(H);
-  if (conOffset) s += " " + TextoOffset(H, true, true);
+  if (conOffset) s += " " + TextoOffset(H, /*prefijo=*/true, /*parentesis=*/true);
   return s;
 }
 

@@ -267,7 +267,7 @@ void EscribeDatosCarta(doc::tDoc& d, const astro::TCartaAstral& carta, const TCi
   EscribeAnteRueda(d, rueda, astro::TextoLatitud(H, true) + " " + astro::TextoLongitud(H, true));
   d.WriteLn();
   EscribeAnteRueda(d, rueda, astro::TextoFechaHoraOficial(H, true));
-  EscribeAnteRueda(d, rueda, astro::TextoFechaHoraUTC(H, false, true));
+  EscribeAnteRueda(d, rueda, astro::TextoFechaHoraUTC(H, /*iso=*/false, /*sufijo=*/true));
   d.WriteLn();
 }
 

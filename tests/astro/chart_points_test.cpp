@@ -243,7 +243,7 @@ TEST_F(PuntosCarta, TextosTraducidos) {
   EXPECT_EQ(astro::NomConfigAstro(1), "Sol");
   EXPECT_EQ(astro::NombreSigno(2), "Gemini");
   EXPECT_EQ(astro::NomConfigSigno(2), "Geminis");
-  EXPECT_EQ(astro::TextoPosicionSigno(72.5, false, false), "Gemini 12º 30'");
+  EXPECT_EQ(astro::TextoPosicionSigno(72.5, /*conSegundos=*/false, /*dosDigitos=*/false), "Gemini 12º 30'");
 }
 
 // The shipped catalogues use the identifiers of the code.
@@ -385,7 +385,7 @@ TEST_F(PuntosCarta, DescomponeLongitud) {
     EXPECT_EQ(sec, c.s) << "x " << c.x;
     EXPECT_EQ(astro::TextoPosicionSigno(c.x, c.conSegundos, false), c.texto) << "x " << c.x;
   }
-  EXPECT_EQ(astro::TextoPosicionSigno(42.0875, false, true), "Tauro 12º 05'");
+  EXPECT_EQ(astro::TextoPosicionSigno(42.0875, /*conSegundos=*/false, /*dosDigitos=*/true), "Tauro 12º 05'");
 }
 
 }  // namespace

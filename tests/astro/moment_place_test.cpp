@@ -109,7 +109,7 @@ TEST_F(MomentoYLugar, HoraOficialDesdeUTC) {
     EXPECT_NEAR(H.OffsetEstandar, c.estandar, 1e-12);
     EXPECT_NEAR(H.OffsetVerano, c.verano, 1e-12);
     EXPECT_EQ(ISO(H.FechaHoraOficial), c.oficial);
-    EXPECT_EQ(astro::TextoOffset(H, true, true), c.offset);
+    EXPECT_EQ(astro::TextoOffset(H, /*prefijo=*/true, /*parentesis=*/true), c.offset);
   }
   EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
 }
@@ -407,10 +407,10 @@ TEST_F(MomentoYLugar, TextosDeFechaHoraYCoordenadas) {
     const char* esperado;
   };
   const Caso casos[] = {
-      {"UTC iso", astro::TextoFechaHoraUTC(H, true, false), "2020-07-01 09:05:07"},
-      {"UTC iso suffix", astro::TextoFechaHoraUTC(H, true, true), "2020-07-01 09:05:07 UTC"},
-      {"UTC", astro::TextoFechaHoraUTC(H, false, false), "01/07/2020 09:05:07"},
-      {"UTC suffix", astro::TextoFechaHoraUTC(H, false, true), "01/07/2020 09:05:07 UTC"},
+      {"UTC iso", astro::TextoFechaHoraUTC(H, /*iso=*/true, /*sufijo=*/false), "2020-07-01 09:05:07"},
+      {"UTC iso suffix", astro::TextoFechaHoraUTC(H, /*iso=*/true, /*sufijo=*/true), "2020-07-01 09:05:07 UTC"},
+      {"UTC", astro::TextoFechaHoraUTC(H, /*iso=*/false, /*sufijo=*/false), "01/07/2020 09:05:07"},
+      {"UTC suffix", astro::TextoFechaHoraUTC(H, /*iso=*/false, /*sufijo=*/true), "01/07/2020 09:05:07 UTC"},
       {"official", astro::TextoFechaHoraOficial(H, false), "01/07/2020 11:05:07"},
       {"official offset", astro::TextoFechaHoraOficial(H, true), "01/07/2020 11:05:07 (UTC+2)"},
       {"UTC date", astro::TextoFechaUTC(H), "01/07/2020"},
@@ -430,7 +430,7 @@ TEST_F(MomentoYLugar, TextosDeFechaHoraYCoordenadas) {
   S.FechaHoraUTC = Momento(1850, 6, 15, 18, 30);
   S.Latitud = -33.45;
   S.Longitud = 2;
-  EXPECT_EQ(astro::TextoFechaHoraUTC(S, true, true), "1850-06-15 18:30:00 UTC");
+  EXPECT_EQ(astro::TextoFechaHoraUTC(S, /*iso=*/true, /*sufijo=*/true), "1850-06-15 18:30:00 UTC");
   EXPECT_EQ(astro::TextoHoraUTC(S), "18:30:00");
   EXPECT_EQ(astro::TextoLatitud(S, true), "33º 27' 0.0\"S");
   EXPECT_EQ(astro::TextoLongitud(S, false), "2,0");

@@ -464,7 +464,7 @@ TEST_F(CartasGuardadas, ManualPlaceAndOffsetRoundTripThroughEveryWriter) {
     EXPECT_EQ(H.Longitud, -3.5) << paso;
     EXPECT_EQ(H.OffsetEstandar, -0.4225) << paso;
     EXPECT_EQ(H.OffsetVerano, 0) << paso;
-    EXPECT_EQ(astro::TextoFechaHoraUTC(H, true, false), "1962-11-30 20:00:00") << paso;
+    EXPECT_EQ(astro::TextoFechaHoraUTC(H, /*iso=*/true, /*sufijo=*/false), "1962-11-30 20:00:00") << paso;
     return D;
   };
   astro::TablaCartas();
