@@ -199,7 +199,7 @@ void TListaNomID::Carga(const tTablaRAM* tabla, std::int32_t modoOrden, const TF
   }
 
   if (modoOrden != 0) {
-    FijaOrden(modoOrden, 1, false, false);
+    FijaOrden(modoOrden, 1, /*sensibleAcentos=*/false, /*sensibleMayusculas=*/false);
     Ordena();
   }
   Filtra("");

@@ -82,7 +82,7 @@ TEST(ListaNomID, FilterAgreesWithPasaFiltroAcrossChanges) {
     }
   };
   comprueba("as added");
-  l.ConfiguraOrden(2, 2, false, false);
+  l.ConfiguraOrden(2, 2, /*sensibleAcentos=*/false, /*sensibleMayusculas=*/false);
   l.Refiltra();
   comprueba("sorted");
   l.Filtra("a");
@@ -157,7 +157,7 @@ TEST(ListaNomID, SortsByNameOrValueInBothDirections) {
   };
   for (const Caso& c : casos) {
     TListaNomID l = Lista({"Bolsa", "árbol", "Casa", "arbol", "Árbol"});
-    l.ConfiguraOrden(c.modo, c.sentido, false, false);
+    l.ConfiguraOrden(c.modo, c.sentido, /*sensibleAcentos=*/false, /*sensibleMayusculas=*/false);
     l.Refiltra();
     std::vector<std::string> orden = Nombres(l);
     if (c.plegado)
@@ -187,7 +187,7 @@ TEST(ListaNomID, CompareFunctionFollowsTheFlags) {
   }
   // Limpia keeps the sort options.
   TListaNomID l;
-  l.FijaOrden(2, 2, false, true);
+  l.FijaOrden(2, 2, /*sensibleAcentos=*/false, /*sensibleMayusculas=*/true);
   l.Limpia();
   EXPECT_EQ(l.ModoOrden, 2);
   EXPECT_EQ(l.SentidoOrden, 2);
@@ -199,7 +199,7 @@ TEST(ListaNomID, SortingManyPairsGivesAnOrderedList) {
   // A shuffled run with repeats: 0..499 by (i * 37) mod 500, each twice.
   for (int vuelta = 0; vuelta < 2; ++vuelta)
     for (int i = 0; i < 500; ++i) l.Anyade(std::to_string(i), Int((i * 37) % 500));
-  l.ConfiguraOrden(1, 1, false, false);
+  l.ConfiguraOrden(1, 1, /*sensibleAcentos=*/false, /*sensibleMayusculas=*/false);
   ASSERT_EQ(l.Pares.size(), 1000u);
   for (std::size_t i = 0; i < l.Pares.size(); ++i)
     ASSERT_EQ(l.Pares[i].Valor.Entero, static_cast<std::int32_t>(i / 2)) << "position " << i;

@@ -74,7 +74,7 @@ TEST(ComboBD, LoadsFromATableAndReturnsValues) {
   EXPECT_EQ(c.currentIndex(), -1);
 
   c.SeleccionaValor(tVariantQuz::DesdeEntero(3));
-  c.ConfiguraOrden(2, 2, false, false);
+  c.ConfiguraOrden(2, 2, /*sensibleAcentos=*/false, /*sensibleMayusculas=*/false);
   EXPECT_EQ(Items(c), "SEBASTOPOL|San Sebastián|Bastia|Ávila");
   EXPECT_EQ(c.currentIndex(), -1) << "sorting loses the selection";
 

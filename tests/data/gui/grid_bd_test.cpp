@@ -172,7 +172,7 @@ TEST(GridBD, TextColumnWidthsComeFromTheFieldSize) {
 
 TEST(GridBD, RowNumberColumnAndRowFilter) {
   Ventana v;
-  v.grid->AsignaTabla(-1, v.tabla.get(), true, /*conNumFila=*/true);
+  v.grid->AsignaTabla(-1, v.tabla.get(), /*automatico=*/true, /*conNumFila=*/true);
   v.grid->FiltroFilas = [](std::int32_t fila) { return fila != 1; };
   v.grid->Refresca();
   EXPECT_EQ(v.grid->horizontalHeaderItem(1)->text().toStdString(), "#");
@@ -356,7 +356,7 @@ TEST(GridBD, ToggledCheckBoxesStoreTheirBoolean) {
 
   // A Boolean column with a format shows its texts instead of a check box.
   Ventana w;
-  w.grid->AsignaTabla(5, w.tabla.get(), false, false);
+  w.grid->AsignaTabla(5, w.tabla.get(), /*automatico=*/false, /*conNumFila=*/false);
   w.grid->DefineColumna(1, w.tabla->IndiceCampo("Activo"), tTipoEditorGrid::Edicion, "Sí\nNo");
   w.grid->Refresca();
   EXPECT_FALSE(w.grid->InfoColumnas[1].Casilla);
@@ -551,7 +551,7 @@ TEST(GridBD, HighlightColourMovesAwayFromTheLuma) {
 TEST(GridBD, CellColoursAlternateAndHighlightEditableCells) {
   Ventana v;
   v.Enlaza();
-  v.grid->AsignaTabla(-1, v.tabla.get(), true, /*conNumFila=*/true);
+  v.grid->AsignaTabla(-1, v.tabla.get(), /*automatico=*/true, /*conNumFila=*/true);
   v.grid->Refresca();
   v.grid->setCurrentCell(0, 2);
   int fuente = 0, fondo = 0;
@@ -586,7 +586,7 @@ TEST(GridBD, SummariesFollowTheRowsAndTheEdits) {
   auto* maximo = v.Anyade<QLabel>("LblMax");
   auto* minimo = v.Anyade<QLabel>("LblMin");
   auto* precio = v.Anyade<TEditBD>("bd_precio");
-  v.grid->AsignaTabla(-1, v.tabla.get(), true, false);
+  v.grid->AsignaTabla(-1, v.tabla.get(), /*automatico=*/true, /*conNumFila=*/false);
   const std::int32_t cPrecio = v.tabla->IndiceCampo("Precio");
   const std::int32_t cID = v.tabla->IndiceCampo("ID");
   v.grid->Resumenes = {{cuenta, -1, -1, tTipoResumen::Cuenta, "#0 filas", "#0 fila"},
@@ -666,7 +666,7 @@ TEST(GridBD, AverageTextInEachFormat) {
   };
   Ventana v("ID(*int)\tN(int)\tX(real)\r\n1\t1\t1\r\n2\t2\t2\r\n3\t4\t4\r\n4\t4\t4\r\n");
   std::vector<QLabel*> etiquetas;
-  v.grid->AsignaTabla(-1, v.tabla.get(), true, false);
+  v.grid->AsignaTabla(-1, v.tabla.get(), /*automatico=*/true, /*conNumFila=*/false);
   for (const Caso& c : casos) {
     etiquetas.push_back(v.Anyade<QLabel>("LblMedia"));
     v.grid->Resumenes.push_back(
@@ -685,7 +685,7 @@ TEST(GridBD, TwoFieldSummariesFollowAnEditOfTheSecondField) {
   auto* sumaDos = v.Anyade<QLabel>("LblSumaDos");
   auto* diferencia = v.Anyade<QLabel>("LblDiferencia");
   auto* extra = v.Anyade<TEditBD>("bd_extra");
-  v.grid->AsignaTabla(-1, v.tabla.get(), true, false);
+  v.grid->AsignaTabla(-1, v.tabla.get(), /*automatico=*/true, /*conNumFila=*/false);
   const std::int32_t cFijo = v.tabla->IndiceCampo("Fijo");
   const std::int32_t cExtra = v.tabla->IndiceCampo("Extra");
   v.grid->Resumenes = {{sumaDos, cFijo, cExtra, tTipoResumen::SumaDos, "0.00", ""},
@@ -713,7 +713,7 @@ TEST(GridBD, SummariesAfterAddingAndDeletingRows) {
   auto* media = v.Anyade<QLabel>("LblMedia");
   auto* maximo = v.Anyade<QLabel>("LblMax");
   auto* minimo = v.Anyade<QLabel>("LblMin");
-  v.grid->AsignaTabla(-1, v.tabla.get(), true, false);
+  v.grid->AsignaTabla(-1, v.tabla.get(), /*automatico=*/true, /*conNumFila=*/false);
   const std::int32_t cN = v.tabla->IndiceCampo("N");
   v.grid->Resumenes = {{cuenta, -1, -1, tTipoResumen::Cuenta, "0", ""},
                        {suma, cN, -1, tTipoResumen::Suma, "0", ""},
@@ -832,7 +832,7 @@ TEST(GridBD, ComboColumnsShowNamesAndStoreValues) {
   prueba::EscribeFichero(rutaEstados, "ID(*int)\tNombre\r\n1\tuno\r\n2\tdos\r\n3\ttres\r\n9\tnueve\r\n");
   tTablaRAM estados("e", rutaEstados.string(), "", bdTexto, /*cargarYa=*/true, /*leerBlobs=*/false);
   Ventana v;
-  v.grid->AsignaTabla(2, v.tabla.get(), false, false);
+  v.grid->AsignaTabla(2, v.tabla.get(), /*automatico=*/false, /*conNumFila=*/false);
   v.grid->DefineColumna(1, v.tabla->IndiceCampo("Nombre"), tTipoEditorGrid::Edicion, "");
   v.grid->DefineColumna(2, v.tabla->IndiceCampo("ID"), tTipoEditorGrid::Lista, "");
   auto* combo = dynamic_cast<TComboBD*>(v.grid->InfoColumnas[2].Editor);

@@ -89,7 +89,7 @@ TEST(ListBoxBD, ConfiguraOrdenSortsByNameAndClearsTheSelection) {
   TListBoxBD l;
   Llena(l, {"Bilbao", "Ávila", "avila"});
   l.FijaItemIndex(0);
-  l.ConfiguraOrden(2, 1, false, false);
+  l.ConfiguraOrden(2, 1, /*sensibleAcentos=*/false, /*sensibleMayusculas=*/false);
   const std::string items = Items(l);
   EXPECT_TRUE(items == "Ávila|avila|Bilbao" || items == "avila|Ávila|Bilbao") << items;
   EXPECT_EQ(l.ItemIndex(), -1);
