@@ -204,7 +204,7 @@ bool RestauraPosForm(QWidget* form, const std::string& ruta) {
     tPosForm p;
     p.Name = form->objectName().toStdString();
     if (!LeePosForm(p, ini)) return false;
-    return AplicaPosForm(form, p, true, true, true, true);
+    return AplicaPosForm(form, p, /*ponLeft=*/true, /*ponTop=*/true, /*ponWidth=*/true, /*ponHeight=*/true);
   } catch (...) {
     return false;
   }

@@ -95,7 +95,9 @@ TEST(AplicaPos, NoMonitorGivesNothing) {
   tk::tPosForm p;
   p.Name = "F";
   p.Nula = false;
-  EXPECT_FALSE(tk::AplicaPos(p, QRect(0, 0, 10, 10), 0, {}, true, true, true, true).has_value());
+  EXPECT_FALSE(tk::AplicaPos(p, QRect(0, 0, 10, 10), 0, {}, /*ponLeft=*/true, /*ponTop=*/true, /*ponWidth=*/true,
+                             /*ponHeight=*/true)
+                   .has_value());
 }
 
 TEST(EscribePosForm, TenKeysInOrder) {
