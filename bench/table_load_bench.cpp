@@ -95,25 +95,25 @@ void BM_CargaTablaSintetica(benchmark::State& state, bool claveTexto, bool memor
   if (memoriaCaliente) mallopt(M_TRIM_THRESHOLD, 128 * 1024);
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK_CAPTURE(BM_CargaTablaSintetica, clave_entera, false, false)
+BENCHMARK_CAPTURE(BM_CargaTablaSintetica, clave_entera, /*claveTexto=*/false, /*memoriaCaliente=*/false)
     ->Arg(6250)
     ->Arg(25000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
-BENCHMARK_CAPTURE(BM_CargaTablaSintetica, clave_texto, true, false)
+BENCHMARK_CAPTURE(BM_CargaTablaSintetica, clave_texto, /*claveTexto=*/true, /*memoriaCaliente=*/false)
     ->Arg(6250)
     ->Arg(25000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
-BENCHMARK_CAPTURE(BM_CargaTablaSintetica, clave_entera_caliente, false, true)
+BENCHMARK_CAPTURE(BM_CargaTablaSintetica, clave_entera_caliente, /*claveTexto=*/false, /*memoriaCaliente=*/true)
     ->Arg(6250)
     ->Arg(25000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
-BENCHMARK_CAPTURE(BM_CargaTablaSintetica, clave_texto_caliente, true, true)
+BENCHMARK_CAPTURE(BM_CargaTablaSintetica, clave_texto_caliente, /*claveTexto=*/true, /*memoriaCaliente=*/true)
     ->Arg(6250)
     ->Arg(25000)
     ->Arg(100000)
