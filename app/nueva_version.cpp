@@ -61,12 +61,12 @@ bool HayNuevaVersion() {
 
 void CompruebaNuevaVersion() {
   if (YaComprobadoHoy()) {
-    FijaEstadoNuevaVersion(false, true);
+    FijaEstadoNuevaVersion(/*disponible=*/false, /*terminada=*/true);
     return;
   }
   // Stored before anything is asked, so a failed check still counts for the day.
   GuardaFechaComprobacion();
-  FijaEstadoNuevaVersion(false, false);
+  FijaEstadoNuevaVersion(/*disponible=*/false, /*terminada=*/false);
 
   // Everything the thread needs is copied here: it touches no setting and no window.
   const std::string direccion = astro::LeeConfigStr(kClaveDireccionSetup, kDireccionSetupDefecto);

@@ -1195,17 +1195,17 @@ TEST_F(MenuFuerzas, NewVersionPollRunsFromTheShowUntilTheCheckHasFinished) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
   EXPECT_TRUE(Dentro(f).TimerNuevaVersion->isActive());
   EXPECT_EQ(Dentro(f).TimerNuevaVersion->interval(), 1000);
-  FijaEstadoNuevaVersion(true, false);
+  FijaEstadoNuevaVersion(/*disponible=*/true, /*terminada=*/false);
   Dentro(f).AtiendeNuevaVersion();
   EXPECT_TRUE(Dentro(f).TimerNuevaVersion->isActive()) << "still running";
   EXPECT_TRUE(dialogos_.empty());
-  FijaEstadoNuevaVersion(false, true);
+  FijaEstadoNuevaVersion(/*disponible=*/false, /*terminada=*/true);
   Dentro(f).AtiendeNuevaVersion();
   EXPECT_FALSE(Dentro(f).TimerNuevaVersion->isActive());
   EXPECT_TRUE(dialogos_.empty());
   // A newer version: the window once, from the timer's tick.
   Dentro(f).TimerNuevaVersion->start(1000);
-  FijaEstadoNuevaVersion(true, true);
+  FijaEstadoNuevaVersion(/*disponible=*/true, /*terminada=*/true);
   EXPECT_TRUE(dialogos_.empty()) << "not before the tick";
   ASSERT_TRUE(prueba::DisparaTemporizador(Dentro(f).TimerNuevaVersion));
   EXPECT_FALSE(Dentro(f).TimerNuevaVersion->isActive());

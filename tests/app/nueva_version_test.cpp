@@ -39,14 +39,14 @@ class NuevaVersion : public ::testing::Test {
     ASSERT_TRUE(tk::RegistraProgramaIni(ini_.string()));
     astro::ReiniciaConfig();
     tk::FijaReloj([] { return kHoy; }, [] { return kHoy; });
-    FijaEstadoNuevaVersion(false, false);
+    FijaEstadoNuevaVersion(/*disponible=*/false, /*terminada=*/false);
     programa_ = tk::FechaFichero(tk::RutaPrograma());
     ASSERT_NE(programa_, -999999.0);
   }
   void TearDown() override {
     EsperaHilo();
     FijaConsultaFechaWeb({});
-    FijaEstadoNuevaVersion(false, false);
+    FijaEstadoNuevaVersion(/*disponible=*/false, /*terminada=*/false);
     tk::FijaReloj({});
     astro::ReiniciaConfig();
     tk::ReiniciaRutaIni();
@@ -137,7 +137,7 @@ TEST_F(NuevaVersion, AskedTodayAlreadyMakesNoRequestOtherTextsDo) {
       fecha = programa_ + 30;
       return true;
     });
-    FijaEstadoNuevaVersion(true, false);  // stale values from an earlier check
+    FijaEstadoNuevaVersion(/*disponible=*/true, /*terminada=*/false);  // stale values from an earlier check
     CompruebaNuevaVersion();
     if (!c.pregunta) {
       EXPECT_EQ(HiloNuevaVersion(), nullptr) << "no thread";
@@ -206,11 +206,11 @@ TEST_F(NuevaVersion, LoopbackServerErrorEndsWithoutNews) {
 
 TEST_F(NuevaVersion, AvailableIsSeenOnlyOnceFinished) {
   // Available stored, finished not yet: the reader sees neither.
-  FijaEstadoNuevaVersion(true, false);
+  FijaEstadoNuevaVersion(/*disponible=*/true, /*terminada=*/false);
   tEstadoNuevaVersion e = LeeEstadoNuevaVersion();
   EXPECT_FALSE(e.Terminada);
   EXPECT_FALSE(e.Disponible);
-  FijaEstadoNuevaVersion(true, true);
+  FijaEstadoNuevaVersion(/*disponible=*/true, /*terminada=*/true);
   e = LeeEstadoNuevaVersion();
   EXPECT_TRUE(e.Terminada);
   EXPECT_TRUE(e.Disponible);
@@ -220,8 +220,8 @@ TEST_F(NuevaVersion, FlagsWrittenByAnotherThreadAreSeenInOrder) {
   // A writer thread publishes (available, finished) many times; whenever the reader sees
   // finished, the available value of that round must be visible with it.
   for (int ronda = 0; ronda < 200; ++ronda) {
-    FijaEstadoNuevaVersion(false, false);
-    QThread* escritor = QThread::create([] { FijaEstadoNuevaVersion(true, true); });
+    FijaEstadoNuevaVersion(/*disponible=*/false, /*terminada=*/false);
+    QThread* escritor = QThread::create([] { FijaEstadoNuevaVersion(/*disponible=*/true, /*terminada=*/true); });
     escritor->start();
     bool visto = false;
     while (!visto) {

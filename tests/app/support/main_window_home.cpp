@@ -49,7 +49,7 @@ void RecogeProgramaVentana() {
   EsperaHiloVersion();
   TFormMenuFuerzas::EjecutaDialogo = nullptr;
   FijaConsultaFechaWeb({});
-  FijaEstadoNuevaVersion(false, false);
+  FijaEstadoNuevaVersion(/*disponible=*/false, /*terminada=*/false);
   tk::QuitaTraductor();
   tk::ReiniciaIdioma();
   astro::ReiniciaOpcionesFuerzas();
