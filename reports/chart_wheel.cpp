@@ -428,39 +428,6 @@ void PosicionaSimboloAstro(TPosicionesSimbolos& pos, const TGeometriaRueda& g, i
   p.LineaTapada = false;
 }
 
-void SeparaSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& /*g*/, const astro::TCalculosCarta& calculos,
-                    int a, int b) {
-  const auto esEje = [](int c) { return c == astro::ptAscendente || c == astro::ptMedioCielo; };
-  if (esEje(a) || esEje(b)) return;
-  if (a < 0 || b < 0 || a > astro::kUltimoAstro || b > astro::kUltimoAstro) return;
-  TPosSimbolo& pa = pos[static_cast<std::size_t>(a)];
-  TPosSimbolo& pb = pos[static_cast<std::size_t>(b)];
-  const double gw = (pa.Ancho + pb.Ancho) / 2, gh = (pa.Alto + pb.Alto) / 2, gm = (gw + gh) / 2;
-  const double dx = pb.X - pa.X, dy = pb.Y - pa.Y;
-  const double m = std::hypot(dx, dy);
-  if (m > 1.5 * gm) return;
-  const double N = std::fabs(dy) > 0.8 * gh ? gh : std::fabs(dx) > 0.8 * gw ? 1.5 * gw : 1.25 * gm;
-  if (m >= 0.95 * N) return;
-  if (m <= 0.7 * N) {
-    const double A = calculos.Astros[static_cast<std::size_t>(b)].AnguloRueda * kRadianesPorGrado;
-    pb.X -= N * std::cos(A);
-    pb.Y += N * std::sin(A);
-  } else {
-    const double k = N / (2 * m);
-    pa.X -= dx * k;
-    pa.Y -= dy * k;
-    pb.X += dx * k;
-    pb.Y += dy * k;
-  }
-}
-
-void SeparaTodosSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos) {
-  for (int i = 0; i <= astro::kUltimoAstro; ++i)
-    for (int j = 0; j <= astro::kUltimoAstro; ++j)
-      if (i != j && pos[static_cast<std::size_t>(i)].Colocado && pos[static_cast<std::size_t>(j)].Colocado)
-        SeparaSimbolos(pos, g, calculos, i, j);
-}
-
 TPosicionesRueda PosicionesSimbolos(const astro::TCartaAstral& calculada, double zoom) {
   doc::tDoc d;
   TInfosImagen cajas;
