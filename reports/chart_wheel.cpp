@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "astro/angles.h"
 #include "astro/chart_points.h"
 #include "document/renderer.h"
 #include "reports/symbol_glyphs.h"
 #include "reports/wheel_glyph_layout.h"
+#include "toolkit/core/angle_constants.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/text_utils.h"
@@ -22,7 +22,6 @@ namespace {
 using astro::TCalculosCarta;
 using astro::TCartaAstral;
 
-constexpr double kRadianesPorGrado = std::numbers::pi / 180.0;
 // Nominal glyph size, cm at zoom 1.
 constexpr double kTamanoSimbolo = 0.5;
 // Colours, 0xBBGGRR.
@@ -46,7 +45,7 @@ int Redondea(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // The point at drawing angle `angulo` (degrees) and radius `radio` around the page centre.
 doc::tPointF PuntoRueda(const TGeometriaRueda& g, double angulo, double radio) {
-  const double a = angulo * kRadianesPorGrado;
+  const double a = angulo * tk::kGradARad;
   return {static_cast<float>(g.CX + radio * std::cos(a)), static_cast<float>(g.CY - radio * std::sin(a))};
 }
 
@@ -414,7 +413,7 @@ void PosicionaSimboloAstro(TPosicionesSimbolos& pos, const TGeometriaRueda& g, i
   const double A = calculos.Astros[static_cast<std::size_t>(code)].AnguloRueda;
   const double f = FactorRadioSimbolo(A);
   TPosSimbolo& p = pos[static_cast<std::size_t>(code)];
-  const double a = A * kRadianesPorGrado;
+  const double a = A * tk::kGradARad;
   p.X = g.CX + f * radio * std::cos(a);
   p.Y = g.CY - f * radio * std::sin(a);
   TamanoSimbolo tam = EscalaSimbolo(SimboloAstro(code, astro::ColorAstro(code), tk::clNone), kTamanoSimbolo * g.Zoom);
