@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "astro/settings_store.h"
+#include "toolkit/core/text_utils.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ TEST(RequisitosCarta, TheForcesTakeTheScoredBodiesAndTheirCases) {
     FijaRequisitosFuerzas(R, ajustes);
     EXPECT_EQ(Codigos(R.Astros), c.astros);
     EXPECT_EQ(R.NodosVerdaderos, c.verdaderos);
+    EXPECT_EQ(R.PuntuaTranspersonales, c.transpersonales);
     EXPECT_DOUBLE_EQ(R.OrbeCasaSiguiente, 3);
     EXPECT_FALSE(R.InfoEsquinas);
     EXPECT_FALSE(R.RevolucionSolar);
@@ -181,6 +183,37 @@ TEST(RequisitosCarta, AnUnreadableStoredOrbIsItsFirstRunDefault) {
   EXPECT_DOUBLE_EQ(a.OrbesAspectos[9], 2.0) << "conjunction with the north node, the tenth";
   EXPECT_DOUBLE_EQ(a.OrbeCasaSiguiente, 5.0);
   EXPECT_TRUE(a.PuntuaTranspersonales);
+  astro::ReiniciaConfig();
+}
+
+// Whether the outer planets are scored and the next-house orb: off and 0 with the keys
+// absent, on and 5º on a first run; a stored orb beyond the orbs' range is the first-run 5º.
+TEST(RequisitosCarta, TheOuterPlanetsAndTheNextHouseOrbFromTheSettings) {
+  struct Caso {
+    const char* nombre;
+    bool primerArranque;
+    const char* orbeGuardado;  // nullptr: as the start left it
+    bool transpersonales;
+    double orbe;
+  };
+  const Caso casos[] = {
+      {"keys absent", false, nullptr, false, 0},
+      {"first run", true, nullptr, true, 5},
+      {"orb 1e400 stored", false, "1e400", false, 5},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    astro::ReiniciaConfig();
+    if (c.primerArranque)
+      for (const std::string& linea : tk::DivideLineas(astro::BloquesPorDefecto())) {
+        const std::size_t igual = linea.find('=');
+        if (igual != std::string::npos) astro::PonConfig(linea.substr(0, igual), linea.substr(igual + 1));
+      }
+    if (c.orbeGuardado) astro::PonConfig("OrbeCasaSiguiente", c.orbeGuardado);
+    const TAjustesRequisitos a = LeeAjustesRequisitos();
+    EXPECT_EQ(a.PuntuaTranspersonales, c.transpersonales);
+    EXPECT_DOUBLE_EQ(a.OrbeCasaSiguiente, c.orbe);
+  }
   astro::ReiniciaConfig();
 }
 

@@ -148,8 +148,8 @@ std::vector<astro::TDatosAspecto> AspectosEsperados(const astro::TCartaAstral& c
 // latitudes over four centuries; their aspects also against the plain pair list.
 TEST(CalculaCarta, RapidaComoLaDirecta) {
   astro::ReiniciaConfig();
-  astro::PonConfig("OrbeCasaSiguiente", "2");
   astro::TCartaAstral carta;
+  carta.Requisitos.OrbeCasaSiguiente = 2;
   for (int c : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 20, 21, 22, 23, 25, 26, 27, 28, 29, 30, 31, 32})
     carta.Requisitos.Astros.set(c);
   astro::TAspectosMostrar todos;

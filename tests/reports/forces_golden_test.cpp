@@ -13,6 +13,7 @@
 #include "reports/forces_report.h"
 #include "reports/forces_table.h"
 #include "tests/reports/forces_fixture.h"
+#include "tests/support/requirements_settings.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/language.h"
 #include "toolkit/core/process_format.h"
@@ -70,6 +71,7 @@ class FuerzasFijadasTest : public prueba::FuerzasIdiomasTest {
     // As the main window asks: the planets, the true nodes (the first-run choice), the stars.
     c.Requisitos.NodosVerdaderos = true;
     for (const int code : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 21, 23, 30, 31, 32}) c.Requisitos.Astros.set(code);
+    prueba::PonDecisionesDeAjustes(c.Requisitos);
     return c;
   }
 

@@ -18,6 +18,7 @@
 #include "tests/document/poppler_tools.h"
 #include "tests/reports/forces_fixture.h"
 #include "tests/reports/support/pluto_years.h"
+#include "tests/support/requirements_settings.h"
 #include "toolkit/core/int_list.h"
 #include "toolkit/core/process_format.h"
 #include "toolkit/core/text_utils.h"
@@ -497,6 +498,7 @@ astro::TCartaAstral CartaConNodosEnMadrid(const CartaConNodos& c, bool verdadero
   for (const int code : verdaderos ? std::vector<int>{21, 23} : std::vector<int>{20, 22})
     carta.Requisitos.Astros.set(static_cast<std::size_t>(code));
   carta.Requisitos.NodosVerdaderos = verdaderos;
+  prueba::PonDecisionesDeAjustes(carta.Requisitos);
   return carta;
 }
 
