@@ -65,6 +65,7 @@ void FijaRequisitosFuerzas(astro::TRequisitosCarta& R, const TAjustesRequisitos&
   R.Astros.set(NodoSegunAjustes(astro::ptNodoSur, ajustes));
   if (!ajustes.PuntuaTranspersonales)
     for (const int code : {astro::ptUrano, astro::ptNeptuno, astro::ptPluton}) R.Astros.reset(code);
+  R.PuntuaTranspersonales = ajustes.PuntuaTranspersonales;
   R.OrbeCasaSiguiente = ajustes.OrbeCasaSiguiente;
   astro::BorraAspectosMostrar(R);
   for (std::size_t i = 0; i < kAspectosPuntuados.size(); ++i) {

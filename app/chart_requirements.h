@@ -51,7 +51,8 @@ inline constexpr std::array<TAspectoPuntuado, 11> kAspectosPuntuados = {{
     {astro::cfConjNodoSur, astro::taConjuncion, {astro::ptNodoSur, 0}},
 }};
 
-// What the requirements take from the settings.
+// What the requirements take from the settings. The engine and the reports read these
+// decisions from the requirements, never from the settings themselves.
 struct TAjustesRequisitos {
   bool NodosVerdaderos = false;        // "NodosVerdaderos"
   bool PuntuaTranspersonales = false;  // "TransOKpuntuar"
@@ -71,8 +72,9 @@ astro::TConjuntoAstros AstrosMostrados(std::span<const int> astrosMarcados, cons
 // return's year and the nodes' copy are left as they are.
 void FijaRequisitosPantalla(astro::TRequisitosCarta& R, std::span<const int> astrosMarcados,
                             std::span<const int> aspectosMarcados, const TAjustesRequisitos& ajustes);
-// The forces scoring: the scored bodies and the nodes it takes, and kAspectosPuntuados from
-// every planet, without corner texts. The return's year is left as it is.
+// The forces scoring: the scored bodies and the nodes it takes, whether the outer planets are
+// scored (which the forces report's rows and groups follow too), the next-house orb, and
+// kAspectosPuntuados from every planet, without corner texts. The return's year is left as it is.
 void FijaRequisitosFuerzas(astro::TRequisitosCarta& R, const TAjustesRequisitos& ajustes);
 // The forces report's wheel: the screen's requirements with every scored body added, and no
 // corner texts.

@@ -3,12 +3,14 @@
 
 #include <cmath>
 
+#include "toolkit/core/angle_constants.h"
+
 namespace astro {
 
-inline constexpr double kPi = 3.14159265358979323846;
-inline constexpr double kDosPi = 2.0 * kPi;
-inline constexpr double kGradARad = kPi / 180.0;
-inline constexpr double kRadAGrad = 180.0 / kPi;
+using tk::kDosPi;
+using tk::kGradARad;
+using tk::kPi;
+using tk::kRadAGrad;
 
 // Degrees reduced into [0, 360): x - 360 trunc(x / 360), plus 360 when negative. A tiny
 // negative remainder would round to exactly 360 when shifted; it gives 0 instead. A value

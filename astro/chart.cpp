@@ -10,7 +10,6 @@
 #include "astro/astro_error.h"
 #include "astro/chart_points.h"
 #include "astro/fast/chart_memo.h"
-#include "astro/forces.h"
 #include "astro/houses.h"
 #include "astro/moment_place.h"
 #include "astro/settings_store.h"
@@ -224,7 +223,7 @@ void CalculaCalculosCon(TCartaAstral& carta, TTipoCarta tipo, const Efemeride& e
   c.Casas = casas.Cuspides;
   c.SistemaCasas = casas.Sistema;
   c.Ascendente = c.Casas[0];
-  const double orbeCasa = LeeConfigOrbe("OrbeCasaSiguiente");
+  const double orbeCasa = carta.Requisitos.OrbeCasaSiguiente;
   const bool conOrbe = std::fabs(orbeCasa) > 0.01;
   const TTextosCarta& textos = TextosCarta();
   // Both charts share the natal wheel orientation.

@@ -4,9 +4,9 @@
 // sect) for the natal chart and, on request, the solar-return chart with its moment.
 //
 // Every position and cusp comes through the Efemeride seam (EfemerideReal by default), so the
-// rules run on hand-made positions. Settings read at each computation: "OrbeCasaSiguiente"
-// (default 0) and "GradosParticipante" (default 10). Failures raise ErrorAstro with the composed,
-// translatable message; nothing is caught here.
+// rules run on hand-made positions. The next-house orb is the requirements' OrbeCasaSiguiente;
+// the setting read at each computation is "GradosParticipante" (default 10). Failures raise
+// ErrorAstro with the composed, translatable message; nothing is caught here.
 //
 // A point whose position is not available (a tabulated body outside its years) is left not
 // computed, at longitude 0, not retrograde, and takes no part in any aspect.

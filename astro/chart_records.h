@@ -45,6 +45,8 @@ struct TRequisitosCarta {
   int32_t AnyoRevolucion = 0;
   bool NodosVerdaderos = false;            // the caller's copy of the setting "NodosVerdaderos"
   double OrbeCasaSiguiente = 0;            // the caller's copy of "OrbeCasaSiguiente", degrees
+  bool PuntuaTranspersonales = false;      // the caller's copy of "TransOKpuntuar": the forces
+                                           // score Uranus, Neptune and Pluto
   bool InfoEsquinas = false;               // corner texts of the wheel
   TConjuntoAstros Astros;                  // the points to compute
   std::vector<TAspectosMostrar> Aspectos;  // in order; the first matching requirement decides

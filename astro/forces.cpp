@@ -128,7 +128,6 @@ void LeeOrbesEInterruptores(TOpcionesFuerzas& o) {
     double TOpcionesFuerzas::*campo;
   };
   static const Real kReales[] = {
-      {"OrbeCasaSiguiente", &TOpcionesFuerzas::OrbeCasaSiguiente},
       {"OrbeLunaLlena", &TOpcionesFuerzas::OrbeLunaLlena},
       {"OrbeLunaNueva", &TOpcionesFuerzas::OrbeLunaNueva},
       {"OrbeConjJupiterVenus", &TOpcionesFuerzas::OrbeConjJupiterVenus},
@@ -166,7 +165,6 @@ void LeeOrbesEInterruptores(TOpcionesFuerzas& o) {
       {"NodosVerdaderos", &TOpcionesFuerzas::NodosVerdaderos},
       {"AfectadoSolJupiter", &TOpcionesFuerzas::AfectadoSolJupiter},
       {"AfectadoSolSaturno", &TOpcionesFuerzas::AfectadoSolSaturno},
-      {"TransOKpuntuar", &TOpcionesFuerzas::TransOKpuntuar},
       {"TransOKdomicilio", &TOpcionesFuerzas::TransOKdomicilio},
       {"TransOKexaltacion", &TOpcionesFuerzas::TransOKexaltacion},
       {"TransOKaspectosPlanetas", &TOpcionesFuerzas::TransOKaspectosPlanetas},

@@ -156,7 +156,6 @@ enum TTipoRegenteTriplicidad : int { trDia = 0, trNoche = 1, trParticipante = 2 
 struct TOpcionesFuerzas {
   std::array<int32_t, kNumCasosDignidad> PuntosCasos{};
 
-  double OrbeCasaSiguiente = 0;
   double OrbeLunaLlena = 0;
   double OrbeLunaNueva = 0;
   double OrbeConjJupiterVenus = 0;
@@ -188,7 +187,6 @@ struct TOpcionesFuerzas {
   bool NodosVerdaderos = false;
   bool AfectadoSolJupiter = false;
   bool AfectadoSolSaturno = false;
-  bool TransOKpuntuar = false;
   bool TransOKdomicilio = false;
   bool TransOKexaltacion = false;
   bool TransOKaspectosPlanetas = false;

@@ -143,7 +143,6 @@ void PuntuaRecepciones(TFuerzasPlanetas& f) {
 
 void CalculaFuerzas(TFuerzasPlanetas& out, TCartaAstral carta, const Efemeride& ef) {
   CargaOpcionesFuerzas();
-  const TOpcionesFuerzas& o = OpcionesFuerzas();
   out = TFuerzasPlanetas{};
   const THoraYLugar& H = carta.Datos.HoraYLugar[CNatal];
   out.Instante = CalculaFechaJuliana(H.FechaHoraUTC);
@@ -151,7 +150,7 @@ void CalculaFuerzas(TFuerzasPlanetas& out, TCartaAstral carta, const Efemeride& 
   out.Longitud = H.Longitud;
   out.Requisitos = std::move(carta.Requisitos);
   for (const int c : {ptUrano, ptNeptuno, ptPluton})
-    out.Requisitos.Astros.set(static_cast<std::size_t>(c), o.TransOKpuntuar);
+    out.Requisitos.Astros.set(static_cast<std::size_t>(c), out.Requisitos.PuntuaTranspersonales);
   const TConjuntoAstros& set = out.Requisitos.Astros;
 
   const TFechaJuliana antes = FechaJulianaMenosDias(out.Instante, 1);
@@ -183,7 +182,7 @@ void CalculaFuerzas(TFuerzasPlanetas& out, TCartaAstral carta, const Efemeride& 
     TDatosFuerzaPlaneta& d = out.Astros[static_cast<std::size_t>(u)];
     // An unplaced body has no house.
     d.Casa = d.Calculado ? CasaDeLongitud(out.Casas, d.Longitud, 0) : 0;
-    d.CasaConOrbe = d.Calculado ? CasaDeLongitud(out.Casas, d.Longitud, o.OrbeCasaSiguiente) : 0;
+    d.CasaConOrbe = d.Calculado ? CasaDeLongitud(out.Casas, d.Longitud, out.Requisitos.OrbeCasaSiguiente) : 0;
     d.Dignidades.clear();
     d.Puntos = 0;
     if (EsPlaneta(u)) PuntuaAstro(out, u, ef);

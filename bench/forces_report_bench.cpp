@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "app/chart_requirements.h"
 #include "astro/chart_records.h"
 #include "astro/moment_place.h"
 #include "bench/report_timing.h"
@@ -20,7 +21,7 @@ void BM_BotonInformeFuerzasAPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_BotonInformeFuerzasAPdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-// 1984-07-09 21:05 UTC at Madrid, with the bodies the forces are asked for.
+// 1984-07-09 21:05 UTC at Madrid, with the requirements the main window asks the forces with.
 astro::TCartaAstral Carta() {
   astro::TCartaAstral c;
   c.Datos.Nombre = "Ana García";
@@ -32,7 +33,7 @@ astro::TCartaAstral Carta() {
   H.Latitud = 40.4168;
   H.Longitud = -3.7038;
   astro::RecalculaFechaHoraOficial(H);
-  for (const int code : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 20, 22, 30, 31, 32}) c.Requisitos.Astros.set(code);
+  FijaRequisitosFuerzas(c.Requisitos, LeeAjustesRequisitos());
   return c;
 }
 

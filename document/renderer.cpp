@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <numbers>
 #include <utility>
 
 #include "document/default_font.h"
 #include "document/doc.h"
 #include "document/page_output.h"
 #include "document/renderer_pdf.h"
+#include "toolkit/core/angle_constants.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/messages.h"
 #include "toolkit/core/program.h"
@@ -91,7 +91,7 @@ std::vector<QPointF> PoligonoSector(double cx, double cy, double radio1, double 
   if (fin < inicio) fin += 360.0 * std::ceil((inicio - fin) / 360.0);
   const double R = std::max(radio1, radio2), r = std::min(radio1, radio2);
   const double barrido = fin - inicio;
-  const double rad = std::numbers::pi / 180.0;
+  const double rad = tk::kGradARad;
   std::vector<QPointF> v;
   const int nExterior = SegmentosSector(barrido, R);
   for (int k = 0; k <= nExterior; ++k) {

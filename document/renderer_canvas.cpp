@@ -14,10 +14,10 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "document/page_output.h"
 #include "document/text_measure.h"
+#include "toolkit/core/angle_constants.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/qt_strings.h"
 #include "toolkit/img/qt_colors.h"
@@ -173,7 +173,8 @@ class SalidaLienzo final : public SalidaPagina {
   void TextoGirado(double x, double y, double ancho, double alto, double grados, std::string_view texto) override {
     if (!fuenteVisible_ || texto.empty()) return;
     // The start (x - ancho/2, y - alto/2) turned about (x, y); y grows downwards.
-    const double a = grados * std::numbers::pi / 180.0;
+    // grados * pi / 180, not grados * kGradARad: the two can differ in the last bit.
+    const double a = grados * tk::kPi / 180.0;
     const double dx = -ancho / 2, dy = -alto / 2;
     const double sx = x + dx * std::cos(a) + dy * std::sin(a);
     const double sy = y - dx * std::sin(a) + dy * std::cos(a);

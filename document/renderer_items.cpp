@@ -3,7 +3,6 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "document/doc_error.h"
 #include "document/page_output.h"
 #include "document/renderer.h"
+#include "toolkit/core/angle_constants.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/text_utils.h"
 #include "toolkit/core/utf8.h"
@@ -29,7 +29,8 @@ struct Conversion {
 
 // p turned `grados` anticlockwise about c, y downwards.
 QPointF Gira(QPointF p, QPointF c, double grados) {
-  const double a = grados * std::numbers::pi / 180.0;
+  // grados * pi / 180, not grados * kGradARad: the two can differ in the last bit.
+  const double a = grados * tk::kPi / 180.0;
   const double dx = p.x() - c.x(), dy = p.y() - c.y();
   return {c.x() + dx * std::cos(a) + dy * std::sin(a), c.y() - dx * std::sin(a) + dy * std::cos(a)};
 }

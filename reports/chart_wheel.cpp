@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "astro/angles.h"
 #include "astro/chart_points.h"
 #include "document/renderer.h"
 #include "reports/symbol_glyphs.h"
 #include "reports/wheel_glyph_layout.h"
+#include "toolkit/core/angle_constants.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/text_utils.h"
@@ -22,7 +22,6 @@ namespace {
 using astro::TCalculosCarta;
 using astro::TCartaAstral;
 
-constexpr double kRadianesPorGrado = std::numbers::pi / 180.0;
 // Nominal glyph size, cm at zoom 1.
 constexpr double kTamanoSimbolo = 0.5;
 // Colours, 0xBBGGRR.
@@ -46,7 +45,7 @@ int Redondea(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // The point at drawing angle `angulo` (degrees) and radius `radio` around the page centre.
 doc::tPointF PuntoRueda(const TGeometriaRueda& g, double angulo, double radio) {
-  const double a = angulo * kRadianesPorGrado;
+  const double a = angulo * tk::kGradARad;
   return {static_cast<float>(g.CX + radio * std::cos(a)), static_cast<float>(g.CY - radio * std::sin(a))};
 }
 
@@ -414,7 +413,7 @@ void PosicionaSimboloAstro(TPosicionesSimbolos& pos, const TGeometriaRueda& g, i
   const double A = calculos.Astros[static_cast<std::size_t>(code)].AnguloRueda;
   const double f = FactorRadioSimbolo(A);
   TPosSimbolo& p = pos[static_cast<std::size_t>(code)];
-  const double a = A * kRadianesPorGrado;
+  const double a = A * tk::kGradARad;
   p.X = g.CX + f * radio * std::cos(a);
   p.Y = g.CY - f * radio * std::sin(a);
   TamanoSimbolo tam = EscalaSimbolo(SimboloAstro(code, astro::ColorAstro(code), tk::clNone), kTamanoSimbolo * g.Zoom);
@@ -426,39 +425,6 @@ void PosicionaSimboloAstro(TPosicionesSimbolos& pos, const TGeometriaRueda& g, i
   p.Astro = code;
   p.ConCodo = false;
   p.LineaTapada = false;
-}
-
-void SeparaSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& /*g*/, const astro::TCalculosCarta& calculos,
-                    int a, int b) {
-  const auto esEje = [](int c) { return c == astro::ptAscendente || c == astro::ptMedioCielo; };
-  if (esEje(a) || esEje(b)) return;
-  if (a < 0 || b < 0 || a > astro::kUltimoAstro || b > astro::kUltimoAstro) return;
-  TPosSimbolo& pa = pos[static_cast<std::size_t>(a)];
-  TPosSimbolo& pb = pos[static_cast<std::size_t>(b)];
-  const double gw = (pa.Ancho + pb.Ancho) / 2, gh = (pa.Alto + pb.Alto) / 2, gm = (gw + gh) / 2;
-  const double dx = pb.X - pa.X, dy = pb.Y - pa.Y;
-  const double m = std::hypot(dx, dy);
-  if (m > 1.5 * gm) return;
-  const double N = std::fabs(dy) > 0.8 * gh ? gh : std::fabs(dx) > 0.8 * gw ? 1.5 * gw : 1.25 * gm;
-  if (m >= 0.95 * N) return;
-  if (m <= 0.7 * N) {
-    const double A = calculos.Astros[static_cast<std::size_t>(b)].AnguloRueda * kRadianesPorGrado;
-    pb.X -= N * std::cos(A);
-    pb.Y += N * std::sin(A);
-  } else {
-    const double k = N / (2 * m);
-    pa.X -= dx * k;
-    pa.Y -= dy * k;
-    pb.X += dx * k;
-    pb.Y += dy * k;
-  }
-}
-
-void SeparaTodosSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos) {
-  for (int i = 0; i <= astro::kUltimoAstro; ++i)
-    for (int j = 0; j <= astro::kUltimoAstro; ++j)
-      if (i != j && pos[static_cast<std::size_t>(i)].Colocado && pos[static_cast<std::size_t>(j)].Colocado)
-        SeparaSimbolos(pos, g, calculos, i, j);
 }
 
 TPosicionesRueda PosicionesSimbolos(const astro::TCartaAstral& calculada, double zoom) {

@@ -133,13 +133,6 @@ double FactorRadioSimbolo(double anguloRueda);
 // sized from the cached glyph at 0.5 z cm.
 void PosicionaSimboloAstro(TPosicionesSimbolos& pos, const TGeometriaRueda& g, int code,
                            const astro::TCalculosCarta& calculos, double radio);
-// Moves glyphs a and b apart (or b towards the centre) when they crowd each other; nothing
-// for the Ascendant and the Midheaven.
-void SeparaSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos, int a,
-                    int b);
-// The single pass over every ordered pair of placed glyphs.
-void SeparaTodosSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos);
-
 // The glyph positions of a computed chart as drawn: natal, then solar return (empty when
 // the chart is not a solar return). For the window's and the tests' use.
 struct TPosicionesRueda {

@@ -8,7 +8,6 @@
 
 #include "astro/chart_points.h"
 #include "astro/forces_scoring.h"
-#include "astro/settings_store.h"
 #include "reports/chart_wheel.h"
 #include "reports/forces_texts.h"
 #include "reports/logo.h"
@@ -149,7 +148,7 @@ void EscribeTablaFuerzas(doc::tDoc& d, const astro::TFuerzasPlanetas& f, float x
   }
 
   d.SetFont("Arial", 12, 0);
-  const int filas = astro::LeeConfigBool("TransOKpuntuar") ? 10 : 7;
+  const int filas = f.Requisitos.PuntuaTranspersonales ? 10 : 7;
   const float paso = static_cast<float>(d.LineHeight()) + kHolguraFila;
   const std::vector<int> astros = AstrosPuntuados(f);
   int ultimaFila = -1;
@@ -405,7 +404,7 @@ std::unique_ptr<doc::tDoc> BuildInformeFuerzas(astro::TCartaAstral carta, int ve
       {&kPersonales, TextoGrupoPersonales, kAstrosPersonales},
       {&kSociales, TextoGrupoSociales, kAstrosSociales},
   };
-  if (astro::LeeConfigBool("TransOKpuntuar"))
+  if (f.Requisitos.PuntuaTranspersonales)
     grupos.push_back({&kTranspersonales, TextoGrupoTranspersonales, kAstrosTranspersonales});
   for (const Grupo& g : grupos) {
     // A heading never ends a page: each is kept with its text.

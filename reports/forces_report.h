@@ -39,7 +39,8 @@ std::unique_ptr<doc::tDoc> BuildInformeFuerzas(astro::TCartaAstral carta, int ve
                                                const QImage& imagen = QImage());
 
 // The two side-by-side four-column tables (body, points, position, house) of the scored
-// bodies at the cursor, from `x` cm: 10 rows a table when "TransOKpuntuar" is on, else 7.
+// bodies at the cursor, from `x` cm: 10 rows a table when the outer planets are scored
+// (f.Requisitos.PuntuaTranspersonales), else 7.
 // A body without a position keeps its row with "- - -" for points, position and house.
 // The cursor ends on the closing rule.
 void EscribeTablaFuerzas(doc::tDoc& d, const astro::TFuerzasPlanetas& f, float x);

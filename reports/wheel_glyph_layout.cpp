@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 #include "astro/angles.h"
 #include "astro/chart_points.h"
+#include "toolkit/core/angle_constants.h"
 
 namespace informes {
 
 namespace {
 
-constexpr double kRadianesPorGrado = std::numbers::pi / 180.0;
 // Clearance between two glyph boxes, and between a box and a circle or a house number, cm.
 constexpr double kHolgura = 0.05;
 // Between a box and a line drawn across the band (a cusp, an axis), beyond the line's width.
@@ -67,7 +66,7 @@ bool Dibujado(const TPosSimbolo& p) { return p.Colocado && !EsEje(p.Astro); }
 // An angle's cosine and sine, for the searches along one radius.
 struct Direccion {
   explicit Direccion(double angulo)
-      : c(std::cos(angulo * kRadianesPorGrado)), s(std::sin(angulo * kRadianesPorGrado)) {}
+      : c(std::cos(angulo * tk::kGradARad)), s(std::sin(angulo * tk::kGradARad)) {}
   double c, s;
 };
 
@@ -165,7 +164,7 @@ std::pair<double, double> Abarca(const TPosSimbolo& p, double theta, double rho,
   double menor = 1e9, mayor = -1e9;
   for (const Punto esquina : {Punto{c.l - margen, c.t - margen}, Punto{c.r + margen, c.t - margen},
                               Punto{c.l - margen, c.b + margen}, Punto{c.r + margen, c.b + margen}}) {
-    const double angulo = std::atan2(g.CY - esquina.y, esquina.x - g.CX) / kRadianesPorGrado;
+    const double angulo = std::atan2(g.CY - esquina.y, esquina.x - g.CX) / tk::kGradARad;
     const double desde = std::remainder(angulo - theta, 360.0);
     menor = std::min(menor, desde);
     mayor = std::max(mayor, desde);
@@ -197,7 +196,7 @@ double SemigrosorMaximo(const TBandaSimbolos& banda) {
 // The radial step that keeps two boxes of up to ancho x alto more than the clearance apart
 // when both lie at angle θ.
 double PasoEntrePistas(double ancho, double alto, double theta) {
-  const double c = std::fabs(std::cos(theta * kRadianesPorGrado)), s = std::fabs(std::sin(theta * kRadianesPorGrado));
+  const double c = std::fabs(std::cos(theta * tk::kGradARad)), s = std::fabs(std::sin(theta * tk::kGradARad));
   const double porAncho = c > 1e-6 ? (ancho + 2 * kHolgura) / c : 1e9;
   const double porAlto = s > 1e-6 ? (alto + 2 * kHolgura) / s : 1e9;
   return std::min(porAncho, porAlto);
@@ -579,7 +578,7 @@ class TDisposicion {
     const Rect c = Caja(q);
     double menor = 1e9, mayor = -1e9;
     for (const Punto esquina : {Punto{c.l, c.t}, Punto{c.r, c.t}, Punto{c.l, c.b}, Punto{c.r, c.b}}) {
-      const double angulo = std::atan2(g_.CY - esquina.y, esquina.x - g_.CX) / kRadianesPorGrado;
+      const double angulo = std::atan2(g_.CY - esquina.y, esquina.x - g_.CX) / tk::kGradARad;
       const double cerca = m_[q].theta + std::remainder(angulo - m_[q].theta, 360.0);
       menor = std::min(menor, cerca);
       mayor = std::max(mayor, cerca);
@@ -593,7 +592,7 @@ class TDisposicion {
     std::stable_sort(codos.begin(), codos.end(), cercaDelGrado);
     // Where every line across the box's angle meets another glyph, one just before the box,
     // entering it from the side (after the box it would bar the lines of the next glyphs).
-    const double lado = (kMargenLinea + kHolgura) / m_[q].rho / kRadianesPorGrado;
+    const double lado = (kMargenLinea + kHolgura) / m_[q].rho / tk::kGradARad;
     std::vector<double> alLado;
     if (menor - lado > desde + kPasoAngular) alLado.push_back(menor - lado);
     cruces = -1;
@@ -829,7 +828,7 @@ class TDisposicion {
   }
 
   // The clearance a line keeps from a box, in degrees at radius rho.
-  static double Paso(double rho) { return (kMargenLinea + kHolgura) / rho / kRadianesPorGrado; }
+  static double Paso(double rho) { return (kMargenLinea + kHolgura) / rho / tk::kGradARad; }
 
   // Widens the gaps between any two of members [i0, i1) whose boxes still touch; false when
   // none do.
@@ -919,6 +918,38 @@ void DevuelveASuSitio(std::vector<TMiembro>& m, const std::vector<double>& codos
 
 }  // namespace
 
+void SeparaSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& /*g*/, const astro::TCalculosCarta& calculos,
+                    int a, int b) {
+  if (EsEje(a) || EsEje(b)) return;
+  if (a < 0 || b < 0 || a > astro::kUltimoAstro || b > astro::kUltimoAstro) return;
+  TPosSimbolo& pa = pos[static_cast<std::size_t>(a)];
+  TPosSimbolo& pb = pos[static_cast<std::size_t>(b)];
+  const double gw = (pa.Ancho + pb.Ancho) / 2, gh = (pa.Alto + pb.Alto) / 2, gm = (gw + gh) / 2;
+  const double dx = pb.X - pa.X, dy = pb.Y - pa.Y;
+  const double m = std::hypot(dx, dy);
+  if (m > 1.5 * gm) return;
+  const double N = std::fabs(dy) > 0.8 * gh ? gh : std::fabs(dx) > 0.8 * gw ? 1.5 * gw : 1.25 * gm;
+  if (m >= 0.95 * N) return;
+  if (m <= 0.7 * N) {
+    const double A = calculos.Astros[static_cast<std::size_t>(b)].AnguloRueda * tk::kGradARad;
+    pb.X -= N * std::cos(A);
+    pb.Y += N * std::sin(A);
+  } else {
+    const double k = N / (2 * m);
+    pa.X -= dx * k;
+    pa.Y -= dy * k;
+    pb.X += dx * k;
+    pb.Y += dy * k;
+  }
+}
+
+void SeparaTodosSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos) {
+  for (int i = 0; i <= astro::kUltimoAstro; ++i)
+    for (int j = 0; j <= astro::kUltimoAstro; ++j)
+      if (i != j && pos[static_cast<std::size_t>(i)].Colocado && pos[static_cast<std::size_t>(j)].Colocado)
+        SeparaSimbolos(pos, g, calculos, i, j);
+}
+
 bool SimbolosSinSolapes(const TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos,
                         const TBandaSimbolos& banda) {
   for (std::size_t i = 0; i < pos.size(); ++i) {
@@ -927,7 +958,7 @@ bool SimbolosSinSolapes(const TPosicionesSimbolos& pos, const TGeometriaRueda& g
     if (!CabeEnBanda(ci, g, banda, 0)) return false;
     // Off the cusps, its centre's angle tells its house.
     const TSector casa = SectorDe(banda, calculos.Astros[static_cast<std::size_t>(pos[i].Astro)].AnguloRueda);
-    const double angulo = std::atan2(g.CY - pos[i].Y, pos[i].X - g.CX) / kRadianesPorGrado;
+    const double angulo = std::atan2(g.CY - pos[i].Y, pos[i].X - g.CX) / tk::kGradARad;
     if (casa.Desde > -1e17 && astro::ReduceGrados(angulo - casa.Desde) >= casa.Hasta - casa.Desde) return false;
     for (std::size_t j = i + 1; j < pos.size(); ++j)
       if (Dibujado(pos[j]) && Solapan(ci, CajaEn(pos[j], {pos[j].X, pos[j].Y}), 0)) return false;
@@ -1049,7 +1080,7 @@ void MarcaDesplazados(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const 
   for (TPosSimbolo& p : pos) {
     p.Desplazado = false;
     if (!Dibujado(p)) continue;
-    const double angulo = std::atan2(g.CY - p.Y, p.X - g.CX) / kRadianesPorGrado;
+    const double angulo = std::atan2(g.CY - p.Y, p.X - g.CX) / tk::kGradARad;
     const double A = calculos.Astros[static_cast<std::size_t>(p.Astro)].AnguloRueda;
     p.Desplazado = astro::DistanciaAngular(angulo, A) > kToleranciaAngulo;
   }

@@ -1,7 +1,8 @@
 #pragma once
-// Where the body glyphs of a wheel go when they crowd: spread along their band, on inner
-// tracks of the same band when the room along it runs short, each as near its own angle as
-// the room allows. Lengths in cm on the wheel page, angles in degrees (see chart_wheel.h).
+// Where the body glyphs of a wheel go when they crowd: first one pass over every pair, moving
+// two that crowd each other apart; where glyphs still overlap, spread along their band, on
+// inner tracks of the same band when the room along it runs short, each as near its own angle
+// as the room allows. Lengths in cm on the wheel page, angles in degrees (see chart_wheel.h).
 
 #include <vector>
 
@@ -10,6 +11,13 @@
 #include "reports/chart_wheel.h"
 
 namespace informes {
+
+// Moves glyphs a and b apart (or b towards the centre) when they crowd each other; nothing
+// for the Ascendant and the Midheaven.
+void SeparaSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos, int a,
+                    int b);
+// The single pass over every ordered pair of placed glyphs.
+void SeparaTodosSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos);
 
 // A straight line drawn across the ring (a cusp, an axis, a side of an axis' arrowhead), with
 // half its pen's width.

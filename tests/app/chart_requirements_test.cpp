@@ -10,6 +10,7 @@
 
 #include "astro/chart_points.h"
 #include "astro/settings_store.h"
+#include "toolkit/core/text_utils.h"
 
 namespace {
 
@@ -100,52 +101,103 @@ TEST(RequisitosCarta, TheScreenTakesWhatIsTickedAndLeavesTheRest) {
   }
 }
 
+// The forces settings of the case tables: case i has the orb i + 0.5 and is partile when i is
+// a multiple of 3.
+TAjustesRequisitos AjustesFuerzas(bool verdaderos, bool transpersonales) {
+  TAjustesRequisitos ajustes;
+  ajustes.NodosVerdaderos = verdaderos;
+  ajustes.PuntuaTranspersonales = transpersonales;
+  ajustes.OrbeCasaSiguiente = 3;
+  for (int i = 0; i < 11; ++i) {
+    ajustes.OrbesAspectos[i] = i + 0.5;
+    ajustes.PartilAspectos[i] = i % 3 == 0;
+  }
+  return ajustes;
+}
+
+struct CasoNodos {
+  const char* nombre;
+  bool verdaderos, transpersonales;
+  int norte, sur;
+};
+const CasoNodos kCasosNodos[] = {
+    {"mean nodes", false, false, 20, 22},
+    {"true nodes, outer planets scored", true, true, 21, 23},
+};
+
 TEST(RequisitosCarta, TheForcesTakeTheScoredBodiesAndTheirCases) {
-  struct Caso {
-    const char* nombre;
-    bool verdaderos, transpersonales;
-    std::string astros;
-    int norte, sur;
+  const std::string astros[] = {
+      Codigos({1, 2, 3, 4, 6, 7, 8, 20, 22, 30, 31, 32}),
+      Codigos({1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 21, 23, 30, 31, 32}),
   };
-  const Caso casos[] = {
-      {"mean nodes", false, false, Codigos({1, 2, 3, 4, 6, 7, 8, 20, 22, 30, 31, 32}), 20, 22},
-      {"true nodes, outer planets scored", true, true, Codigos({1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 21, 23, 30, 31, 32}),
-       21, 23},
-  };
-  // The cases' aspect types, their other bodies, in the order the scoring reads them.
+  // The cases with fixed bodies, in the order the scoring reads them; the node cases follow.
   const struct {
+    const char* nombre;
     unsigned long tipo;
     std::initializer_list<int> b;
-  } aspectos[] = {{1u << 1, {4, 7}}, {1u << 5, {4, 7}}, {1u << 3, {4, 7}}, {1u << 1, {6, 8}}, {1u << 7, {6, 8}},
-                  {1u << 4, {6, 8}}, {1u << 1, {31}},   {1u << 1, {30}},   {1u << 1, {32}}};
-  for (const Caso& c : casos) {
+  } aspectos[] = {
+      {"conjunction with Venus or Jupiter", 1u << 1, {4, 7}},
+      {"trine with Venus or Jupiter", 1u << 5, {4, 7}},
+      {"sextile with Venus or Jupiter", 1u << 3, {4, 7}},
+      {"conjunction with Mars or Saturn", 1u << 1, {6, 8}},
+      {"opposition with Mars or Saturn", 1u << 7, {6, 8}},
+      {"square with Mars or Saturn", 1u << 4, {6, 8}},
+      {"conjunction with Regulus", 1u << 1, {31}},
+      {"conjunction with Spica", 1u << 1, {30}},
+      {"conjunction with Algol", 1u << 1, {32}},
+  };
+  for (std::size_t k = 0; k < std::size(kCasosNodos); ++k) {
+    const CasoNodos& c = kCasosNodos[k];
     SCOPED_TRACE(c.nombre);
-    TAjustesRequisitos ajustes;
-    ajustes.NodosVerdaderos = c.verdaderos;
-    ajustes.PuntuaTranspersonales = c.transpersonales;
-    ajustes.OrbeCasaSiguiente = 3;
-    for (int i = 0; i < 11; ++i) {
-      ajustes.OrbesAspectos[i] = i + 0.5;
-      ajustes.PartilAspectos[i] = i % 3 == 0;
-    }
     astro::TRequisitosCarta R = Usados();
     R.NodosVerdaderos = !c.verdaderos;
-    FijaRequisitosFuerzas(R, ajustes);
-    EXPECT_EQ(Codigos(R.Astros), c.astros);
+    FijaRequisitosFuerzas(R, AjustesFuerzas(c.verdaderos, c.transpersonales));
+    EXPECT_EQ(Codigos(R.Astros), astros[k]);
     EXPECT_EQ(R.NodosVerdaderos, c.verdaderos);
+    EXPECT_EQ(R.PuntuaTranspersonales, c.transpersonales);
     EXPECT_DOUBLE_EQ(R.OrbeCasaSiguiente, 3);
     EXPECT_FALSE(R.InfoEsquinas);
     EXPECT_FALSE(R.RevolucionSolar);
     EXPECT_EQ(R.AnyoRevolucion, 2031);
     ASSERT_EQ(R.Aspectos.size(), 11u);
-    for (int i = 0; i < 11; ++i) {
-      SCOPED_TRACE(i);
+    for (std::size_t i = 0; i < std::size(aspectos); ++i) {
+      SCOPED_TRACE(aspectos[i].nombre);
       const astro::TAspectosMostrar& A = R.Aspectos[i];
-      EXPECT_EQ(A.Aspectos.to_ulong(), i < 9 ? aspectos[i].tipo : 1u << 1);
+      EXPECT_EQ(A.Aspectos.to_ulong(), aspectos[i].tipo);
       EXPECT_EQ(Codigos(A.AstrosA), Codigos({1, 2, 3, 4, 6, 7, 8, 9, 10, 11}));
-      EXPECT_EQ(Codigos(A.AstrosB), i < 9 ? Codigos(aspectos[i].b) : Codigos({i == 9 ? c.norte : c.sur}));
+      EXPECT_EQ(Codigos(A.AstrosB), Codigos(aspectos[i].b));
       EXPECT_DOUBLE_EQ(A.Orbe, i + 0.5);
       EXPECT_EQ(A.Partil, i % 3 == 0);
+    }
+  }
+}
+
+// The last two cases are the conjunctions with the nodes the settings name, mean or true.
+TEST(RequisitosCarta, TheForcesNodeCasesTakeTheNodesTheSettingsName) {
+  struct Nodo {
+    const char* nombre;
+    std::size_t caso;
+    bool norte;
+    double orbe;
+    bool partil;
+  };
+  const Nodo nodos[] = {
+      {"conjunction with the north node", 9, true, 9.5, true},
+      {"conjunction with the south node", 10, false, 10.5, false},
+  };
+  for (const CasoNodos& c : kCasosNodos) {
+    SCOPED_TRACE(c.nombre);
+    astro::TRequisitosCarta R = Usados();
+    FijaRequisitosFuerzas(R, AjustesFuerzas(c.verdaderos, c.transpersonales));
+    ASSERT_EQ(R.Aspectos.size(), 11u);
+    for (const Nodo& n : nodos) {
+      SCOPED_TRACE(n.nombre);
+      const astro::TAspectosMostrar& A = R.Aspectos[n.caso];
+      EXPECT_EQ(A.Aspectos.to_ulong(), 1u << 1);
+      EXPECT_EQ(Codigos(A.AstrosA), Codigos({1, 2, 3, 4, 6, 7, 8, 9, 10, 11}));
+      EXPECT_EQ(Codigos(A.AstrosB), Codigos({n.norte ? c.norte : c.sur}));
+      EXPECT_DOUBLE_EQ(A.Orbe, n.orbe);
+      EXPECT_EQ(A.Partil, n.partil);
     }
   }
 }
@@ -194,6 +246,37 @@ TEST(RequisitosCarta, AnUnreadableStoredOrbIsItsFirstRunDefault) {
   EXPECT_DOUBLE_EQ(a.OrbesAspectos[9], 2.0) << "conjunction with the north node, the tenth";
   EXPECT_DOUBLE_EQ(a.OrbeCasaSiguiente, 5.0);
   EXPECT_TRUE(a.PuntuaTranspersonales);
+  astro::ReiniciaConfig();
+}
+
+// Whether the outer planets are scored and the next-house orb: off and 0 with the keys
+// absent, on and 5º on a first run; a stored orb beyond the orbs' range is the first-run 5º.
+TEST(RequisitosCarta, TheOuterPlanetsAndTheNextHouseOrbFromTheSettings) {
+  struct Caso {
+    const char* nombre;
+    bool primerArranque;
+    const char* orbeGuardado;  // nullptr: as the start left it
+    bool transpersonales;
+    double orbe;
+  };
+  const Caso casos[] = {
+      {"keys absent", false, nullptr, false, 0},
+      {"first run", true, nullptr, true, 5},
+      {"orb 1e400 stored", false, "1e400", false, 5},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    astro::ReiniciaConfig();
+    if (c.primerArranque)
+      for (const std::string& linea : tk::DivideLineas(astro::BloquesPorDefecto())) {
+        const std::size_t igual = linea.find('=');
+        if (igual != std::string::npos) astro::PonConfig(linea.substr(0, igual), linea.substr(igual + 1));
+      }
+    if (c.orbeGuardado) astro::PonConfig("OrbeCasaSiguiente", c.orbeGuardado);
+    const TAjustesRequisitos a = LeeAjustesRequisitos();
+    EXPECT_EQ(a.PuntuaTranspersonales, c.transpersonales);
+    EXPECT_DOUBLE_EQ(a.OrbeCasaSiguiente, c.orbe);
+  }
   astro::ReiniciaConfig();
 }
 

@@ -136,7 +136,7 @@ TEST(Secta, DayNightAndMixed) {
 
 TEST_F(Carta, PointEntries) {
   Natal();
-  astro::PonConfig("OrbeCasaSiguiente", "1");
+  carta_.Requisitos.OrbeCasaSiguiente = 1;
   ef_.casas = {10, 40, 70, 100, 130, 160, 190, 220, 250, 280, 310, 340};
   ef_.Pon(ptSol, 99.5);  // half a degree before cusp 4
   ef_.Pon(ptLuna, 300);

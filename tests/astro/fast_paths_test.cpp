@@ -148,8 +148,8 @@ std::vector<astro::TDatosAspecto> AspectosEsperados(const astro::TCartaAstral& c
 // latitudes over four centuries; their aspects also against the plain pair list.
 TEST(CalculaCarta, RapidaComoLaDirecta) {
   astro::ReiniciaConfig();
-  astro::PonConfig("OrbeCasaSiguiente", "2");
   astro::TCartaAstral carta;
+  carta.Requisitos.OrbeCasaSiguiente = 2;
   using enum astro::TPuntoAstro;
   // clang-format off
   for (int c : {ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptUrano, ptNeptuno, ptPluton,

@@ -13,6 +13,7 @@
 #include "astro/chart_points.h"
 #include "astro/settings_store.h"
 #include "tests/astro/support/fake_ephemeris.h"
+#include "tests/support/requirements_settings.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/text_utils.h"
 
@@ -122,7 +123,9 @@ class Puntuacion : public ::testing::Test {
     ef_.astros[p.astro].lon = p.lon;
     ef_.astros[p.astro].velocidad = p.velocidad;
   }
+  // The scoring with the requirements the chart callers hand it under the settings now.
   astro::TFuerzasPlanetas Calcula() {
+    prueba::PonDecisionesDeAjustes(carta_.Requisitos);
     astro::TFuerzasPlanetas f;
     astro::CalculaFuerzas(f, carta_, ef_);
     return f;
@@ -570,6 +573,44 @@ TEST_F(Puntuacion, RecordHeaderAndScoredSet) {
   EXPECT_EQ(f.Astros[ptMarte].Puntos, suma);
 }
 
+// Whether the outer planets are scored and the next-house orb come with the requirements;
+// the settings of the same names do not change them. Mars at 26 Aries is in house 1, in
+// house 2 with a 5º orb.
+TEST_F(Puntuacion, TheRequirementsDecideTheOuterPlanetsAndTheNextHouseOrb) {
+  struct Caso {
+    const char* que;
+    const char* ajustes;
+    bool transpersonales;
+    double orbe;
+    bool uranoPuntuado;
+    int casaMarte;
+    const char* casoCasa;
+  };
+  const Caso casos[] = {
+      {"settings on and 5, requirements off and 0", "TransOKpuntuar=1\nOrbeCasaSiguiente=5", false, 0, false, 1,
+       "25[1 0 0 0 2]"},
+      {"settings off and 0, requirements on and 5", "TransOKpuntuar=0\nOrbeCasaSiguiente=0", true, 5, true, 2,
+       "26[2 0 0 0 2]"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    Prepara();
+    Pon({6, 26});
+    PonAjustes(c.ajustes);
+    carta_.Requisitos.PuntuaTranspersonales = c.transpersonales;
+    carta_.Requisitos.OrbeCasaSiguiente = c.orbe;
+    astro::TFuerzasPlanetas f;
+    astro::CalculaFuerzas(f, carta_, ef_);
+    for (const int code : {9, 10, 11}) {
+      EXPECT_EQ(f.Requisitos.Astros[code], c.uranoPuntuado) << "body " << code;
+      EXPECT_EQ(f.Astros[code].Calculado, c.uranoPuntuado) << "body " << code;
+    }
+    EXPECT_EQ(f.Astros[6].Casa, 1);
+    EXPECT_EQ(f.Astros[6].CasaConOrbe, c.casaMarte);
+    EXPECT_EQ(Casos(f, 6, kCasas), c.casoCasa);
+  }
+}
+
 TEST_F(Puntuacion, HouseFailureReachesTheCaller) {
   ef_.casasOk = false;
   try {
@@ -689,6 +730,7 @@ TEST_F(Puntuacion, InvariantsOnRealCharts) {
     for (const int c : {ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptUrano, ptNeptuno, ptPluton,
                         ptNodoNorteVerdadero, ptNodoSurVerdadero, ptSpica, ptRegulus, ptAlgol})
       carta.Requisitos.Astros.set(c);
+    prueba::PonDecisionesDeAjustes(carta.Requisitos);
     astro::TFuerzasPlanetas f;
     astro::CalculaFuerzas(f, carta, astro::EfemerideReal());
     const std::string donde =

@@ -267,7 +267,7 @@ TEST_F(Opciones, CasePointsFromSettings) {
 
 // Orbs read in 0..30 with either decimal separator; the strong-planet points in -999..999 as the
 // whole number their tint shows. A stored text that does not read gives the key's first-run
-// default (OrbeCombusto 8,5, OrbeCasaSiguiente 5, PuntosPlanetaFuerte 5).
+// default (OrbeCombusto 8,5, PuntosPlanetaFuerte 5).
 TEST_F(Opciones, OrbsAndStrongPointsFromSettings) {
   struct Caso {
     const char* clave;
@@ -284,7 +284,6 @@ TEST_F(Opciones, OrbsAndStrongPointsFromSettings) {
       {"OrbeCombusto", "-1", &astro::TOpcionesFuerzas::OrbeCombusto, 8.5},
       {"OrbeCombusto", "abc", &astro::TOpcionesFuerzas::OrbeCombusto, 8.5},
       {"OrbeCombusto", "", &astro::TOpcionesFuerzas::OrbeCombusto, 8.5},
-      {"OrbeCasaSiguiente", "1e400", &astro::TOpcionesFuerzas::OrbeCasaSiguiente, 5},
       {"OrbeCazimiMinutos", "17", &astro::TOpcionesFuerzas::OrbeCazimiMinutos, 17},
       {"PuntosPlanetaFuerte", "5", &astro::TOpcionesFuerzas::PuntosPlanetaFuerte, 5},
       {"PuntosPlanetaFuerte", "4,5", &astro::TOpcionesFuerzas::PuntosPlanetaFuerte, 4},
@@ -307,7 +306,6 @@ TEST_F(Opciones, OrbsAndSwitchesCellByCell) {
     double primerArranque;
   };
   const Real reales[] = {
-      {"OrbeCasaSiguiente", &astro::TOpcionesFuerzas::OrbeCasaSiguiente, 5},
       {"OrbeLunaLlena", &astro::TOpcionesFuerzas::OrbeLunaLlena, 5},
       {"OrbeLunaNueva", &astro::TOpcionesFuerzas::OrbeLunaNueva, 5},
       {"OrbeConjJupiterVenus", &astro::TOpcionesFuerzas::OrbeConjJupiterVenus, 5},
@@ -347,7 +345,6 @@ TEST_F(Opciones, OrbsAndSwitchesCellByCell) {
       {"NodosVerdaderos", &astro::TOpcionesFuerzas::NodosVerdaderos, true},
       {"AfectadoSolJupiter", &astro::TOpcionesFuerzas::AfectadoSolJupiter, true},
       {"AfectadoSolSaturno", &astro::TOpcionesFuerzas::AfectadoSolSaturno, true},
-      {"TransOKpuntuar", &astro::TOpcionesFuerzas::TransOKpuntuar, true},
       {"TransOKdomicilio", &astro::TOpcionesFuerzas::TransOKdomicilio, true},
       {"TransOKexaltacion", &astro::TOpcionesFuerzas::TransOKexaltacion, true},
       {"TransOKaspectosPlanetas", &astro::TOpcionesFuerzas::TransOKaspectosPlanetas, true},

@@ -13,6 +13,7 @@
 #include "astro/moment_place.h"
 #include "astro/settings_store.h"
 #include "reports/symbol_glyphs.h"
+#include "tests/support/requirements_settings.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/language.h"
@@ -48,8 +49,9 @@ class FuerzasTest : public ::testing::Test {
   }
 
   // 1984-07-09 21:05 UTC at Madrid (official 23:05, UTC+2), asked for the planets, the mean
-  // nodes and the stars as the main window asks for the forces. Mars is in Scorpio, its
-  // domicile (+5 with the first-run points).
+  // nodes and the stars as the main window asks for the forces, with the outer planets and the
+  // next-house orb of the settings at the call. Mars is in Scorpio, its domicile (+5 with the
+  // first-run points).
   static astro::TCartaAstral CartaMadrid() {
     astro::TCartaAstral c;
     c.Datos.Nombre = "Ana García";
@@ -66,6 +68,7 @@ class FuerzasTest : public ::testing::Test {
                            astro::ptJupiter, astro::ptSaturno, astro::ptUrano, astro::ptNeptuno, astro::ptPluton,
                            astro::ptNodoNorte, astro::ptNodoSur, astro::ptSpica, astro::ptRegulus, astro::ptAlgol})
       c.Requisitos.Astros.set(code);
+    PonDecisionesDeAjustes(c.Requisitos);
     return c;
   }
   // The same chart at noon UTC on 1 June of `anyo`.

@@ -13,6 +13,7 @@
 #include "reports/forces_report.h"
 #include "reports/forces_table.h"
 #include "tests/reports/forces_fixture.h"
+#include "tests/support/requirements_settings.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/language.h"
 #include "toolkit/core/process_format.h"
@@ -74,6 +75,7 @@ class FuerzasFijadasTest : public prueba::FuerzasIdiomasTest {
           astro::ptSaturno, astro::ptUrano, astro::ptNeptuno, astro::ptPluton, astro::ptNodoNorteVerdadero,
           astro::ptNodoSurVerdadero, astro::ptSpica, astro::ptRegulus, astro::ptAlgol})
       c.Requisitos.Astros.set(code);
+    prueba::PonDecisionesDeAjustes(c.Requisitos);
     return c;
   }
 

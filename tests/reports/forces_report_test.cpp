@@ -18,6 +18,7 @@
 #include "tests/document/poppler_tools.h"
 #include "tests/reports/forces_fixture.h"
 #include "tests/reports/support/pluto_years.h"
+#include "tests/support/requirements_settings.h"
 #include "toolkit/core/int_list.h"
 #include "toolkit/core/process_format.h"
 #include "toolkit/core/text_utils.h"
@@ -502,6 +503,7 @@ astro::TCartaAstral CartaConNodosEnMadrid(const CartaConNodos& c, bool verdadero
                                    : std::vector<int>{astro::ptNodoNorte, astro::ptNodoSur})
     carta.Requisitos.Astros.set(static_cast<std::size_t>(code));
   carta.Requisitos.NodosVerdaderos = verdaderos;
+  prueba::PonDecisionesDeAjustes(carta.Requisitos);
   return carta;
 }
 

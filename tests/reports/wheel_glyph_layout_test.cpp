@@ -20,6 +20,7 @@
 #include "document/doc.h"
 #include "reports/chart_wheel.h"
 #include "reports/symbol_glyphs.h"
+#include "reports/wheel_glyph_layout.h"
 #include "tests/astro/support/fake_ephemeris.h"
 #include "tests/reports/support/wheel_fixture.h"
 #include "toolkit/core/dates.h"
@@ -634,6 +635,50 @@ TEST_F(DisposicionGlifos, AGlyphOnAnAxisStaysInItsOwnHouse) {
     const std::vector<Glifo> glifos = Dibuja(carta, ef);
     CompruebaGlifos(*d_, glifos, revolucion ? 8u : 4u, Tendido(3, revolucion ? 4.57 : 5.94));
     EXPECT_EQ(CompruebaLineasYCasas(glifos, calculada_), 0);
+  }
+}
+
+// The separation rule worked by hand for two glyphs of 0.5 x 0.5 cm (gw = gh = g = 0.5).
+TEST(SeparaSimbolos, MovesCrowdedGlyphsByTheRule) {
+  struct Caso {
+    const char* que;
+    int a, b;
+    double bx, by;   // b's centre; a sits at (5, 5)
+    double anguloB;  // b's drawing angle
+    double ax2, ay2, bx2, by2;
+  };
+  const Caso casos[] = {
+      // m = 0 <= 0.7 N, N = 1.25 g = 0.625: b moves towards the centre along its angle.
+      {"same place, angle 90", 1, 2, 5, 5, 90, 5, 5, 5, 5.625},
+      {"same place, angle 0", 1, 2, 5, 5, 0, 5, 5, 4.375, 5},
+      // dx = 0.5 > 0.8 gw: N = 1.5 gw = 0.75; m = 0.5 <= 0.525: b inwards.
+      {"side by side, close", 1, 2, 5.5, 5, 180, 5, 5, 6.25, 5},
+      // dx = 0.6: 0.525 < m < 0.7125: each moves 0.6 x 0.75 / 1.2 = 0.375 apart.
+      {"side by side, between", 1, 2, 5.6, 5, 180, 4.625, 5, 5.975, 5},
+      // dx = 0.72 >= 0.95 N: nothing.
+      {"side by side, far enough", 1, 2, 5.72, 5, 180, 5, 5, 5.72, 5},
+      // dy = 0.45 > 0.8 gh: N = gh = 0.5; 0.35 < m < 0.475: each moves 0.25.
+      {"one above the other", 1, 2, 5, 5.45, 180, 5, 4.75, 5, 5.7},
+      // m = 0.8 > 1.5 g = 0.75: nothing.
+      {"apart", 1, 2, 5, 5.8, 180, 5, 5, 5, 5.8},
+      // The Ascendant and the Midheaven never move anything, nor are moved.
+      {"Ascendente", 16, 2, 5, 5, 90, 5, 5, 5, 5},
+      {"Medio Cielo", 1, 17, 5, 5, 90, 5, 5, 5, 5},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    informes::TPosicionesSimbolos pos{};
+    astro::TCalculosCarta calculos;
+    calculos.Astros[static_cast<std::size_t>(c.b)].AnguloRueda = c.anguloB;
+    pos[static_cast<std::size_t>(c.a)] = {true, c.a, 5, 5, 0.5, 0.5};
+    pos[static_cast<std::size_t>(c.b)] = {true, c.b, c.bx, c.by, 0.5, 0.5};
+    informes::SeparaSimbolos(pos, informes::GeometriaRueda(1.0, false), calculos, c.a, c.b);
+    const auto& a = pos[static_cast<std::size_t>(c.a)];
+    const auto& b = pos[static_cast<std::size_t>(c.b)];
+    EXPECT_NEAR(a.X, c.ax2, 1e-9);
+    EXPECT_NEAR(a.Y, c.ay2, 1e-9);
+    EXPECT_NEAR(b.X, c.bx2, 1e-9);
+    EXPECT_NEAR(b.Y, c.by2, 1e-9);
   }
 }
 

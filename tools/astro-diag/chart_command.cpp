@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/chart_requirements.h"
 #include "astro/angles.h"
 #include "astro/chart.h"
 #include "astro/chart_points.h"
@@ -72,6 +73,8 @@ astro::TCartaAstral CartaDiagnostico(astro::TFechaHora utc, double lat, double l
     carta.Datos.HoraYLugar[astro::CRevol] = H;
   }
   for (const int code : cuerpos) carta.Requisitos.Astros.set(code);
+  // The next-house orb of the settings, as the program reads it.
+  carta.Requisitos.OrbeCasaSiguiente = LeeAjustesRequisitos().OrbeCasaSiguiente;
   astro::TAspectosMostrar todos;
   for (int tipo = 1; tipo <= 7; ++tipo) todos.Aspectos.set(tipo);
   todos.AstrosA = carta.Requisitos.Astros;

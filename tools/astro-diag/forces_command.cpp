@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/chart_requirements.h"
 #include "astro/chart.h"
 #include "astro/chart_points.h"
 #include "astro/ephemeris.h"
@@ -55,6 +56,10 @@ int ComandoForces(const std::vector<std::string>& args) {
   H.Latitud = lat;
   H.Longitud = lon;
   for (const int code : cuerpos) carta.Requisitos.Astros.set(code);
+  // Whether the outer planets are scored and the next-house orb, as the program decides them.
+  const TAjustesRequisitos ajustes = LeeAjustesRequisitos();
+  carta.Requisitos.PuntuaTranspersonales = ajustes.PuntuaTranspersonales;
+  carta.Requisitos.OrbeCasaSiguiente = ajustes.OrbeCasaSiguiente;
   astro::TFuerzasPlanetas f;
   astro::CalculaFuerzas(f, carta);
 

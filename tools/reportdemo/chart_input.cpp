@@ -1,10 +1,26 @@
 #include "tools/reportdemo/chart_input.h"
 
+#include "app/chart_requirements.h"
 #include "astro/chart_points.h"
 #include "astro/settings_store.h"
 #include "toolkit/core/dates.h"
 
 namespace reportdemo {
+
+std::vector<int> AstrosMarcadosEnAjustes() {
+  std::vector<int> r;
+  for (const int code : kAstrosMostrar)
+    if (astro::LeeConfigBool("Mostrar" + astro::NomConfigAstro(code))) r.push_back(code);
+  return r;
+}
+
+std::vector<int> AspectosMarcadosEnAjustes() {
+  std::vector<int> r;
+  for (int i = 0; i < kNumAspectosMostrar; ++i)
+    if (astro::LeeConfigBool("Mostrar" + astro::NomConfigAspecto(astro::taConjuncion + i)))
+      r.push_back(astro::taConjuncion + i);
+  return r;
+}
 
 astro::TCartaAstral CartaDeArgumentos(const Argumentos& a) {
   astro::TCartaAstral carta;
@@ -22,29 +38,7 @@ astro::TCartaAstral CartaDeArgumentos(const Argumentos& a) {
   H.Longitud = a.longitud.value_or(0);
 
   astro::TRequisitosCarta& R = carta.Requisitos;
-  R.NodosVerdaderos = astro::LeeConfigBool("NodosVerdaderos");
-  R.OrbeCasaSiguiente = astro::LeeConfigReal("OrbeCasaSiguiente", 0.0);
-  R.InfoEsquinas = true;
-  for (int code = 1; code <= astro::kUltimoAstro; ++code) {
-    if (code == astro::ptNodoNorteVerdadero || code == astro::ptNodoSurVerdadero) continue;
-    if (!astro::LeeConfigBool("Mostrar" + astro::NomConfigAstro(code))) continue;
-    int mostrado = code;
-    if (R.NodosVerdaderos && code == astro::ptNodoNorte) mostrado = astro::ptNodoNorteVerdadero;
-    if (R.NodosVerdaderos && code == astro::ptNodoSur) mostrado = astro::ptNodoSurVerdadero;
-    R.Astros.set(static_cast<std::size_t>(mostrado));
-  }
-  astro::TAspectosMostrar mostrar;
-  for (int tipo = 1; tipo <= 7; ++tipo)
-    if (astro::LeeConfigBool("Mostrar" + astro::NomConfigAspecto(tipo)))
-      mostrar.Aspectos.set(static_cast<std::size_t>(tipo));
-  for (int code = 1; code <= 11; ++code)
-    if (R.Astros.test(static_cast<std::size_t>(code))) mostrar.AstrosA.set(static_cast<std::size_t>(code));
-  mostrar.AstrosB = R.Astros;
-  mostrar.AstrosB.set(astro::ptAscendente);
-  mostrar.AstrosB.set(astro::ptMedioCielo);
-  mostrar.Orbe = 5.0;
-  astro::AnyadeAspectosMostrar(R, mostrar);
-
+  FijaRequisitosPantalla(R, AstrosMarcadosEnAjustes(), AspectosMarcadosEnAjustes(), LeeAjustesRequisitos());
   if (a.revolucion) {
     R.RevolucionSolar = true;
     R.AnyoRevolucion = *a.revolucion;

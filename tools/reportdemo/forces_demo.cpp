@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/chart_requirements.h"
 #include "astro/chart_points.h"
 #include "astro/moment_place.h"
 #include "astro/settings_store.h"
@@ -22,13 +23,6 @@
 namespace reportdemo {
 
 namespace {
-
-int NodoSegunAjuste(int code) {
-  if (!astro::LeeConfigBool("NodosVerdaderos")) return code;
-  if (code == astro::ptNodoNorte) return astro::ptNodoNorteVerdadero;
-  if (code == astro::ptNodoSur) return astro::ptNodoSurVerdadero;
-  return code;
-}
 
 std::string Extension(const std::string& ruta) {
   const std::size_t punto = ruta.find_last_of('.');
@@ -64,57 +58,15 @@ astro::TCartaAstral CartaFuerzasDeArgumentos(const Argumentos& a) {
   return carta;
 }
 
-void FijaRequisitosFuerzas(astro::TRequisitosCarta& r) {
-  r.NodosVerdaderos = astro::LeeConfigBool("NodosVerdaderos");
-  r.Astros.reset();
-  for (const int code : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 20, 22, 30, 31, 32})
-    r.Astros.set(static_cast<std::size_t>(NodoSegunAjuste(code)));
-  if (!astro::LeeConfigBool("TransOKpuntuar"))
-    for (const int code : {9, 10, 11}) r.Astros.reset(static_cast<std::size_t>(code));
-  r.OrbeCasaSiguiente = astro::LeeConfigReal("OrbeCasaSiguiente", 0.0);
-  astro::BorraAspectosMostrar(r);
-  struct Requisito {
-    int tipo;
-    std::vector<int> astrosB;
-    const char* clave;  // after "Orbe" and "Partil"
-  };
-  const int norte = NodoSegunAjuste(astro::ptNodoNorte), sur = NodoSegunAjuste(astro::ptNodoSur);
-  const Requisito requisitos[] = {
-      {1, {4, 7}, "ConjJupiterVenus"},
-      {5, {4, 7}, "TrigonoJupiterVenus"},
-      {3, {4, 7}, "SextilJupiterVenus"},
-      {1, {6, 8}, "ConjMarteSaturno"},
-      {7, {6, 8}, "OposMarteSaturno"},
-      {4, {6, 8}, "CuadraMarteSaturno"},
-      {1, {31}, "ConjRegulus"},
-      {1, {30}, "ConjSpica"},
-      {1, {32}, "ConjAlgol"},
-      {1, {norte}, "ConjNodoNorte"},
-      {1, {sur}, "ConjNodoSur"},
-  };
-  for (const Requisito& q : requisitos) {
-    astro::TAspectosMostrar m;
-    m.Aspectos.set(static_cast<std::size_t>(q.tipo));
-    for (const int code : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11}) m.AstrosA.set(static_cast<std::size_t>(code));
-    for (const int code : q.astrosB) m.AstrosB.set(static_cast<std::size_t>(code));
-    m.Orbe = astro::LeeConfigReal(std::string("Orbe") + q.clave, 1.0);
-    m.Partil = astro::LeeConfigBool(std::string("Partil") + q.clave);
-    astro::AnyadeAspectosMostrar(r, m);
-  }
-  r.InfoEsquinas = false;
-  r.RevolucionSolar = false;
-}
-
 std::string EscribeInformeFuerzasDemo(const Argumentos& a) {
   try {
     // The picture as the main window's button draws it: the screen requirements without the
     // corner texts, with the planets and stars added.
     astro::TCartaAstral carta = CartaFuerzasDeArgumentos(a);
-    carta.Requisitos.InfoEsquinas = false;
-    for (const int code : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 30, 31, 32})
-      carta.Requisitos.Astros.set(static_cast<std::size_t>(code));
+    const TAjustesRequisitos ajustes = LeeAjustesRequisitos();
+    FijaRequisitosImagenFuerzas(carta.Requisitos, AstrosMarcadosEnAjustes(), AspectosMarcadosEnAjustes(), ajustes);
     const QImage imagen = informes::CartaABitmap(carta, 2000, tk::clWhite);
-    FijaRequisitosFuerzas(carta.Requisitos);
+    FijaRequisitosFuerzas(carta.Requisitos, ajustes);
     const std::unique_ptr<doc::tDoc> d =
         informes::BuildInformeFuerzas(carta, astro::LeeConfigInt("VerbosidadFuerzas", 2), imagen);
     if (Extension(a.salida) == ".txt") {
@@ -137,7 +89,7 @@ std::string EscribeTablaFuerzasDemo(const Argumentos& a) {
   QImage imagen;
   try {
     astro::TCartaAstral carta = CartaFuerzasDeArgumentos(a);
-    FijaRequisitosFuerzas(carta.Requisitos);
+    FijaRequisitosFuerzas(carta.Requisitos, LeeAjustesRequisitos());
     imagen = informes::BitmapTablaFuerzas(carta, ancho, alto);
   } catch (const std::exception& e) {
     return std::string("cannot draw the table: ") + e.what();

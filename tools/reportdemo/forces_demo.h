@@ -13,8 +13,6 @@ namespace reportdemo {
 // --name (else "Carta Astral"), with the official offsets of --zone at that moment (else 0)
 // and the zone's city as the place's name.
 astro::TCartaAstral CartaFuerzasDeArgumentos(const Argumentos& a);
-// The requirements of the forces report and table, as the main window sets them.
-void FijaRequisitosFuerzas(astro::TRequisitosCarta& r);
 
 // The report at the verbosity of "VerbosidadFuerzas" (default 2) with the picture the main
 // window draws, to a .pdf or .txt file; the table at --size (default 658) x width / 2.15
