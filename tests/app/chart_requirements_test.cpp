@@ -121,14 +121,16 @@ struct CasoNodos {
   int norte, sur;
 };
 const CasoNodos kCasosNodos[] = {
-    {"mean nodes", false, false, 20, 22},
-    {"true nodes, outer planets scored", true, true, 21, 23},
+    {"mean nodes", false, false, ptNodoNorte, ptNodoSur},
+    {"true nodes, outer planets scored", true, true, ptNodoNorteVerdadero, ptNodoSurVerdadero},
 };
 
 TEST(RequisitosCarta, TheForcesTakeTheScoredBodiesAndTheirCases) {
   const std::string astros[] = {
-      Codigos({1, 2, 3, 4, 6, 7, 8, 20, 22, 30, 31, 32}),
-      Codigos({1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 21, 23, 30, 31, 32}),
+      Codigos({ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptNodoNorte, ptNodoSur, ptSpica,
+               ptRegulus, ptAlgol}),
+      Codigos({ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptUrano, ptNeptuno, ptPluton,
+               ptNodoNorteVerdadero, ptNodoSurVerdadero, ptSpica, ptRegulus, ptAlgol}),
   };
   // The cases with fixed bodies, in the order the scoring reads them; the node cases follow.
   const struct {
@@ -136,15 +138,15 @@ TEST(RequisitosCarta, TheForcesTakeTheScoredBodiesAndTheirCases) {
     unsigned long tipo;
     std::initializer_list<int> b;
   } aspectos[] = {
-      {"conjunction with Venus or Jupiter", 1u << 1, {4, 7}},
-      {"trine with Venus or Jupiter", 1u << 5, {4, 7}},
-      {"sextile with Venus or Jupiter", 1u << 3, {4, 7}},
-      {"conjunction with Mars or Saturn", 1u << 1, {6, 8}},
-      {"opposition with Mars or Saturn", 1u << 7, {6, 8}},
-      {"square with Mars or Saturn", 1u << 4, {6, 8}},
-      {"conjunction with Regulus", 1u << 1, {31}},
-      {"conjunction with Spica", 1u << 1, {30}},
-      {"conjunction with Algol", 1u << 1, {32}},
+      {"conjunction with Venus or Jupiter", 1u << taConjuncion, {ptVenus, ptJupiter}},
+      {"trine with Venus or Jupiter", 1u << taTrigono, {ptVenus, ptJupiter}},
+      {"sextile with Venus or Jupiter", 1u << taSextil, {ptVenus, ptJupiter}},
+      {"conjunction with Mars or Saturn", 1u << taConjuncion, {ptMarte, ptSaturno}},
+      {"opposition with Mars or Saturn", 1u << taOposicion, {ptMarte, ptSaturno}},
+      {"square with Mars or Saturn", 1u << taCuadratura, {ptMarte, ptSaturno}},
+      {"conjunction with Regulus", 1u << taConjuncion, {ptRegulus}},
+      {"conjunction with Spica", 1u << taConjuncion, {ptSpica}},
+      {"conjunction with Algol", 1u << taConjuncion, {ptAlgol}},
   };
   for (std::size_t k = 0; k < std::size(kCasosNodos); ++k) {
     const CasoNodos& c = kCasosNodos[k];
@@ -164,7 +166,8 @@ TEST(RequisitosCarta, TheForcesTakeTheScoredBodiesAndTheirCases) {
       SCOPED_TRACE(aspectos[i].nombre);
       const astro::TAspectosMostrar& A = R.Aspectos[i];
       EXPECT_EQ(A.Aspectos.to_ulong(), aspectos[i].tipo);
-      EXPECT_EQ(Codigos(A.AstrosA), Codigos({1, 2, 3, 4, 6, 7, 8, 9, 10, 11}));
+      EXPECT_EQ(Codigos(A.AstrosA), Codigos({ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptUrano,
+                                             ptNeptuno, ptPluton}));
       EXPECT_EQ(Codigos(A.AstrosB), Codigos(aspectos[i].b));
       EXPECT_DOUBLE_EQ(A.Orbe, i + 0.5);
       EXPECT_EQ(A.Partil, i % 3 == 0);
@@ -193,8 +196,9 @@ TEST(RequisitosCarta, TheForcesNodeCasesTakeTheNodesTheSettingsName) {
     for (const Nodo& n : nodos) {
       SCOPED_TRACE(n.nombre);
       const astro::TAspectosMostrar& A = R.Aspectos[n.caso];
-      EXPECT_EQ(A.Aspectos.to_ulong(), 1u << 1);
-      EXPECT_EQ(Codigos(A.AstrosA), Codigos({1, 2, 3, 4, 6, 7, 8, 9, 10, 11}));
+      EXPECT_EQ(A.Aspectos.to_ulong(), 1u << taConjuncion);
+      EXPECT_EQ(Codigos(A.AstrosA), Codigos({ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptUrano,
+                                             ptNeptuno, ptPluton}));
       EXPECT_EQ(Codigos(A.AstrosB), Codigos({n.norte ? c.norte : c.sur}));
       EXPECT_DOUBLE_EQ(A.Orbe, n.orbe);
       EXPECT_EQ(A.Partil, n.partil);
