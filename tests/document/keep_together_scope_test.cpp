@@ -30,6 +30,14 @@ Paginas TextosPorPagina(const doc::tDoc& d) {
   return r;
 }
 
+// A pending run that cannot be placed (a line break in a plain string): closing the block
+// that holds it raises.
+void AnadeRunSinSitio(doc::tDoc& d) {
+  doc::tTextElement& r = d.PendingRuns.Add();
+  r.Text = "a\r\nb";
+  r.FontFormat = d.GetFontFormat();
+}
+
 // Liberation Mono 10 pt, left-aligned, "antes" written, then the cursor `lineas` lines above
 // the body bottom.
 std::unique_ptr<doc::tDoc> DocCercaDelFinal(double lineas) {
@@ -116,10 +124,7 @@ TEST(BloqueJunto, AClosingThatFailsWhileAnExceptionLeavesLetsOnlyThatOneOut) {
   std::string recibido;
   try {
     const doc::tBloqueJunto bloque(*d);
-    // A pending run that cannot be placed: the closing raises too.
-    doc::tTextElement& r = d->PendingRuns.Add();
-    r.Text = "a\r\nb";
-    r.FontFormat = d->GetFontFormat();
+    AnadeRunSinSitio(*d);
     throw std::runtime_error("primera");
   } catch (const std::exception& e) {
     recibido = e.what();
@@ -133,9 +138,7 @@ TEST(BloqueJunto, AFailureOfTheClosingIsRaised) {
   std::string recibido;
   try {
     const doc::tBloqueJunto bloque(*d);
-    doc::tTextElement& r = d->PendingRuns.Add();
-    r.Text = "a\r\nb";
-    r.FontFormat = d->GetFontFormat();
+    AnadeRunSinSitio(*d);
   } catch (const std::exception& e) {
     recibido = e.what();
   }
