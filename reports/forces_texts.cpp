@@ -8,7 +8,6 @@
 #include "astro/chart_points.h"
 #include "astro/forces_scoring.h"
 #include "toolkit/core/format_patterns.h"
-#include "toolkit/core/language.h"
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/text_utils.h"
 
@@ -259,7 +258,7 @@ std::string TextoFuerzas(std::string_view id) {
 std::string TextoFuerzasGenero(int astro, std::string_view base) {
   const std::string m = std::string(base) + "_m";
   const std::string fem = std::string(base) + "_f";
-  return tk::PalabraSegunGenero(astro, TextoFuerzas(m), TextoFuerzas(fem));
+  return astro::PalabraSegunGenero(astro, TextoFuerzas(m), TextoFuerzas(fem));
 }
 
 TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int astro, const astro::TCasoDignidad& caso, int verbosidad,
