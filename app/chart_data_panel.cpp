@@ -12,16 +12,11 @@
 #include "toolkit/core/colors.h"
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/qt_strings.h"
+#include "toolkit/gui/controls.h"
 #include "toolkit/gui/own_button.h"
 #include "toolkit/img/qt_colors.h"
 
 namespace {
-
-QLabel* Etiqueta(const char* nombre, QWidget* padre) {
-  auto* e = new QLabel(padre);
-  e->setObjectName(nombre);
-  return e;
-}
 
 bd::TEditBD* Edit(const char* nombre, bd::tVarTypeQuz tipo, QWidget* padre) {
   auto* e = new bd::TEditBD(padre);
@@ -46,22 +41,22 @@ bd::TEditBD* EditFijo(const char* nombre, bd::tVarTypeQuz tipo, QWidget* padre, 
 
 TPanelDatosCarta::TPanelDatosCarta(QWidget* padre) : QGroupBox(padre) {
   setObjectName("Panel2");
-  EtqNomCarta = Etiqueta("EtqNomCarta", this);
+  EtqNomCarta = tk::Etiqueta("EtqNomCarta", this);
   TxtNomCarta = Edit("TxtNomCarta", bd::vtqStr, this);
   BotonPoblacion = BotonConGlyph("BotonPoblacion", this, GlyphBoton(tGlyphBoton::Buscar));
   BotonIrACasa = BotonConGlyph("BotonIrACasa", this, GlyphBoton(tGlyphBoton::Inicio));
   TxtPais = EditFijo("TxtPais", bd::vtqStr, this, false);
   TxtPoblacion = EditFijo("TxtPoblacion", bd::vtqStr, this, false);
-  EtqFechaOficial = Etiqueta("EtqFechaOficial", this);
-  EtqHoraOficial = Etiqueta("EtqHoraOficial", this);
+  EtqFechaOficial = tk::Etiqueta("EtqFechaOficial", this);
+  EtqHoraOficial = tk::Etiqueta("EtqHoraOficial", this);
   TxtFechaOficial = Edit("TxtFechaOficial", bd::vtqDate, this);
   TxtHoraOficial = Edit("TxtHoraOficial", bd::vtqTime, this);
   TxtFechaOficial->setAlignment(Qt::AlignCenter);
   TxtHoraOficial->setAlignment(Qt::AlignCenter);
   BotonAhora = BotonConGlyph("BotonAhora", this, GlyphBoton(tGlyphBoton::Cita));
-  EtqFechaUTC = Etiqueta("EtqFechaUTC", this);
-  EtqHoraUTC = Etiqueta("EtqHoraUTC", this);
-  EtqOffset = Etiqueta("EtqOffset", this);
+  EtqFechaUTC = tk::Etiqueta("EtqFechaUTC", this);
+  EtqHoraUTC = tk::Etiqueta("EtqHoraUTC", this);
+  EtqOffset = tk::Etiqueta("EtqOffset", this);
   TxtFechaUTC = EditFijo("TxtFechaUTC", bd::vtqDate, this, true);
   TxtHoraUTC = EditFijo("TxtHoraUTC", bd::vtqTime, this, true);
   TxtOffset = EditFijo("TxtOffset", bd::vtqReal, this, true);

@@ -20,6 +20,7 @@
 #include "toolkit/core/qt_strings.h"
 #include "toolkit/core/text_utils.h"
 #include "toolkit/core/version_info.h"
+#include "toolkit/gui/controls.h"
 #include "toolkit/gui/own_button.h"
 #include "toolkit/gui/web_link.h"
 #include "toolkit/img/hex_images.h"
@@ -101,12 +102,6 @@ class TCajaCerrar : public QLabel {
   QDialog* FVentana;
 };
 
-QLabel* Etiqueta(QWidget* padre, const char* nombre) {
-  auto* e = new QLabel(padre);
-  e->setObjectName(nombre);
-  return e;
-}
-
 tk::TWebLink* Enlace(QWidget* padre, const char* nombre) {
   auto* e = new tk::TWebLink(padre);
   e->setObjectName(nombre);
@@ -156,16 +151,16 @@ TFormCreditsDonar::TFormCreditsDonar(QWidget* padre) : TFormTraducible<QDialog>(
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   resize(780, 608);
 
-  ImgLogo1 = Etiqueta(this, "ImgLogo1");
+  ImgLogo1 = tk::Etiqueta("ImgLogo1", this);
   ImgLogo1->setPixmap(QPixmap::fromImage(tk::BGRADesdeHex(informes::kLogoProgramaPequenoHex)));
   ImgLogo1->setFixedSize(193, 48);
-  etqCalculoFuerzas = Etiqueta(this, "etqCalculoFuerzas");
+  etqCalculoFuerzas = tk::Etiqueta("etqCalculoFuerzas", this);
   QFont negrita = etqCalculoFuerzas->font();
   negrita.setBold(true);
   etqCalculoFuerzas->setFont(negrita);
-  EtqVersion = Etiqueta(this, "EtqVersion");
+  EtqVersion = tk::Etiqueta("EtqVersion", this);
   EtqVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  LabelAuthor = Etiqueta(this, "LabelAuthor");
+  LabelAuthor = tk::Etiqueta("LabelAuthor", this);
   LabelAuthor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   auto* Shape1 = new QFrame(this);
   Shape1->setObjectName("Shape1");
@@ -195,7 +190,7 @@ TFormCreditsDonar::TFormCreditsDonar(QWidget* padre) : TFormTraducible<QDialog>(
   FondoCrema(PanelCredits);
   auto* lineas = new QVBoxLayout(PanelCredits);
   auto linea = [&](const char* etiqueta, const char* enlace) {
-    QLabel* e = Etiqueta(PanelCredits, etiqueta);
+    QLabel* e = tk::Etiqueta(etiqueta, PanelCredits);
     e->setWordWrap(true);
     tk::TWebLink* w = Enlace(PanelCredits, enlace);
     lineas->addWidget(e);
@@ -228,7 +223,7 @@ TFormCreditsDonar::TFormCreditsDonar(QWidget* padre) : TFormTraducible<QDialog>(
     BotonesIdioma.push_back(b);
   }
   capaDonaciones->addStretch();
-  EtqDonaciones = Etiqueta(PanelDonaciones, "EtqDonaciones");
+  EtqDonaciones = tk::Etiqueta("EtqDonaciones", PanelDonaciones);
   capaDonaciones->addWidget(EtqDonaciones);
   // EtqDonaciones ends 10 pixels to the left of ButtonCreditCard in every language.
   capaDonaciones->addSpacing(10 - capaDonaciones->spacing());

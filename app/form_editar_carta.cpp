@@ -27,6 +27,7 @@
 #include "toolkit/core/process_format.h"
 #include "toolkit/core/qt_strings.h"
 #include "toolkit/core/text_utils.h"
+#include "toolkit/gui/controls.h"
 #include "toolkit/gui/own_button.h"
 
 namespace {
@@ -51,12 +52,6 @@ Caja* CajaFija(const char* nombre, QWidget* padre) {
   c->setFocusPolicy(Qt::ClickFocus);
   Fondo(c, kFondoSoloLectura);
   return c;
-}
-
-QLabel* Etiqueta(const char* nombre, QWidget* padre) {
-  auto* e = new QLabel(padre);
-  e->setObjectName(nombre);
-  return e;
 }
 
 bd::TEditBD* EditCentrado(const char* nombre, bd::tVarTypeQuz tipo, QWidget* padre) {
@@ -90,7 +85,7 @@ TFormEditarCarta::TFormEditarCarta(QWidget* padre) : TFormTraducible(padre) {
   FDatosOriginales = FDatos;
   EjecutaDialogo = [](QDialog& d) { return d.exec(); };
 
-  EtqNom = Etiqueta("EtqNom", this);
+  EtqNom = tk::Etiqueta("EtqNom", this);
   TxtNomCarta = new QLineEdit(this);
   TxtNomCarta->setObjectName("TxtNomCarta");
   TxtPais = CajaFija<bd::TEditBD>("TxtPais", this);
@@ -100,23 +95,23 @@ TFormEditarCarta::TFormEditarCarta(QWidget* padre) : TFormTraducible(padre) {
   BotonPoblacion->setGlyph(GlyphBoton(tGlyphBoton::Buscar));
   BotonPoblacion->setAutoDefault(false);
 
-  etqFechaOficial = Etiqueta("etqFechaOficial", this);
+  etqFechaOficial = tk::Etiqueta("etqFechaOficial", this);
   TxtFechaOficial = EditCentrado("TxtFechaOficial", bd::vtqDate, this);
-  etqHoraOficial = Etiqueta("etqHoraOficial", this);
+  etqHoraOficial = tk::Etiqueta("etqHoraOficial", this);
   TxtHoraOficial = EditCentrado("TxtHoraOficial", bd::vtqTime, this);
-  EtqOffset = Etiqueta("EtqOffset", this);
+  EtqOffset = tk::Etiqueta("EtqOffset", this);
   TxtOffset = EditCentrado("TxtOffset", bd::vtqReal, this);
   TxtOffset->FormatStr = kFormatoOffsetCarta;
   BotonGestionaOffset = BotonPequeno("BotonGestionaOffset", tGlyphBoton::Propiedades, this);
 
-  etqComentariosNotas = Etiqueta("etqComentariosNotas", this);
+  etqComentariosNotas = tk::Etiqueta("etqComentariosNotas", this);
   TxtNotas = new QPlainTextEdit(this);
   TxtNotas->setObjectName("TxtNotas");
   TxtNotas->setTabChangesFocus(true);
 
   GroupBoxClaves = new QGroupBox(this);
   GroupBoxClaves->setObjectName("GroupBoxClaves");
-  etqAnyadirClave = Etiqueta("etqAnyadirClave", GroupBoxClaves);
+  etqAnyadirClave = tk::Etiqueta("etqAnyadirClave", GroupBoxClaves);
   ComboClaves = new QComboBox(GroupBoxClaves);
   ComboClaves->setObjectName("ComboClaves");
   ComboClaves->setEditable(true);

@@ -64,6 +64,7 @@
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/program.h"
 #include "toolkit/core/qt_strings.h"
+#include "toolkit/gui/controls.h"
 #include "toolkit/gui/own_button.h"
 #include "toolkit/gui/window_positions.h"
 
@@ -103,12 +104,6 @@ constexpr const char* kPaisRevolucionSolar = "ES";
 constexpr int kPoblacionRevolucionSolar = 3120514;
 
 std::string Texto(const QString& s) { return s.toStdString(); }
-
-QLabel* Etiqueta(const char* nombre, QWidget* padre) {
-  auto* e = new QLabel(padre);
-  e->setObjectName(nombre);
-  return e;
-}
 
 // The wait cursor while a report or a picture is built, put back however the building ends;
 // so is what the building changed (the screen wheel's requirements).
@@ -216,10 +211,10 @@ void TFormMenuFuerzas::CreaControles() {
   ImagenDoc->setObjectName("ImagenDoc");
   ImagenDoc->setMouseTracking(true);
   ImagenDoc->installEventFilter(this);
-  EtqInfoGrafico = Etiqueta("EtqInfoGrafico", FCentral);
+  EtqInfoGrafico = tk::Etiqueta("EtqInfoGrafico", FCentral);
   // A picture narrower than the hint's line shows it on two.
   EtqInfoGrafico->setWordWrap(true);
-  ImgOjo = Etiqueta("ImgOjo", FCentral);
+  ImgOjo = tk::Etiqueta("ImgOjo", FCentral);
   ImgOjo->setPixmap(QPixmap::fromImage(GlyphBoton(tGlyphBoton::Ojo)));
   ImgOjo->setFixedSize(kMedidas.LadoOjo, kMedidas.LadoOjo);
 

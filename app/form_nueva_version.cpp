@@ -12,27 +12,18 @@
 #include "astro/settings_store.h"
 #include "reports/logo.h"
 #include "toolkit/core/qt_strings.h"
+#include "toolkit/gui/controls.h"
 #include "toolkit/gui/own_button.h"
 #include "toolkit/gui/web_link.h"
-
-namespace {
-
-QLabel* Etiqueta(QWidget* padre, const char* nombre) {
-  auto* e = new QLabel(padre);
-  e->setObjectName(nombre);
-  return e;
-}
-
-}  // namespace
 
 TFormNuevaVersion::TFormNuevaVersion(QWidget* padre) : TFormTraducible<QDialog>(padre) {
   setObjectName("FormNuevaVersion");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
 
-  ImgLogo1 = Etiqueta(this, "ImgLogo1");
+  ImgLogo1 = tk::Etiqueta("ImgLogo1", this);
   ImgLogo1->setPixmap(
       QPixmap::fromImage(informes::LogoPrograma().scaled(193, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-  etqCalculoFuerzas = Etiqueta(this, "etqCalculoFuerzas");
+  etqCalculoFuerzas = tk::Etiqueta("etqCalculoFuerzas", this);
   QFont negrita = etqCalculoFuerzas->font();
   negrita.setBold(true);
   etqCalculoFuerzas->setFont(negrita);
@@ -40,10 +31,10 @@ TFormNuevaVersion::TFormNuevaVersion(QWidget* padre) : TFormTraducible<QDialog>(
   Shape1->setObjectName("Shape1");
   Shape1->setFrameShape(QFrame::HLine);
   Shape1->setFrameShadow(QFrame::Sunken);
-  etqExisteNuevaVersion = Etiqueta(this, "etqExisteNuevaVersion");
-  etqPulsaParaDescargar = Etiqueta(this, "etqPulsaParaDescargar");
+  etqExisteNuevaVersion = tk::Etiqueta("etqExisteNuevaVersion", this);
+  etqPulsaParaDescargar = tk::Etiqueta("etqPulsaParaDescargar", this);
   etqPulsaParaDescargar->setWordWrap(true);
-  ImgWeb = Etiqueta(this, "ImgWeb");
+  ImgWeb = tk::Etiqueta("ImgWeb", this);
   ImgWeb->setPixmap(QPixmap::fromImage(GlyphBoton(tGlyphBoton::Web, true)));
   WebLinkMerivant = new tk::TWebLink(this);
   WebLinkMerivant->setObjectName("WebLinkMerivant");

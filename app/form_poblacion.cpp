@@ -24,6 +24,7 @@
 #include "toolkit/core/numbers.h"
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/process_format.h"
+#include "toolkit/gui/controls.h"
 #include "toolkit/gui/own_button.h"
 
 namespace {
@@ -46,12 +47,6 @@ struct TCursorEspera {
 
 std::string TextoReinstalar() {
   return tk::Traduce("spodrianecesitarreinstalarp", "Podría ser necesario reinstalar el programa para solucionarlo.");
-}
-
-QLabel* Etiqueta(const char* nombre, QWidget* padre) {
-  auto* e = new QLabel(padre);
-  e->setObjectName(nombre);
-  return e;
 }
 
 bd::TEditBD* CajaBusqueda(const char* nombre, QWidget* padre) {
@@ -100,30 +95,30 @@ TFormPoblacion::TFormPoblacion(QWidget* padre) : TFormTraducible(padre) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setModal(true);
 
-  EtqBuscaPais = Etiqueta("EtqBuscaPais", this);
+  EtqBuscaPais = tk::Etiqueta("EtqBuscaPais", this);
   TxtBuscaPais = CajaBusqueda("TxtBuscaPais", this);
-  EtqPais = Etiqueta("EtqPais", this);
+  EtqPais = tk::Etiqueta("EtqPais", this);
   ComboPaises = Lista("ComboPaises", this);
 
   PanelPoblacion = new QWidget(this);
   PanelPoblacion->setObjectName("PanelPoblacion");
-  EtqBuscaPoblacion = Etiqueta("EtqBuscaPoblacion", PanelPoblacion);
+  EtqBuscaPoblacion = tk::Etiqueta("EtqBuscaPoblacion", PanelPoblacion);
   TxtBuscaPoblacion = CajaBusqueda("TxtBuscaPoblacion", PanelPoblacion);
-  EtqPob = Etiqueta("EtqPob", PanelPoblacion);
+  EtqPob = tk::Etiqueta("EtqPob", PanelPoblacion);
   ComboPoblacion = Lista("ComboPoblacion", PanelPoblacion);
-  EtqNumRegistros = Etiqueta("EtqNumRegistros", PanelPoblacion);
+  EtqNumRegistros = tk::Etiqueta("EtqNumRegistros", PanelPoblacion);
   EtqNumRegistros->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   GrupoPoblacion = new QGroupBox(PanelPoblacion);
   GrupoPoblacion->setObjectName("GrupoPoblacion");
-  EtqInfoCoords1 = Etiqueta("EtqInfoCoords1", GrupoPoblacion);
-  EtqInfoCoords = Etiqueta("EtqInfoCoords", GrupoPoblacion);
-  EtqInfoTimeZone1 = Etiqueta("EtqInfoTimeZone1", GrupoPoblacion);
-  EtqInfoTimeZone = Etiqueta("EtqInfoTimeZone", GrupoPoblacion);
-  EtqInfoTipoRegistro1 = Etiqueta("EtqInfoTipoRegistro1", GrupoPoblacion);
-  EtqInfoTipoRegistro = Etiqueta("EtqInfoTipoRegistro", GrupoPoblacion);
-  EtqInfoHabitantes1 = Etiqueta("EtqInfoHabitantes1", GrupoPoblacion);
-  EtqInfoHabitantes = Etiqueta("EtqInfoHabitantes", GrupoPoblacion);
+  EtqInfoCoords1 = tk::Etiqueta("EtqInfoCoords1", GrupoPoblacion);
+  EtqInfoCoords = tk::Etiqueta("EtqInfoCoords", GrupoPoblacion);
+  EtqInfoTimeZone1 = tk::Etiqueta("EtqInfoTimeZone1", GrupoPoblacion);
+  EtqInfoTimeZone = tk::Etiqueta("EtqInfoTimeZone", GrupoPoblacion);
+  EtqInfoTipoRegistro1 = tk::Etiqueta("EtqInfoTipoRegistro1", GrupoPoblacion);
+  EtqInfoTipoRegistro = tk::Etiqueta("EtqInfoTipoRegistro", GrupoPoblacion);
+  EtqInfoHabitantes1 = tk::Etiqueta("EtqInfoHabitantes1", GrupoPoblacion);
+  EtqInfoHabitantes = tk::Etiqueta("EtqInfoHabitantes", GrupoPoblacion);
   for (QLabel* valor : {EtqInfoCoords, EtqInfoTimeZone, EtqInfoTipoRegistro, EtqInfoHabitantes})
     valor->setTextInteractionFlags(Qt::TextSelectableByMouse);
   BotonMapa = new tk::TBotonQuz(GrupoPoblacion);

@@ -13,6 +13,6 @@ void GeneraInformeFuerzas(astro::TCartaAstral carta, int verbosidad, const QImag
 
 void GeneraInformeFuerzas(astro::TCartaAstral carta, int verbosidad, const QImage& imagen,
                           const std::function<void(doc::tDoc&, const std::string&)>& muestra) {
-  const std::unique_ptr<doc::tDoc> d = informes::BuildInformeFuerzas(std::move(carta), verbosidad, imagen);
+  const std::unique_ptr<doc::tDoc> d = informes::ConstruyeInformeFuerzas(std::move(carta), verbosidad, imagen);
   muestra(*d, d->Title);
 }

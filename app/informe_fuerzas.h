@@ -11,7 +11,7 @@ namespace doc {
 class tDoc;
 }
 
-// Builds the report of the chart (informes::BuildInformeFuerzas) with the verbosity clamped
+// Builds the report of the chart (informes::ConstruyeInformeFuerzas) with the verbosity clamped
 // to 0..2 and the given chart picture (null: the wheel is drawn), and shows it modally in the
 // preview titled with the report's title. The picture stays the caller's.
 void GeneraInformeFuerzas(astro::TCartaAstral carta, int verbosidad, const QImage& imagen = QImage());

@@ -77,7 +77,7 @@ void RellenaItemsAstros(QComboBox* combo, std::initializer_list<int> astros, boo
   while (combo->count() < total) combo->addItem(QString());
   int i = 0;
   if (conX) combo->setItemText(i++, "x");
-  for (int astro : astros) combo->setItemText(i++, QString::fromStdString(astro::NombreAstro(astro)));
+  for (int code : astros) combo->setItemText(i++, QString::fromStdString(astro::NombreAstro(code)));
   // Adding the first item chooses it; until a value is put in, nothing is chosen.
   if (nuevo) combo->setCurrentIndex(-1);
 }

@@ -10,6 +10,7 @@
 #include "app/button_glyphs.h"
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/qt_strings.h"
+#include "toolkit/gui/controls.h"
 #include "toolkit/gui/own_button.h"
 
 namespace {
@@ -89,12 +90,6 @@ void TDisposicionPanelPasos::setGeometry(const QRect& r) {
   coloca(8, QRect(r.right() + 1 - m.LadoBoton - m.DerechaInfo, yBoton, m.LadoBoton, m.LadoBoton));
 }
 
-QLabel* Etiqueta(const char* nombre, QWidget* padre) {
-  auto* e = new QLabel(padre);
-  e->setObjectName(nombre);
-  return e;
-}
-
 QSlider* Barra(const char* nombre, int minimo, int maximo, QWidget* padre) {
   auto* b = new QSlider(Qt::Horizontal, padre);
   b->setObjectName(nombre);
@@ -125,8 +120,8 @@ TPanelPasos::TPanelPasos(QWidget* padre) : QFrame(padre) {
   BotonDelanteUno = BotonConGlyph("BotonDelanteUno", this, GlyphBoton(tGlyphBoton::Siguiente));
   BarraPeriodos = Barra("BarraPeriodos", 0, static_cast<int>(DuracionPeriodos.size()) - 1, this);
   BarraNumPeriodos = Barra("BarraNumPeriodos", 1, kMaxNumPeriodos, this);
-  EtqPeriodo = Etiqueta("EtqPeriodo", this);
-  EtqNumPeriodos = Etiqueta("EtqNumPeriodos", this);
+  EtqPeriodo = tk::Etiqueta("EtqPeriodo", this);
+  EtqNumPeriodos = tk::Etiqueta("EtqNumPeriodos", this);
   BotonInfoProg = BotonConGlyph("BotonInfoProg", this, GlyphBoton(tGlyphBoton::Informacion));
   auto* disposicion = new TDisposicionPanelPasos(this);
   for (QWidget* w :

@@ -23,8 +23,8 @@ namespace {
 
 std::string TextoErrorPosicion() { return tk::Traduce("serrorcalculoposicion", "Error al calcular la posición"); }
 
-[[noreturn]] void ErrorAngulo(int astro) {
-  throw ErrorAstro(NombreAstro(astro) + ": " + tk::Traduce("serrorcalcular", "error al calcular") + ".");
+[[noreturn]] void ErrorAngulo(int code) {
+  throw ErrorAstro(NombreAstro(code) + ": " + tk::Traduce("serrorcalcular", "error al calcular") + ".");
 }
 
 // The points of a chart: the requested ones plus the Ascendant and the Midheaven, and the
@@ -40,8 +40,8 @@ TConjuntoAstros PuntosCarta(const TRequisitosCarta& R) {
   return p;
 }
 
-bool NuncaRetrogrado(int astro) {
-  switch (astro) {
+bool NuncaRetrogrado(int code) {
+  switch (code) {
     case ptSol:
     case ptLuna:
     case ptNodoNorte:
@@ -55,10 +55,10 @@ bool NuncaRetrogrado(int astro) {
 
 // The retrograde test of a point known now at `ahora`, `despues` being the moment a step later;
 // a point not available then is taken as direct rather than stopping the chart.
-bool RetrogradoDesde(const TFechaJuliana& despues, int astro, double ahora, const Efemeride& ef) {
-  if (NuncaRetrogrado(astro)) return false;
+bool RetrogradoDesde(const TFechaJuliana& despues, int code, double ahora, const Efemeride& ef) {
+  if (NuncaRetrogrado(code)) return false;
   double lon = 0;
-  if (!PosicionAstro(despues, astro, lon, ef)) return false;
+  if (!PosicionAstro(despues, code, lon, ef)) return false;
   return DiferenciaLongitudes(ahora, lon) < 0;
 }
 
@@ -364,35 +364,35 @@ bool FortunaRetrograda(const TFechaJuliana& F, double latitud, double longitud, 
   return DiferenciaLongitudes(antes, despues) < 0;
 }
 
-bool EsRetrogrado(const TFechaJuliana& F, int astro, const Efemeride& ef) {
-  if (astro == ptFortuna) {
+bool EsRetrogrado(const TFechaJuliana& F, int code, const Efemeride& ef) {
+  if (code == ptFortuna) {
     throw ErrorAstro(NombreAstro(ptFortuna) + ": " +
                      tk::Traduce("serrornocalculable", "la posición no se puede calcular aquí") + ".");
   }
-  if (NuncaRetrogrado(astro)) return false;
-  const double ahora = LongitudAstro(F, astro, ef);
-  const double despues = LongitudAstro(FechaJulianaMas(F, kPasoRetrogrado), astro, ef);
+  if (NuncaRetrogrado(code)) return false;
+  const double ahora = LongitudAstro(F, code, ef);
+  const double despues = LongitudAstro(FechaJulianaMas(F, kPasoRetrogrado), code, ef);
   return DiferenciaLongitudes(ahora, despues) < 0;
 }
 
-bool PosicionAstro(const TFechaJuliana& F, int astro, double& longitud, const Efemeride& ef) {
-  return ef.Posicion(F, astro, longitud);
+bool PosicionAstro(const TFechaJuliana& F, int code, double& longitud, const Efemeride& ef) {
+  return ef.Posicion(F, code, longitud);
 }
 
-bool PosicionPunto(const TFechaJuliana& F, int astro, double latitud, double longitud, double& resultado,
+bool PosicionPunto(const TFechaJuliana& F, int code, double latitud, double longitud, double& resultado,
                    const Efemeride& ef) {
-  switch (astro) {
+  switch (code) {
     case ptAscendente: resultado = LongitudAscendente(F, latitud, longitud, ef); return true;
     case ptMedioCielo: resultado = LongitudMedioCielo(F, latitud, longitud, ef); return true;
     case ptFortuna: resultado = ParteFortuna(F, latitud, longitud, ef); return true;
-    default: return PosicionAstro(F, astro, resultado, ef);
+    default: return PosicionAstro(F, code, resultado, ef);
   }
 }
 
-double LongitudAstro(const TFechaJuliana& F, int astro, const Efemeride& ef) {
+double LongitudAstro(const TFechaJuliana& F, int code, const Efemeride& ef) {
   double lon = 0;
-  if (!PosicionAstro(F, astro, lon, ef))
-    throw ErrorAstro(NombreAstro(astro) + ": " + TextoErrorPosicion() + " -> " + FechaJulianaATexto(F, true));
+  if (!PosicionAstro(F, code, lon, ef))
+    throw ErrorAstro(NombreAstro(code) + ": " + TextoErrorPosicion() + " -> " + FechaJulianaATexto(F, true));
   return lon;
 }
 

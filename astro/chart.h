@@ -53,15 +53,15 @@ double ParteFortuna(const TFechaJuliana& F, double latitud, double longitud, con
 bool FortunaRetrograda(const TFechaJuliana& F, double latitud, double longitud, const Efemeride& ef = EfemerideReal());
 // The point 0.0417 day later lies behind; never for 1, 2, 20, 22, 30, 31, 32. Raises for code 24
 // and, through LongitudAstro, when a position is not available.
-bool EsRetrogrado(const TFechaJuliana& F, int astro, const Efemeride& ef = EfemerideReal());
+bool EsRetrogrado(const TFechaJuliana& F, int code, const Efemeride& ef = EfemerideReal());
 
 // The ephemeris' answer.
-bool PosicionAstro(const TFechaJuliana& F, int astro, double& longitud, const Efemeride& ef = EfemerideReal());
+bool PosicionAstro(const TFechaJuliana& F, int code, double& longitud, const Efemeride& ef = EfemerideReal());
 // Any point: 16 Ascendant, 17 Midheaven, 24 Part of Fortune (true, or raise), else PosicionAstro.
-bool PosicionPunto(const TFechaJuliana& F, int astro, double latitud, double longitud, double& resultado,
+bool PosicionPunto(const TFechaJuliana& F, int code, double latitud, double longitud, double& resultado,
                    const Efemeride& ef = EfemerideReal());
 // The longitude; raises "<name>: Error al calcular la posición -> <moment>" when not available.
-double LongitudAstro(const TFechaJuliana& F, int astro, const Efemeride& ef = EfemerideReal());
+double LongitudAstro(const TFechaJuliana& F, int code, const Efemeride& ef = EfemerideReal());
 // Cusp 1 and cusp 10; raise "Ascendente: error al calcular." / "Medio Cielo: error al calcular.".
 double LongitudAscendente(const TFechaJuliana& F, double latitud, double longitud,
                           const Efemeride& ef = EfemerideReal());

@@ -180,6 +180,10 @@ int AstroDeNombre(std::string_view texto) {
 
 bool AstroFemenino(int code) { return EsAstro(code) && kAstros[code].femenino; }
 
+std::string PalabraSegunGenero(int code, std::string_view masculino, std::string_view femenino) {
+  return std::string(AstroFemenino(code) ? femenino : masculino);
+}
+
 int ColorAstro(int code) { return EsAstro(code) ? kAstros[code].color : 0; }
 
 std::string NombreAspecto(int tipo, bool sinAcentos) {

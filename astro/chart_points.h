@@ -93,7 +93,12 @@ std::string NombreAstro(int code, bool conArticulo = false, bool sinAcentos = fa
 // The first code 0..32 whose display name, plain or with article, equals the text ignoring
 // case and accents; 0 when none.
 int AstroDeNombre(std::string_view texto);
+// True for the codes whose Spanish name is feminine: Luna, Tierra, Lilith, Vesta, Fortuna,
+// Ceres, Pallas, Spica, Algol (2, 5, 13, 15, 24, 25, 28, 30, 32).
 bool AstroFemenino(int code);
+// `femenino` for a code AstroFemenino gives true, else `masculino`: the report texts that agree
+// with a body's name come in such pairs.
+std::string PalabraSegunGenero(int code, std::string_view masculino, std::string_view femenino);
 int ColorAstro(int code);
 
 std::string NombreAspecto(int tipo, bool sinAcentos = false);

@@ -40,16 +40,16 @@ constexpr double kAlgol2025 = 56.520833333333336;    // 56°31'15"
 
 double SiglosTT(const TFechaJuliana& F) { return (F.JDTT - 2451545.0) / 36525.0; }
 
-[[noreturn]] void NoCalculable(int astro) {
-  throw ErrorAstro(NombreAstro(astro) + ": " +
+[[noreturn]] void NoCalculable(int code) {
+  throw ErrorAstro(NombreAstro(code) + ": " +
                    tk::Traduce("serrornocalculable", "la posición no se puede calcular aquí") + ".");
 }
 
-bool EsPlanetaVSOP(int astro) {
-  return astro == ptMercurio || astro == ptVenus || (astro >= ptMarte && astro <= ptNeptuno);
+bool EsPlanetaVSOP(int code) {
+  return code == ptMercurio || code == ptVenus || (code >= ptMarte && code <= ptNeptuno);
 }
 
-bool SoloTabla(int astro) { return (astro >= ptQuiron && astro <= ptVesta) || (astro >= ptCeres && astro <= ptPholus); }
+bool SoloTabla(int code) { return (code >= ptQuiron && code <= ptVesta) || (code >= ptCeres && code <= ptPholus); }
 
 // What every body shares at one moment (all from F.JDTT): the Earth, the precession matrix,
 // the nutation and the true obliquity. A chart asks for them some twenty times at each of a few
@@ -212,15 +212,15 @@ bool LongitudSol(const TFechaJuliana& F, double& lon) {
   return true;
 }
 
-bool LongitudPlanetaVSOP(const TFechaJuliana& F, int astro, double& lon) {
-  LongitudesPlanetaVSOP(&F, 1, astro, &lon);
+bool LongitudPlanetaVSOP(const TFechaJuliana& F, int code, double& lon) {
+  LongitudesPlanetaVSOP(&F, 1, code, &lon);
   return true;
 }
 
-void LongitudesPlanetaVSOP(const TFechaJuliana* F, int n, int astro, double* lon) {
-  const TSeriesVSOP series = EsPlanetaVSOP(astro) ? SeriesVSOPAstro(astro) : TSeriesVSOP{};
+void LongitudesPlanetaVSOP(const TFechaJuliana* F, int n, int code, double* lon) {
+  const TSeriesVSOP series = EsPlanetaVSOP(code) ? SeriesVSOPAstro(code) : TSeriesVSOP{};
   if (series[0].empty() || series[1].empty())
-    throw ErrorAstro("No hay datos para calcular la longitud de: " + NombreAstro(astro));
+    throw ErrorAstro("No hay datos para calcular la longitud de: " + NombreAstro(code));
   constexpr int kLote = fast::kMaxMomentosVSOP;
   for (int base = 0; base < n; base += kLote) {
     const int m = std::min(kLote, n - base);
@@ -304,9 +304,9 @@ bool LongitudNodoLunar(const TFechaJuliana& F, bool verdadero, double& lon) {
 
 double LongitudNodoSur(double norte) { return ReduceGrados(norte - 180.0); }
 
-bool PosicionEstrellaFija(const TFechaJuliana& F, int astro, double& lon) {
+bool PosicionEstrellaFija(const TFechaJuliana& F, int code, double& lon) {
   double epoca;
-  switch (astro) {
+  switch (code) {
     case ptSpica: epoca = kSpica2025; break;
     case ptRegulus: epoca = kRegulus2025; break;
     case ptAlgol: epoca = kAlgol2025; break;
@@ -335,58 +335,58 @@ double LongitudAlgol(const TFechaJuliana& F) {
   return lon;
 }
 
-bool CalculaPosicionAstro(TFechaJuliana F, int astro, double& lon) {
-  if (astro == ptSol) return LongitudSol(F, lon);
-  if (astro == ptLuna) return LongitudLuna(F, lon);
-  if (EsPlanetaVSOP(astro)) return LongitudPlanetaVSOP(F, astro, lon);
+bool CalculaPosicionAstro(TFechaJuliana F, int code, double& lon) {
+  if (code == ptSol) return LongitudSol(F, lon);
+  if (code == ptLuna) return LongitudLuna(F, lon);
+  if (EsPlanetaVSOP(code)) return LongitudPlanetaVSOP(F, code, lon);
   // Plutón has tables only (1000..2799); the old series of code 11 give no position.
-  if (astro == ptPluton || SoloTabla(astro)) return LongitudTabulada(F, astro, lon);
-  switch (astro) {
+  if (code == ptPluton || SoloTabla(code)) return LongitudTabulada(F, code, lon);
+  switch (code) {
     case ptNodoNorte: return LongitudNodoLunar(F, false, lon);
     case ptNodoNorteVerdadero: return LongitudNodoLunar(F, true, lon);
     case ptNodoSur:
     case ptNodoSurVerdadero: {
       double norte;
-      LongitudNodoLunar(F, astro == ptNodoSurVerdadero, norte);
+      LongitudNodoLunar(F, code == ptNodoSurVerdadero, norte);
       lon = LongitudNodoSur(norte);
       return true;
     }
     case ptSpica:
     case ptRegulus:
-    case ptAlgol: return PosicionEstrellaFija(F, astro, lon);
-    default: NoCalculable(astro);
+    case ptAlgol: return PosicionEstrellaFija(F, code, lon);
+    default: NoCalculable(code);
   }
 }
 
-void CalculaPosicionesAstro(const TFechaJuliana* F, int n, int astro, double* lon, bool* ok) {
-  if (EsPlanetaVSOP(astro)) {
-    LongitudesPlanetaVSOP(F, n, astro, lon);
+void CalculaPosicionesAstro(const TFechaJuliana* F, int n, int code, double* lon, bool* ok) {
+  if (EsPlanetaVSOP(code)) {
+    LongitudesPlanetaVSOP(F, n, code, lon);
     for (int i = 0; i < n; ++i) ok[i] = true;
     return;
   }
-  if (astro == ptSol && n > 0) PreparaMarcos(F, n);
-  for (int i = 0; i < n; ++i) ok[i] = CalculaPosicionAstro(F[i], astro, lon[i]);
+  if (code == ptSol && n > 0) PreparaMarcos(F, n);
+  for (int i = 0; i < n; ++i) ok[i] = CalculaPosicionAstro(F[i], code, lon[i]);
 }
 
 void PreparaMomentos(const TFechaJuliana* F, int n) {
   if (n > 0) PreparaMarcos(F, n);
 }
 
-bool PosicionCalculable(int astro) {
-  return astro >= ptSol && astro <= kUltimoAstro && astro != ptTierra &&
-         !(astro >= ptAscendente && astro <= ptFondoCielo) && astro != ptFortuna;
+bool PosicionCalculable(int code) {
+  return code >= ptSol && code <= kUltimoAstro && code != ptTierra &&
+         !(code >= ptAscendente && code <= ptFondoCielo) && code != ptFortuna;
 }
 
-TFuentePosicion FuentePosicion(const TFechaJuliana& F, int astro) {
-  if (!PosicionCalculable(astro)) return TFuentePosicion::Ninguna;
+TFuentePosicion FuentePosicion(const TFechaJuliana& F, int code) {
+  if (!PosicionCalculable(code)) return TFuentePosicion::Ninguna;
   double lon;
-  if (astro == ptSol || EsPlanetaVSOP(astro)) return TFuentePosicion::VSOP;
-  if (astro == ptLuna) return LongitudTabulada(F, ptLuna, lon) ? TFuentePosicion::Tabla : TFuentePosicion::Luna47;
-  if (astro == ptPluton || SoloTabla(astro)) return TFuentePosicion::Tabla;
-  if (astro == ptNodoNorte || astro == ptNodoSur) return TFuentePosicion::Media;
-  if (astro == ptNodoNorteVerdadero || astro == ptNodoSurVerdadero)
+  if (code == ptSol || EsPlanetaVSOP(code)) return TFuentePosicion::VSOP;
+  if (code == ptLuna) return LongitudTabulada(F, ptLuna, lon) ? TFuentePosicion::Tabla : TFuentePosicion::Luna47;
+  if (code == ptPluton || SoloTabla(code)) return TFuentePosicion::Tabla;
+  if (code == ptNodoNorte || code == ptNodoSur) return TFuentePosicion::Media;
+  if (code == ptNodoNorteVerdadero || code == ptNodoSurVerdadero)
     return LongitudTabulada(F, ptNodoNorteVerdadero, lon) ? TFuentePosicion::Tabla : TFuentePosicion::Formula;
-  if (astro >= ptSpica && astro <= ptAlgol) return TFuentePosicion::Estrella;
+  if (code >= ptSpica && code <= ptAlgol) return TFuentePosicion::Estrella;
   return TFuentePosicion::Ninguna;
 }
 
@@ -407,8 +407,8 @@ namespace {
 
 class TEfemerideReal final : public Efemeride {
  public:
-  bool Posicion(const TFechaJuliana& F, int astro, double& lon) const override {
-    return CalculaPosicionAstro(F, astro, lon);
+  bool Posicion(const TFechaJuliana& F, int code, double& lon) const override {
+    return CalculaPosicionAstro(F, code, lon);
   }
   bool Casas(const TFechaJuliana& F, double lat, double lon, std::array<double, 12>& cuspides) const override {
     return CalculaCasasPlacidus(F, lat, lon, cuspides);
@@ -416,8 +416,8 @@ class TEfemerideReal final : public Efemeride {
   bool Angulos(const TFechaJuliana& F, double lat, double lon, double& asc, double& mc) const override {
     return CalculaAngulosPlacidus(F, lat, lon, asc, mc);
   }
-  void Posiciones(const TFechaJuliana* F, int n, int astro, double* lon, bool* ok) const override {
-    CalculaPosicionesAstro(F, n, astro, lon, ok);
+  void Posiciones(const TFechaJuliana* F, int n, int code, double* lon, bool* ok) const override {
+    CalculaPosicionesAstro(F, n, code, lon, ok);
   }
   void Prepara(const TFechaJuliana* F, int n) const override { PreparaMomentos(F, n); }
 };

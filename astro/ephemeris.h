@@ -27,17 +27,17 @@ enum class TFuentePosicion { Ninguna, VSOP, Tabla, Luna47, Media, Formula, Estre
 // True with the longitude when it was computed; false when the body has no data for the moment
 // (a tabulated body outside its years; Plutón outside 1000..2799). Throws ErrorAstro
 // "<name>: la posición no se puede calcular aquí." for codes 0, 5, 16..19, 24 and outside 1..32.
-bool CalculaPosicionAstro(TFechaJuliana F, int astro, double& lon);
+bool CalculaPosicionAstro(TFechaJuliana F, int code, double& lon);
 // The same point at n moments: lon[i] and ok[i] as CalculaPosicionAstro at F[i] gives them, the
 // planets' series summed for up to four moments in one pass. Throws as CalculaPosicionAstro.
-void CalculaPosicionesAstro(const TFechaJuliana* F, int n, int astro, double* lon, bool* ok);
+void CalculaPosicionesAstro(const TFechaJuliana* F, int n, int code, double* lon, bool* ok);
 // Computes at once what every body shares at these moments (the Earth, precession, nutation), for
 // the positions asked next; up to four moments are kept. Changes no result.
 void PreparaMomentos(const TFechaJuliana* F, int n);
 // False for the codes CalculaPosicionAstro refuses: 0, 5, 16..19, 24 and outside 1..32.
-bool PosicionCalculable(int astro);
+bool PosicionCalculable(int code);
 // The method CalculaPosicionAstro uses for the code at F; Ninguna for a refused code.
-TFuentePosicion FuentePosicion(const TFechaJuliana& F, int astro);
+TFuentePosicion FuentePosicion(const TFechaJuliana& F, int code);
 // "vsop", "table", "moon47", "mean", "formula", "star"; "" for Ninguna.
 std::string NombreFuentePosicion(TFuentePosicion fuente);
 
@@ -51,9 +51,9 @@ double LongitudLunaTeoria(const TFechaJuliana& F, bool conNutacion = true);
 // Mercurio .. Neptuno (3, 4, 6..10); true. Throws ErrorAstro "No hay datos para calcular la
 // longitud de: <name>" for any other code, Plutón and the Earth included (they have no series
 // that gives a geocentric position).
-bool LongitudPlanetaVSOP(const TFechaJuliana& F, int astro, double& lon);
+bool LongitudPlanetaVSOP(const TFechaJuliana& F, int code, double& lon);
 // The same at n moments, the series summed for up to four moments in one pass.
-void LongitudesPlanetaVSOP(const TFechaJuliana* F, int n, int astro, double* lon);
+void LongitudesPlanetaVSOP(const TFechaJuliana* F, int n, int code, double* lon);
 // The mean node, or the true node (the table first, else mean + correction); always true.
 bool LongitudNodoLunar(const TFechaJuliana& F, bool verdadero, double& lon);
 // Mean node, degrees in [0, 360).
@@ -66,7 +66,7 @@ double LongitudNodoSur(double norte);
 // Codes 30..32: epoch longitude plus 50.29" per Julian year from 2025-01-01 00:00 UTC; not
 // reduced. Throws ErrorAstro "PosicionEstrellaFija: astro desconocido o no es una estrella fija."
 // for any other code.
-bool PosicionEstrellaFija(const TFechaJuliana& F, int astro, double& lon);
+bool PosicionEstrellaFija(const TFechaJuliana& F, int code, double& lon);
 double LongitudSpica(const TFechaJuliana& F);
 double LongitudRegulus(const TFechaJuliana& F);
 double LongitudAlgol(const TFechaJuliana& F);
@@ -94,7 +94,7 @@ class Efemeride {
  public:
   virtual ~Efemeride() = default;
   // As CalculaPosicionAstro.
-  virtual bool Posicion(const TFechaJuliana& F, int astro, double& lon) const = 0;
+  virtual bool Posicion(const TFechaJuliana& F, int code, double& lon) const = 0;
   // The twelve cusps, cusp 1 first; as CalculaCasasPlacidus.
   virtual bool Casas(const TFechaJuliana& F, double lat, double lon, std::array<double, 12>& cuspides) const = 0;
   // Cusp 1 and cusp 10 of Casas, without the others; by default taken from Casas.
@@ -107,8 +107,8 @@ class Efemeride {
   }
   // One point at n moments, ok[i] and lon[i] as Posicion at F[i]; by default one Posicion after
   // another.
-  virtual void Posiciones(const TFechaJuliana* F, int n, int astro, double* lon, bool* ok) const {
-    for (int i = 0; i < n; ++i) ok[i] = Posicion(F[i], astro, lon[i]);
+  virtual void Posiciones(const TFechaJuliana* F, int n, int code, double* lon, bool* ok) const {
+    for (int i = 0; i < n; ++i) ok[i] = Posicion(F[i], code, lon[i]);
   }
   // A hint that positions at these moments follow, so work they share can be done at once; by
   // default nothing.

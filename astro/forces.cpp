@@ -184,9 +184,9 @@ void LeeOrbesEInterruptores(TOpcionesFuerzas& o) {
   if (o.AfectadoSolSaturno) o.AfectadosSol.set(ptSaturno);
 }
 
-bool ExisteCaso(const TFuerzasPlanetas& f, int astro, bool (*cumple)(const TCasoDignidad&)) {
-  if (astro < 0 || astro > kUltimoAstro) return false;
-  const TListaDignidades& l = f.Astros[static_cast<std::size_t>(astro)].Dignidades;
+bool ExisteCaso(const TFuerzasPlanetas& f, int code, bool (*cumple)(const TCasoDignidad&)) {
+  if (code < 0 || code > kUltimoAstro) return false;
+  const TListaDignidades& l = f.Astros[static_cast<std::size_t>(code)].Dignidades;
   return std::any_of(l.begin(), l.end(), cumple);
 }
 
@@ -278,16 +278,16 @@ bool EsCasoDignidadEsencial(int caso) {
   }
 }
 
-bool EsPeregrino(const TFuerzasPlanetas& f, int astro) {
-  return ExisteCaso(f, astro, [](const TCasoDignidad& c) { return c.Caso == cfPeregrino; });
+bool EsPeregrino(const TFuerzasPlanetas& f, int code) {
+  return ExisteCaso(f, code, [](const TCasoDignidad& c) { return c.Caso == cfPeregrino; });
 }
 
-bool TieneDignidadPositiva(const TFuerzasPlanetas& f, int astro) {
-  return ExisteCaso(f, astro, [](const TCasoDignidad& c) { return EsCasoDignidadEsencial(c.Caso) && c.Puntos > 0; });
+bool TieneDignidadPositiva(const TFuerzasPlanetas& f, int code) {
+  return ExisteCaso(f, code, [](const TCasoDignidad& c) { return EsCasoDignidadEsencial(c.Caso) && c.Puntos > 0; });
 }
 
-bool TieneDignidadNegativa(const TFuerzasPlanetas& f, int astro) {
-  return ExisteCaso(f, astro, [](const TCasoDignidad& c) {
+bool TieneDignidadNegativa(const TFuerzasPlanetas& f, int code) {
+  return ExisteCaso(f, code, [](const TCasoDignidad& c) {
     return EsCasoDignidadEsencial(c.Caso) && c.Caso != cfPeregrino && c.Puntos < 0;
   });
 }
@@ -331,8 +331,8 @@ std::string NombreTipoCasa(int casa, bool abreviado) {
   }
 }
 
-double VelocidadMedia(int astro) {
-  switch (astro) {
+double VelocidadMedia(int code) {
+  switch (code) {
     case ptSol: return 0.985647;
     case ptLuna: return 13.176396;
     case ptMercurio: return 1.383333;
@@ -351,9 +351,9 @@ double VelocidadMedia(int astro) {
   }
 }
 
-double DistanciaAlSol(const TFuerzasPlanetas& f, int astro) {
-  if (astro < 0 || astro > kUltimoAstro) return 0;
-  return DistanciaAngular(f.Astros[static_cast<std::size_t>(astro)].Longitud, f.LongitudSol);
+double DistanciaAlSol(const TFuerzasPlanetas& f, int code) {
+  if (code < 0 || code > kUltimoAstro) return 0;
+  return DistanciaAngular(f.Astros[static_cast<std::size_t>(code)].Longitud, f.LongitudSol);
 }
 
 }  // namespace astro

@@ -230,11 +230,11 @@ bool CasoPuntua(int caso);
 // cfPeregrino.
 bool EsCasoDignidadEsencial(int caso);
 // The body's list holds cfPeregrino.
-bool EsPeregrino(const TFuerzasPlanetas& f, int astro);
+bool EsPeregrino(const TFuerzasPlanetas& f, int code);
 // The list holds an essential case with points above 0.
-bool TieneDignidadPositiva(const TFuerzasPlanetas& f, int astro);
+bool TieneDignidadPositiva(const TFuerzasPlanetas& f, int code);
 // The list holds an essential case other than cfPeregrino with points below 0.
-bool TieneDignidadNegativa(const TFuerzasPlanetas& f, int astro);
+bool TieneDignidadNegativa(const TFuerzasPlanetas& f, int code);
 
 // Start and end degree of term 1..5 of sign 0..11 in OpcionesFuerzas; 0 outside.
 int InicioTermino(int signo, int termino);
@@ -249,8 +249,8 @@ int TerminoDeGrados(const TOpcionesFuerzas& o, int signo, double grados);
 std::string NombreTipoCasa(int casa, bool abreviado);
 
 // Mean daily motion, degrees a day; 0 for a code without one.
-double VelocidadMedia(int astro);
+double VelocidadMedia(int code);
 // DistanciaAngular of the body's longitude and LongitudSol, 0..180.
-double DistanciaAlSol(const TFuerzasPlanetas& f, int astro);
+double DistanciaAlSol(const TFuerzasPlanetas& f, int code);
 
 }  // namespace astro

@@ -16,23 +16,23 @@ namespace {
 constexpr int kPlanetas[] = {ptSol,     ptLuna,    ptMercurio, ptVenus,   ptMarte,
                              ptJupiter, ptSaturno, ptUrano,    ptNeptuno, ptPluton};
 
-bool EsCodigo(int astro) { return astro >= 0 && astro <= kUltimoAstro; }
+bool EsCodigo(int code) { return code >= 0 && code <= kUltimoAstro; }
 
-bool EsPlaneta(int astro) {
-  return std::find(std::begin(kPlanetas), std::end(kPlanetas), astro) != std::end(kPlanetas);
+bool EsPlaneta(int code) {
+  return std::find(std::begin(kPlanetas), std::end(kPlanetas), code) != std::end(kPlanetas);
 }
 
-bool EsExterior(int astro) { return astro == ptUrano || astro == ptNeptuno || astro == ptPluton; }
+bool EsExterior(int code) { return code == ptUrano || code == ptNeptuno || code == ptPluton; }
 
 // In the scored set and placed at both moments.
-bool Colocado(const TFuerzasPlanetas& f, int astro) {
-  return EsCodigo(astro) && f.Requisitos.Astros[static_cast<std::size_t>(astro)] &&
-         f.Astros[static_cast<std::size_t>(astro)].Calculado;
+bool Colocado(const TFuerzasPlanetas& f, int code) {
+  return EsCodigo(code) && f.Requisitos.Astros[static_cast<std::size_t>(code)] &&
+         f.Astros[static_cast<std::size_t>(code)].Calculado;
 }
 
 template <std::size_t N>
-bool EsRegente(const std::array<int32_t, N>& regentes, int astro) {
-  return std::find(regentes.begin(), regentes.end(), astro) != regentes.end();
+bool EsRegente(const std::array<int32_t, N>& regentes, int code) {
+  return std::find(regentes.begin(), regentes.end(), code) != regentes.end();
 }
 
 // Same whole degree within the sign.
@@ -40,8 +40,8 @@ bool MismoGrado(double a, double b) {
   return static_cast<int>(std::trunc(ReduceGrados(a))) % 30 == static_cast<int>(std::trunc(ReduceGrados(b))) % 30;
 }
 
-void Anyade(TFuerzasPlanetas& f, int astro, int caso, int p1 = 0, int p2 = 0, int p3 = 0, int p4 = 0, int p5 = 2) {
-  AnyadeCasoDignidad(f, astro, caso, p1, p2, p3, p4, p5);
+void Anyade(TFuerzasPlanetas& f, int code, int caso, int p1 = 0, int p2 = 0, int p3 = 0, int p4 = 0, int p5 = 2) {
+  AnyadeCasoDignidad(f, code, caso, p1, p2, p3, p4, p5);
 }
 
 // Rules 1..8: the dignities and debilities of the body's sign s at degree g within it.
@@ -264,20 +264,20 @@ void PuntuaAstro(TFuerzasPlanetas& f, int u, const Efemeride& ef) {
   }
 }
 
-void AnyadeCasoDignidad(TFuerzasPlanetas& f, int astro, int caso, int param1, int param2, int param3, int param4,
+void AnyadeCasoDignidad(TFuerzasPlanetas& f, int code, int caso, int param1, int param2, int param3, int param4,
                         int param5) {
-  if (!EsCodigo(astro)) return;
-  if (EsCasoDignidadEsencial(caso) && caso != cfPeregrino) QuitaPeregrino(f, astro);
-  TDatosFuerzaPlaneta& d = f.Astros[static_cast<std::size_t>(astro)];
+  if (!EsCodigo(code)) return;
+  if (EsCasoDignidadEsencial(caso) && caso != cfPeregrino) QuitaPeregrino(f, code);
+  TDatosFuerzaPlaneta& d = f.Astros[static_cast<std::size_t>(code)];
   const int puntos =
       caso >= 0 && caso < kNumCasosDignidad ? OpcionesFuerzas().PuntosCasos[static_cast<std::size_t>(caso)] : 0;
   d.Dignidades.push_back(TCasoDignidad{caso, param1, param2, param3, param4, param5, puntos});
   d.Puntos += puntos;
 }
 
-void QuitaPeregrino(TFuerzasPlanetas& f, int astro) {
-  if (!EsCodigo(astro)) return;
-  TDatosFuerzaPlaneta& d = f.Astros[static_cast<std::size_t>(astro)];
+void QuitaPeregrino(TFuerzasPlanetas& f, int code) {
+  if (!EsCodigo(code)) return;
+  TDatosFuerzaPlaneta& d = f.Astros[static_cast<std::size_t>(code)];
   const auto it = std::find_if(d.Dignidades.begin(), d.Dignidades.end(),
                                [](const TCasoDignidad& c) { return c.Caso == cfPeregrino; });
   if (it == d.Dignidades.end()) return;
@@ -285,12 +285,12 @@ void QuitaPeregrino(TFuerzasPlanetas& f, int astro) {
   d.Dignidades.erase(it);
 }
 
-bool EsAstroFuerte(const TFuerzasPlanetas& f, int astro) {
+bool EsAstroFuerte(const TFuerzasPlanetas& f, int code) {
   const TOpcionesFuerzas& o = OpcionesFuerzas();
   if (!o.RecepcionFuerte) return true;
-  if (!EsCodigo(astro)) return false;
+  if (!EsCodigo(code)) return false;
   double suma = 0;
-  for (const TCasoDignidad& c : f.Astros[static_cast<std::size_t>(astro)].Dignidades)
+  for (const TCasoDignidad& c : f.Astros[static_cast<std::size_t>(code)].Dignidades)
     if (c.Caso < cfRMDomicilio || c.Caso > cfRMDecanato) suma += c.Puntos;
   return suma >= o.PuntosPlanetaFuerte;
 }
@@ -311,13 +311,13 @@ bool ConjuncionPuntoEnOrbe(const TFuerzasPlanetas& f, int a, int punto, double o
   return partil ? dist <= 1.0 && MismoGrado(la, lp) : dist < orbe;
 }
 
-bool EstaSitiado(const TFuerzasPlanetas& f, int astro) {
-  if (!Colocado(f, astro)) return false;
-  const double lu = f.Astros[static_cast<std::size_t>(astro)].Longitud;
+bool EstaSitiado(const TFuerzasPlanetas& f, int code) {
+  if (!Colocado(f, code)) return false;
+  const double lu = f.Astros[static_cast<std::size_t>(code)].Longitud;
   int delante = 0, detras = 0;
   double arcoDelante = 0, arcoDetras = 0;
   for (const int otro : kPlanetas) {
-    if (otro == astro || !Colocado(f, otro)) continue;
+    if (otro == code || !Colocado(f, otro)) continue;
     const double lo = f.Astros[static_cast<std::size_t>(otro)].Longitud;
     const double ad = ArcoPositivo(lo, lu);
     if (ad > 0 && (delante == 0 || ad < arcoDelante)) {
@@ -335,10 +335,10 @@ bool EstaSitiado(const TFuerzasPlanetas& f, int astro) {
   return malefico(delante) && malefico(detras) && delante != detras;
 }
 
-double VelocidadReal(const TFuerzasPlanetas& f, int astro, const Efemeride& ef) {
-  if (!EsCodigo(astro)) return 0;
-  const double antes = LongitudAstro(FechaJulianaMenos(f.Instante, 1.0 / 48.0), astro, ef);
-  return DiferenciaLongitudes(antes, f.Astros[static_cast<std::size_t>(astro)].Longitud) * 48.0;
+double VelocidadReal(const TFuerzasPlanetas& f, int code, const Efemeride& ef) {
+  if (!EsCodigo(code)) return 0;
+  const double antes = LongitudAstro(FechaJulianaMenos(f.Instante, 1.0 / 48.0), code, ef);
+  return DiferenciaLongitudes(antes, f.Astros[static_cast<std::size_t>(code)].Longitud) * 48.0;
 }
 
 }  // namespace astro

@@ -24,16 +24,16 @@ void CalculaFuerzas(TFuerzasPlanetas& out, TCartaAstral carta, const Efemeride& 
 
 // The case rules of one body, in order; its list and total are reset first. Nothing for a body
 // not placed.
-void PuntuaAstro(TFuerzasPlanetas& f, int astro, const Efemeride& ef = EfemerideReal());
+void PuntuaAstro(TFuerzasPlanetas& f, int code, const Efemeride& ef = EfemerideReal());
 // Appends a case with its current points and adds them to the total; before an essential case
 // other than 39 the body's peregrine case is removed.
-void AnyadeCasoDignidad(TFuerzasPlanetas& f, int astro, int caso, int param1 = 0, int param2 = 0, int param3 = 0,
+void AnyadeCasoDignidad(TFuerzasPlanetas& f, int code, int caso, int param1 = 0, int param2 = 0, int param3 = 0,
                         int param4 = 0, int param5 = 2);
 // Removes the first case 39 of the body, with its points, keeping the order of the others.
-void QuitaPeregrino(TFuerzasPlanetas& f, int astro);
+void QuitaPeregrino(TFuerzasPlanetas& f, int code);
 // True when "RecepcionFuerte" is off; else when the points of the body's cases other than
 // 20..24 reach "PuntosPlanetaFuerte".
-bool EsAstroFuerte(const TFuerzasPlanetas& f, int astro);
+bool EsAstroFuerte(const TFuerzasPlanetas& f, int code);
 
 // Aspect of the type between two placed bodies: |distance - exact angle| <= orb; with partil,
 // <= 1 and the same whole degree within their signs.
@@ -41,10 +41,10 @@ bool AspectoEnOrbe(const TFuerzasPlanetas& f, int a, int b, int tipo, double orb
 // Conjunction with a node or a star: the distance strictly below the orb; partil as above.
 bool ConjuncionPuntoEnOrbe(const TFuerzasPlanetas& f, int a, int punto, double orbe, bool partil);
 // The nearest placed bodies ahead and behind (among 1..4, 6..11) are Mars and Saturn.
-bool EstaSitiado(const TFuerzasPlanetas& f, int astro);
+bool EstaSitiado(const TFuerzasPlanetas& f, int code);
 
 // (natal longitude - longitude 1/48 day earlier, signed -180..180) x 48, degrees a day. The
 // earlier longitude comes from LongitudAstro, whose failure raises.
-double VelocidadReal(const TFuerzasPlanetas& f, int astro, const Efemeride& ef = EfemerideReal());
+double VelocidadReal(const TFuerzasPlanetas& f, int code, const Efemeride& ef = EfemerideReal());
 
 }  // namespace astro

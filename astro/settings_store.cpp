@@ -57,8 +57,8 @@ bool ClaveTextoLibre(std::string_view clave) {
 // A body's display name in the interface language becomes its canonical name.
 std::string ValorCanonico(std::string_view clave, std::string_view valor) {
   if (valor.empty() || ClaveTextoLibre(clave)) return std::string(valor);
-  const int astro = AstroDeNombre(valor);
-  return astro > 0 ? NomConfigAstro(astro) : std::string(valor);
+  const int code = AstroDeNombre(valor);
+  return code > 0 ? NomConfigAstro(code) : std::string(valor);
 }
 
 // Physical lines: CR LF, LF and a lone CR each end one; a last line without an end counts.

@@ -166,12 +166,12 @@ const std::vector<TSerieTabulada>& SeriesTabuladas() {
   return Indice();
 }
 
-bool LongitudTabulada(double fechaHoraUTC, int astro, double& lon) {
+bool LongitudTabulada(double fechaHoraUTC, int code, double& lon) {
   // Years 1..9999 only; anything else (NaN, the no-value marker) has no row.
   if (!(std::fabs(fechaHoraUTC) < 3000000.0)) return false;
   const int anyo = AnyoCivil(fechaHoraUTC);
   for (const TSerieTabulada& serie : SeriesTabuladas()) {
-    if (serie.Astro != astro || anyo < serie.AnyoDesde || anyo > serie.AnyoHasta) continue;
+    if (serie.Astro != code || anyo < serie.AnyoDesde || anyo > serie.AnyoHasta) continue;
     const double inicio = tk::PrimeroDeAnyo(serie.AnyoDesde);
     if (inicio == tk::kSinFecha || !(serie.PasoDias > 0)) return false;
     const double pasos = tk::DiferenciaDias(fechaHoraUTC, inicio) / serie.PasoDias;
@@ -194,8 +194,8 @@ bool LongitudTabulada(double fechaHoraUTC, int astro, double& lon) {
   return false;
 }
 
-bool LongitudTabulada(const TFechaJuliana& F, int astro, double& lon) {
-  return LongitudTabulada(F.FechaHora, astro, lon);
+bool LongitudTabulada(const TFechaJuliana& F, int code, double& lon) {
+  return LongitudTabulada(F.FechaHora, code, lon);
 }
 
 }  // namespace astro

@@ -73,8 +73,8 @@ const std::vector<TSerieTabulada>& SeriesTabuladas();
 // The longitude (degrees, [0, 360)) of a point at a UTC date-time (days since 1899-12-30), from
 // the first row of its code that covers the moment's calendar year. False when no row covers it,
 // or when the row's values stop before the moment.
-bool LongitudTabulada(double fechaHoraUTC, int astro, double& lon);
+bool LongitudTabulada(double fechaHoraUTC, int code, double& lon);
 // The same at F.FechaHora; the Julian days of F are not used.
-bool LongitudTabulada(const TFechaJuliana& F, int astro, double& lon);
+bool LongitudTabulada(const TFechaJuliana& F, int code, double& lon);
 
 }  // namespace astro

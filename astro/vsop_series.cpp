@@ -25,9 +25,9 @@ constexpr int kAstroSinSeries = ptPluton;
 
 constexpr std::array<std::string_view, 9> kNombresSeries = {"X0", "Y0", "Z0", "X1", "Y1", "Z1", "X2", "Y2", "Z2"};
 
-void CompruebaAstro(int astro) {
-  if (astro < kPrimerAstro || astro > kAstroSinSeries)
-    throw ErrorAstro("TablaVSOPAstro: no existen las tablas del astro " + NombreAstro(astro));
+void CompruebaAstro(int code) {
+  if (code < kPrimerAstro || code > kAstroSinSeries)
+    throw ErrorAstro("TablaVSOPAstro: no existen las tablas del astro " + NombreAstro(code));
 }
 
 // Index 0..8 of a series name compared upper-cased; -1 when it is none of the nine.
@@ -47,30 +47,30 @@ void SumaSerieMomentos(std::span<const TVSOPTerm> serie, const double* t, int m,
   for (int k = 0; k < m; ++k) sumas[k] = SumaCosenosVSOPEscalar(serie.data(), n, t[k]);
 }
 
-std::span<const TVSOPTerm> Tramo(int astro, int indice) {
-  const TramoVSOP& t = kTramosVSOP[astro - kPrimerAstro][indice];
+std::span<const TVSOPTerm> Tramo(int code, int indice) {
+  const TramoVSOP& t = kTramosVSOP[code - kPrimerAstro][indice];
   return {kTablaTerminosVSOP + t.inicio, static_cast<size_t>(t.cuenta)};
 }
 
 }  // namespace
 
-std::span<const TVSOPTerm> SerieVSOPAstro(int astro, std::string_view serie) {
-  CompruebaAstro(astro);
+std::span<const TVSOPTerm> SerieVSOPAstro(int code, std::string_view serie) {
+  CompruebaAstro(code);
   const int indice = IndiceSerie(serie);
-  if (indice < 0 || astro == kAstroSinSeries) return {};
-  return Tramo(astro, indice);
+  if (indice < 0 || code == kAstroSinSeries) return {};
+  return Tramo(code, indice);
 }
 
-TMatrizVSOP TablaVSOPAstro(int astro, std::string_view serie) {
-  const auto vista = SerieVSOPAstro(astro, serie);
+TMatrizVSOP TablaVSOPAstro(int code, std::string_view serie) {
+  const auto vista = SerieVSOPAstro(code, serie);
   return TMatrizVSOP(vista.begin(), vista.end());
 }
 
-TSeriesVSOP SeriesVSOPAstro(int astro) {
-  CompruebaAstro(astro);
+TSeriesVSOP SeriesVSOPAstro(int code) {
+  CompruebaAstro(code);
   TSeriesVSOP series{};
-  if (astro == kAstroSinSeries) return series;
-  for (int i = 0; i < 9; ++i) series[i] = Tramo(astro, i);
+  if (code == kAstroSinSeries) return series;
+  for (int i = 0; i < 9; ++i) series[i] = Tramo(code, i);
   return series;
 }
 

@@ -30,11 +30,11 @@ using TSeriesVSOP = std::array<std::span<const TVSOPTerm>, 9>;
 // A copy of one series of a body. The name is compared upper-cased ("x0" is "X0"); a name that
 // is none of the nine, and every series of code 11, give an empty array. Throws ErrorAstro
 // "TablaVSOPAstro: no existen las tablas del astro " + NombreAstro(code) for a code outside 3..11.
-TMatrizVSOP TablaVSOPAstro(int astro, std::string_view serie);
+TMatrizVSOP TablaVSOPAstro(int code, std::string_view serie);
 // The same series as a view of the compiled data (no copy); same rules and failure.
-std::span<const TVSOPTerm> SerieVSOPAstro(int astro, std::string_view serie);
+std::span<const TVSOPTerm> SerieVSOPAstro(int code, std::string_view serie);
 // The nine series of a body as views; same failure.
-TSeriesVSOP SeriesVSOPAstro(int astro);
+TSeriesVSOP SeriesVSOPAstro(int code);
 
 // Julian millennia of terrestrial time from J2000 of a Julian day in TT.
 constexpr double MileniosDesdeJ2000(double jdtt) { return (jdtt - 2451545.0) / 365250.0; }

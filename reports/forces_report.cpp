@@ -334,7 +334,7 @@ void EscribeDetalleAstro(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int cod
   d.NewLine(2);
 }
 
-std::unique_ptr<doc::tDoc> BuildInformeFuerzas(astro::TCartaAstral carta, int verbosidad, const QImage& imagen) {
+std::unique_ptr<doc::tDoc> ConstruyeInformeFuerzas(astro::TCartaAstral carta, int verbosidad, const QImage& imagen) {
   verbosidad = VerbosidadInforme(verbosidad);
   astro::TFuerzasPlanetas f;
   astro::CalculaFuerzas(f, carta);

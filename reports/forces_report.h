@@ -35,7 +35,7 @@ std::string TituloInformeFuerzas();
 // chart picture to put on page 1 (the caller keeps it); a null image draws the wheel at
 // kAnchoImagenInforme pixels on white. A body without a position has no section. Scoring and
 // layout failures pass to the caller.
-std::unique_ptr<doc::tDoc> BuildInformeFuerzas(astro::TCartaAstral carta, int verbosidad,
+std::unique_ptr<doc::tDoc> ConstruyeInformeFuerzas(astro::TCartaAstral carta, int verbosidad,
                                                const QImage& imagen = QImage());
 
 // The two side-by-side four-column tables (body, points, position, house) of the scored

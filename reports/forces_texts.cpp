@@ -8,7 +8,6 @@
 #include "astro/chart_points.h"
 #include "astro/forces_scoring.h"
 #include "toolkit/core/format_patterns.h"
-#include "toolkit/core/language.h"
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/text_utils.h"
 
@@ -186,34 +185,34 @@ constexpr TTextoInforme kTextos[] = {
 // clang-format on
 
 std::string T(std::string_view id) { return TextoFuerzas(id); }
-std::string G(int astro, std::string_view base) { return TextoFuerzasGenero(astro, base); }
+std::string G(int code, std::string_view base) { return TextoFuerzasGenero(code, base); }
 
 std::string Grados(double x) { return astro::TextoGrados(x); }
 
 // D(a): how far the pair's distance is from the exact angle of the aspect.
-std::string DistanciaAspecto(const astro::TFuerzasPlanetas& f, int astro, int otro, astro::TTipoAspecto tipo) {
+std::string DistanciaAspecto(const astro::TFuerzasPlanetas& f, int code, int otro, astro::TTipoAspecto tipo) {
   const double lonOtro = otro == astro::ptNulo ? 0.0 : f.Astros[otro].Longitud;
-  return Grados(std::fabs(astro::AnguloAspecto(tipo) - astro::DistanciaAngular(f.Astros[astro].Longitud, lonOtro)));
+  return Grados(std::fabs(astro::AnguloAspecto(tipo) - astro::DistanciaAngular(f.Astros[code].Longitud, lonOtro)));
 }
 
-std::string TextoAspecto(const astro::TFuerzasPlanetas& f, int astro, int otro, astro::TTipoAspecto tipo) {
-  return tk::CapitalizaMinusculas(T("santesgradoserror")) + " " + DistanciaAspecto(f, astro, otro, tipo) + " " +
+std::string TextoAspecto(const astro::TFuerzasPlanetas& f, int code, int otro, astro::TTipoAspecto tipo) {
+  return tk::CapitalizaMinusculas(T("santesgradoserror")) + " " + DistanciaAspecto(f, code, otro, tipo) + " " +
          T("sdespuesgradoserror") + ".";
 }
 
-std::string TextoDistanciaSol(const astro::TFuerzasPlanetas& f, int astro) {
-  return Grados(astro::DistanciaAlSol(f, astro));
+std::string TextoDistanciaSol(const astro::TFuerzasPlanetas& f, int code) {
+  return Grados(astro::DistanciaAlSol(f, code));
 }
 
-std::string TextoVelocidad(const astro::TFuerzasPlanetas& f, int astro, const astro::Efemeride& ef) {
+std::string TextoVelocidad(const astro::TFuerzasPlanetas& f, int code, const astro::Efemeride& ef) {
   const std::string dia = tk::MinusculasUTF8(T("sdia"));
-  return T("svelmedia") + ": " + tk::FormateaNumero(astro::VelocidadMedia(astro), "0.####") + "º/" + dia + "; " +
-         tk::MinusculasUTF8(T("svelreal")) + ": " + tk::FormateaNumero(astro::VelocidadReal(f, astro, ef), "0.####") +
+  return T("svelmedia") + ": " + tk::FormateaNumero(astro::VelocidadMedia(code), "0.####") + "º/" + dia + "; " +
+         tk::MinusculasUTF8(T("svelreal")) + ": " + tk::FormateaNumero(astro::VelocidadReal(f, code, ef), "0.####") +
          "º/" + dia + ".";
 }
 
-std::string TextoInfluencia(int astro) {
-  switch (astro) {
+std::string TextoInfluencia(int code) {
+  switch (code) {
     case astro::ptVenus: return T("sinfluenciavenusp");
     case astro::ptMarte: return T("sinfluenciamartep");
     case astro::ptJupiter: return T("sinfluenciajupiterp");
@@ -224,11 +223,11 @@ std::string TextoInfluencia(int astro) {
 
 int SignoValido(int signo) { return signo >= 0 && signo < 12 ? signo : 0; }
 
-std::string NombreConArticulo(int astro) { return astro::NombreAstro(astro, true); }
+std::string NombreConArticulo(int code) { return astro::NombreAstro(code, true); }
 
-std::string TextoRecepcion(const astro::TFuerzasPlanetas& f, int astro, int otro) {
+std::string TextoRecepcion(const astro::TFuerzasPlanetas& f, int code, int otro) {
   const int signoOtro = otro >= 0 && otro <= astro::kUltimoAstro ? f.Astros[otro].Signo : 0;
-  return astro::NombreAstro(astro) + " " + T("sen") + " " + astro::NombreSigno(f.Astros[astro].Signo) + " ; " +
+  return astro::NombreAstro(code) + " " + T("sen") + " " + astro::NombreSigno(f.Astros[code].Signo) + " ; " +
          astro::NombreAstro(otro) + " " + T("sen") + " " + astro::NombreSigno(signoOtro) + ".";
 }
 
@@ -256,18 +255,18 @@ std::string TextoFuerzas(std::string_view id) {
   return tk::Traduce(id, defecto);
 }
 
-std::string TextoFuerzasGenero(int astro, std::string_view base) {
+std::string TextoFuerzasGenero(int code, std::string_view base) {
   const std::string m = std::string(base) + "_m";
   const std::string fem = std::string(base) + "_f";
-  return tk::PalabraSegunGenero(astro, TextoFuerzas(m), TextoFuerzas(fem));
+  return astro::PalabraSegunGenero(code, TextoFuerzas(m), TextoFuerzas(fem));
 }
 
-TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int astro, const astro::TCasoDignidad& caso, int verbosidad,
+TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int code, const astro::TCasoDignidad& caso, int verbosidad,
                        const astro::Efemeride& ef) {
   verbosidad = std::clamp(verbosidad, 0, 2);
   TTextosCaso r;
-  if (astro < 0 || astro > astro::kUltimoAstro) return r;
-  const auto& d = f.Astros[astro];
+  if (code < 0 || code > astro::kUltimoAstro) return r;
+  const auto& d = f.Astros[code];
   const int s = SignoValido(d.Signo);
   const int otro = caso.Param2 >= 0 && caso.Param2 <= astro::kUltimoAstro ? caso.Param2 : astro::ptNulo;
   switch (static_cast<astro::TCasoFuerza>(caso.Caso)) {
@@ -286,9 +285,9 @@ TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int astro, const astro:
       const int e = std::clamp(astro::ElementoSigno(s), 0, 3);
       const int tipo = std::clamp(static_cast<int>(caso.Param5), 0, 2);
       r = {T("sentriplicidadp"),
-           astro::NombreSigno(s, true) + " " + T(kEsSigno[e]) + " " + T("sand") + " " + NombreConArticulo(astro) + " " +
-               G(astro, kRegente[tipo]) + " " + T(kDe[e]) + ".",
-           G(astro, "scomparteelementop")};
+           astro::NombreSigno(s, true) + " " + T(kEsSigno[e]) + " " + T("sand") + " " + NombreConArticulo(code) + " " +
+               G(code, kRegente[tipo]) + " " + T(kDe[e]) + ".",
+           G(code, "scomparteelementop")};
       break;
     }
     case astro::cfTermino: {
@@ -311,24 +310,24 @@ TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int astro, const astro:
     }
     case astro::cfCazimi:
       r = {T("sencazimip"),
-           G(astro, "sfuertecazimip") + " " + T("sladistanciaes") + " " + TextoDistanciaSol(f, astro) + ".",
+           G(code, "sfuertecazimip") + " " + T("sladistanciaes") + " " + TextoDistanciaSol(f, code) + ".",
            T("sbeneficioscazimip")};
       break;
     case astro::cfDirecto:
-      r = {G(astro, "sdirecto") + ".", G(astro, "ssemuevedirectop"), T("sbeneficiosdirectop")};
+      r = {G(code, "sdirecto") + ".", G(code, "ssemuevedirectop"), T("sbeneficiosdirectop")};
       break;
     case astro::cfRapido:
-      r = {G(astro, "srapidoydirectop"), TextoVelocidad(f, astro, ef), G(astro, "sbeneficiosrapidop")};
+      r = {G(code, "srapidoydirectop"), TextoVelocidad(f, code, ef), G(code, "sbeneficiosrapidop")};
       break;
     case astro::cfConjJupiterVenus:
-      r = {TituloConOtro("senconjuncioncon", otro), TextoAspecto(f, astro, otro, astro::taConjuncion),
+      r = {TituloConOtro("senconjuncioncon", otro), TextoAspecto(f, code, otro, astro::taConjuncion),
            TextoInfluencia(otro)};
       break;
     case astro::cfTrigonoJupiterVenus:
-      r = {TituloConOtro("sentrigonocon", otro), TextoAspecto(f, astro, otro, astro::taTrigono), TextoInfluencia(otro)};
+      r = {TituloConOtro("sentrigonocon", otro), TextoAspecto(f, code, otro, astro::taTrigono), TextoInfluencia(otro)};
       break;
     case astro::cfSextilJupiterVenus:
-      r = {TituloConOtro("sensextilcon", otro), TextoAspecto(f, astro, otro, astro::taSextil), TextoInfluencia(otro)};
+      r = {TituloConOtro("sensextilcon", otro), TextoAspecto(f, code, otro, astro::taSextil), TextoInfluencia(otro)};
       break;
     case astro::cfConjNodoNorte:
     case astro::cfConjRegulus:
@@ -341,26 +340,26 @@ TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int astro, const astro:
                          : caso.Caso == astro::cfConjNodoSur ? "sinfonodosurp"
                                                              : "sinfoalgolp";
       // A true node is named as the node: "el Nodo Norte", not "el Nodo Norte Verdadero".
-      r = {G(astro, caso.Puntos >= 0 ? "sfuerteconjuncion" : "sdebilconjuncion") + " " +
+      r = {G(code, caso.Puntos >= 0 ? "sfuerteconjuncion" : "sdebilconjuncion") + " " +
                astro::NombreAstro(otro, /*conArticulo=*/true, /*sinAcentos=*/false, /*sinVerdadero=*/true) + ".",
-           TextoAspecto(f, astro, otro, astro::taConjuncion), T(info)};
+           TextoAspecto(f, code, otro, astro::taConjuncion), T(info)};
       break;
     }
-    case astro::cfRenace: r = {G(astro, "srenaciendop"), G(astro, "squeesrenaciendop"), {}}; break;
+    case astro::cfRenace: r = {G(code, "srenaciendop"), G(code, "squeesrenaciendop"), {}}; break;
     case astro::cfOrientalOk: r = {T("sfuerteorientalp"), T("squeesorientalp"), T("sbeneficiosorientalp")}; break;
     case astro::cfOccidentalOk:
       r = {T("sfuerteoccidentalp"), T("squeesoccidentalp"), T("sbeneficiosoccidentalp")};
       break;
     case astro::cfLunaCreciente: r = {T("screciente") + ".", T("squeescrecientep"), T("sbeneficioscrecientep")}; break;
     case astro::cfLibreDelSol:
-      r = {G(astro, "slibredelsol") + ".", T("sladistanciaes") + " " + TextoDistanciaSol(f, astro) + ".",
-           G(astro, "sbeneficioslibresolp")};
+      r = {G(code, "slibredelsol") + ".", T("sladistanciaes") + " " + TextoDistanciaSol(f, code) + ".",
+           G(code, "sbeneficioslibresolp")};
       break;
     case astro::cfRMDomicilio:
-      r = {TituloConOtro("srmdomicilio", otro), TextoRecepcion(f, astro, otro), T("sexplicarecepcionp")};
+      r = {TituloConOtro("srmdomicilio", otro), TextoRecepcion(f, code, otro), T("sexplicarecepcionp")};
       break;
     case astro::cfRMExaltacion:
-      r = {TituloConOtro("srmexaltacion", otro), TextoRecepcion(f, astro, otro), T("sexplicarecepcionp")};
+      r = {TituloConOtro("srmexaltacion", otro), TextoRecepcion(f, code, otro), T("sexplicarecepcionp")};
       break;
     case astro::cfRMTriplicidad: r = {TituloConOtro("srmtriplicidad", otro), {}, T("sexplicarecepcionp")}; break;
     case astro::cfRMTermino: r = {TituloConOtro("srmtermino", otro), {}, T("sexplicarecepcionp")}; break;
@@ -374,36 +373,36 @@ TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int astro, const astro:
            {}};
       break;
     case astro::cfPeregrino:
-      r = {G(astro, "speregrino") + ".", G(astro, "sdefperegrinop"), G(astro, "sconsecuenciasperegrinop")};
+      r = {G(code, "speregrino") + ".", G(code, "sdefperegrinop"), G(code, "sconsecuenciasperegrinop")};
       break;
     case astro::cfRetrogrado:
-      r = {G(astro, "sretrogrado") + ".", G(astro, "squeesretrogradop"), T("sefectosretrogradop")};
+      r = {G(code, "sretrogrado") + ".", G(code, "squeesretrogradop"), T("sefectosretrogradop")};
       break;
-    case astro::cfLento: r = {G(astro, "slento") + ".", TextoVelocidad(f, astro, ef), T("sefectoslentop")}; break;
+    case astro::cfLento: r = {G(code, "slento") + ".", TextoVelocidad(f, code, ef), T("sefectoslentop")}; break;
     case astro::cfCombusto:
-      r = {G(astro, "scombusto") + ".",
-           T("squeescombustop") + " " + T("sladistanciaes") + " " + TextoDistanciaSol(f, astro) + ".",
+      r = {G(code, "scombusto") + ".",
+           T("squeescombustop") + " " + T("sladistanciaes") + " " + TextoDistanciaSol(f, code) + ".",
            T("sefectoscombustop")};
       break;
     case astro::cfBajoSol:
-      r = {G(astro, "sdebilporsolp"), T("sladistanciaes") + " " + TextoDistanciaSol(f, astro) + ".",
+      r = {G(code, "sdebilporsolp"), T("sladistanciaes") + " " + TextoDistanciaSol(f, code) + ".",
            T("sefectosdebilsolp")};
       break;
     case astro::cfLunaMenguante: r = {T("smenguante") + ".", T("squeesmenguantep"), T("sbeneficiosmenguantep")}; break;
     case astro::cfConjMarteSaturno:
-      r = {TituloConOtro("sconjuncioncon", otro), TextoAspecto(f, astro, otro, astro::taConjuncion),
+      r = {TituloConOtro("sconjuncioncon", otro), TextoAspecto(f, code, otro, astro::taConjuncion),
            TextoInfluencia(otro)};
       break;
     case astro::cfOposMarteSaturno:
-      r = {TituloConOtro("soposicioncon", otro), TextoAspecto(f, astro, otro, astro::taOposicion),
+      r = {TituloConOtro("soposicioncon", otro), TextoAspecto(f, code, otro, astro::taOposicion),
            TextoInfluencia(otro)};
       break;
     case astro::cfCuadraMarteSaturno:
-      r = {TituloConOtro("scuadraturacon", otro), TextoAspecto(f, astro, otro, astro::taCuadratura),
+      r = {TituloConOtro("scuadraturacon", otro), TextoAspecto(f, code, otro, astro::taCuadratura),
            TextoInfluencia(otro)};
       break;
     case astro::cfSitiadoMarteSaturno:
-      r = {G(astro, "ssitiadomartesaturnop"), T("squeessitiadop"),
+      r = {G(code, "ssitiadomartesaturnop"), T("squeessitiadop"),
            TextoInfluencia(astro::ptMarte) + " " + TextoInfluencia(astro::ptSaturno)};
       break;
     case astro::cfOrientalMalo: r = {T("sdebilorientalp"), T("squeesorientalp"), T("sproblemasorientalp")}; break;
@@ -436,8 +435,8 @@ std::string TextoLineaCaso(const TTextosCaso& t, int verbosidad) {
 
 std::string TextoPuntosCaso(int puntos) { return (puntos >= 1 ? "+" : "") + std::to_string(puntos); }
 
-std::string TextoSignificadoAstro(int astro) {
-  switch (astro) {
+std::string TextoSignificadoAstro(int code) {
+  switch (code) {
     case astro::ptSol: return T("sinfocaractersolp");
     case astro::ptLuna: return T("sinfocaracterlunap");
     case astro::ptMercurio: return T("sinfocaractermercuriop");

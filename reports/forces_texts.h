@@ -27,7 +27,7 @@ std::string_view DefectoTextoFuerzas(std::string_view id);
 // identifier the table lacks.
 std::string TextoFuerzas(std::string_view id);
 // The "_m" or "_f" text of a pair by the body's grammatical gender.
-std::string TextoFuerzasGenero(int astro, std::string_view base);
+std::string TextoFuerzasGenero(int code, std::string_view base);
 
 // The three sentences of one case line; an empty explanation or consequence is left out.
 struct TTextosCaso {
@@ -36,10 +36,10 @@ struct TTextosCaso {
   std::string Consecuencia;
 };
 
-// The texts of a case of the body `astro` of the record. Verbosity (clamped to 0..2) changes
+// The texts of a case of the body `code` of the record. Verbosity (clamped to 0..2) changes
 // only the house titles; the caller decides which sentences to write. The real speed of the
 // speed cases comes from `ef`.
-TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int astro, const astro::TCasoDignidad& caso, int verbosidad,
+TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int code, const astro::TCasoDignidad& caso, int verbosidad,
                        const astro::Efemeride& ef = astro::EfemerideReal());
 
 // The case line's text: the title; at verbosity 1 and 2 the explanation, at verbosity 2 the
@@ -52,7 +52,7 @@ std::string TextoPuntosCaso(int puntos);
 inline int ColorCasoDignidad(double puntos) { return puntos > 0.01 ? 0x800000 : 0x000080; }
 
 // What a body stands for (Sun, Moon, Mercury, Venus, Mars .. Pluto); empty for other codes.
-std::string TextoSignificadoAstro(int astro);
+std::string TextoSignificadoAstro(int code);
 // The meaning of a house 1..12; empty for another number.
 std::string TextoSignificadoCasa(int casa);
 // The introductions of the three body groups.

@@ -30,26 +30,26 @@ class TEfemerideMemo final : public Efemeride {
     if (activo_) instantes_.reserve(16);
   }
 
-  bool Posicion(const TFechaJuliana& F, int astro, double& lon) const override {
-    if (!activo_ || astro < 0 || astro > kUltimoAstro) return base_.Posicion(F, astro, lon);
+  bool Posicion(const TFechaJuliana& F, int code, double& lon) const override {
+    if (!activo_ || code < 0 || code > kUltimoAstro) return base_.Posicion(F, code, lon);
     TInstante& i = Busca(F);
-    if (!i.hecho[astro]) {
+    if (!i.hecho[code]) {
       double l = 0;
-      const bool ok = base_.Posicion(F, astro, l);  // a refused code throws and caches nothing
-      i.hecho.set(astro);
-      i.ok[astro] = ok;
-      i.lon[astro] = l;
+      const bool ok = base_.Posicion(F, code, l);  // a refused code throws and caches nothing
+      i.hecho.set(code);
+      i.ok[code] = ok;
+      i.lon[code] = l;
     }
-    lon = i.lon[astro];
-    return i.ok[astro];
+    lon = i.lon[code];
+    return i.ok[code];
   }
 
-  void Posiciones(const TFechaJuliana* F, int n, int astro, double* lon, bool* ok) const override {
+  void Posiciones(const TFechaJuliana* F, int n, int code, double* lon, bool* ok) const override {
     if (!activo_) {
-      for (int k = 0; k < n; ++k) ok[k] = base_.Posicion(F[k], astro, lon[k]);
+      for (int k = 0; k < n; ++k) ok[k] = base_.Posicion(F[k], code, lon[k]);
       return;
     }
-    if (astro < 0 || astro > kUltimoAstro) return base_.Posiciones(F, n, astro, lon, ok);
+    if (code < 0 || code > kUltimoAstro) return base_.Posiciones(F, n, code, lon, ok);
     // The moments not known yet, asked together.
     constexpr int kLote = 4;
     for (int desde = 0; desde < n; desde += kLote) {
@@ -58,7 +58,7 @@ class TEfemerideMemo final : public Efemeride {
       int indice[kLote];
       int m = 0;
       for (int k = 0; k < cuantos; ++k) {
-        if (!Busca(F[desde + k]).hecho[astro]) {
+        if (!Busca(F[desde + k]).hecho[code]) {
           faltan[m] = F[desde + k];
           indice[m++] = desde + k;
         }
@@ -66,19 +66,19 @@ class TEfemerideMemo final : public Efemeride {
       if (m > 0) {
         double l[kLote] = {};
         bool bien[kLote] = {};
-        base_.Posiciones(faltan, m, astro, l, bien);  // a refused code throws and caches nothing
+        base_.Posiciones(faltan, m, code, l, bien);  // a refused code throws and caches nothing
         for (int j = 0; j < m; ++j) {
           TInstante& i = Busca(F[indice[j]]);
-          i.hecho.set(astro);
-          i.ok[astro] = bien[j];
-          i.lon[astro] = l[j];
+          i.hecho.set(code);
+          i.ok[code] = bien[j];
+          i.lon[code] = l[j];
         }
       }
     }
     for (int k = 0; k < n; ++k) {
       const TInstante& i = Busca(F[k]);
-      lon[k] = i.lon[astro];
-      ok[k] = i.ok[astro];
+      lon[k] = i.lon[code];
+      ok[k] = i.ok[code];
     }
   }
 

@@ -19,6 +19,7 @@
 #include "toolkit/core/files.h"
 #include "toolkit/core/messages.h"
 #include "toolkit/core/qt_strings.h"
+#include "toolkit/gui/controls.h"
 #include "toolkit/gui/labeled_edit.h"
 #include "toolkit/gui/monitors.h"
 #include "toolkit/gui/own_button.h"
@@ -133,12 +134,6 @@ std::optional<int> Entero(const QString& texto) {
   return ok ? std::optional<int>(v) : std::nullopt;
 }
 
-QLabel* Etiqueta(QWidget* padre, const char* nombre) {
-  auto* l = new QLabel(padre);
-  l->setObjectName(nombre);
-  return l;
-}
-
 }  // namespace
 
 const CaptionsImpresion& CaptionsImpresionPara(const std::string& codigo) {
@@ -167,15 +162,15 @@ TFormPrintDialog::TFormPrintDialog(QWidget* padre, const std::string& codigoIdio
   GrupoImpresora->setObjectName("GrupoImpresora");
   PrintersCombo = new QComboBox(GrupoImpresora);
   PrintersCombo->setObjectName("PrintersCombo");
-  EtqNombre = Etiqueta(GrupoImpresora, "EtqNombre");
-  EtqNomInfo = Etiqueta(GrupoImpresora, "EtqNomInfo");
-  EtqNomInfo1 = Etiqueta(GrupoImpresora, "EtqNomInfo1");
-  EtqNomInfo2 = Etiqueta(GrupoImpresora, "EtqNomInfo2");
-  EtqNomInfo3 = Etiqueta(GrupoImpresora, "EtqNomInfo3");
-  EtqInfo = Etiqueta(GrupoImpresora, "EtqInfo");
-  EtqInfo1 = Etiqueta(GrupoImpresora, "EtqInfo1");
-  EtqInfo2 = Etiqueta(GrupoImpresora, "EtqInfo2");
-  EtqInfo3 = Etiqueta(GrupoImpresora, "EtqInfo3");
+  EtqNombre = tk::Etiqueta("EtqNombre", GrupoImpresora);
+  EtqNomInfo = tk::Etiqueta("EtqNomInfo", GrupoImpresora);
+  EtqNomInfo1 = tk::Etiqueta("EtqNomInfo1", GrupoImpresora);
+  EtqNomInfo2 = tk::Etiqueta("EtqNomInfo2", GrupoImpresora);
+  EtqNomInfo3 = tk::Etiqueta("EtqNomInfo3", GrupoImpresora);
+  EtqInfo = tk::Etiqueta("EtqInfo", GrupoImpresora);
+  EtqInfo1 = tk::Etiqueta("EtqInfo1", GrupoImpresora);
+  EtqInfo2 = tk::Etiqueta("EtqInfo2", GrupoImpresora);
+  EtqInfo3 = tk::Etiqueta("EtqInfo3", GrupoImpresora);
   BotonConfig = new QPushButton(Q(c.propiedades), GrupoImpresora);
   BotonConfig->setObjectName("BotonConfig");
   EtqNombre->setText(Q(c.nombre));

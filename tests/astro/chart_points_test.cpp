@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "toolkit/core/language.h"
 #include "toolkit/core/po_catalog.h"
 
 namespace {
@@ -95,10 +96,12 @@ TEST_F(PuntosCarta, AstroPorNombre) {
   }
 }
 
-// The interface-language module keeps its own copy of the feminine codes.
-TEST_F(PuntosCarta, FemeninosComoElModuloDeIdioma) {
-  for (int code = -2; code <= 40; ++code) {
-    EXPECT_EQ(astro::AstroFemenino(code), tk::PalabraSegunGenero(code, "m", "f") == "f") << "code " << code;
+TEST(PalabraSegunGenero, FeminineExactlyForTheFeminineNames) {
+  // Luna, Tierra, Lilith, Vesta, Fortuna, Ceres, Pallas, Spica, Algol.
+  const std::vector<int> femeninos = {2, 5, 13, 15, 24, 25, 28, 30, 32};
+  for (int codigo = 0; codigo <= 33; ++codigo) {
+    const bool femenino = std::find(femeninos.begin(), femeninos.end(), codigo) != femeninos.end();
+    EXPECT_EQ(astro::PalabraSegunGenero(codigo, "el", "la"), femenino ? "la" : "el") << "code " << codigo;
   }
 }
 

@@ -30,7 +30,7 @@ using astro_test::TEfemerideFalsa;
 // Venus, Jupiter, Mars and Saturn in no aspect with each other nor with any other body within
 // 6º; the nodes and stars clear of every body; no body between Mars and Saturn.
 struct Posicion {
-  int astro;
+  int code;
   double lon;
   double velocidad = 0;
 };
@@ -61,11 +61,11 @@ void PonAjustes(std::string_view lineas) {
 
 // A body's cases of the given ids in list order: "id", or "id[p1 p2 p3 p4 p5]" when a
 // parameter differs from 0 0 0 0 2.
-std::string Casos(const astro::TFuerzasPlanetas& f, int astro, const std::vector<int>& filtro) {
+std::string Casos(const astro::TFuerzasPlanetas& f, int code, const std::vector<int>& filtro) {
   std::bitset<53> quiero;
   for (const int c : filtro) quiero.set(c);
   std::string r;
-  for (const astro::TCasoDignidad& c : f.Astros[astro].Dignidades) {
+  for (const astro::TCasoDignidad& c : f.Astros[code].Dignidades) {
     if (c.Caso < 0 || c.Caso >= 53 || !quiero[c.Caso]) continue;
     if (!r.empty()) r += ' ';
     r += std::to_string(c.Caso);
@@ -94,7 +94,7 @@ struct Fila {
   std::string que;
   std::vector<Posicion> posiciones;
   std::string ajustes;
-  int astro;
+  int code;
   const char* esperado;
 };
 
@@ -119,9 +119,9 @@ class Puntuacion : public ::testing::Test {
     for (const int c : kConjunto) carta_.Requisitos.Astros.set(c);
   }
   void Pon(const Posicion& p) {
-    ef_.astros[p.astro].hay = true;
-    ef_.astros[p.astro].lon = p.lon;
-    ef_.astros[p.astro].velocidad = p.velocidad;
+    ef_.astros[p.code].hay = true;
+    ef_.astros[p.code].lon = p.lon;
+    ef_.astros[p.code].velocidad = p.velocidad;
   }
   // The scoring with the requirements the chart callers hand it under the settings now.
   astro::TFuerzasPlanetas Calcula() {
@@ -136,8 +136,8 @@ class Puntuacion : public ::testing::Test {
       for (const Posicion& p : fila.posiciones) Pon(p);
       PonAjustes(fila.ajustes);
       const astro::TFuerzasPlanetas f = Calcula();
-      EXPECT_EQ(Casos(f, fila.astro, filtro), fila.esperado)
-          << fila.que << " (body " << fila.astro << ", settings \"" << fila.ajustes << "\")";
+      EXPECT_EQ(Casos(f, fila.code, filtro), fila.esperado)
+          << fila.que << " (body " << fila.code << ", settings \"" << fila.ajustes << "\")";
     }
   }
 

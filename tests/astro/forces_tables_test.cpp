@@ -565,16 +565,16 @@ TEST(Fuerzas, MeanDailyMotion) {
 TEST(Fuerzas, DistanceFromTheSun) {
   struct Caso {
     double sol;
-    double astro;
+    double longitud;
     double distancia;
   };
   const Caso casos[] = {{10, 20, 10}, {355, 5, 10}, {5, 355, 10}, {0, 180, 180}, {100, 100, 0}};
   for (const Caso& c : casos) {
     astro::TFuerzasPlanetas f;
     f.LongitudSol = c.sol;
-    f.Astros[astro::ptVenus].Longitud = c.astro;
+    f.Astros[astro::ptVenus].Longitud = c.longitud;
     EXPECT_NEAR(astro::DistanciaAlSol(f, astro::ptVenus), c.distancia, 1e-12)
-        << "Sun " << c.sol << ", body " << c.astro;
+        << "Sun " << c.sol << ", body " << c.longitud;
   }
 }
 

@@ -25,9 +25,9 @@ std::string Texto(int anyo, int mes, int dia, int hora, int minuto) {
   return b;
 }
 
-TSerieTabulada Fila(int astro, int desde, int hasta, double paso, std::vector<double> valores) {
+TSerieTabulada Fila(int code, int desde, int hasta, double paso, std::vector<double> valores) {
   TSerieTabulada s;
-  s.Astro = astro;
+  s.Astro = code;
   s.AnyoDesde = desde;
   s.AnyoHasta = hasta;
   s.PasoDias = paso;
@@ -44,7 +44,7 @@ std::vector<double> Rampa(size_t n, double pendiente = 1.0) {
 
 struct CasoLongitud {
   const char* que;
-  int astro;
+  int code;
   int anyo, mes, dia, hora, minuto;
   bool hay;
   double esperado;
@@ -53,8 +53,8 @@ struct CasoLongitud {
 void CompruebaCasos(const std::vector<CasoLongitud>& casos, double tolerancia) {
   for (const auto& c : casos) {
     double lon = -1;
-    const bool hay = astro::LongitudTabulada(Momento(c.anyo, c.mes, c.dia, c.hora, c.minuto), c.astro, lon);
-    const std::string donde = std::string(c.que) + ": astro " + std::to_string(c.astro) + " at " +
+    const bool hay = astro::LongitudTabulada(Momento(c.anyo, c.mes, c.dia, c.hora, c.minuto), c.code, lon);
+    const std::string donde = std::string(c.que) + ": astro " + std::to_string(c.code) + " at " +
                               Texto(c.anyo, c.mes, c.dia, c.hora, c.minuto);
     EXPECT_EQ(hay, c.hay) << donde;
     if (hay && c.hay) {
@@ -143,7 +143,7 @@ class TablasLongitudesReales : public ::testing::Test {
 
 TEST_F(TablasLongitudesReales, FilasDelIndice) {
   struct Fila {
-    int astro, desde, hasta;
+    int code, desde, hasta;
     double paso;
     size_t valores;
   };
@@ -173,7 +173,7 @@ TEST_F(TablasLongitudesReales, FilasDelIndice) {
   for (size_t i = 0; i < filas.size(); ++i) {
     const auto& f = filas[i];
     const auto& s = indice[i];
-    EXPECT_EQ(s.Astro, f.astro) << "row " << i + 1;
+    EXPECT_EQ(s.Astro, f.code) << "row " << i + 1;
     EXPECT_EQ(s.AnyoDesde, f.desde) << "row " << i + 1;
     EXPECT_EQ(s.AnyoHasta, f.hasta) << "row " << i + 1;
     EXPECT_EQ(s.PasoDias, f.paso) << "row " << i + 1;

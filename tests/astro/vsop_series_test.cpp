@@ -16,7 +16,7 @@ using enum astro::TPuntoAstro;
 
 TEST(TablaVSOPAstro, CuentasDeTerminos) {
   struct Caso {
-    int astro;
+    int code;
     const char* serie;
     size_t terminos;
   };
@@ -32,14 +32,14 @@ TEST(TablaVSOPAstro, CuentasDeTerminos) {
                                        {ptMercurio, "W0", 0},
                                        {ptMercurio, "X00", 0}}};
   for (const auto& c : casos)
-    EXPECT_EQ(astro::TablaVSOPAstro(c.astro, c.serie).size(), c.terminos) << c.astro << " " << c.serie;
+    EXPECT_EQ(astro::TablaVSOPAstro(c.code, c.serie).size(), c.terminos) << c.code << " " << c.serie;
 }
 
 TEST(TablaVSOPAstro, SumaDeTodasLasCuentas) {
   const std::array<const char*, 9> nombres = {"X0", "Y0", "Z0", "X1", "Y1", "Z1", "X2", "Y2", "Z2"};
   size_t total = 0;
-  for (int astro = ptMercurio; astro <= ptPluton; ++astro)
-    for (const char* n : nombres) total += astro::TablaVSOPAstro(astro, n).size();
+  for (int code = ptMercurio; code <= ptPluton; ++code)
+    for (const char* n : nombres) total += astro::TablaVSOPAstro(code, n).size();
   EXPECT_EQ(total, 4781u);
 }
 
@@ -58,7 +58,7 @@ TEST(TablaVSOPAstro, PrimerosTerminosDeLaTierraEnOrdenPublicado) {
 
 TEST(TablaVSOPAstro, CodigoSinTablasLanzaConElNombre) {
   struct Caso {
-    int astro;
+    int code;
     const char* mensaje;
   };
   const std::array<Caso, 5> casos = {{{ptLuna, "TablaVSOPAstro: no existen las tablas del astro Luna"},
@@ -68,12 +68,12 @@ TEST(TablaVSOPAstro, CodigoSinTablasLanzaConElNombre) {
                                       {40, "TablaVSOPAstro: no existen las tablas del astro Desconocido"}}};
   for (const auto& c : casos) {
     try {
-      astro::TablaVSOPAstro(c.astro, "X0");
-      ADD_FAILURE() << c.astro << ": no exception";
+      astro::TablaVSOPAstro(c.code, "X0");
+      ADD_FAILURE() << c.code << ": no exception";
     } catch (const astro::ErrorAstro& e) {
-      EXPECT_EQ(std::string(e.what()), c.mensaje) << c.astro;
+      EXPECT_EQ(std::string(e.what()), c.mensaje) << c.code;
     }
-    EXPECT_THROW(astro::SeriesVSOPAstro(c.astro), astro::ErrorAstro) << c.astro;
+    EXPECT_THROW(astro::SeriesVSOPAstro(c.code), astro::ErrorAstro) << c.code;
   }
 }
 
@@ -144,7 +144,7 @@ TEST(PosicionTierraVSOP, ValoresDeReferencia) {
 TEST(EvaluaSeriesVSOP, ValoresDeReferencia) {
   struct Caso {
     const char* fuente;
-    int astro;
+    int code;
     double jdtt;
     double x, y, z;
     double tolerancia;  // AU: what the truncation may cost
@@ -159,9 +159,9 @@ TEST(EvaluaSeriesVSOP, ValoresDeReferencia) {
       {"vsop87 1.0.5", ptNeptuno, 2469807.5, 17.3979285612, 24.1979271124, -0.8992271523, 1e-4},
   }};
   for (const auto& c : casos) {
-    SCOPED_TRACE(std::string(c.fuente) + " astro " + std::to_string(c.astro) + " JD " + std::to_string(c.jdtt));
+    SCOPED_TRACE(std::string(c.fuente) + " astro " + std::to_string(c.code) + " JD " + std::to_string(c.jdtt));
     double x = 0, y = 0, z = 0;
-    astro::EvaluaSeriesVSOP(astro::SeriesVSOPAstro(c.astro), astro::MileniosDesdeJ2000(c.jdtt), x, y, z);
+    astro::EvaluaSeriesVSOP(astro::SeriesVSOPAstro(c.code), astro::MileniosDesdeJ2000(c.jdtt), x, y, z);
     EXPECT_NEAR(x, c.x, c.tolerancia);
     EXPECT_NEAR(y, c.y, c.tolerancia);
     EXPECT_NEAR(z, c.z, c.tolerancia);

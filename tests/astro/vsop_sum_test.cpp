@@ -16,10 +16,10 @@ TEST(SumaCosenosVSOP, AgreesWithTheOneByOneSum) {
   const char* const series[] = {"X0", "Y0", "Z0", "X1", "Y1", "Z1", "X2", "Y2", "Z2"};
   const double tiempos[] = {-1.0, -0.3, 0.0, 0.1, 0.28, 1.0, 5.0};
   double peor = 0;
-  for (int astro = 3; astro <= 10; ++astro) {
-    if (astro == 5) continue;
+  for (int code = 3; code <= 10; ++code) {
+    if (code == 5) continue;
     for (const char* nombre : series) {
-      const std::span<const astro::TVSOPTerm> s = astro::SerieVSOPAstro(astro, nombre);
+      const std::span<const astro::TVSOPTerm> s = astro::SerieVSOPAstro(code, nombre);
       for (const int n : {0, 1, 3, 7, 8, 9, 15, 17, static_cast<int>(s.size())}) {
         if (n > static_cast<int>(s.size())) continue;
         for (const double t : tiempos) {
@@ -27,7 +27,7 @@ TEST(SumaCosenosVSOP, AgreesWithTheOneByOneSum) {
           const double escalar = astro::SumaCosenosVSOPEscalar(s.data(), n, t);
           peor = std::fmax(peor, std::fabs(rapida - escalar));
           // A few units in the last place of AU-sized terms, far below 1e-9° of any longitude.
-          ASSERT_NEAR(rapida, escalar, 2e-14) << "body " << astro << " " << nombre << " terms " << n << " t " << t
+          ASSERT_NEAR(rapida, escalar, 2e-14) << "body " << code << " " << nombre << " terms " << n << " t " << t
                                               << " path " << astro::fast::RutaSumaVSOP();
         }
       }
@@ -75,16 +75,16 @@ TEST_P(CadaRuta, CosenoDeUnTermino) {
 // Every series at moments of years 1..9999, short blocks included.
 TEST_P(CadaRuta, SeriesFrenteALaSumaUnoAUno) {
   const double tiempos[] = {-2.0, -0.3, 0.0, 0.028, 3.0, 7.99};
-  for (int astro = 3; astro <= 10; ++astro) {
-    if (astro == 5) continue;
+  for (int code = 3; code <= 10; ++code) {
+    if (code == 5) continue;
     for (const char* nombre : {"X0", "Y1", "Z2"}) {
-      const std::span<const astro::TVSOPTerm> s = astro::SerieVSOPAstro(astro, nombre);
+      const std::span<const astro::TVSOPTerm> s = astro::SerieVSOPAstro(code, nombre);
       for (const int n : {1, 5, 12, static_cast<int>(s.size())}) {
         if (n > static_cast<int>(s.size())) continue;
         for (const double t : tiempos)
           ASSERT_NEAR(astro::fast::SumaCosenosVSOP(s.data(), n, t), astro::SumaCosenosVSOPEscalar(s.data(), n, t),
                       2e-14)
-              << "body " << astro << " " << nombre << " terms " << n << " t " << t << " path " << GetParam();
+              << "body " << code << " " << nombre << " terms " << n << " t " << t << " path " << GetParam();
       }
     }
   }
@@ -95,17 +95,17 @@ TEST_P(CadaRuta, SeriesFrenteALaSumaUnoAUno) {
 TEST_P(CadaRuta, VariosMomentosComoUnoAUno) {
   const double paso = 0.0417 / 365250.0;  // the retrograde step in millennia
   const double t[] = {0.1, 0.1 + paso, -0.5, 2.0, 7.0, 7.0 - paso, 0.1 - 1 / 365250.0, -1.0, 0.1 + 2 * paso};
-  for (int astro = 3; astro <= 10; ++astro) {
-    if (astro == 5) continue;
+  for (int code = 3; code <= 10; ++code) {
+    if (code == 5) continue;
     for (const char* nombre : {"X0", "Y1", "Z2"}) {
-      const std::span<const astro::TVSOPTerm> s = astro::SerieVSOPAstro(astro, nombre);
+      const std::span<const astro::TVSOPTerm> s = astro::SerieVSOPAstro(code, nombre);
       for (const int n : {0, 3, 9, static_cast<int>(s.size())}) {
         if (n > static_cast<int>(s.size())) continue;
         for (int m = 1; m <= 9; ++m) {
           double sumas[9];
           astro::fast::SumaCosenosVSOPMomentos(s.data(), n, t, m, sumas);
           for (int k = 0; k < m; ++k) {
-            const std::string caso = std::string("body ") + std::to_string(astro) + " " + nombre + " terms " +
+            const std::string caso = std::string("body ") + std::to_string(code) + " " + nombre + " terms " +
                                      std::to_string(n) + " moments " + std::to_string(m) + " moment " +
                                      std::to_string(k) + " path " + GetParam();
             if (k % astro::fast::kMaxMomentosVSOP == 0) {
@@ -140,10 +140,10 @@ TEST_P(CadaRuta, CosenoDesplazadoDeUnTermino) {
 // Terms held as three columns give the packed terms' sums bit for bit, short blocks included.
 TEST_P(CadaRuta, ColumnasComoTerminos) {
   const double t[] = {0.1, 0.1 + 0.0417 / 365250.0, -3.0, 0.1 - 0.04 / 365250.0, 6.5};
-  for (int astro = 3; astro <= 10; ++astro) {
-    if (astro == 5) continue;
+  for (int code = 3; code <= 10; ++code) {
+    if (code == 5) continue;
     for (const char* nombre : {"X0", "Z1", "Y2"}) {
-      const std::span<const astro::TVSOPTerm> s = astro::SerieVSOPAstro(astro, nombre);
+      const std::span<const astro::TVSOPTerm> s = astro::SerieVSOPAstro(code, nombre);
       std::vector<double> A, B, C;
       for (const astro::TVSOPTerm& x : s) {
         A.push_back(x.A);
@@ -157,7 +157,7 @@ TEST_P(CadaRuta, ColumnasComoTerminos) {
           astro::fast::SumaCosenosVSOPMomentos(s.data(), n, t, m, empaquetadas);
           astro::fast::SumaCosenosVSOPColumnas(A.data(), B.data(), C.data(), n, t, m, columnas);
           for (int k = 0; k < m; ++k)
-            ASSERT_EQ(columnas[k], empaquetadas[k]) << "body " << astro << " " << nombre << " terms " << n << " moment "
+            ASSERT_EQ(columnas[k], empaquetadas[k]) << "body " << code << " " << nombre << " terms " << n << " moment "
                                                     << k << " of " << m << " path " << GetParam();
         }
       }

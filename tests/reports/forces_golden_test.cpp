@@ -99,14 +99,14 @@ TEST_F(FuerzasFijadasTest, InformePorVerbosidad) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.fichero);
-    const auto d = informes::BuildInformeFuerzas(c.carta(), c.verbosidad, Cuadrado());
+    const auto d = informes::ConstruyeInformeFuerzas(c.carta(), c.verbosidad, Cuadrado());
     EXPECT_TRUE(prueba::IgualQueTextoFijado(c.fichero, Texto(*d)));
   }
 }
 
 TEST_F(FuerzasFijadasTest, InformeEnIngles) {
   ASSERT_TRUE(tk::AplicaIdioma("en"));
-  const auto d = informes::BuildInformeFuerzas(CartaAspectos(), 1, Cuadrado());
+  const auto d = informes::ConstruyeInformeFuerzas(CartaAspectos(), 1, Cuadrado());
   EXPECT_TRUE(prueba::IgualQueTextoFijado("reports/forces/aspectos_v1_en.txt", Texto(*d)));
 }
 

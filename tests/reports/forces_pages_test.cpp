@@ -162,7 +162,7 @@ TEST_F(PaginasFuerzasTest, CortesDePaginaSinHuecosNiCabecerasSueltas) {
     for (const CartaDePrueba& c : kCartas) {
       for (int v = 0; v <= 2; ++v) {
         SCOPED_TRACE(std::string(c.nombre) + ", verbosity " + std::to_string(v) + ", " + idioma);
-        const auto d = informes::BuildInformeFuerzas(Carta(c), v, Cuadrado());
+        const auto d = informes::ConstruyeInformeFuerzas(Carta(c), v, Cuadrado());
         ASSERT_GT(d->PageCount(), 1);
         for (int n = 0; n < d->PageCount(); ++n) {
           const doc::tPage& p = *d->Pages[static_cast<std::size_t>(n)];
@@ -229,7 +229,7 @@ TEST_F(PaginasFuerzasTest, ABodysSummaryNeverOpensAPage) {
     ASSERT_TRUE(tk::AplicaIdioma(idioma)) << idioma;
     for (const CartaDePrueba& c : cartas) {
       SCOPED_TRACE(std::string(c.nombre) + ", " + idioma);
-      const auto d = informes::BuildInformeFuerzas(Carta(c), 2, Cuadrado());
+      const auto d = informes::ConstruyeInformeFuerzas(Carta(c), 2, Cuadrado());
       for (int n = 1; n < d->PageCount(); ++n) {
         const auto lineas = Lineas(*d->Pages[static_cast<std::size_t>(n)]);
         ASSERT_FALSE(lineas.empty());

@@ -82,7 +82,7 @@ QImage Cuadrado() {
 }
 
 TEST_F(FuerzasTest, PrimeraPaginaLogoImagenYDatos) {
-  const auto d = informes::BuildInformeFuerzas(CartaMadrid(), 2, Cuadrado());
+  const auto d = informes::ConstruyeInformeFuerzas(CartaMadrid(), 2, Cuadrado());
   ASSERT_GT(d->PageCount(), 1);
   const doc::tPage& p = *d->Pages[0];
   EXPECT_FLOAT_EQ(p.Width, 21.0f);
@@ -136,7 +136,7 @@ TEST_F(FuerzasTest, LugarSinPaisSinComa) {
     astro::TCartaAstral carta = CartaMadrid();
     carta.Datos.HoraYLugar[astro::CNatal].NomPoblacion = lugar;
     carta.Datos.HoraYLugar[astro::CNatal].NomCortoPoblacion = lugar;
-    const std::string texto = informes::BuildInformeFuerzas(carta, 2, Cuadrado())->GetText();
+    const std::string texto = informes::ConstruyeInformeFuerzas(carta, 2, Cuadrado())->GetText();
     EXPECT_NE(texto.find(std::string("Ana García\r\n") + lugar + "\r\n40º 25' 0.5\"N"), std::string::npos)
         << texto.substr(0, 200);
     EXPECT_EQ(texto.find(std::string(lugar) + ","), std::string::npos) << texto.substr(0, 200);
@@ -262,7 +262,7 @@ TEST_F(FuerzasTest, FraseDeCasasPorfirioTrasLaTabla) {
       H.FechaHoraUTC = tk::CombinaFechaHora(tk::CreaFecha(21, 6, 2005, 0), (3 * 3600 + 13 * 60 + 5) / 86400.0);
       astro::RecalculaFechaHoraOficial(H);
     }
-    const auto d = informes::BuildInformeFuerzas(carta, 0, Cuadrado());
+    const auto d = informes::ConstruyeInformeFuerzas(carta, 0, Cuadrado());
     const TrasTabla t = TextoTrasTabla(*d);
     EXPECT_EQ(t.texto, c.esperada);
     EXPECT_EQ(t.paginas, c.paginas);
@@ -350,7 +350,7 @@ TEST_F(FuerzasTest, LineasDeCasoPorVerbosidad) {
 TEST_F(FuerzasTest, NotaDeSoloDignidadesNegativas) {
   struct Caso {
     const char* nombre;
-    int astro;
+    int code;
     std::vector<std::pair<int, int>> casos;
     int verbosidad;
     const char* nota;  // empty: none
@@ -368,10 +368,10 @@ TEST_F(FuerzasTest, NotaDeSoloDignidadesNegativas) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
-    const astro::TFuerzasPlanetas f = Registro(c.astro, c.casos);
+    const astro::TFuerzasPlanetas f = Registro(c.code, c.casos);
     doc::tDoc d;
     d.SetFont("Arial", 10, 0);
-    informes::EscribeDetalleAstro(d, f, c.astro, c.verbosidad);
+    informes::EscribeDetalleAstro(d, f, c.code, c.verbosidad);
     const std::string texto = d.GetText();
     if (*c.nota) {
       EXPECT_NE(texto.find(c.nota), std::string::npos) << texto;
@@ -391,7 +391,7 @@ TEST_F(FuerzasTest, SinCasosDestacables) {
 TEST_F(FuerzasTest, GruposYTextosPorVerbosidad) {
   for (int v = 0; v <= 2; ++v) {
     SCOPED_TRACE("verbosidad " + std::to_string(v));
-    const auto d = informes::BuildInformeFuerzas(CartaMadrid(), v, Cuadrado());
+    const auto d = informes::ConstruyeInformeFuerzas(CartaMadrid(), v, Cuadrado());
     const std::string texto = TextoCorrido(*d);
     EXPECT_NE(texto.find("FUERZAS PLANETARIAS"), std::string::npos);
     for (const char* grupo : {"PLANETAS PERSONALES", "PLANETAS SOCIALES", "PLANETAS TRANSPERSONALES"})
@@ -403,7 +403,7 @@ TEST_F(FuerzasTest, GruposYTextosPorVerbosidad) {
               std::string::npos);
   }
   astro::PonConfig("TransOKpuntuar", "0");
-  const std::string sinTrans = informes::BuildInformeFuerzas(CartaMadrid(), 2, Cuadrado())->GetText();
+  const std::string sinTrans = informes::ConstruyeInformeFuerzas(CartaMadrid(), 2, Cuadrado())->GetText();
   EXPECT_EQ(sinTrans.find("PLANETAS TRANSPERSONALES"), std::string::npos);
   EXPECT_EQ(sinTrans.find("\r\nUrano\r\n"), std::string::npos);
 }
@@ -411,7 +411,7 @@ TEST_F(FuerzasTest, GruposYTextosPorVerbosidad) {
 TEST_F(FuerzasTest, SeccionDeCadaAstroEnUnaPaginaBajoVerbosidadDos) {
   for (int v = 0; v <= 1; ++v) {
     SCOPED_TRACE("verbosidad " + std::to_string(v));
-    const auto d = informes::BuildInformeFuerzas(CartaMadrid(), v, Cuadrado());
+    const auto d = informes::ConstruyeInformeFuerzas(CartaMadrid(), v, Cuadrado());
     int paginaCabecera = -1, secciones = 0;
     std::string nombre;
     for (const Texto& t : Textos(*d)) {
@@ -451,7 +451,7 @@ TEST_F(FuerzasTest, SoloLaCabeceraConSuTextoSiSeMantieneJunta) {
   }
   // In the report every group heading is kept with its text: at verbosity 2 each heading and
   // the first words of its text share a page.
-  const auto d = informes::BuildInformeFuerzas(CartaMadrid(), 2, Cuadrado());
+  const auto d = informes::ConstruyeInformeFuerzas(CartaMadrid(), 2, Cuadrado());
   struct Grupo {
     const char* titulo;
     const char* texto;
@@ -515,7 +515,7 @@ TEST_F(FuerzasTest, LaDistanciaDeCadaAspectoEstaDentroDeSuOrbe) {
     astro::PonConfig("NodosVerdaderos", verdaderos ? "1" : "0");
     for (const CartaConNodos& c : kCartasConNodos) {
       SCOPED_TRACE(std::string(c.nombre) + (verdaderos ? ", true nodes" : ", mean nodes"));
-      const auto d = informes::BuildInformeFuerzas(CartaConNodosEnMadrid(c, verdaderos), 1, Cuadrado());
+      const auto d = informes::ConstruyeInformeFuerzas(CartaConNodosEnMadrid(c, verdaderos), 1, Cuadrado());
       const std::string texto = TextoCorrido(*d);
       int nodos = 0, distancias = 0;
       auto it = distancia.globalMatch(QString::fromStdString(texto));
@@ -537,11 +537,11 @@ TEST_F(FuerzasTest, LaDistanciaDeCadaAspectoEstaDentroDeSuOrbe) {
   // 2000-07-15: the Sun at 113.2937º, the true node at 114.6190º and the mean one at 114.6656º.
   astro::PonConfig("NodosVerdaderos", "1");
   std::string texto =
-      TextoCorrido(*informes::BuildInformeFuerzas(CartaConNodosEnMadrid(kCartasConNodos[0], true), 1, Cuadrado()));
+      TextoCorrido(*informes::ConstruyeInformeFuerzas(CartaConNodosEnMadrid(kCartasConNodos[0], true), 1, Cuadrado()));
   EXPECT_NE(texto.find("Fuerte por conjunción con el Nodo Norte. A 1º 20' del aspecto exacto."), std::string::npos)
       << texto;
   astro::PonConfig("NodosVerdaderos", "0");
-  texto = TextoCorrido(*informes::BuildInformeFuerzas(CartaConNodosEnMadrid(kCartasConNodos[0], false), 1, Cuadrado()));
+  texto = TextoCorrido(*informes::ConstruyeInformeFuerzas(CartaConNodosEnMadrid(kCartasConNodos[0], false), 1, Cuadrado()));
   EXPECT_NE(texto.find("Fuerte por conjunción con el Nodo Norte. A 1º 22' del aspecto exacto."), std::string::npos)
       << texto;
 }
@@ -553,7 +553,7 @@ TEST_F(FuerzasTest, VelocidadesConElSeparadorDelSistema) {
   for (const char decimal : {',', '.'}) {
     SCOPED_TRACE(std::string("decimal ") + decimal);
     tk::FijaFormatoProceso({decimal, decimal == ',' ? '.' : ',', '/', ':'});
-    const std::string texto = TextoCorrido(*informes::BuildInformeFuerzas(CartaMadrid(), 1, Cuadrado()));
+    const std::string texto = TextoCorrido(*informes::ConstruyeInformeFuerzas(CartaMadrid(), 1, Cuadrado()));
     const std::string propia = std::string("Velocidad media: 0") + decimal + "9856º/día; velocidad real: 0" + decimal;
     const std::string otra = std::string("0") + (decimal == ',' ? '.' : ',') + "9856º/día";
     EXPECT_NE(texto.find(propia), std::string::npos) << texto;
@@ -564,7 +564,7 @@ TEST_F(FuerzasTest, VelocidadesConElSeparadorDelSistema) {
 
 TEST_F(FuerzasTest, PdfDeExtremoAExtremo) {
   REQUIERE_POPPLER();
-  const auto d = informes::BuildInformeFuerzas(CartaMadrid(), 0);
+  const auto d = informes::ConstruyeInformeFuerzas(CartaMadrid(), 0);
   const std::filesystem::path pdf = prueba::CarpetaNueva("pdf") / "fuerzas.pdf";
   tk::tListaEnteros paginas;
   for (int i = 0; i < d->PageCount(); ++i) paginas.Add(i);
@@ -590,7 +590,7 @@ TEST_F(FuerzasTest, PlutonSinPosicionNoTieneSeccion) {
   for (const prueba::AnyoPluton& c : prueba::kAnyosPluton) {
     SCOPED_TRACE(c.que);
     const astro::TCartaAstral carta = CartaMadridEn(c.anyo);
-    const std::string texto = informes::BuildInformeFuerzas(carta, 2, Cuadrado())->GetText();
+    const std::string texto = informes::ConstruyeInformeFuerzas(carta, 2, Cuadrado())->GetText();
     EXPECT_NE(texto.find("\r\nNeptuno\r\n"), std::string::npos) << texto;
     EXPECT_EQ(texto.find("\r\nPlutón\r\n") != std::string::npos, c.colocado) << texto;
     EXPECT_EQ(texto.find("Casa \r\n"), std::string::npos) << "a position line without a house\n" << texto;
@@ -598,7 +598,7 @@ TEST_F(FuerzasTest, PlutonSinPosicionNoTieneSeccion) {
     EXPECT_EQ(Cuenta(texto, "Fuerza: "), c.colocado ? 10u : 9u) << texto;
 
     if (!prueba::HayPoppler()) continue;
-    const auto d = informes::BuildInformeFuerzas(carta, 0, Cuadrado());
+    const auto d = informes::ConstruyeInformeFuerzas(carta, 0, Cuadrado());
     const std::filesystem::path pdf = prueba::CarpetaNueva("pdf" + std::to_string(c.anyo)) / "fuerzas.pdf";
     tk::tListaEnteros paginas;
     for (int i = 0; i < d->PageCount(); ++i) paginas.Add(i);

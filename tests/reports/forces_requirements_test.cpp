@@ -60,7 +60,7 @@ TEST_F(FuerzasTest, TheTableAndTheGroupsFollowTheRequirementsNotTheSetting) {
     EXPECT_EQ(izquierda, c.izquierda);
     EXPECT_EQ(derecha, c.derecha);
 
-    const std::string texto = informes::BuildInformeFuerzas(carta, 2, Cuadrado())->GetText();
+    const std::string texto = informes::ConstruyeInformeFuerzas(carta, 2, Cuadrado())->GetText();
     EXPECT_EQ(texto.find("PLANETAS TRANSPERSONALES") != std::string::npos, c.grupoTranspersonales) << texto;
     EXPECT_EQ(texto.find("\r\nUrano\r\n") != std::string::npos, c.transpersonales) << texto;
   }

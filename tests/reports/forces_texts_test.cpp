@@ -30,8 +30,8 @@ using informes::TextosCaso;
 class EfemerideFija final : public astro::Efemeride {
  public:
   explicit EfemerideFija(const TFuerzasPlanetas& f) : f_(f) {}
-  bool Posicion(const astro::TFechaJuliana&, int astro, double& lon) const override {
-    lon = f_.Astros[astro].Longitud - 0.3;
+  bool Posicion(const astro::TFechaJuliana&, int code, double& lon) const override {
+    lon = f_.Astros[code].Longitud - 0.3;
     return true;
   }
   bool Casas(const astro::TFechaJuliana&, double, double, std::array<double, 12>& c) const override {
@@ -43,16 +43,16 @@ class EfemerideFija final : public astro::Efemeride {
   const TFuerzasPlanetas& f_;
 };
 
-void Coloca(TFuerzasPlanetas& f, int astro, double lon, int casa, int casaConOrbe) {
-  auto& d = f.Astros[astro];
-  d.Astro = astro;
+void Coloca(TFuerzasPlanetas& f, int code, double lon, int casa, int casaConOrbe) {
+  auto& d = f.Astros[code];
+  d.Astro = code;
   d.Calculado = true;
   d.Longitud = lon;
   d.LongitudDiaAnterior = lon;
   d.Signo = static_cast<int>(lon / 30);
   d.Casa = casa;
   d.CasaConOrbe = casaConOrbe;
-  f.Requisitos.Astros.set(astro);
+  f.Requisitos.Astros.set(code);
 }
 
 // Sun at 10º Leo, Venus 2º 15' ahead of it, the Moon in Taurus, Mars in Libra; cusp 10 at 15º
@@ -81,7 +81,7 @@ TCasoDignidad Caso(int id, int puntos = 0, int param1 = 0, int param2 = 0, int p
 
 struct FilaComposicion {
   const char* nombre;
-  int astro;
+  int code;
   TCasoDignidad caso;
   const char* verbosidad0;
   const char* verbosidad1;
@@ -190,8 +190,8 @@ TEST(TextosCasoTest, ComposicionPorVerbosidad) {
        "(Mercurio y Venus) se consideran más débiles cuanto están orientales."},
   };
   for (const auto& fila : filas) {
-    const auto t = TextosCaso(f, fila.astro, fila.caso, 1, ef);
-    const auto t0 = TextosCaso(f, fila.astro, fila.caso, 0, ef);
+    const auto t = TextosCaso(f, fila.code, fila.caso, 1, ef);
+    const auto t0 = TextosCaso(f, fila.code, fila.caso, 0, ef);
     EXPECT_EQ(TextoLineaCaso(t0, 0), fila.verbosidad0) << fila.nombre;
     EXPECT_EQ(TextoLineaCaso(t, 1), fila.verbosidad1) << fila.nombre;
     EXPECT_EQ(TextoLineaCaso(t, 2), fila.verbosidad2) << fila.nombre;
@@ -206,7 +206,7 @@ TEST(TextosCasoTest, VelocidadConElSeparadorDelSistema) {
   const EfemerideFija ef(f);
   struct Fila {
     char decimal;
-    int astro;
+    int code;
     int caso;
     const char* explicacion;
   };
@@ -218,8 +218,8 @@ TEST(TextosCasoTest, VelocidadConElSeparadorDelSistema) {
   };
   for (const Fila& fila : filas) {
     const SeparadoresDelProceso separadores(fila.decimal);
-    EXPECT_EQ(TextosCaso(f, fila.astro, Caso(fila.caso, 2), 1, ef).Explicacion, fila.explicacion)
-        << "decimal '" << fila.decimal << "', body " << fila.astro << ", case " << fila.caso;
+    EXPECT_EQ(TextosCaso(f, fila.code, Caso(fila.caso, 2), 1, ef).Explicacion, fila.explicacion)
+        << "decimal '" << fila.decimal << "', body " << fila.code << ", case " << fila.caso;
   }
 }
 
@@ -234,7 +234,7 @@ TEST(TextosCasoTest, ConjuncionConElNodoPuntuado) {
   Coloca(f, astro::ptJupiter, 310.6, 4, 4);
   struct Fila {
     const char* nombre;
-    int astro;
+    int code;
     TCasoDignidad caso;
     const char* linea;
   };
@@ -249,7 +249,7 @@ TEST(TextosCasoTest, ConjuncionConElNodoPuntuado) {
        "Débil por conjunción con el Nodo Sur. A 2º 21' del aspecto exacto."},
   };
   for (const Fila& fila : filas)
-    EXPECT_EQ(TextoLineaCaso(TextosCaso(f, fila.astro, fila.caso, 1), 1), fila.linea) << fila.nombre;
+    EXPECT_EQ(TextoLineaCaso(TextosCaso(f, fila.code, fila.caso, 1), 1), fila.linea) << fila.nombre;
 }
 
 // The title follows the sign of the points (0 counts as strong); the consequence is the
@@ -260,7 +260,7 @@ TEST(TextosCasoTest, ConjuncionConPuntoPorSignoDeLosPuntos) {
   Coloca(f, astro::ptAlgol, 56.5, 2, 2);
   struct Fila {
     const char* nombre;
-    int astro;
+    int code;
     TCasoDignidad caso;
     const char* linea;
   };
@@ -276,7 +276,7 @@ TEST(TextosCasoTest, ConjuncionConPuntoPorSignoDeLosPuntos) {
        "Demonio\", es una estrella fija con fama de ser un signo de violencia, muerte y desastres."},
   };
   for (const Fila& fila : filas)
-    EXPECT_EQ(TextoLineaCaso(TextosCaso(f, fila.astro, fila.caso, 2), 2), fila.linea) << fila.nombre;
+    EXPECT_EQ(TextoLineaCaso(TextosCaso(f, fila.code, fila.caso, 2), 2), fila.linea) << fila.nombre;
 }
 
 // Leo's terms end at 6, 11, 18, 24 and 30 degrees: the third one runs from 11 to 18.

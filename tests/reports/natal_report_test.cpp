@@ -36,8 +36,8 @@ struct TEfemerideFija final : astro::Efemeride {
   double ascendente = 15;
   std::map<int, std::pair<double, double>> puntos;  // code -> (longitude at t0, degrees a day)
 
-  bool Posicion(const astro::TFechaJuliana& F, int astro, double& lon) const override {
-    const auto it = puntos.find(astro);
+  bool Posicion(const astro::TFechaJuliana& F, int code, double& lon) const override {
+    const auto it = puntos.find(code);
     if (it == puntos.end()) return false;
     lon = astro::ReduceGrados(it->second.first + it->second.second * (F.FechaHora - t0));
     return true;

@@ -184,7 +184,7 @@ TEST_F(FrasePorfirio, TheForcesReportSaysItInEveryLanguage) {
   for (std::size_t i = 0; i < std::size(kIdiomas); ++i) {
     SCOPED_TRACE(kIdiomas[i].codigo);
     ASSERT_TRUE(tk::AplicaIdioma(kIdiomas[i].codigo));
-    const auto d = informes::BuildInformeFuerzas(CartaTromso(2005, 6, 21, 3, 13, 5, 0), 0, QImage());
+    const auto d = informes::ConstruyeInformeFuerzas(CartaTromso(2005, 6, 21, 3, 13, 5, 0), 0, QImage());
     std::string texto;
     for (const auto& it : d->Pages[0]->Items)
       if (it->ItemType == doc::itText) texto += it->Caption;

@@ -2,7 +2,6 @@
 
 #include <stdlib.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -233,15 +232,6 @@ TEST_F(Idioma, SystemLanguageAndFolders) {
   EXPECT_EQ(tk::ListaFicherosPo(carpeta),
             (std::vector<std::string>{carpeta + "Merivant.ca.po", carpeta + "Merivant.en.po",
                                       carpeta + "Merivant.es.po", carpeta + "Merivant.fr.po"}));
-}
-
-TEST(PalabraSegunGenero, FeminineExactlyForTheFeminineNames) {
-  // Luna, Tierra, Lilith, Vesta, Fortuna, Ceres, Pallas, Spica, Algol.
-  const std::vector<int> femeninos = {2, 5, 13, 15, 24, 25, 28, 30, 32};
-  for (int codigo = 0; codigo <= 33; ++codigo) {
-    const bool femenino = std::find(femeninos.begin(), femeninos.end(), codigo) != femeninos.end();
-    EXPECT_EQ(tk::PalabraSegunGenero(codigo, "el", "la"), femenino ? "la" : "el") << "code " << codigo;
-  }
 }
 
 }  // namespace

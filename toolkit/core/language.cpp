@@ -72,10 +72,6 @@ CaptionsIdioma CaptionsDeColumna(Columna columna) {
   return c;
 }
 
-// Astro codes whose Spanish name is feminine: Luna, Tierra, Lilith, Vesta, Fortuna, Ceres,
-// Pallas, Spica, Algol.
-constexpr int kPuntosFemeninos[] = {2, 5, 13, 15, 24, 25, 28, 30, 32};
-
 CaptionsIdioma captions = CaptionsDeColumna(kEspanol);
 Columna columnaCaptions = kEspanol;
 std::string idiomaActual;
@@ -191,13 +187,6 @@ std::vector<std::string> ListaFicherosPo(const std::string& carpeta) {
 }
 
 std::string IdiomaSistemaCorto() { return Izquierda(IdiomaSistema(), 5); }
-
-std::string PalabraSegunGenero(int codigoAstro, std::string_view masculino, std::string_view femenino) {
-  for (const int codigo : kPuntosFemeninos) {
-    if (codigo == codigoAstro) return std::string(femenino);
-  }
-  return std::string(masculino);
-}
 
 int RegistraAvisoCambioIdioma(AvisoCambioIdioma aviso) {
   avisos.emplace(++ultimoAviso, std::move(aviso));

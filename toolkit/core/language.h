@@ -1,7 +1,7 @@
 #pragma once
 // The interface language: the choice and loading of a translation catalogue, the current
-// language, the built-in captions of the toolkit's own dialogs in Spanish, Catalan, French
-// and English, and the word choice by a chart point's grammatical gender.
+// language and the built-in captions of the toolkit's own dialogs in Spanish, Catalan, French
+// and English.
 
 #include <functional>
 #include <string>
@@ -62,10 +62,6 @@ std::string CarpetaIdiomas();
 std::vector<std::string> ListaFicherosPo(const std::string& carpeta);
 // The first five characters of the English name of the system language ("Spani").
 std::string IdiomaSistemaCorto();
-
-// femenino when the chart point's Spanish name is feminine (Luna, Tierra, Lilith, Vesta,
-// Fortuna, Ceres, Pallas, Spica, Algol), else masculino.
-std::string PalabraSegunGenero(int codigoAstro, std::string_view masculino, std::string_view femenino);
 
 // Listeners told after every successful AplicaIdioma, with the new current language, in
 // the order registered; the window layer re-labels its windows here. Returns a handle for

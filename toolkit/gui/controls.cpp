@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -98,6 +99,12 @@ TListaControles ListaControlesHijos(const QWidget* control) {
 QObject* FindControl(const QObject* ventana, std::string_view nombre) {
   if (!ventana || nombre.empty()) return nullptr;
   return BuscaNombre(ventana, QString::fromUtf8(nombre.data(), static_cast<qsizetype>(nombre.size())));
+}
+
+QLabel* Etiqueta(const char* nombre, QWidget* padre) {
+  auto* e = new QLabel(padre);
+  e->setObjectName(nombre);
+  return e;
 }
 
 bool ColorTextoControl(QWidget* control, int color) {

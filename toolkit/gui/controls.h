@@ -1,13 +1,14 @@
 #pragma once
 // Window and control helpers: the form holding a control, a window's controls in order,
-// finding a control by name, text colour by control kind, key presses and searching the
-// application's own windows by caption.
+// finding a control by name, a named label, text colour by control kind, key presses and
+// searching the application's own windows by caption.
 
 #include <QObject>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class QLabel;
 class QWidget;
 
 namespace tk {
@@ -36,6 +37,9 @@ template <class T>
 T* FindControl(const QObject* ventana, std::string_view nombre) {
   return qobject_cast<T*>(FindControl(ventana, nombre));
 }
+
+// A new empty label on `padre` (which owns it) whose objectName is `nombre`.
+QLabel* Etiqueta(const char* nombre, QWidget* padre);
 
 // Text colour (0xBBGGRR; clDefault gives back the style's colour) of an edit, labelled edit
 // (its edit), memo, combo box, list, radio button or check box: true. A table is left as it is and also answers

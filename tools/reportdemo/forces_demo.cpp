@@ -68,7 +68,7 @@ std::string EscribeInformeFuerzasDemo(const Argumentos& a) {
     const QImage imagen = informes::CartaABitmap(carta, 2000, tk::clWhite);
     FijaRequisitosFuerzas(carta.Requisitos, ajustes);
     const std::unique_ptr<doc::tDoc> d =
-        informes::BuildInformeFuerzas(carta, astro::LeeConfigInt("VerbosidadFuerzas", 2), imagen);
+        informes::ConstruyeInformeFuerzas(carta, astro::LeeConfigInt("VerbosidadFuerzas", 2), imagen);
     if (Extension(a.salida) == ".txt") {
       if (!d->ExportText(a.salida, /*AskOverwrite=*/false)) return "cannot write " + a.salida;
     } else {

@@ -17,9 +17,9 @@ void TEfemerideFalsa::Pon(int code, double lon, double velocidad, double epoca) 
   astros[static_cast<std::size_t>(code)] = {true, lon, velocidad, epoca};
 }
 
-bool TEfemerideFalsa::Posicion(const astro::TFechaJuliana& F, int astro, double& lon) const {
-  if (!astro::PosicionCalculable(astro)) throw astro::ErrorAstro("refused code " + std::to_string(astro));
-  const Movimiento& m = astros[static_cast<std::size_t>(astro)];
+bool TEfemerideFalsa::Posicion(const astro::TFechaJuliana& F, int code, double& lon) const {
+  if (!astro::PosicionCalculable(code)) throw astro::ErrorAstro("refused code " + std::to_string(code));
+  const Movimiento& m = astros[static_cast<std::size_t>(code)];
   if (!m.hay || tk::DiferenciaDias(F.FechaHora, m.desde) < 0) return false;
   lon = astro::ReduceGrados(m.lon + m.velocidad * tk::DiferenciaDias(F.FechaHora, m.epoca));
   return true;

@@ -30,7 +30,7 @@ class TEfemerideFalsa final : public astro::Efemeride {
 
   void Pon(int code, double lon, double velocidad = 0, double epoca = J2000());
 
-  bool Posicion(const astro::TFechaJuliana& F, int astro, double& lon) const override;
+  bool Posicion(const astro::TFechaJuliana& F, int code, double& lon) const override;
   bool Casas(const astro::TFechaJuliana& F, double lat, double lon, std::array<double, 12>& c) const override;
 };
 
