@@ -1,6 +1,5 @@
 #include "data/core/sqlite_storage.h"
 
-#include <dlfcn.h>
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "toolkit/core/dates.h"
 #include "toolkit/core/format_patterns.h"
 #include "toolkit/core/messages.h"
+#include "toolkit/core/run_time_library.h"
 #include "toolkit/core/text_utils.h"
 
 namespace bd {
@@ -82,23 +82,11 @@ std::string& FicheroLibreria() {
   return fichero;
 }
 
-template <class F>
-bool Resuelve(void* libreria, const char* nombre, F& funcion, std::string& error) {
-  funcion = reinterpret_cast<F>(::dlsym(libreria, nombre));
-  if (funcion == nullptr) error = FicheroLibreria() + ": " + nombre + ": " + CadenaONada(::dlerror());
-  return funcion != nullptr;
-}
-
 tCargaSQLite AbreLibreria() {
   tCargaSQLite c;
-  ::dlerror();
-  void* libreria = ::dlopen(FicheroLibreria().c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (libreria == nullptr) {
-    c.error = CadenaONada(::dlerror());
-    return c;
-  }
+  tk::TLibreriaEnEjecucion libreria(FicheroLibreria());
   tApiSQLite& a = c.api;
-#define RESUELVE(f) Resuelve(libreria, #f, a.f, c.error)
+#define RESUELVE(f) libreria.Resuelve(#f, a.f)
   const bool todas = RESUELVE(sqlite3_bind_blob64) && RESUELVE(sqlite3_bind_null) && RESUELVE(sqlite3_bind_value) &&
                      RESUELVE(sqlite3_bind_zeroblob) && RESUELVE(sqlite3_changes) && RESUELVE(sqlite3_close_v2) &&
                      RESUELVE(sqlite3_column_blob) && RESUELVE(sqlite3_column_bytes) &&
@@ -112,7 +100,10 @@ tCargaSQLite AbreLibreria() {
                      RESUELVE(sqlite3_last_insert_rowid) && RESUELVE(sqlite3_open_v2) && RESUELVE(sqlite3_prepare_v2) &&
                      RESUELVE(sqlite3_step) && RESUELVE(sqlite3_total_changes);
 #undef RESUELVE
-  if (!todas) return c;
+  if (!todas) {
+    c.error = libreria.Error();
+    return c;
+  }
   const int rc = a.sqlite3_initialize();
   c.iniciada = rc == SQLITE_OK;
   if (!c.iniciada) c.error = FicheroLibreria() + ": sqlite3_initialize: " + CadenaONada(a.sqlite3_errstr(rc));

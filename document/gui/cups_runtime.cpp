@@ -1,7 +1,8 @@
 #include "document/gui/cups_runtime.h"
 
 #include <cups/cups.h>
-#include <dlfcn.h>
+
+#include "toolkit/core/run_time_library.h"
 
 namespace doc {
 namespace {
@@ -21,30 +22,17 @@ std::string& FicheroLibreria() {
   return fichero;
 }
 
-std::string TextoDe(const char* p) { return p ? std::string(p) : std::string(); }
-
-template <class F>
-bool Resuelve(void* libreria, const char* nombre, F& funcion, std::string& error) {
-  funcion = reinterpret_cast<F>(::dlsym(libreria, nombre));
-  if (!funcion) error = FicheroLibreria() + ": " + nombre + ": " + TextoDe(::dlerror());
-  return funcion != nullptr;
-}
-
 tLibreriaCups AbreLibreria() {
   tLibreriaCups l;
-  ::dlerror();
   // Already loaded by Qt's print support when it has asked the service: the same library, so
   // its last error is the one of Qt's request.
-  void* libreria = ::dlopen(FicheroLibreria().c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!libreria) {
-    l.error = TextoDe(::dlerror());
-    return l;
-  }
-  l.cargada = Resuelve(libreria, "cupsFreeDests", l.cupsFreeDests, l.error) &&
-              Resuelve(libreria, "cupsGetNamedDest", l.cupsGetNamedDest, l.error) &&
-              Resuelve(libreria, "cupsGetOption", l.cupsGetOption, l.error) &&
-              Resuelve(libreria, "cupsLastError", l.cupsLastError, l.error) &&
-              Resuelve(libreria, "cupsLastErrorString", l.cupsLastErrorString, l.error);
+  tk::TLibreriaEnEjecucion libreria(FicheroLibreria());
+  l.cargada = libreria.Resuelve("cupsFreeDests", l.cupsFreeDests) &&
+              libreria.Resuelve("cupsGetNamedDest", l.cupsGetNamedDest) &&
+              libreria.Resuelve("cupsGetOption", l.cupsGetOption) &&
+              libreria.Resuelve("cupsLastError", l.cupsLastError) &&
+              libreria.Resuelve("cupsLastErrorString", l.cupsLastErrorString);
+  l.error = libreria.Error();
   return l;
 }
 
