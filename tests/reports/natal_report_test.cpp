@@ -19,6 +19,7 @@
 #include "astro/moment_place.h"
 #include "document/doc.h"
 #include "document/items.h"
+#include "tests/reports/support/house_table_text.h"
 #include "tests/reports/support/pluto_years.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/process_format.h"
@@ -396,33 +397,6 @@ TEST_F(InformeNatal, TableCells) {
   EXPECT_NE(t.find("\t12\t"), std::string::npos) << t;  // the Sun at Aries 10º lies in house 12
 }
 
-// The texts of a page in the house table's column (1.01 to 6.01 cm) below the row of house 12,
-// in reading order, joined by blanks; each lies inside the column and above the bottom margin.
-std::string TextoBajoCasas(doc::tDoc& d, int pagina) {
-  const float x0 = 1.01f, x1 = x0 + 5.0f;
-  float fila12 = -1;
-  for (const doc::tItem* t : Items(d, pagina, doc::itText))
-    if (t->Caption == "C12") fila12 = t->Top;
-  EXPECT_GT(fila12, 0);
-  std::vector<const doc::tItem*> debajo;
-  for (const doc::tItem* t : Items(d, pagina, doc::itText))
-    if (t->Left < x1 && t->Top > fila12 + 0.1f) debajo.push_back(t);
-  std::sort(debajo.begin(), debajo.end(), [](const doc::tItem* a, const doc::tItem* b) {
-    return std::fabs(a->Top - b->Top) > 1e-3f ? a->Top < b->Top : a->Left < b->Left;
-  });
-  std::string r;
-  for (const doc::tItem* t : debajo) {
-    EXPECT_GE(t->Left, x0) << t->Caption;
-    EXPECT_LE(t->Left + t->Width, x1 + 1e-3f) << t->Caption;
-    EXPECT_LE(t->Top + t->Height, 29.7f - 1.6f) << t->Caption;
-    std::string c = t->Caption;
-    while (!c.empty() && c.back() == ' ') c.pop_back();
-    if (!r.empty()) r += ' ';
-    r += c;
-  }
-  return r;
-}
-
 // Crossed cusps from the ephemeris (cusp 3 behind cusp 2): the table shows the Porphyry cusps of
 // the same Ascendant (Aries 15º) and Midheaven (Capricorn 0º), quadrants of 105º and 75º, and
 // one sentence under the table says so; cusps in order leave the table as it was.
@@ -445,7 +419,7 @@ TEST_F(InformeNatal, PorphyryHousesAreNamedUnderTheHouseTable) {
     ef_.cuspides = c.cuspides;
     const auto d = Construye();
     ASSERT_EQ(d->PageCount(), 1);
-    EXPECT_EQ(TextoBajoCasas(*d, 0), c.frase);
+    EXPECT_EQ(prueba::TextoBajoCasas(*d, 0, "C12"), c.frase);
     EXPECT_EQ(CuentaTexto(*d, 0, " 15º 0'"), c.en15);
     EXPECT_EQ(CuentaTexto(*d, 0, " 20º 0'"), c.en20);
     EXPECT_EQ(CuentaTexto(*d, 0, " 25º 0'"), c.en25);

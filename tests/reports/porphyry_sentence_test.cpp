@@ -4,11 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "astro/chart.h"
 #include "astro/chart_points.h"
@@ -17,6 +14,7 @@
 #include "reports/forces_report.h"
 #include "reports/natal_report.h"
 #include "tests/reports/forces_fixture.h"
+#include "tests/reports/support/house_table_text.h"
 #include "toolkit/core/dates.h"
 #include "toolkit/core/language.h"
 
@@ -47,35 +45,6 @@ astro::TCartaAstral CartaTromso(int anyo, int mes, int dia, int hora, int minuto
     carta.Datos.HoraYLugar[astro::CRevol] = H;
   }
   return carta;
-}
-
-// The texts of the first page in the house table's column (1.01 to 6.01 cm) below its last
-// row, whose first cell starts with `fila12` ("C12", "M12", "H12"), in reading order, joined
-// by blanks; each lies inside the column and above the bottom margin.
-std::string TextoBajoCasas(const doc::tDoc& d, const std::string& fila12) {
-  const float x0 = 1.01f, x1 = x0 + 5.0f;
-  const auto& items = d.Pages[0]->Items;
-  float ultima = -1;
-  for (const auto& it : items)
-    if (it->ItemType == doc::itText && it->Caption == fila12 && it->Left < x1) ultima = it->Top;
-  EXPECT_GT(ultima, 0) << "no row " << fila12;
-  std::vector<const doc::tItem*> debajo;
-  for (const auto& it : items)
-    if (it->ItemType == doc::itText && it->Left < x1 && it->Top > ultima + 0.1f) debajo.push_back(it.get());
-  std::sort(debajo.begin(), debajo.end(), [](const doc::tItem* a, const doc::tItem* b) {
-    return std::fabs(a->Top - b->Top) > 1e-3f ? a->Top < b->Top : a->Left < b->Left;
-  });
-  std::string r;
-  for (const doc::tItem* t : debajo) {
-    EXPECT_GE(t->Left, x0) << t->Caption;
-    EXPECT_LE(t->Left + t->Width, x1 + 1e-3f) << t->Caption;
-    EXPECT_LE(t->Top + t->Height, 29.7f - 1.6f) << t->Caption;
-    std::string c = t->Caption;
-    while (!c.empty() && c.back() == ' ') c.pop_back();
-    if (!r.empty()) r += ' ';
-    r += c;
-  }
-  return r;
 }
 
 struct Idioma {
@@ -174,7 +143,7 @@ TEST_F(FrasePorfirio, TheNatalReportSaysWhoseHousesArePorphyrys) {
     for (const Caso& c : casos) {
       SCOPED_TRACE(std::string(c.que) + ", " + kIdiomas[i].codigo);
       const auto d = informes::ConstruyeInformeCartaNatal(c.carta);
-      EXPECT_EQ(TextoBajoCasas(*d, kIdiomas[i].fila12), c.frases.texto[i]);
+      EXPECT_EQ(prueba::TextoBajoCasas(*d, 0, kIdiomas[i].fila12), c.frases.texto[i]);
     }
   }
 }
