@@ -19,22 +19,12 @@
 #include "document/gui/preview_window.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/language.h"
+#include "tests/document/gui/page_documents.h"
 #include "toolkit/img/qt_colors.h"
 
 namespace {
 
 using doc::TFormDocQuzPreview;
-
-// A4 pages (21 x 29.7 cm) with one line each.
-std::unique_ptr<doc::tDoc> Documento(int paginas) {
-  auto d = std::make_unique<doc::tDoc>("Informe");
-  for (int i = 0; i < paginas; ++i) {
-    if (i > 0) d->NewPage();
-    d->CheckPage();
-    d->WriteTextAt("Página " + std::to_string(i + 1), 2, 3);
-  }
-  return d;
-}
 
 // Where the paint box and its scroll bar belong in a window of that size: 8 px margins, the
 // 38 px button row above, the bar 8 px right of the box, 16 px for the bar's gap and margin.
@@ -60,7 +50,7 @@ class PrimeraVista : public ::testing::Test {
  protected:
   void SetUp() override {
     tk::PonTextosIdioma("ES");
-    d = Documento(6);
+    d = prueba::DocumentoDePaginas(6);
     w = new TFormDocQuzPreview;
     w->SetPreviewDoc(d.get());
   }
@@ -146,7 +136,7 @@ TEST_F(PrimeraVista, MaximizingByTheProgramLaysOutAtOnceAndTheUsersResizesWaitFo
 }
 
 TEST(PrimeraVistaModal, TheModalPreviewShowsItsFirstPageLaidOutWithNothingPending) {
-  auto d = Documento(3);
+  auto d = prueba::DocumentoDePaginas(3);
   bool pendiente = true;
   QRect caja, esperada;
   int alto = 0;

@@ -35,22 +35,13 @@
 #include "toolkit/gui/controls.h"
 #include "toolkit/gui/labeled_edit.h"
 #include "toolkit/gui/own_button.h"
+#include "tests/document/gui/page_documents.h"
 #include "toolkit/img/qt_colors.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using doc::TFormDocQuzPreview;
-
-std::unique_ptr<doc::tDoc> Documento(int paginas) {
-  auto d = std::make_unique<doc::tDoc>("Informe");
-  for (int i = 0; i < paginas; ++i) {
-    if (i > 0) d->NewPage();
-    d->CheckPage();
-    d->WriteTextAt("Página " + std::to_string(i + 1), 2, 3);
-  }
-  return d;
-}
 
 // 2026-12-15 20:39:40 local time plus milliseconds.
 double Momento(int milisegundos) {
@@ -78,7 +69,7 @@ class VentanaPreview : public ::testing::Test {
       abiertos.push_back(f);
       return true;
     });
-    d = Documento(12);
+    d = prueba::DocumentoDePaginas(12);
     w = new TFormDocQuzPreview;
     w->SetPreviewDoc(d.get());
   }
@@ -369,7 +360,7 @@ TEST_F(VentanaPreview, TextExportsGetTimeStampedNamesAndClosingDeletesTodaysOnes
 }
 
 TEST(Preview, TheModalPreviewWaitsForItsWindowAndDestroysIt) {
-  auto d = Documento(3);
+  auto d = prueba::DocumentoDePaginas(3);
   QPointer<TFormDocQuzPreview> vista;
   std::string titulo, etiqueta;
   QTimer::singleShot(0, [&] {
@@ -389,7 +380,7 @@ TEST(Preview, TheModalPreviewWaitsForItsWindowAndDestroysIt) {
 }
 
 TEST(Preview, AModelessPreviewReleasesItselfWhenClosed) {
-  auto d = Documento(2);
+  auto d = prueba::DocumentoDePaginas(2);
   QPointer<TFormDocQuzPreview> vista = doc::Preview(*d, "Carta", false);
   ASSERT_FALSE(vista.isNull());
   EXPECT_TRUE(vista->isVisible());
