@@ -251,10 +251,11 @@ TEST_F(Programa, FirstPaintAndScreenshotOptionsEndAfterTheWheelIsShown) {
 }
 
 // Reports asked into a folder that does not exist: each is told as not written, no box waits
-// for an answer, and the run ends with code 1.
+// for an answer, and the run ends with code 1. The clock is fixed, so the chart and its
+// reports' page counts are always the same.
 TEST_F(Programa, ExportReportsIntoAMissingFolderSaysSoAndEndsWithCodeOne) {
   const std::filesystem::path carpeta = prueba::CarpetaNueva("informes") / "no_existe";
-  const Salida s = Ejecuta({"--export-reports", QString::fromStdString(carpeta.string())});
+  const Salida s = Ejecuta({"--at", "1984-07-09T21:05", "--export-reports", QString::fromStdString(carpeta.string())});
   ASSERT_TRUE(s.terminado) << "a box waited for an answer";
   EXPECT_EQ(s.codigo, 1) << s.errores;
   const std::string f = carpeta.string() + "/fuerzas.pdf";
