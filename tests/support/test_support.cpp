@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -37,6 +38,28 @@ class LimpiaEntrePruebas : public ::testing::EmptyTestEventListener {
     grabadorProgreso.llamadas.clear();
   }
 };
+
+// Whether every folder from the root down to `ruta` lets others through: the common user that
+// some tests become must reach the test home.
+bool AlcanzablePorOtros(const std::filesystem::path& ruta) {
+  for (std::filesystem::path p = ruta;; p = p.parent_path()) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+    if (p == p.root_path() || p.empty()) return true;
+  }
+}
+
+// The folder the test homes go in. Run as root from a checkout below a private folder (as
+// mktemp -d makes), the build's own would keep the common user out; the system's temporary
+// folder is used then.
+std::filesystem::path RaizHogares(const std::filesystem::path& deseada) {
+  if (::geteuid() != 0 || AlcanzablePorOtros(deseada)) return deseada;
+  const std::filesystem::path raiz = "/tmp/merivant-tests";
+  std::filesystem::create_directories(raiz);
+  std::filesystem::permissions(raiz, std::filesystem::perms::others_exec | std::filesystem::perms::group_exec,
+                               std::filesystem::perm_options::add);
+  return raiz;
+}
 
 }  // namespace
 
@@ -263,8 +286,8 @@ void PreparaEntorno() {
   setenv("MERIVANT_SOURCE_DIR", MERIVANT_SOURCE_DIR_DEFECTO, 0);
   setenv("MERIVANT_TEST_TMP", MERIVANT_TEST_TMP_DEFECTO, 0);
 
-  std::filesystem::path raiz = std::getenv("MERIVANT_TEST_TMP");
-  std::filesystem::create_directories(raiz);
+  std::filesystem::create_directories(std::getenv("MERIVANT_TEST_TMP"));
+  const std::filesystem::path raiz = RaizHogares(std::getenv("MERIVANT_TEST_TMP"));
   std::string plantilla = (raiz / "home-XXXXXX").string();
   if (!mkdtemp(plantilla.data())) throw std::runtime_error("mkdtemp falló en " + raiz.string());
   hogar = plantilla;
