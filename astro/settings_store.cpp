@@ -410,9 +410,11 @@ void GuardaBloqueConfig(std::string_view texto) {
   }
   if (!SeGuardaEnFichero()) return;
   // A refused key changes nothing in `ini`; the others are still written and the box tells.
+  std::vector<std::pair<std::string, std::string>> escritos;
+  for (std::size_t i = 0; i < pares.size(); ++i) escritos.emplace_back(pares[i].clave, valores[i]);
   std::vector<bool> escrita(pares.size(), false);
   const bool guardado = tk::ActualizaFicheroIni(tk::RutaIni(), [&](tk::IniFile& ini) {
-    for (std::size_t i = 0; i < pares.size(); ++i) escrita[i] = ini.Escribe(kSeccion, pares[i].clave, valores[i]);
+    escrita = ini.EscribeVarios(kSeccion, escritos);
     return true;
   });
   bool todas = true;

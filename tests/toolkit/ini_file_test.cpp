@@ -87,6 +87,39 @@ TEST(IniText, RefusesWhatCouldNotBeReadBack) {
   }
 }
 
+TEST(IniText, ManyKeysAtOnceAreWrittenAsOneAfterAnother) {
+  using Pares = std::vector<std::pair<std::string, std::string>>;
+  struct Caso {
+    const char* antes;
+    Pares pares;
+    std::vector<bool> escritas;
+    const char* despues;
+  };
+  const Caso casos[] = {
+      {"", {{"a", "1"}, {"b", "2"}}, {true, true}, "[S]\na=1\nb=2\n"},
+      {"[X]\nx=0", {{"a", "1"}, {"b", "2"}}, {true, true}, "[X]\nx=0\n\n[S]\na=1\nb=2\n"},
+      // New keys after the first section's last key, before what follows it, in the order given.
+      {"[S]\nk=1\n; end of S\n[T]\nt=1\n[s]\nj=2\n",
+       {{"n1", "a"}, {"J", "b"}, {"n2", "c"}, {"K", "d"}},
+       {true, true, true, true},
+       "[S]\nk=d\nn1=a\nn2=c\n; end of S\n[T]\nt=1\n[s]\nj=b\n"},
+      // A key given twice keeps the last value, a new one as first spelt.
+      {"[S]\nk=1\n", {{"Nuevo", "1"}, {"k", "2"}, {"NUEVO", "3"}, {"K", "4"}}, {true, true, true, true},
+       "[S]\nk=4\nNuevo=3\n"},
+      // A refused key changes nothing; the others are written.
+      {"[S]\n", {{"a=b", "1"}, {"ok", "2"}, {"c", "x\ny"}, {" ", "3"}}, {false, true, false, false}, "[S]\nok=2\n"},
+      {"[S]\n  Clave  =  viejo  \n", {{"clave", "nuevo"}}, {true}, "[S]\nClave=nuevo\n"},
+  };
+  for (const Caso& c : casos) {
+    tk::IniFile ini(c.antes);
+    EXPECT_EQ(ini.EscribeVarios("S", c.pares), c.escritas) << c.antes;
+    EXPECT_EQ(ini.Texto(), c.despues) << "into: " << c.antes;
+  }
+  tk::IniFile ini("[A]\nk=1\n");
+  EXPECT_EQ(ini.EscribeVarios("a]b", {{"k", "2"}, {"j", "3"}}), (std::vector<bool>{false, false}));
+  EXPECT_EQ(ini.Texto(), "[A]\nk=1\n");
+}
+
 TEST(IniText, SectionInFileOrder) {
   std::vector<std::string> claves{"viejo"}, valores{"viejo"};
   tk::IniFile("[S]\nb = 2\n;c=0\na=1=1\n[T]\nz=9\n[s]\nc=3\n").LeeSeccion("s", claves, valores);

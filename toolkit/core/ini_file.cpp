@@ -12,6 +12,8 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
+#include <utility>
 
 #include "toolkit/core/files.h"
 #include "toolkit/core/po_catalog.h"
@@ -281,40 +283,76 @@ void IniFile::LeeSeccion(std::string_view seccion, std::vector<std::string>& cla
 }
 
 bool IniFile::Escribe(std::string_view seccion, std::string_view clave, std::string_view valor) {
-  const std::string s = Recorta(seccion), c = Recorta(clave);
-  if (s.empty() || c.empty() || TieneSaltoLinea(s) || TieneSaltoLinea(c) || TieneSaltoLinea(valor) ||
-      s.find(']') != std::string::npos || c.find('=') != std::string::npos || c.front() == '[' || c.front() == ';' ||
-      c.front() == '#')
-    return false;
+  return EscribeVarios(seccion, {{std::string(clave), std::string(valor)}}).front();
+}
 
+std::vector<bool> IniFile::EscribeVarios(std::string_view seccion,
+                                         const std::vector<std::pair<std::string, std::string>>& pares) {
+  std::vector<bool> escritas(pares.size(), false);
+  const std::string s = Recorta(seccion);
+  if (s.empty() || TieneSaltoLinea(s) || s.find(']') != std::string::npos) return escritas;
+
+  // One reading of the lines: where the section's keys are, and where a new key would go.
+  const auto minusculas = [](std::string_view t) {
+    std::string r(t);
+    for (char& ch : r)
+      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    return r;
+  };
+  // A key's line: an index into lineas_, or with `nueva` into the lines still to be added.
+  struct Sitio {
+    std::size_t linea;
+    bool nueva;
+    std::string nombre;  // the key as the file spells it
+  };
+  std::unordered_map<std::string, Sitio> sitios;
   bool dentro = false, enPrimera = false;
   std::size_t cabecera = std::string::npos;  // header of the first section of that name
   std::size_t ultimaClave = std::string::npos;
   for (std::size_t i = 0; i < lineas_.size(); ++i) {
-    const LineaIni a = AnalizaLinea(lineas_[i]);
+    LineaIni a = AnalizaLinea(lineas_[i]);
     if (a.tipo == TipoLinea::Seccion) {
       // A new key goes into the first section of the name; later ones are still searched.
       dentro = IgualesSinCasoASCII(a.nombre, s);
       enPrimera = dentro && cabecera == std::string::npos;
       if (enPrimera) cabecera = i;
     } else if (dentro && a.tipo == TipoLinea::Clave) {
-      if (IgualesSinCasoASCII(a.nombre, c)) {
-        lineas_[i] = a.nombre + "=" + std::string(valor);
-        return true;
-      }
+      // The first line of a key is the one read and written.
+      sitios.try_emplace(minusculas(a.nombre), Sitio{i, false, a.nombre});
       if (enPrimera) ultimaClave = i;
     }
   }
-  const std::string nueva = c + "=" + std::string(valor);
+
+  std::vector<std::string> nuevas;
+  for (std::size_t k = 0; k < pares.size(); ++k) {
+    const std::string c = Recorta(pares[k].first);
+    const std::string& valor = pares[k].second;
+    if (c.empty() || TieneSaltoLinea(c) || TieneSaltoLinea(valor) || c.find('=') != std::string::npos ||
+        c.front() == '[' || c.front() == ';' || c.front() == '#')
+      continue;
+    escritas[k] = true;
+    const auto [it, esNueva] = sitios.try_emplace(minusculas(c), Sitio{nuevas.size(), true, c});
+    const Sitio& sitio = it->second;
+    std::string linea = sitio.nombre + "=" + valor;
+    if (esNueva)
+      nuevas.push_back(std::move(linea));
+    else if (sitio.nueva)
+      nuevas[sitio.linea] = std::move(linea);
+    else
+      lineas_[sitio.linea] = std::move(linea);
+  }
+  if (nuevas.empty()) return escritas;
+  // After the first section's last key, in the order given; else a new section at the end.
   if (cabecera != std::string::npos) {
     const std::size_t tras = (ultimaClave != std::string::npos ? ultimaClave : cabecera) + 1;
-    lineas_.insert(lineas_.begin() + static_cast<std::ptrdiff_t>(tras), nueva);
-    return true;
+    lineas_.insert(lineas_.begin() + static_cast<std::ptrdiff_t>(tras), std::make_move_iterator(nuevas.begin()),
+                   std::make_move_iterator(nuevas.end()));
+    return escritas;
   }
   if (!lineas_.empty() && !Recorta(lineas_.back()).empty()) lineas_.emplace_back();
   lineas_.push_back("[" + s + "]");
-  lineas_.push_back(nueva);
-  return true;
+  lineas_.insert(lineas_.end(), std::make_move_iterator(nuevas.begin()), std::make_move_iterator(nuevas.end()));
+  return escritas;
 }
 
 ErrorCarpetaIni::ErrorCarpetaIni(Tipo tipo, const std::string& carpeta, int error)

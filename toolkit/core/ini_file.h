@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tk {
@@ -58,6 +59,10 @@ class IniFile {
   // break, "]" in a section, "=" in a key, a key starting with "[", ";" or "#") or a value
   // holding a line break.
   bool Escribe(std::string_view seccion, std::string_view clave, std::string_view valor);
+  // Sets many keys of one section as Escribe would, one after another, in a single pass over
+  // the lines: whether each (key, value) was written.
+  std::vector<bool> EscribeVarios(std::string_view seccion,
+                                  const std::vector<std::pair<std::string, std::string>>& pares);
 
  private:
   std::vector<std::string> lineas_;
