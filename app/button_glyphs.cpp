@@ -7,6 +7,7 @@
 #include "document/gui/glyph_drawing.h"
 #include "document/gui/preview_glyphs.h"
 #include "toolkit/gui/own_button.h"
+#include "toolkit/img/hex_images.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void Monedas(QPainter& p) {
 
 QImage Copiado(const char* carpeta, const char* nombre, bool grande) {
   const QString ruta = QString(":/%1/%2-%3.png").arg(carpeta, nombre).arg(grande ? 32 : 16);
-  return QImage(ruta).convertToFormat(QImage::Format_ARGB32);
+  return tk::LeePng(ruta);
 }
 
 QImage Tango(const char* nombre, bool grande) { return Copiado("buttons", nombre, grande); }
@@ -139,7 +140,7 @@ QImage BanderaIdioma(const char* codigo) {
   if (!codigo) return {};
   for (const auto& b : kBanderas)
     if (std::strcmp(codigo, b.idioma) == 0)
-      return QImage(QString(":/flags/%1.png").arg(b.fichero)).convertToFormat(QImage::Format_ARGB32);
+      return tk::LeePng(QString(":/flags/%1.png").arg(b.fichero));
   return {};
 }
 

@@ -26,9 +26,12 @@ void TPrecargaArranque::Trabaja() {
   FcInit();
   FEOP = astro::LeeTablaEOPFormaPropia(FRutaEOP);
   FSimbolos = informes::LeeSimbolos(FCarpetaSimbolos);
+  // Decoded here, on the core the application object leaves idle, until Entrega wants them.
+  informes::DecodificaSimbolos(FSimbolos, FBasta);
 }
 
 void TPrecargaArranque::Espera() {
+  FBasta = true;
   if (FHilo.joinable()) FHilo.join();
 }
 

@@ -1,6 +1,7 @@
 #include "reports/symbol_glyphs.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -81,14 +82,6 @@ std::string FicheroSignoEn(const std::string& carpeta, int signo) {
   return carpeta + "z_" + astro::NomConfigSigno(signo) + ".png";
 }
 
-// The PNG as a 32-bit image; null when it cannot be read or decoded.
-QImage LeePng(const std::string& ruta) {
-  if (!ExisteFichero(ruta)) return {};
-  QImage imagen;
-  if (!imagen.load(QString::fromStdString(ruta))) return {};
-  return tk::ImagenARGB32(imagen);
-}
-
 // The file's bytes; empty when it is missing or cannot be read.
 std::string Bytes(const std::string& ruta) {
   std::string datos;
@@ -96,18 +89,22 @@ std::string Bytes(const std::string& ruta) {
   return datos;
 }
 
-// Bytes of a PNG as a 32-bit image; null when there are none or they do not decode.
-QImage DecodificaPng(const std::string& datos) {
-  if (datos.empty()) return {};
-  QImage imagen;
+// A glyph file's bytes as a 32-bit image: as the PNG it should be, else as whatever picture
+// Qt's readers make of them (main thread); null when nothing decodes them.
+QImage DecodificaGlyph(const std::string& datos) {
+  QImage imagen = tk::DecodificaPng(datos);
+  if (!imagen.isNull() || datos.empty()) return imagen;
   if (!imagen.loadFromData(reinterpret_cast<const uchar*>(datos.data()), static_cast<int>(datos.size()))) return {};
   return tk::ImagenARGB32(imagen);
 }
 
+// The glyph file as a 32-bit image; null when it cannot be read or decoded.
+QImage LeeGlyph(const std::string& ruta) { return DecodificaGlyph(Bytes(ruta)); }
+
 // The file, else the fallback; recoloured.
 QImage Carga(const std::string& fichero, int color, int fondo) {
-  QImage imagen = LeePng(fichero);
-  if (imagen.isNull()) imagen = LeePng(FicheroSimboloDesconocido());
+  QImage imagen = LeeGlyph(fichero);
+  if (imagen.isNull()) imagen = LeeGlyph(FicheroSimboloDesconocido());
   if (imagen.isNull()) return {};
   tk::ColoreaBGRA(imagen, color, fondo);
   return imagen;
@@ -139,12 +136,9 @@ QImage Tenido(bool esSigno, int indice, const QImage& imagen, int color, int fon
   return tenidos.emplace(clave, Copia(imagen, color, fondo)).first->second;
 }
 
-// The slot's picture as SimboloAstro reads it from its file without the cache (the fallback
-// `desconocido` for a file that does not decode, cropped), decoded on the first call.
-const QImage& Decodificado(TSlot& slot, const std::string& desconocido) {
-  if (slot.decodificado) return slot.imagen;
-  QImage imagen = DecodificaPng(slot.datos);
-  if (imagen.isNull()) imagen = DecodificaPng(desconocido);
+// The slot's picture decoded, cropped and kept as SimboloAstro reads it from its file without
+// the cache.
+void Decodifica(TSlot& slot, QImage imagen) {
   if (!imagen.isNull()) {
     tk::ColoreaBGRA(imagen, tk::clNone, tk::clNone);
     Recorta(imagen);
@@ -154,6 +148,15 @@ const QImage& Decodificado(TSlot& slot, const std::string& desconocido) {
   slot.decodificado = true;
   // The bytes are done with.
   std::string().swap(slot.datos);
+}
+
+// The slot's picture (the fallback `desconocido` for a file that does not decode), decoded on
+// the first call.
+const QImage& Decodificado(TSlot& slot, const std::string& desconocido) {
+  if (slot.decodificado) return slot.imagen;
+  QImage imagen = DecodificaGlyph(slot.datos);
+  if (imagen.isNull()) imagen = DecodificaGlyph(desconocido);
+  Decodifica(slot, std::move(imagen));
   return slot.imagen;
 }
 
@@ -188,6 +191,25 @@ TSimbolosLeidos LeeSimbolos(const std::string& carpeta) {
   cache.astros[0].decodificado = true;
   cache.creada = true;
   return leidos;
+}
+
+void DecodificaSimbolos(TSimbolosLeidos& leidos, const std::atomic<bool>& basta) {
+  if (!leidos.cache_) return;
+  CacheSimbolos& cache = *leidos.cache_;
+  // A PNG alone: a file that is none, or none at all, is left to the main thread's readers.
+  const auto decodifica = [&](TSlot& slot) {
+    if (slot.decodificado) return;
+    if (QImage imagen = tk::DecodificaPng(slot.datos); !imagen.isNull()) Decodifica(slot, std::move(imagen));
+  };
+  // Every wheel shows the signs; the bodies in code order, the planets first.
+  for (TSlot& slot : cache.signos) {
+    if (basta.load(std::memory_order_relaxed)) return;
+    decodifica(slot);
+  }
+  for (TSlot& slot : cache.astros) {
+    if (basta.load(std::memory_order_relaxed)) return;
+    decodifica(slot);
+  }
 }
 
 void CacheSimbolosEnCamino(std::function<TSimbolosLeidos()> recoge) { EnCamino() = std::move(recoge); }

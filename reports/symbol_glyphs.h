@@ -4,6 +4,7 @@
 // Main thread only, but for a cache made apart (LeeSimbolos), which any one thread may make.
 
 #include <QImage>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,12 +45,16 @@ class TSimbolosLeidos {
 
  private:
   friend TSimbolosLeidos LeeSimbolos(const std::string& carpeta);
+  friend void DecodificaSimbolos(TSimbolosLeidos& leidos, const std::atomic<bool>& basta);
   friend void InstalaCacheSimbolos(TSimbolosLeidos leidos);
   std::unique_ptr<CacheSimbolos> cache_;
 };
 // Every glyph file of `carpeta` (ending in "/"), read as CreaCacheSimbolos reads those of
 // CarpetaSimbolos().
 TSimbolosLeidos LeeSimbolos(const std::string& carpeta);
+// Decodes their pictures now, on that same thread, instead of on their first use: the signs,
+// then the bodies, until `basta` is set (the pictures left are decoded when first asked for).
+void DecodificaSimbolos(TSimbolosLeidos& leidos, const std::atomic<bool>& basta);
 // Makes them the cache, as CreaCacheSimbolos would have filled it; nothing when the cache is
 // made already. Main thread.
 void InstalaCacheSimbolos(TSimbolosLeidos leidos);

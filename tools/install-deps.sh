@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   qt6-translations-l10n
   libsqlcipher-dev
-  libhpdf-dev zlib1g-dev
+  libhpdf-dev zlib1g-dev libpng-dev
   libcups2-dev
   ca-certificates
   fonts-liberation2 fonts-dejavu-core

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "document/gui/glyph_drawing.h"
+#include "toolkit/img/hex_images.h"
 
 namespace doc {
 namespace {
@@ -78,7 +79,7 @@ void HojaPdf(QPainter& p) {
 
 QImage Copiado(const char* nombre, bool grande) {
   const QString ruta = QString(":/glyphs/%1-%2.png").arg(nombre).arg(grande ? 32 : 16);
-  return QImage(ruta).convertToFormat(QImage::Format_ARGB32);
+  return tk::LeePng(ruta);
 }
 
 }  // namespace

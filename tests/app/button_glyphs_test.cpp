@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColorSpace>
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
@@ -80,8 +81,12 @@ TEST(BanderaIdioma, TheFourLanguagesHaveTheirFlags) {
     SCOPED_TRACE(c.codigo);
     const QImage bandera = BanderaIdioma(c.codigo);
     EXPECT_EQ(bandera.size(), QSize(16, 11));
-    EXPECT_EQ(bandera,
-              QImage(QString::fromStdString(Recurso("flags", c.fichero))).convertToFormat(QImage::Format_ARGB32));
+    QImage esperada =
+        QImage(QString::fromStdString(Recurso("flags", c.fichero))).convertToFormat(QImage::Format_ARGB32);
+    // Qt's reader tags a file with a gamma chunk (es, fr) with that colour space, which no
+    // drawing of ours applies: the pixels are what counts.
+    esperada.setColorSpace(QColorSpace());
+    EXPECT_EQ(bandera, esperada);
   }
   for (const char* otro : {"de", "ES", "", static_cast<const char*>(nullptr)})
     EXPECT_TRUE(BanderaIdioma(otro).isNull()) << (otro ? otro : "null");

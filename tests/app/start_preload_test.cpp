@@ -78,6 +78,18 @@ TEST_F(PrecargaTest, HandedOverTheModulesGiveWhatWasReadAtTheStart) {
   EXPECT_EQ(informes::SimboloAstro(astro::ptSol, tk::clNone, tk::clNone).size(), QSize(5, 4));
 }
 
+TEST_F(PrecargaTest, AGlyphFileThatIsNoPngIsStillReadAfterTheStart) {
+  PonSol({5, 4});
+  // A picture of another kind under the glyph's name, as an image editor may leave it.
+  QImage luna(3, 7, QImage::Format_ARGB32);
+  luna.fill(Qt::black);
+  ASSERT_TRUE(luna.save(QString::fromStdString((programa_ / "simbolos" / "p_Luna.png").string()), "BMP"));
+  TPrecargaArranque precarga;
+  precarga.Entrega();
+  EXPECT_EQ(informes::SimboloAstro(astro::ptLuna, tk::clNone, tk::clNone).size(), QSize(3, 7));
+  EXPECT_EQ(informes::SimboloAstro(astro::ptSol, tk::clNone, tk::clNone).size(), QSize(5, 4));
+}
+
 TEST_F(PrecargaTest, ATableOfAnotherFormOrNoneIsLeftToItsModule) {
   for (bool hay : {true, false}) {
     SCOPED_TRACE(hay ? "a third column" : "no table");

@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "toolkit/core/colors.h"
 #include "toolkit/img/hex_images.h"
@@ -124,6 +125,31 @@ TEST(BGRADesdeHex, DecodesEveryFormatToArgb32At96Dpi) {
   const QImage jpeg = tk::BGRADesdeHex(Hex(Fichero(QImage(8, 8, QImage::Format_RGB32), "JPG")));
   EXPECT_EQ(jpeg.size(), QSize(8, 8)) << "JPEG";
   EXPECT_EQ(Error([] { tk::BGRADesdeHex("89504E470D0A1A0A0000"); }), "BGRADesdeHex: imagen no válida");
+}
+
+TEST(DecodificaPng, ReadsPngsAloneToArgb32At96Dpi) {
+  QImage paleta(3, 2, QImage::Format_Indexed8);
+  paleta.setColorTable({qRgba(0, 0, 0, 0), qRgba(255, 0, 0, 255), qRgba(0, 0, 255, 128)});
+  paleta.fill(0);
+  paleta.setPixel(0, 0, 1);
+  paleta.setPixel(2, 1, 2);
+  for (const QImage& muestra : {Muestra(), paleta}) {
+    const QByteArray png = Fichero(muestra, "PNG");
+    const QImage img = tk::DecodificaPng(std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    ASSERT_EQ(img.size(), QSize(3, 2));
+    EXPECT_EQ(img.format(), QImage::Format_ARGB32);
+    EXPECT_EQ(img.dotsPerMeterX(), 3780);
+    EXPECT_EQ(img.pixel(0, 0), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(qAlpha(img.pixel(1, 0)), 0);
+    EXPECT_EQ(img.pixel(2, 1), qRgba(0, 0, 255, 128));
+  }
+  const QByteArray png = Fichero(Muestra(), "PNG");
+  const QByteArray bmp = Fichero(Muestra(), "BMP");
+  for (const QByteArray& malo : {QByteArray(), png.left(png.size() / 2), bmp}) {
+    EXPECT_TRUE(tk::DecodificaPng(std::string_view(malo.constData(), static_cast<std::size_t>(malo.size()))).isNull())
+        << malo.size() << " bytes";
+  }
+  EXPECT_TRUE(tk::LeePng(":/no/such/picture.png").isNull());
 }
 
 QImage Vacia() {
