@@ -180,17 +180,8 @@ TFormMenuFuerzas::TFormMenuFuerzas(QWidget* padre) : TFormTraducible<QMainWindow
   AvisaFaltaTablasInicio();
   FijaRequisitosPantalla();
   FCreada = true;
-  // The place picker is ready on the chart's place before it is first asked for.
-  const THoraYLugar& H = CartaActual.Datos.HoraYLugar[astro::CNatal];
-  FFormPoblacion = new TFormPoblacion(this);
-  FFormPoblacion->PreparaPoblacion(H.IDPais, H.IDPoblacion);
-  // The about window is made when it is first shown: here on the first run, else from its
-  // button; a later start does not make it before its first wheel.
-  if (FPrimeraEjecucion) {
-    FFormCreditsDonar = new TFormCreditsDonar(this);
-    Ejecuta(*FFormCreditsDonar);
-  }
-  CompruebaNuevaVersion();
+  // The place picker, the about window of a first run and the day's new-version check wait
+  // for the first wheel on screen (TerminaArranque).
 }
 
 TFormMenuFuerzas::~TFormMenuFuerzas() {
@@ -894,10 +885,35 @@ void TFormMenuFuerzas::PintadoImagenDoc() {
   // every paint would draw, paint and draw again every 100 ms.
   if (ImagenDoc->Imagen().size() != ImagenDoc->size()) {
     ReiniciaRepintado();
-  } else if (AlPintarCarta) {
-    // Told once, after this paint has reached the screen.
-    QTimer::singleShot(0, this, [aviso = std::move(AlPintarCarta)] { aviso(); });
+  } else if (!FArrancada) {
+    FArrancada = true;
+    // Once this paint has reached the screen: told, then what the start left for after it.
+    if (AlPintarCarta) QTimer::singleShot(0, this, [aviso = std::move(AlPintarCarta)] { aviso(); });
     AlPintarCarta = nullptr;
+    QTimer::singleShot(0, this, [this] { TerminaArranque(); });
+  }
+}
+
+void TFormMenuFuerzas::TerminaArranque() {
+  // The place picker ready on the chart's place before it is first asked for.
+  if (!FFormPoblacion) {
+    const THoraYLugar& H = CartaActual.Datos.HoraYLugar[astro::CNatal];
+    FFormPoblacion = new TFormPoblacion(this);
+    FFormPoblacion->PreparaPoblacion(H.IDPais, H.IDPoblacion);
+  }
+  // The about window is made when it is first shown: here on the first run, else from its
+  // button.
+  if (FPrimeraEjecucion) {
+    if (!FFormCreditsDonar) FFormCreditsDonar = new TFormCreditsDonar(this);
+    Ejecuta(*FFormCreditsDonar);
+  }
+  // Once the about window is closed, so a newer version is told over the main window alone;
+  // the poll runs from the show.
+  CompruebaNuevaVersion();
+  if (AlTerminarArranque) {
+    const std::function<void()> aviso = std::move(AlTerminarArranque);
+    AlTerminarArranque = nullptr;
+    aviso();
   }
 }
 

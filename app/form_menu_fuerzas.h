@@ -60,13 +60,13 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   explicit TFormMenuFuerzas(QWidget* padre = nullptr);
   ~TFormMenuFuerzas() override;
 
-  // Whether the window's creation found no settings (the about window was shown).
+  // Whether the window's creation found no settings (the about window is shown once the first
+  // wheel is on screen).
   bool PrimeraEjecucion() const { return FPrimeraEjecucion; }
   // How many times the wheel was drawn (tests and benchmarks).
   int VecesRepintada() const { return FVecesRepintada; }
 
-  // How the modal windows run, for every main window (the about window runs inside the
-  // constructor); empty: exec(). Tests and the program's test options replace it.
+  // How the modal windows run, for every main window; empty: exec(). Tests and the program's test options replace it.
   inline static std::function<int(QDialog&)> EjecutaDialogo;
   // How a built report is shown; empty: the modal preview.
   std::function<void(doc::tDoc&, const std::string&)> MuestraDocumento;
@@ -78,6 +78,9 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   std::function<void(const astro::TCartaAstral&, int, const QImage&)> GeneraFuerzas;
   // Called once after the first paint that shows a wheel of the box's size (start-up timing).
   std::function<void()> AlPintarCarta;
+  // Called once the start is over: after that paint, the place picker made ready, the about
+  // window of a first run closed and the new-version check started.
+  std::function<void()> AlTerminarArranque;
 
  protected:
   void TraduceTextos() override;
@@ -125,6 +128,8 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   void ColocaListas();
   void AlternaGrupo(TListaMarcas* abrir, TListaMarcas* cerrar);
   void PintadoImagenDoc();
+  // What the start leaves for after the first wheel is on screen.
+  void TerminaArranque();
   int Ejecuta(QDialog& dialogo);
   void Muestra(doc::tDoc& d, const std::string& titulo);
   void GeneraInformeNatal();
@@ -177,6 +182,7 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   bool FCreada = false;
   bool FPrimeraEjecucion = false;
   bool FMostrada = false;
+  bool FArrancada = false;  // the first wheel of the box's size has been painted
 
   QWidget* FCentral = nullptr;
   QWidget* FColumna = nullptr;

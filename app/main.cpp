@@ -46,19 +46,19 @@ bool TieneOpcion(int argc, char** argv, const char* opcion) {
 }
 
 // Options for timing and looking at the program: --quit-after-first-paint prints the
-// milliseconds from the start to the first wheel on screen and ends; --screenshot FILE saves
-// the window (with --show-bodies, the body list opened) once the wheel is shown and ends;
-// --export-reports DIR presses the forces and natal report buttons once the wheel is shown,
-// writes the reports as DIR/fuerzas.pdf and DIR/natal.pdf instead of previewing them, and
-// ends (after the screenshot, when one is asked for). --open-place-picker COUNTRY opens the place
-// picker from its button once the wheel is shown, chooses that country there, prints the number
-// of its places listed and the peak resident memory (VmHWM) once the picker is painted, and
-// ends. --at YYYY-MM-DDTHH:MM fixes the clock at that UTC moment. With any of them the modal
-// windows are not waited for: each one that
-// would open is named on stdout ("window: FormCreditsDonar") and left closed, and the
-// new-version check asks no server. --show-about (with --quit-after-first-paint) shows the
-// about window of a first run as the user gets it, prints the milliseconds from the start to
-// its first paint on screen ("about window painted: 95.2 ms") and closes it.
+// milliseconds from the start to the first wheel on screen and ends once the start is over;
+// --screenshot FILE saves the window (with --show-bodies, the body list opened) once the wheel
+// is shown and ends; --export-reports DIR presses the forces and natal report buttons once the
+// wheel is shown, writes the reports as DIR/fuerzas.pdf and DIR/natal.pdf instead of
+// previewing them, and ends (after the screenshot, when one is asked for). --open-place-picker
+// COUNTRY opens the place picker from its button once the wheel is shown, chooses that country
+// there, prints the number of its places listed and the peak resident memory (VmHWM) once the
+// picker is painted, and ends. --at YYYY-MM-DDTHH:MM fixes the clock at that UTC moment. With
+// any of them the modal windows are not waited for: each one that would open is named on
+// stdout ("window: FormCreditsDonar") and left closed, and the new-version check asks no
+// server. --show-about (with --quit-after-first-paint) shows the about window of a first run
+// as the user gets it, over the wheel, prints the milliseconds from the start to its first
+// paint on screen ("about window painted: 95.2 ms") and closes it.
 struct TOpcionesPrueba {
   bool salirTrasPintar = false;
   bool mostrarAcerca = false;
@@ -201,16 +201,20 @@ void PreparaPrueba(const TOpcionesPrueba& o, std::chrono::steady_clock::time_poi
   auto* principal = dynamic_cast<TFormMenuFuerzas*>(ventana);
   if (!principal || !o.Alguna()) return;
   if (o.mostrarAstros) Pulsa(principal, "BotonExpandirAstrosMostrar");
-  principal->AlPintarCarta = [o, inicio, principal] {
-    const double ms = MsDesde(inicio);
+  if (o.salirTrasPintar && !o.pais) {
+    principal->AlPintarCarta = [inicio] {
+      std::printf("first paint: %.1f ms\n", MsDesde(inicio));
+      std::fflush(stdout);
+    };
+  }
+  // Once the start is over: the about window of a first run has been named (or shown).
+  principal->AlTerminarArranque = [o, principal] {
     if (o.pais) {
       AbreSelectorLugar(principal, o.pais);
       principal->close();
       return;
     }
     if (o.salirTrasPintar) {
-      std::printf("first paint: %.1f ms\n", ms);
-      std::fflush(stdout);
       principal->close();
       return;
     }

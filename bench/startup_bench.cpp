@@ -2,10 +2,10 @@
 // program is spawned with --quit-after-first-paint and timed from the spawn to the moment its
 // "first paint" line reaches us through the pipe, with the CPU of the whole child (every
 // thread). Each round starts it on a fresh home (a first run: the defaults are written, the
-// about window left closed), again on that home (a later start), on another fresh home with
-// --show-about (the first run as the user gets it: timed to the about window painted, which
-// is what a first run shows first), and spawns minimal_window (an 869 x 618 widget that paints
-// a circle) the same way. Target: the program's medians at most 1.5 times the minimal
+// about window it opens over the wheel left closed), again on that home (a later start), on
+// another fresh home with --show-about (the first run as the user gets it: the wheel, then the
+// about window over it, timed to the about window painted), and spawns minimal_window (an
+// 869 x 618 widget that paints a circle) the same way. Target: the program's medians at most 1.5 times the minimal
 // window's, first run and later start.
 // Last, the program is started with --open-place-picker US: its peak resident memory (VmHWM)
 // with the picker open on the largest country; target 100 MB.

@@ -69,7 +69,7 @@ class FicherosTocados : public ::testing::Test {
   }
   void TearDown() override {
     tk::FijaSincronizaDisco({});
-    if (ventana_) prueba::EsperaComprobacionVersion();
+    if (ventana_) prueba::EsperaHiloVersion();
     ventana_.reset();
     prueba::RecogeProgramaVentana();
   }
@@ -229,7 +229,7 @@ TEST_F(FicherosTocados, AMissingPopulationTableOfTheStartPlaceIsSaidAtStart) {
     prueba::EntornoTemporal entorno;
     entorno.Fija("LC_ALL", c.locale);
     if (ventana_) {
-      prueba::EsperaComprobacionVersion();
+      prueba::EsperaHiloVersion();
       ventana_.reset();
     }
     astro::ReiniciaTablasLugares();
@@ -250,9 +250,11 @@ TEST_F(FicherosTocados, AMissingPopulationTableOfTheStartPlaceIsSaidAtStart) {
       EXPECT_EQ(m.titulo, "Error");
     }
     EXPECT_EQ(cajas, c.cajas);
-    // The place picker, made ready at start, loads the chart's country without a second box.
+    // The place picker, made ready once the wheel is shown, loads the chart's country without a
+    // second box.
     TAccesoMenuFuerzas dentro(*ventana_);
-    ASSERT_NE(dentro.FormPoblacion(), nullptr);
+    ventana_->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dentro.FormPoblacion() != nullptr; }, 10000));
     QTimer* carga = dentro.FormPoblacion()->TimerCargarPoblaciones;
     if (carga->isActive()) {
       EXPECT_TRUE(prueba::DisparaTemporizador(carga));

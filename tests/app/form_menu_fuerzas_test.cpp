@@ -105,7 +105,7 @@ class MenuFuerzas : public ::testing::Test {
     };
   }
   void TearDown() override {
-    prueba::EsperaComprobacionVersion();
+    prueba::EsperaHiloVersion();
     ventana_.reset();
     tk::FijaReloj({});
     prueba::RecogeProgramaVentana();
@@ -1169,32 +1169,58 @@ TEST_F(MenuFuerzas, SolarReturnPanelStaysHiddenWithItsFixedPlace) {
   EXPECT_TRUE(Dentro(f).CartaActual.Requisitos.InfoEsquinas);
 }
 
-TEST_F(MenuFuerzas, FirstRunShowsTheAboutWindowOnceAndPreparesThePicker) {
+TEST_F(MenuFuerzas, FirstRunShowsTheAboutWindowOnceOverTheWheelAndPreparesThePicker) {
   TFormMenuFuerzas& f = Ventana();
   EXPECT_TRUE(f.PrimeraEjecucion());
+  // Nothing the first wheel does not need comes before it.
+  EXPECT_TRUE(dialogos_.empty());
+  EXPECT_EQ(Dentro(f).FormPoblacion(), nullptr);
+  int pintadas = 0, terminadas = 0;
+  f.AlPintarCarta = [&] {
+    ++pintadas;
+    EXPECT_TRUE(dialogos_.empty()) << "the wheel is on screen before the about window";
+  };
+  f.AlTerminarArranque = [&] { ++terminadas; };
+  VentanaVisible();
+  ASSERT_TRUE(EsperaHasta([&] { return terminadas == 1; }));
+  EXPECT_EQ(pintadas, 1);
   EXPECT_EQ(dialogos_, std::vector<std::string>{"FormCreditsDonar"});
   ASSERT_NE(Dentro(f).FormPoblacion(), nullptr);
   EXPECT_EQ(Dentro(f).FormPoblacion()->PaisSeleccionado(), Natal().IDPais);
+  // Later paints start nothing again.
+  Dentro(f).RepintaCarta();
+  f.repaint();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialogos_.size(), 1u);
+  EXPECT_EQ(terminadas, 1);
   prueba::EsperaComprobacionVersion();
   ventana_.reset();
   astro::ReiniciaConfig();
   dialogos_.clear();
-  TFormMenuFuerzas& g = Ventana();
+  TFormMenuFuerzas& g = VentanaVisible();
   EXPECT_FALSE(g.PrimeraEjecucion());
+  ASSERT_TRUE(EsperaHasta([&] { return Dentro(g).FormPoblacion() != nullptr; }));
   EXPECT_TRUE(dialogos_.empty());
   Dentro(g).BotonInfoProg->click();
   EXPECT_EQ(dialogos_, std::vector<std::string>{"FormCreditsDonar"});
 }
 
 TEST_F(MenuFuerzas, NewVersionPollRunsFromTheShowUntilTheCheckHasFinished) {
+  Opciones({});
   TFormMenuFuerzas& f = Ventana();
-  prueba::EsperaComprobacionVersion();
-  dialogos_.clear();
   EXPECT_FALSE(Dentro(f).TimerNuevaVersion->isActive()) << "not before the window shows";
+  EXPECT_EQ(HiloNuevaVersion(), nullptr) << "nor the check, before the wheel is on screen";
+  bool terminado = false;
+  f.AlTerminarArranque = [&] { terminado = true; };
   f.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
   EXPECT_TRUE(Dentro(f).TimerNuevaVersion->isActive());
   EXPECT_EQ(Dentro(f).TimerNuevaVersion->interval(), 1000);
+  ASSERT_TRUE(EsperaHasta([&] { return terminado; }));
+  prueba::EsperaComprobacionVersion();
+  // From here the poll is driven by hand.
+  Dentro(f).TimerNuevaVersion->start(1000);
+  dialogos_.clear();
   FijaEstadoNuevaVersion(/*disponible=*/true, /*terminada=*/false);
   Dentro(f).AtiendeNuevaVersion();
   EXPECT_TRUE(Dentro(f).TimerNuevaVersion->isActive()) << "still running";

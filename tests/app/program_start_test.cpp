@@ -231,8 +231,8 @@ TEST_F(Programa, FirstPaintAndScreenshotOptionsEndAfterTheWheelIsShown) {
   Salida s = Ejecuta({"--quit-after-first-paint"});
   ASSERT_TRUE(s.terminado);
   EXPECT_EQ(s.codigo, 0) << s.errores;
-  // A first run: the about window it would show is named, not waited for.
-  const QRegularExpressionMatch m = QRegularExpression("^window: FormCreditsDonar\\nfirst paint: (\\d+\\.\\d) ms\\n$")
+  // A first run: the about window it shows once the wheel is on screen is named, not waited for.
+  const QRegularExpressionMatch m = QRegularExpression("^first paint: (\\d+\\.\\d) ms\\nwindow: FormCreditsDonar\\n$")
                                         .match(QString::fromStdString(s.salida));
   ASSERT_TRUE(m.hasMatch()) << s.salida;
   EXPECT_GT(m.captured(1).toDouble(), 0.0);
@@ -269,18 +269,18 @@ TEST_F(Programa, ExportReportsIntoAMissingFolderSaysSoAndEndsWithCodeOne) {
   EXPECT_NE(s.errores.find(f), std::string::npos) << s.errores;
 }
 
-// The first run as the user gets it: the about window is shown for real, timed to its first
-// paint and closed; the wheel is painted after it.
-TEST_F(Programa, ShowAboutTimesTheFirstRunsAboutWindowBeforeTheWheel) {
+// The first run as the user gets it: the wheel is painted, then the about window is shown
+// over it for real, timed to its first paint and closed.
+TEST_F(Programa, ShowAboutTimesTheFirstRunsAboutWindowOverTheWheel) {
   const Salida s = Ejecuta({"--quit-after-first-paint", "--show-about"});
   ASSERT_TRUE(s.terminado);
   EXPECT_EQ(s.codigo, 0) << s.errores;
   const QRegularExpressionMatch m =
-      QRegularExpression("^window: FormCreditsDonar\\nabout window painted: (\\d+\\.\\d) ms\\nfirst paint: (\\d+\\.\\d) ms\\n$")
+      QRegularExpression("^first paint: (\\d+\\.\\d) ms\\nwindow: FormCreditsDonar\\nabout window painted: (\\d+\\.\\d) ms\\n$")
           .match(QString::fromStdString(s.salida));
   ASSERT_TRUE(m.hasMatch()) << s.salida;
   EXPECT_GT(m.captured(1).toDouble(), 0.0);
-  EXPECT_LE(m.captured(1).toDouble(), m.captured(2).toDouble()) << "the about window comes first";
+  EXPECT_LE(m.captured(1).toDouble(), m.captured(2).toDouble()) << "the wheel comes first";
 }
 
 // The memory option: the picker opened from its button on the United States lists the 21,140

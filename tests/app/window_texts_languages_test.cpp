@@ -294,7 +294,7 @@ TEST_F(TextosVentanasIdiomas, EveryTextChangesWithTheLanguageAndTheFlagsRelabelO
       const Ventanas hechas;
       nuevas = hechas.Textos();
     }
-    prueba::EsperaComprobacionVersion();
+    prueba::EsperaHiloVersion();
     // Spanish text left -> the controls that show it, so one failure names each text once.
     std::map<std::string, std::vector<std::string>> enEspanol;
     for (const auto& [ventana, textosEs] : espanol) {
@@ -391,7 +391,7 @@ TEST_F(TextosVentanasIdiomas, TextsShowTheirCataloguesWords) {
       const Ventanas ventanas;
       textos = ventanas.Textos();
     }
-    prueba::EsperaComprobacionVersion();
+    prueba::EsperaHiloVersion();
     for (const Caso& c : casos) {
       const std::string i = idioma;
       const char* esperado = i == "es" ? c.es : i == "ca" ? c.ca : i == "fr" ? c.fr : c.en;
