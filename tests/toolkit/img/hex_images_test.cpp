@@ -28,6 +28,16 @@ QImage Muestra() {
   return img;
 }
 
+// The same picture as an 8-bit palette with alpha in its colours.
+QImage MuestraPaleta() {
+  QImage img(3, 2, QImage::Format_Indexed8);
+  img.setColorTable({qRgba(0, 0, 0, 0), qRgba(255, 0, 0, 255), qRgba(0, 0, 255, 128)});
+  img.fill(0);
+  img.setPixel(0, 0, 1);
+  img.setPixel(2, 1, 2);
+  return img;
+}
+
 QByteArray Fichero(const QImage& img, const char* formato) {
   QByteArray datos;
   QBuffer buf(&datos);
@@ -92,11 +102,7 @@ TEST(StrImgToStream, FindsTheImageBehindEachKindOfText) {
 }
 
 TEST(BGRADesdeHex, DecodesEveryFormatToArgb32At96Dpi) {
-  QImage paleta(3, 2, QImage::Format_Indexed8);
-  paleta.setColorTable({qRgba(0, 0, 0, 0), qRgba(255, 0, 0, 255), qRgba(0, 0, 255, 128)});
-  paleta.fill(0);
-  paleta.setPixel(0, 0, 1);
-  paleta.setPixel(2, 1, 2);
+  const QImage paleta = MuestraPaleta();
   struct Caso {
     const char* que;
     std::string hex;
@@ -128,11 +134,7 @@ TEST(BGRADesdeHex, DecodesEveryFormatToArgb32At96Dpi) {
 }
 
 TEST(DecodificaPng, ReadsPngsAloneToArgb32At96Dpi) {
-  QImage paleta(3, 2, QImage::Format_Indexed8);
-  paleta.setColorTable({qRgba(0, 0, 0, 0), qRgba(255, 0, 0, 255), qRgba(0, 0, 255, 128)});
-  paleta.fill(0);
-  paleta.setPixel(0, 0, 1);
-  paleta.setPixel(2, 1, 2);
+  const QImage paleta = MuestraPaleta();
   for (const QImage& muestra : {Muestra(), paleta}) {
     const QByteArray png = Fichero(muestra, "PNG");
     const QImage img = tk::DecodificaPng(std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
