@@ -3,10 +3,11 @@
 // configuration its first text waits for, made on a thread of its own while the application
 // object is made. Main starts it once PreparaArranque has succeeded; once the application
 // object exists, Entrega waits for the thread to end, hands the earth-orientation table over
-// and leaves the glyphs to be collected by the first wheel. The thread is gone before any window is made, so nothing the
-// windows start (a forked helper of the accessibility bus, say) runs beside it. It reads files,
-// nothing else: it shows no message and touches no module's state. A file it could not read is
-// left to its module, which reads it when first asked and reports as it always does.
+// and leaves the glyphs to be collected by the first wheel. The thread is gone before any
+// window is made, so nothing the windows start (a forked helper of the accessibility bus, say)
+// runs beside it. It reads and decodes files, nothing else: it makes no QObject, shows no
+// message and touches no module's state. A file it could not read is left to its module, which
+// reads it when first asked and reports as it always does.
 
 #include <atomic>
 #include <memory>
