@@ -95,15 +95,20 @@ bool SinEscritura(const std::string& ruta) {
   return estadoIni.modo == TModoIni::SoloLectura && rutaFijada && ruta == rutaIni;
 }
 
+char MinusculaASCII(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool IgualesSinCasoASCII(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (MinusculaASCII(a[i]) != MinusculaASCII(b[i])) return false;
   return true;
+}
+
+// The name as IgualesSinCasoASCII compares it: a key under which equal names meet.
+std::string ClaveSinCasoASCII(std::string_view nombre) {
+  std::string r(nombre);
+  for (char& c : r) c = MinusculaASCII(c);
+  return r;
 }
 
 bool TieneSaltoLinea(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
@@ -293,12 +298,6 @@ std::vector<bool> IniFile::EscribeVarios(std::string_view seccion,
   if (s.empty() || TieneSaltoLinea(s) || s.find(']') != std::string::npos) return escritas;
 
   // One reading of the lines: where the section's keys are, and where a new key would go.
-  const auto minusculas = [](std::string_view t) {
-    std::string r(t);
-    for (char& ch : r)
-      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    return r;
-  };
   // A key's line: an index into lineas_, or with `nueva` into the lines still to be added.
   struct Sitio {
     std::size_t linea;
@@ -318,7 +317,7 @@ std::vector<bool> IniFile::EscribeVarios(std::string_view seccion,
       if (enPrimera) cabecera = i;
     } else if (dentro && a.tipo == TipoLinea::Clave) {
       // The first line of a key is the one read and written.
-      sitios.try_emplace(minusculas(a.nombre), Sitio{i, false, a.nombre});
+      sitios.try_emplace(ClaveSinCasoASCII(a.nombre), Sitio{i, false, a.nombre});
       if (enPrimera) ultimaClave = i;
     }
   }
@@ -331,7 +330,7 @@ std::vector<bool> IniFile::EscribeVarios(std::string_view seccion,
         c.front() == '[' || c.front() == ';' || c.front() == '#')
       continue;
     escritas[k] = true;
-    const auto [it, esNueva] = sitios.try_emplace(minusculas(c), Sitio{nuevas.size(), true, c});
+    const auto [it, esNueva] = sitios.try_emplace(ClaveSinCasoASCII(c), Sitio{nuevas.size(), true, c});
     const Sitio& sitio = it->second;
     std::string linea = sitio.nombre + "=" + valor;
     if (esNueva)

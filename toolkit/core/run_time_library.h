@@ -14,7 +14,6 @@ class TLibreriaEnEjecucion {
   TLibreriaEnEjecucion(const TLibreriaEnEjecucion&) = delete;
   TLibreriaEnEjecucion& operator=(const TLibreriaEnEjecucion&) = delete;
 
-  bool Abierta() const { return FLibreria != nullptr; }
   // Points `funcion` at the library's function `nombre`. False, with "<file>: <name>: <reason>"
   // in Error(), when the library is not open or has no such function.
   template <class F>
@@ -22,7 +21,6 @@ class TLibreriaEnEjecucion {
     funcion = reinterpret_cast<F>(Simbolo(nombre));
     return funcion != nullptr;
   }
-  const std::string& Fichero() const { return FFichero; }
   const std::string& Error() const { return FError; }
 
  private:

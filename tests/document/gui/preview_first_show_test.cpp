@@ -17,9 +17,9 @@
 
 #include "document/doc.h"
 #include "document/gui/preview_window.h"
+#include "tests/document/gui/page_documents.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/language.h"
-#include "tests/document/gui/page_documents.h"
 #include "toolkit/img/qt_colors.h"
 
 namespace {

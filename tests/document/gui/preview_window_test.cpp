@@ -26,6 +26,7 @@
 #include "document/gui/pdf_range_dialog.h"
 #include "document/gui/print_dialog.h"
 #include "document/gui/printer_backend.h"
+#include "tests/document/gui/page_documents.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/colors.h"
@@ -35,7 +36,6 @@
 #include "toolkit/gui/controls.h"
 #include "toolkit/gui/labeled_edit.h"
 #include "toolkit/gui/own_button.h"
-#include "tests/document/gui/page_documents.h"
 #include "toolkit/img/qt_colors.h"
 
 namespace {
