@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QRect>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -344,6 +345,8 @@ TEST_F(SimbolosTest, TheBuiltCacheReadsNoFileAgain) {
 TEST_F(SimbolosTest, GlyphsReadOnAnotherThreadAreTheCacheBuiltHere) {
   CopiaEnviados();
   fs::remove(simbolos_ / "p_Marte.png");
+  // A picture of another kind under a glyph's name: the thread leaves it to the readers here.
+  ASSERT_TRUE(Glifo({9, 7}, {2, 1, 5, 4}).save(QString::fromStdString((simbolos_ / "p_Luna.png").string()), "BMP"));
   const std::vector<std::pair<int, int>> colores = {
       {tk::clNone, tk::clNone}, {0x0000FF, tk::clNone}, {0x00FF00, 0xFF0000}};
   informes::CreaCacheSimbolos();
@@ -352,10 +355,16 @@ TEST_F(SimbolosTest, GlyphsReadOnAnotherThreadAreTheCacheBuiltHere) {
     for (int code = 0; code <= 32; ++code) aqui.push_back(SimboloAstro(code, color, fondo));
     for (int signo = 0; signo < 12; ++signo) aqui.push_back(SimboloSigno(signo, color, fondo));
   }
-  {
+  ASSERT_FALSE(aqui[astro::ptLuna].isNull()) << "the BMP is read here";
+  for (bool decodificados : {false, true}) {
+    SCOPED_TRACE(decodificados ? "read and decoded there" : "read there");
     informes::ReiniciaCacheSimbolos();
     informes::TSimbolosLeidos leidos;
-    std::thread hilo([&] { leidos = informes::LeeSimbolos(simbolos_.string() + "/"); });
+    std::thread hilo([&] {
+      leidos = informes::LeeSimbolos(simbolos_.string() + "/");
+      const std::atomic<bool> basta = false;
+      if (decodificados) informes::DecodificaSimbolos(leidos, basta);
+    });
     hilo.join();
     EXPECT_FALSE(informes::CacheSimbolosCreada());
     informes::InstalaCacheSimbolos(std::move(leidos));
