@@ -378,5 +378,6 @@ void TFormListaCartas::TxtFiltroNombreChange() {
 
 void TFormListaCartas::TimerBuscarTimer() {
   TimerBuscar->stop();
-  ListaCartas->Filtra(Texto(TxtFiltroNombre->text()));
+  // Blanks around the name, as a pasted one often has, do not count.
+  ListaCartas->Filtra(tk::Recorta(Texto(TxtFiltroNombre->text())));
 }

@@ -213,6 +213,25 @@ TEST_F(ListaCartas, NameFilterWaitsForTheSearchTimerThatEachKeystrokeRestarts) {
   EXPECT_EQ(Nombres(f), (std::vector<std::string>{"Álvaro", "ana", "Ángel", "Bea", "carlos"}));
 }
 
+// Blanks around the name, as a pasted one brings, do not count.
+TEST_F(ListaCartas, NameFilterLeavesOutBlanksAroundTheName) {
+  struct Caso {
+    const char* tecleado;
+    std::vector<std::string> listadas;
+  };
+  const Caso casos[] = {
+      {"ana   ", {"ana"}}, {"   bea", {"Bea"}}, {"\t zoe \t", {"Zoe"}}, {"   ", kTodas}, {"an gel", {}},
+  };
+  TFormListaCartas f;
+  f.RecargaLista();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string("[") + c.tecleado + "]");
+    f.TxtFiltroNombre->setText(QString::fromUtf8(c.tecleado));
+    ASSERT_TRUE(prueba::DisparaTemporizador(f.TimerBuscar));
+    EXPECT_EQ(Nombres(f), c.listadas);
+  }
+}
+
 TEST_F(ListaCartas, NameFilterStaysAppliedWhenTheKeywordsRefillTheList) {
   TFormListaCartas f;
   f.RecargaLista();
