@@ -2,8 +2,29 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "toolkit/core/colors.h"
+
+namespace {
+
+int Escala(double v, double factor) { return static_cast<int>(std::nearbyint(v * factor)); }
+
+// Hover boxes of a picture drawn at `ratio` screen pixels per box pixel, brought back to the
+// box's pixels.
+void CajasAPixelesCaja(informes::TInfosImagen& cajas, double ratio) {
+  if (ratio == 1.0) return;
+  const double f = 1.0 / ratio;
+  for (informes::TCajaInfo& c : cajas) {
+    c.RectCaja = {Escala(c.RectCaja.Left, f), Escala(c.RectCaja.Top, f), Escala(c.RectCaja.Right, f),
+                  Escala(c.RectCaja.Bottom, f)};
+    c.CentroCaja = {static_cast<int16_t>(Escala(c.CentroCaja.x, f)), static_cast<int16_t>(Escala(c.CentroCaja.y, f))};
+    c.RadioCaja = std::nearbyint(c.RadioCaja * f);
+    for (tk::TCoord& p : c.PoligonoCaja) p = {Escala(p.x, f), Escala(p.y, f)};
+  }
+}
+
+}  // namespace
 
 TPaintBoxCarta::TPaintBoxCarta(QWidget* parent) : QWidget(parent) {
   setObjectName("ImagenDoc");
@@ -16,10 +37,26 @@ void TPaintBoxCarta::PonImagen(QImage imagen) {
   update();
 }
 
+void TPaintBoxCarta::PonImagenPantalla(QImage imagen) {
+  imagen.setDevicePixelRatio(devicePixelRatioF());
+  PonImagen(std::move(imagen));
+}
+
+QSize TPaintBoxCarta::TamanoPixeles() const {
+  const double ratio = devicePixelRatioF();
+  return {static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio))};
+}
+
+bool TPaintBoxCarta::ImagenAlDia() const {
+  return !FImagen.isNull() && FImagen.size() == TamanoPixeles() && FImagen.devicePixelRatio() == devicePixelRatioF();
+}
+
 int TPaintBoxCarta::ColorPixel(int x, int y) const {
   QColor c = palette().color(backgroundRole());
-  if (FImagen.valid(x, y)) {
-    const QColor p = FImagen.pixelColor(x, y);
+  const double ratio = FImagen.devicePixelRatio();
+  const int px = static_cast<int>(std::floor(x * ratio)), py = static_cast<int>(std::floor(y * ratio));
+  if (FImagen.valid(px, py)) {
+    const QColor p = FImagen.pixelColor(px, py);
     if (p.alpha() == 255) c = p;
   }
   return tk::RGBAColor(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
@@ -36,7 +73,9 @@ astro::TCartaAstral DibujaCartaEnPaintBox(TPaintBoxCarta& box, astro::TCartaAstr
   if (colorFondo == tk::clNone) colorFondo = box.ColorPixel(1, 1);
   cajas.clear();
   astro::TCartaAstral calculada;
-  box.PonImagen(informes::DibujaCartaBitmap(box.width(), box.height(), colorFondo, std::move(carta), zoom, cajas, ef,
-                                            &calculada));
+  const QSize pixeles = box.TamanoPixeles();
+  box.PonImagenPantalla(informes::DibujaCartaBitmap(pixeles.width(), pixeles.height(), colorFondo, std::move(carta),
+                                                    zoom, cajas, ef, &calculada));
+  CajasAPixelesCaja(cajas, box.devicePixelRatioF());
   return calculada;
 }

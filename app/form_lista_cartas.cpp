@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -168,6 +169,7 @@ TFormListaCartas::TFormListaCartas(QWidget* padre) : TFormTraducible(padre) {
     connect(b, &QPushButton::clicked, this, [this, b] { BotonBorraClaveClick(b); });
   connect(TxtFiltroNombre, &QLineEdit::textChanged, this, [this] { TxtFiltroNombreChange(); });
   connect(TimerBuscar, &QTimer::timeout, this, [this] { TimerBuscarTimer(); });
+  ListaCartas->installEventFilter(this);
 
   QPalette paleta = MemoInfoCarta->palette();
   paleta.setColor(QPalette::Base, FondoMemo());
@@ -203,6 +205,26 @@ void TFormListaCartas::showEvent(QShowEvent* evento) {
     }
   }
   TFormTraducible::showEvent(evento);
+}
+
+bool TFormListaCartas::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto != ListaCartas || evento->type() != QEvent::KeyPress) return TFormTraducible::eventFilter(objeto, evento);
+  const auto* tecla = static_cast<const QKeyEvent*>(evento);
+  if ((tecla->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  switch (tecla->key()) {
+    case Qt::Key_Down:
+      // The list's current row is its first from the focus on, before anything is selected:
+      // moving down from it would pass over the first chart.
+      if (ListaCartas->ItemIndex() >= 0 || ListaCartas->NumItems() == 0) return false;
+      ListaCartas->FijaItemIndex(0);
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (ListaCartas->ItemIndex() < 0) return false;
+      EligeCarta();
+      return true;
+    default: return false;
+  }
 }
 
 void TFormListaCartas::done(int resultado) {
@@ -378,5 +400,6 @@ void TFormListaCartas::TxtFiltroNombreChange() {
 
 void TFormListaCartas::TimerBuscarTimer() {
   TimerBuscar->stop();
-  ListaCartas->Filtra(Texto(TxtFiltroNombre->text()));
+  // Blanks around the name, as a pasted one often has, do not count.
+  ListaCartas->Filtra(tk::Recorta(Texto(TxtFiltroNombre->text())));
 }

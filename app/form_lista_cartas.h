@@ -110,6 +110,9 @@ class TFormListaCartas : public tk::TFormTraducible<QDialog> {
  protected:
   void TraduceTextos() override;
   void showEvent(QShowEvent* evento) override;
+  // The list's keys: Down with no chart selected selects the first; Enter and Return load the
+  // selected chart as "Cargar" does.
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  public:
   // Every way of closing stores the window's placement.

@@ -881,9 +881,9 @@ void TFormMenuFuerzas::AtiendeNuevaVersion() {
 }
 
 void TFormMenuFuerzas::PintadoImagenDoc() {
-  // Only a picture of another size than the box (or none) needs drawing again; restarting on
-  // every paint would draw, paint and draw again every 100 ms.
-  if (ImagenDoc->Imagen().size() != ImagenDoc->size()) {
+  // Only a picture of another size than the box on its screen (or none) needs drawing again;
+  // restarting on every paint would draw, paint and draw again every 100 ms.
+  if (!ImagenDoc->ImagenAlDia()) {
     ReiniciaRepintado();
   } else if (!FArrancada) {
     FArrancada = true;

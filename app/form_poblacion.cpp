@@ -24,6 +24,7 @@
 #include "toolkit/core/numbers.h"
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/process_format.h"
+#include "toolkit/core/text_utils.h"
 #include "toolkit/gui/controls.h"
 #include "toolkit/gui/own_button.h"
 
@@ -296,7 +297,8 @@ std::int32_t TFormPoblacion::PoblacionSeleccionada() const {
 
 void TFormPoblacion::BuscaPais() {
   TimerBuscaPais->stop();
-  const std::string texto = TxtBuscaPais->text().toStdString();
+  // Blanks around the text, as a pasted name often has, do not count.
+  const std::string texto = tk::Recorta(TxtBuscaPais->text().toStdString());
   if (texto == FFiltroPais) return;
   FFiltroPais = texto;
   ComboPaises->Filtra(texto);
@@ -307,7 +309,7 @@ void TFormPoblacion::BuscaPais() {
 
 void TFormPoblacion::BuscaPoblacion() {
   TimerBuscaPoblacion->stop();
-  const std::string texto = TxtBuscaPoblacion->text().toStdString();
+  const std::string texto = tk::Recorta(TxtBuscaPoblacion->text().toStdString());
   if (texto == FFiltroPoblacion) return;
   FFiltroPoblacion = texto;
   ComboPoblacion->Filtra(texto);

@@ -46,7 +46,9 @@ void TFormTablaFuerzas::AsignaCarta(astro::TCartaAstral carta) {
   FCarta = std::move(carta);
   FConCarta = true;
   PaintBox->PonImagen(QImage());
-  PaintBox->PonImagen(informes::BitmapTablaFuerzas(FCarta, PaintBox->width(), PaintBox->height()));
+  // At the screen's own pixels, so the table is sharp on a scaled screen.
+  const QSize pixeles = PaintBox->TamanoPixeles();
+  PaintBox->PonImagenPantalla(informes::BitmapTablaFuerzas(FCarta, pixeles.width(), pixeles.height()));
 }
 
 void TFormTablaFuerzas::showEvent(QShowEvent* evento) {

@@ -17,7 +17,7 @@ class TFormTablaFuerzas : public tk::TFormTraducible<QDialog> {
  public:
   explicit TFormTablaFuerzas(QWidget* padre = nullptr);
 
-  // Keeps a copy of the chart and draws its table at the paint box's size.
+  // Keeps a copy of the chart and draws its table at the paint box's size in the screen's pixels.
   void AsignaCarta(astro::TCartaAstral carta);
 
   // The client size the window sets for a client area of w x h: h' = round(sqrt(w h / 2.15)),

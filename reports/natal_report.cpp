@@ -5,6 +5,8 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <string_view>
 #include <vector>
 
 #include "astro/chart.h"
@@ -18,6 +20,7 @@
 #include "toolkit/core/format_patterns.h"
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/text_utils.h"
+#include "toolkit/core/utf8.h"
 
 namespace informes {
 
@@ -253,12 +256,85 @@ void EscribeAnteRueda(doc::tDoc& d, const TCirculoRueda& c, const std::string& t
   d.SetRightIndent(0);
 }
 
+// The chart's name heading: at most this many lines of its font beside the wheel, so the lines
+// below it keep their places above the tables whatever the name's length.
+constexpr int kLineasNombre = 3;
+constexpr std::string_view kPuntosSuspensivos = "…";
+
+// The text without its last character.
+void QuitaUltimoCaracter(std::string& t) {
+  const std::size_t n = tk::utf8::Longitud(t);
+  t.resize(n == 0 ? 0 : tk::utf8::OffsetDeCaracter(t, n - 1));
+}
+
+// The lines of a heading laid from the cursor down in the current font, each within the room
+// before the wheel's circle at its own height: words whole unless one alone is wider than its
+// line, which is cut by characters; at most `maxLineas` lines, the last ending with "…" when
+// some of the text is left out.
+std::vector<std::string> LineasCabecera(doc::tDoc& d, const TCirculoRueda& c, const std::string& texto, int maxLineas) {
+  const double x = d.PosX(), y = d.PosY(), alto = d.LineHeight();
+  const auto ancho = [&](std::size_t fila) {
+    return LimiteAnteRueda(d, c, y + static_cast<double>(fila) * alto, y + static_cast<double>(fila + 1) * alto) - x;
+  };
+  const auto cabe = [&d](const std::string& t, double w) { return d.TextWidth(tk::Recorta(t)) <= w; };
+  const std::vector<std::string> palabras = doc::DivideEnPalabras(tk::Recorta(texto));
+  std::deque<std::string> piezas(palabras.begin(), palabras.end());
+  std::vector<std::string> lineas;
+  while (!piezas.empty() && static_cast<int>(lineas.size()) < maxLineas) {
+    const double w = ancho(lineas.size());
+    std::string linea;
+    while (!piezas.empty() && cabe(linea + piezas.front(), w)) {
+      linea += piezas.front();
+      piezas.pop_front();
+    }
+    if (linea.empty()) {
+      // One word wider than the line: as many of its characters as fit, at least one.
+      std::string& pieza = piezas.front();
+      std::size_t fin = tk::utf8::LongitudCaracter(pieza, 0);
+      for (std::size_t i = fin; i < pieza.size();) {
+        i += tk::utf8::LongitudCaracter(pieza, i);
+        if (!cabe(pieza.substr(0, i), w)) break;
+        fin = i;
+      }
+      linea = pieza.substr(0, fin);
+      pieza.erase(0, fin);
+      if (tk::Recorta(pieza).empty()) piezas.pop_front();
+    }
+    lineas.push_back(tk::Recorta(linea));
+  }
+  if (lineas.empty()) lineas.emplace_back();
+  if (!piezas.empty()) {
+    std::string& ultima = lineas.back();
+    const double w = ancho(lineas.size() - 1);
+    while (!ultima.empty() && !cabe(ultima + std::string(kPuntosSuspensivos), w)) QuitaUltimoCaracter(ultima);
+    // No blank or comma left before the ellipsis.
+    while (!ultima.empty() && (static_cast<unsigned char>(ultima.back()) <= ' ' || ultima.back() == ','))
+      ultima.pop_back();
+    ultima += kPuntosSuspensivos;
+  }
+  return lineas;
+}
+
+// A heading of the left column in its own box: LineasCabecera of at most kLineasNombre lines,
+// each written within its room before the wheel.
+void EscribeCabeceraAnteRueda(doc::tDoc& d, const TCirculoRueda& c, const std::string& texto) {
+  const double y = d.PosY(), alto = d.LineHeight();
+  const std::vector<std::string> lineas = LineasCabecera(d, c, texto, kLineasNombre);
+  for (std::size_t i = 0; i < lineas.size(); ++i) {
+    const float limite =
+        LimiteAnteRueda(d, c, y + static_cast<double>(i) * alto, y + static_cast<double>(i + 1) * alto);
+    d.SetRightIndent(d.Width() - d.RightMargin() - limite);
+    d.WriteLn(lineas[i]);
+  }
+  d.SetRightIndent(0);
+}
+
 // The chart's name, place and moments in the left column, above the balance.
 void EscribeDatosCarta(doc::tDoc& d, const astro::TCartaAstral& carta, const TCirculoRueda& rueda) {
   const astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
   d.SetFont("Arial", 14, 0);
   d.WriteLn();
-  EscribeAnteRueda(d, rueda, carta.Datos.Nombre);
+  EscribeCabeceraAnteRueda(d, rueda, carta.Datos.Nombre);
   d.WriteLn();
   d.SetFont("Arial", 10, 0);
   // A place without a known country shows its name alone, without a dangling ", ".

@@ -129,6 +129,8 @@ void TListBoxBD::AjustaAlturaItem(double factor) {
 void TListBoxBD::DrawItem(QPainter* lienzo, int indice, const QRect& rect, bool seleccionado) {
   const QListWidgetItem* fila = indice >= 0 ? item(indice) : nullptr;
   DibujaItemBD(lienzo, this, indice, rect, fila ? fila->text() : QString(), seleccionado);
+  // The row the keys act on, selected or not, while the list has the focus.
+  if (fila && indice == currentRow() && hasFocus()) DibujaFocoItemBD(lienzo, this, rect, seleccionado);
   if (AlDibujarItem) AlDibujarItem(lienzo, indice, rect, seleccionado);
 }
 

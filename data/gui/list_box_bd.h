@@ -63,7 +63,8 @@ class TListBoxBD : public QListWidget {
 
   void AjustaAlturaItem(double factor);
   int AlturaItem() const { return FAlturaItem; }
-  // Fills the row and writes the item's text at its top-left, then AlDibujarItem.
+  // Fills the row and writes the item's text at its top-left, marks the current row while the
+  // list has the focus, then AlDibujarItem.
   void DrawItem(QPainter* lienzo, int indice, const QRect& rect, bool seleccionado);
 
   TListaNomID Lista;

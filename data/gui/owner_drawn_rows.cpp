@@ -1,6 +1,7 @@
 #include "data/gui/owner_drawn_rows.h"
 
 #include <QPainter>
+#include <QPen>
 #include <QWidget>
 #include <cmath>
 #include <utility>
@@ -40,6 +41,16 @@ void DibujaItemBD(QPainter* lienzo, const QWidget* control, int indice, const QR
     lienzo->setPen(paleta.color(seleccionado ? QPalette::HighlightedText : QPalette::Text));
     lienzo->drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, texto);
   }
+  lienzo->restore();
+}
+
+void DibujaFocoItemBD(QPainter* lienzo, const QWidget* control, const QRect& rect, bool seleccionado) {
+  lienzo->save();
+  lienzo->setRenderHint(QPainter::Antialiasing, false);
+  lienzo->setPen(
+      QPen(control->palette().color(seleccionado ? QPalette::HighlightedText : QPalette::Text), 1, Qt::DotLine));
+  lienzo->setBrush(Qt::NoBrush);
+  lienzo->drawRect(rect.adjusted(0, 0, -1, -1));
   lienzo->restore();
 }
 

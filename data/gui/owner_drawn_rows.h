@@ -28,6 +28,10 @@ double PuntosFuenteBD(const QWidget* control, int ppiPantalla);
 void DibujaItemBD(QPainter* lienzo, const QWidget* control, int indice, const QRect& rect, const QString& texto,
                   bool seleccionado);
 
+// The focus mark of a row: a dotted frame just inside its rectangle in the row's text colour
+// (the highlighted text's when selected), so it shows on either fill.
+void DibujaFocoItemBD(QPainter* lienzo, const QWidget* control, const QRect& rect, bool seleccionado);
+
 // Hands every row's painting and height to the owning control.
 class TDelegadoItemsBD : public QStyledItemDelegate {
  public:

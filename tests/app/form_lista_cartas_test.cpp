@@ -213,6 +213,25 @@ TEST_F(ListaCartas, NameFilterWaitsForTheSearchTimerThatEachKeystrokeRestarts) {
   EXPECT_EQ(Nombres(f), (std::vector<std::string>{"Álvaro", "ana", "Ángel", "Bea", "carlos"}));
 }
 
+// Blanks around the name, as a pasted one brings, do not count.
+TEST_F(ListaCartas, NameFilterLeavesOutBlanksAroundTheName) {
+  struct Caso {
+    const char* tecleado;
+    std::vector<std::string> listadas;
+  };
+  const Caso casos[] = {
+      {"ana   ", {"ana"}}, {"   bea", {"Bea"}}, {"\t zoe \t", {"Zoe"}}, {"   ", kTodas}, {"an gel", {}},
+  };
+  TFormListaCartas f;
+  f.RecargaLista();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string("[") + c.tecleado + "]");
+    f.TxtFiltroNombre->setText(QString::fromUtf8(c.tecleado));
+    ASSERT_TRUE(prueba::DisparaTemporizador(f.TimerBuscar));
+    EXPECT_EQ(Nombres(f), c.listadas);
+  }
+}
+
 TEST_F(ListaCartas, NameFilterStaysAppliedWhenTheKeywordsRefillTheList) {
   TFormListaCartas f;
   f.RecargaLista();
@@ -411,6 +430,55 @@ TEST_F(ListaCartas, ModifyOpensTheEditorOnTheChartAndReselectsItAfterwards) {
   f.EjecutaDialogo = [](QDialog&) { return 0; };
   f.BotonModificaCartaClick();
   EXPECT_EQ(f.FormEditarCarta(), editor);
+}
+
+// How many pixels of the list row's right-hand edge (past the end of its text) have the colour.
+int PixelesBordeFila(const TFormListaCartas& f, int fila, const QColor& color) {
+  const QImage visto = f.ListaCartas->viewport()->grab().toImage();
+  const QRect r = f.ListaCartas->visualItemRect(f.ListaCartas->item(fila));
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y) n += visto.pixelColor(r.right(), y) == color;
+  return n;
+}
+
+// The keys of any list, pressed on the keyboard: once the list has the focus, the row the keys
+// act on carries a dotted frame in the row's text colour, before anything is selected too; Down
+// then selects the first chart, the next Down the second, and Enter (either key) loads it as
+// "Cargar" does. Enter with nothing selected does nothing; the mark goes with the focus.
+TEST_F(ListaCartas, KeysMarkTheFocusedRowSelectTheFirstWithDownAndLoadWithEnter) {
+  for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+    SCOPED_TRACE(enter == Qt::Key_Return ? "Return" : "Enter");
+    TFormListaCartas f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (int i = 0; i < 20 && QApplication::focusWidget() != f.ListaCartas; ++i)
+      QTest::keyClick(f.windowHandle(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f.ListaCartas);
+    const QPalette& p = f.ListaCartas->palette();
+    const int alto = f.ListaCartas->visualItemRect(f.ListaCartas->item(0)).height();
+    EXPECT_EQ(Seleccionada(f), "<none>");
+    EXPECT_GE(PixelesBordeFila(f, 0, p.color(QPalette::Text)), alto / 3) << "the first row is marked";
+    QTest::keyClick(f.windowHandle(), enter);
+    EXPECT_TRUE(f.isVisible()) << "nothing selected, nothing loaded";
+    EXPECT_FALSE(f.Aceptada);
+
+    QTest::keyClick(f.windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(Seleccionada(f), "Álvaro");
+    EXPECT_EQ(PrimeraLineaMemo(f), "Álvaro");
+    QTest::keyClick(f.windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(Seleccionada(f), "ana");
+    EXPECT_EQ(PrimeraLineaMemo(f), "ana");
+    EXPECT_GE(PixelesBordeFila(f, 1, p.color(QPalette::HighlightedText)), alto / 3) << "marked on the selection";
+    EXPECT_EQ(PixelesBordeFila(f, 0, p.color(QPalette::Text)), 0) << "the mark moved";
+
+    f.TxtFiltroNombre->setFocus();
+    EXPECT_EQ(PixelesBordeFila(f, 1, p.color(QPalette::HighlightedText)), 0) << "no focus, no mark";
+    f.ListaCartas->setFocus();
+    QTest::keyClick(f.windowHandle(), enter);
+    EXPECT_TRUE(f.Aceptada);
+    EXPECT_EQ(f.CartaElegida, 5) << "ana's row";
+    EXPECT_FALSE(f.isVisible());
+  }
 }
 
 TEST_F(ListaCartas, ChoosingSetsTheRowAndClosingOtherwiseLeavesNothingChosen) {

@@ -51,6 +51,7 @@
 #include "reports/chart_wheel.h"
 #include "tests/app/support/main_window_access.h"
 #include "tests/app/support/main_window_home.h"
+#include "tests/app/support/scaled_screen.h"
 #include "tests/support/test_support.h"
 #include "tests/support/timers.h"
 #include "toolkit/core/clock.h"
@@ -124,10 +125,10 @@ class MenuFuerzas : public ::testing::Test {
     TFormMenuFuerzas& f = Ventana();
     f.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
-    // Settled: the picture drawn at the box's size and no redraw pending.
+    // Settled: the picture drawn to cover the box and no redraw pending.
     EXPECT_TRUE(EsperaHasta([&f] {
       return !Dentro(f).TimerRepintar->isActive() &&
-             Dentro(f).ImagenDoc->Imagen().size() == Dentro(f).ImagenDoc->size();
+             Dentro(f).ImagenDoc->Imagen().deviceIndependentSize() == QSizeF(Dentro(f).ImagenDoc->size());
     }));
     Asienta(f);
     EXPECT_FALSE(Dentro(f).TimerRepintar->isActive()) << "settled";
@@ -896,6 +897,33 @@ TEST_F(MenuFuerzas, HoverBoxesOfTheDrawnWheelAreInItsPixels) {
   Dentro(f).ImagenDocMouseMove(p);
   EXPECT_NE(Dentro(f).TextoMemoHint().find(c.TextoCaja), std::string::npos);
   EXPECT_TRUE(Dentro(f).MemoHint->isVisible());
+}
+
+// On a screen of scale 2 the wheel settles drawn at the screen's pixels, twice the box's size
+// each way and not doubled; its hover boxes lie within the box as the mouse sees it, and the
+// copy keeps its 1200 x 1200 pixels.
+TEST_F(MenuFuerzas, AtScaleTwoTheWheelIsSharpItsBoxesInTheBoxAndTheCopyKeepsItsSize) {
+  if (!prueba::EnPantallaEscalada(2)) return;
+  TFormMenuFuerzas& f = VentanaVisible();
+  TPaintBoxCarta& caja = *Dentro(f).ImagenDoc;
+  EXPECT_EQ(caja.Imagen().size(), caja.size() * 2);
+  EXPECT_FALSE(prueba::PixelesDoblados(caja.grab().toImage()));
+  const int antes = f.VecesRepintada();
+  Asienta(f);
+  EXPECT_FALSE(Dentro(f).TimerRepintar->isActive()) << "painting the sharp picture asks for no redraw";
+  EXPECT_EQ(f.VecesRepintada(), antes);
+  ASSERT_FALSE(Dentro(f).CajasImagen.empty());
+  for (const informes::TCajaInfo& c : Dentro(f).CajasImagen) {
+    if (c.TipoCaja != informes::TTipoCaja::Rectangulo) continue;
+    SCOPED_TRACE(c.TextoCaja);
+    EXPECT_GE(c.RectCaja.Left, 0);
+    EXPECT_LE(c.RectCaja.Right, caja.width());
+    EXPECT_GE(c.RectCaja.Top, 0);
+    EXPECT_LE(c.RectCaja.Bottom, caja.height());
+  }
+  QGuiApplication::clipboard()->clear();
+  Dentro(f).MenuCopiarClick();
+  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(1200, 1200));
 }
 
 TEST_F(MenuFuerzas, CopyPutsTheWheelWithoutCornerTextsOnTheClipboard) {

@@ -243,6 +243,43 @@ TEST_F(SelectorLugares, CountrySearchSelectsAndLoadsLater) {
   }
 }
 
+// Blanks around a search, as a pasted name brings, do not count: the searches find what their
+// text without them finds (the fixture holds one "Saint John’s" in AG and one Tenerife in ES).
+TEST_F(SelectorLugares, BlanksAroundASearchDoNotCount) {
+  struct Caso {
+    const char* pais;  // the country prepared
+    const char* buscaPais;
+    const char* buscaPoblacion;
+    const char* paisElegido;
+    int poblacion;
+    const char* numero;
+  };
+  const Caso casos[] = {
+      {"AG", "", "Saint John   ", "AG", kSaintJohns, "1 lugar"},
+      {"ES", "", "  tenerife", "ES", kTenerife, "1 lugar"},
+      {"ES", "", "\tSanta Cruz de Tenerife \t ", "ES", kTenerife, "1 lugar"},
+      {"ES", "   barbados  ", "", "BB", kBridgetown, "1 lugar"},
+      {"ES", " antigua", "saint john ", "AG", kSaintJohns, "1 lugar"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string("[") + c.buscaPais + "] [" + c.buscaPoblacion + "]");
+    TFormPoblacion f;
+    f.show();
+    Prepara(f, c.pais, -1);
+    if (*c.buscaPais) {
+      f.TxtBuscaPais->setText(QString::fromUtf8(c.buscaPais));
+      ASSERT_TRUE(DisparaHasta(f, [&] { return f.PaisCargadoLista() == c.paisElegido; }));
+    }
+    if (*c.buscaPoblacion) BuscaPoblacion(f, c.buscaPoblacion);
+    EXPECT_EQ(f.PaisSeleccionado(), c.paisElegido);
+    EXPECT_EQ(f.PoblacionSeleccionada(), c.poblacion);
+    if (*c.buscaPoblacion) {
+      EXPECT_EQ(Texto(f.EtqNumRegistros->text()), c.numero);
+    }
+    f.close();
+  }
+}
+
 // Choosing another country and back before its load does not read the first one again.
 TEST_F(SelectorLugares, ReselectingTheLoadedCountryDoesNotReload) {
   TFormPoblacion f;

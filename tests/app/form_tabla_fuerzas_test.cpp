@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "app/chart_paint_box.h"
+#include "tests/app/support/scaled_screen.h"
 #include "tests/reports/forces_fixture.h"
 #include "toolkit/core/ini_file.h"
 #include "toolkit/gui/controls.h"
@@ -91,6 +92,22 @@ TEST_F(FuerzasTest, VentanaTablaFuerzasVuelveDondeEstabaComoQuieraQueSeCierre) {
     otra.close();
   }
   tk::ReiniciaRutaIni();
+}
+
+// On a screen of scale 2 the table is drawn at the screen's pixels, twice the box's size each
+// way, and shown so: its lines and letters are not pixels doubled.
+TEST_F(FuerzasTest, AtScaleTwoTheTableIsDrawnAtTheScreensPixels) {
+  if (!prueba::EnPantallaEscalada(2)) return;
+  TFormTablaFuerzas ventana;
+  ventana.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+  ventana.AsignaCarta(CartaMadrid());
+  const QSize caja = ventana.PaintBox->size();
+  EXPECT_EQ(ventana.PaintBox->Imagen().size(), caja * 2);
+  const QImage visto = ventana.PaintBox->grab().toImage();
+  ASSERT_EQ(visto.size(), caja * 2);
+  EXPECT_FALSE(prueba::PixelesDoblados(visto));
+  ventana.close();
 }
 
 }  // namespace

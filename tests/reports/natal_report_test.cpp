@@ -377,6 +377,72 @@ TEST_F(InformeNatal, LongLeftTextsWrapBeforeTheWheelsCircle) {
   FueraDeLaRueda(*d);
 }
 
+// The name heading's lines: the 14 pt texts of the first page, top to bottom.
+std::vector<std::string> LineasNombre(doc::tDoc& d) {
+  std::vector<const doc::tItem*> items;
+  for (const doc::tItem* t : Items(d, 0, doc::itText))
+    if (t->FontSize == 14 && !t->Caption.empty()) items.push_back(t);
+  std::sort(items.begin(), items.end(), [](const doc::tItem* a, const doc::tItem* b) { return a->Top < b->Top; });
+  std::vector<std::string> r;
+  for (const doc::tItem* t : items) r.push_back(t->Caption);
+  return r;
+}
+
+std::string SinBlancos(std::string t) {
+  t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
+  return t;
+}
+
+// A name too long for its heading wraps within the heading's box beside the wheel, three lines
+// of 14 pt at most, and what does not fit is left out, the last line ending with "…"; a word
+// wider than a line is cut by characters. Every line is clear of the wheel's circle, and the
+// lines below keep above the tables, which start at the picture's bottom (1.2 + 14.25 cm).
+TEST_F(InformeNatal, ANameTooLongForItsBoxEndsWithAnEllipsisAndLeavesTheLinesBelowInPlace) {
+  struct Caso {
+    const char* que;
+    std::string nombre;
+    bool cortado;
+  };
+  const Caso casos[] = {
+      {"194 bytes of words",
+       "María del Carmen Fernández de la Peña Villalobos y Sotomayor, condesa de Santa Cruz de la Sierra, marquesa "
+       "de Villanueva del Arzobispo y de los Ríos, nacida en el palacio de San Lorenzo Real",
+       true},
+      {"one word of 196 bytes", std::string(196, 'M'), true},
+      {"two lines", "María del Carmen Fernández de la Peña Villalobos y Sotomayor", false},
+      {"one line", "Prueba Natal", false},
+  };
+  const std::string suspensivos = "…";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    carta_.Datos.Nombre = c.nombre;
+    const auto d = Construye();
+    const std::vector<std::string> lineas = LineasNombre(*d);
+    ASSERT_GE(lineas.size(), 1u);
+    EXPECT_LE(lineas.size(), 3u);
+    std::string junto;
+    for (const std::string& l : lineas) junto += l;
+    const bool termina = junto.size() >= suspensivos.size() &&
+                         junto.compare(junto.size() - suspensivos.size(), suspensivos.size(), suspensivos) == 0;
+    EXPECT_EQ(termina, c.cortado) << junto;
+    if (termina) junto.resize(junto.size() - suspensivos.size());
+    if (c.cortado) {
+      EXPECT_EQ(SinBlancos(c.nombre).rfind(SinBlancos(junto), 0), 0u) << "the name's start, in order: " << junto;
+      EXPECT_EQ(lineas.size(), 3u) << "the box is filled before the name is cut";
+    } else {
+      EXPECT_EQ(SinBlancos(junto), SinBlancos(c.nombre));
+    }
+    FueraDeLaRueda(*d);
+    bool hayMutable = false;
+    for (const doc::tItem* t : Items(*d, 0, doc::itText)) {
+      if (t->Caption != "Mutable") continue;
+      hayMutable = true;
+      EXPECT_LE(t->Top + t->Height, 1.2 + 14.25) << "the balance's last line runs into the tables";
+    }
+    EXPECT_TRUE(hayMutable);
+  }
+}
+
 TEST_F(InformeNatal, TableCells) {
   const auto d = Construye();
   const std::string t = d->GetText();
