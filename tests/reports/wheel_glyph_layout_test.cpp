@@ -144,23 +144,32 @@ std::vector<Caja> NumerosDeCasa(const doc::tDoc& d) {
 struct Segmento {
   double x1, y1, x2, y2;
 };
-// The chain of lines from (x, y) whose last end lies by box c, followed depth first.
-bool Sigue(const doc::tDoc& d, const Caja& c, double x, double y, double tolerancia, std::vector<bool>& usada,
-           std::vector<Segmento>& cadena) {
+// The lines of a page.
+std::vector<Segmento> LineasDePagina(const doc::tDoc& d) {
+  std::vector<Segmento> r;
+  for (const auto& it : d.Pages[0]->Items)
+    if (it->ItemType == doc::itLine) r.push_back({it->Left, it->Top, it->Left + it->Width, it->Top + it->Height});
+  return r;
+}
+
+// The chain of lines from (x, y) whose last end lies by box c, followed depth first. Ticks,
+// cusps and axes meet at common ends, so the paths branch: `pasos` bounds how many are tried
+// (a leader is a chain of a few dozen lines at most, found within a few hundred steps).
+bool Sigue(const std::vector<Segmento>& lineas, const Caja& c, double x, double y, double tolerancia,
+           std::vector<bool>& usada, std::vector<Segmento>& cadena, int& pasos) {
   if (!cadena.empty() && DistanciaACaja(x, y, c) < 0.1) return true;
-  if (cadena.size() >= 64) return false;
-  const auto& items = d.Pages[0]->Items;
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    if (usada[k] || items[k]->ItemType != doc::itLine) continue;
-    const doc::tItem& it = *items[k];
-    Segmento s{it.Left, it.Top, it.Left + it.Width, it.Top + it.Height};
+  if (cadena.size() >= 64 || --pasos < 0) return false;
+  for (std::size_t k = 0; k < lineas.size(); ++k) {
+    if (usada[k]) continue;
+    Segmento s = lineas[k];
     if (std::hypot(s.x2 - x, s.y2 - y) < tolerancia) s = {s.x2, s.y2, s.x1, s.y1};
     if (std::hypot(s.x1 - x, s.y1 - y) >= tolerancia) continue;
     usada[k] = true;
     cadena.push_back(s);
-    if (Sigue(d, c, s.x2, s.y2, 0.005, usada, cadena)) return true;
+    if (Sigue(lineas, c, s.x2, s.y2, 0.005, usada, cadena, pasos)) return true;
     cadena.pop_back();
     usada[k] = false;
+    if (pasos < 0) return false;
   }
   return false;
 }
@@ -168,9 +177,11 @@ bool Sigue(const doc::tDoc& d, const Caja& c, double x, double y, double toleran
 std::vector<Segmento> Linea(const doc::tDoc& d, const Glifo& g) {
   const double x = kCentro + g.anillo.grado * std::cos(g.angulo * kRad);
   const double y = kCentro - g.anillo.grado * std::sin(g.angulo * kRad);
-  std::vector<bool> usada(d.Pages[0]->Items.size(), false);
+  const std::vector<Segmento> lineas = LineasDePagina(d);
+  std::vector<bool> usada(lineas.size(), false);
   std::vector<Segmento> cadena;
-  if (!Sigue(d, g.entera, x, y, 0.02, usada, cadena)) cadena.clear();
+  int pasos = 5000;
+  if (!Sigue(lineas, g.entera, x, y, 0.02, usada, cadena, pasos)) cadena.clear();
   return cadena;
 }
 
