@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -518,6 +519,31 @@ std::pair<double, double> Sector(const std::vector<double>& cuspides, double ang
   return {0, 0};
 }
 
+// Whether `anchoGrados` of a ring hold n glyphs: a glyph with its degree label needs 0.85 cm
+// along its ring, and every ring holds two tracks of them; a house holds its n glyphs when its
+// arc, on the circle 0.9 of the way out its ring (where a glyph alone is drawn), is at least
+// that for each glyph of the fuller track and one more (the room its cusps' lines and an
+// axis' arrowhead take).
+bool Caben(double anchoGrados, const Anillo& a, int n) {
+  return anchoGrados * kRad * 0.9 * a.exterior >= 0.85 * ((n + 1) / 2 + 1);
+}
+
+// Whether `dentro` holds for a house beside `casa` (first cusp, width), or for the one past
+// a house beside it too narrow for a glyph alone.
+template <class Dentro>
+bool DentroDeVecina(const std::vector<double>& cuspides, std::pair<double, double> casa, const Anillo& a,
+                    const Dentro& dentro) {
+  for (const bool antes : {true, false}) {
+    std::pair<double, double> s = casa;
+    for (int paso = 0; paso < 3; ++paso) {
+      s = Sector(cuspides, antes ? s.first - 1e-6 : s.first + s.second + 1e-6);
+      if (dentro(s)) return true;
+      if (Caben(s.second, a, 1)) break;
+    }
+  }
+  return false;
+}
+
 // A glyph its house cannot hold, drawn in the house next to it.
 struct EnLaCasaVecina {
   std::string nombre;
@@ -527,9 +553,10 @@ struct EnLaCasaVecina {
 // Every glyph with its degree label clear of every line drawn across its ring, by more than
 // the line's half width, and inside the sector of its body's house: the angle of each corner of
 // its box lies between the house's two cusps; those of `vecinos` inside the house before or
-// after it instead. Returns how many glyphs fail.
+// after it instead, and those of `sinSitio` in either. Returns how many glyphs fail.
 int CompruebaLineasYCasas(const std::vector<Glifo>& glifos, const astro::TCartaAstral& carta,
-                          const std::vector<EnLaCasaVecina>& vecinos = {}) {
+                          const std::vector<EnLaCasaVecina>& vecinos = {},
+                          const std::vector<EnLaCasaVecina>& sinSitio = {}) {
   const double asc = carta.Calculos[astro::CNatal].Ascendente;
   int fallos = 0;
   for (const Glifo& g : glifos) {
@@ -546,9 +573,12 @@ int CompruebaLineasYCasas(const std::vector<Glifo>& glifos, const astro::TCartaA
         bien = false;
       }
     }
-    const bool vecino = std::any_of(vecinos.begin(), vecinos.end(), [&](const EnLaCasaVecina& v) {
-      return v.nombre == g.nombre && v.deRevolucion == deRevolucion;
-    });
+    const auto esta = [&](const std::vector<EnLaCasaVecina>& lista) {
+      return std::any_of(lista.begin(), lista.end(), [&](const EnLaCasaVecina& v) {
+        return v.nombre == g.nombre && v.deRevolucion == deRevolucion;
+      });
+    };
+    const bool vecino = esta(vecinos), puedeSalir = esta(sinSitio);
     const auto [propio, anchoPropio] = Sector(cuspides, g.angulo);
     const auto anterior = Sector(cuspides, propio - 1e-6), siguiente = Sector(cuspides, propio + anchoPropio + 1e-6);
     const auto dentro = [&](std::pair<double, double> casa) {
@@ -558,7 +588,10 @@ int CompruebaLineasYCasas(const std::vector<Glifo>& glifos, const astro::TCartaA
             return false;
       return true;
     };
-    if (vecino ? !dentro(anterior) && !dentro(siguiente) : !dentro({propio, anchoPropio})) {
+    const bool enLaSuya = dentro({propio, anchoPropio});
+    if (vecino      ? !dentro(anterior) && !dentro(siguiente)
+        : puedeSalir ? !enLaSuya && !DentroDeVecina(cuspides, {propio, anchoPropio}, g.anillo, dentro)
+                     : !enLaSuya) {
       ADD_FAILURE() << (vecino ? "outside the houses beside its own " : "outside its house ") << propio << "º + "
                     << anchoPropio << "º (its body at " << g.angulo << "º)";
       bien = false;
@@ -622,6 +655,96 @@ TEST_F(DisposicionGlifos, GlyphsStayOffTheLinesInsideTheirHouses) {
   }
   EXPECT_EQ(fallos, 0);
   EXPECT_EQ(cruces, 0);
+}
+
+// The glyphs whose house cannot hold them all (see Caben).
+std::vector<EnLaCasaVecina> SinSitioEnSuCasa(const std::vector<Glifo>& glifos, const astro::TCartaAstral& carta) {
+  const double asc = carta.Calculos[astro::CNatal].Ascendente;
+  std::map<std::pair<bool, double>, int> enCasa;
+  const auto clave = [&](const Glifo& g) {
+    const bool deRevolucion = g.anillo.grado == kRevolucion.grado && g.anillo.exterior == kRevolucion.exterior;
+    const astro::TCalculosCarta& c = carta.Calculos[deRevolucion ? astro::CRevol : astro::CNatal];
+    std::vector<double> cuspides;
+    for (int k = 1; k <= 12; ++k) cuspides.push_back(180 - asc + astro::Cuspide(c, k));
+    const auto [desde, ancho] = Sector(cuspides, g.angulo);
+    return std::tuple{deRevolucion, astro::ReduceGrados(desde), ancho};
+  };
+  for (const Glifo& g : glifos) {
+    const auto [r, desde, ancho] = clave(g);
+    ++enCasa[{r, desde}];
+  }
+  std::vector<EnLaCasaVecina> r;
+  for (const Glifo& g : glifos) {
+    const auto [deRevolucion, desde, ancho] = clave(g);
+    if (!Caben(ancho, g.anillo, enCasa[{deRevolucion, desde}])) r.push_back({g.nombre, deRevolucion});
+  }
+  return r;
+}
+
+// Every house number clear of every line drawn across its ring, by more than the line's half
+// width, and of the other numbers. The natal numbers come first, then
+// the return's. Returns how many numbers fail.
+int CompruebaNumeros(const doc::tDoc& d, const astro::TCartaAstral& carta) {
+  const std::vector<Caja> numeros = NumerosDeCasa(d);
+  const double asc = carta.Calculos[astro::CNatal].Ascendente;
+  const bool revolucion = carta.Requisitos.RevolucionSolar;
+  int fallos = 0;
+  for (std::size_t i = 0; i < numeros.size(); ++i) {
+    const Caja& n = numeros[i];
+    const bool deRevolucion = i >= 12;
+    SCOPED_TRACE((deRevolucion ? "return house number " : "house number ") + std::to_string(i % 12 + 1) + " " +
+                 Texto(n));
+    const Anillo a = deRevolucion ? kRevolucion : revolucion ? kNatalConRevolucion : kNatal;
+    const astro::TCalculosCarta& c = carta.Calculos[deRevolucion ? astro::CRevol : astro::CNatal];
+    std::vector<double> cuspides;
+    for (int k = 1; k <= 12; ++k) cuspides.push_back(180 - asc + astro::Cuspide(c, k));
+    bool bien = true;
+    for (const Trazo& t : LineasDelAnillo(cuspides, a)) {
+      const double h = t.semigrosor;
+      if (Atraviesa(t.s, {n.l - h, n.t - h, n.r + h, n.b + h})) {
+        ADD_FAILURE() << "on the " << t.que << " " << Texto(t.s);
+        bien = false;
+      }
+    }
+    for (std::size_t j = 0; j < numeros.size(); ++j)
+      if (j != i && Cortan(n, numeros[j])) {
+        ADD_FAILURE() << "over the number at " << Texto(numeros[j]);
+        bien = false;
+      }
+    if (!bien) ++fallos;
+  }
+  return fallos;
+}
+
+// Narrow houses of high latitudes, where cusps crowd beside the axes: the glyphs off the
+// cusps and the arrowheads, the house numbers off the lines and apart. Antarctica 1911 at
+// 67.6S (Uranus on the cusp-2 line and the Ascendant's arrowhead, the "1" and "7" struck by
+// their cusps), 1910 at 77.47N with its 1945 return (the return Moon), Bodø 1933 with its
+// 2048 return (the return's Midheaven 1.6º from its Ascendant: "10", "11" and "12" stacked).
+TEST_F(DisposicionGlifos, NarrowHousesKeepGlyphsAndNumbersOffTheLines) {
+  const auto carta = [](int anyo, int mes, int dia, int hora, int minuto, double latitud, double longitud,
+                        int revolucion = 0) {
+    return CartaReal(anyo, mes, dia, hora, latitud, longitud, revolucion, minuto, kCuerposPrimeraEjecucion);
+  };
+  struct Caso {
+    const char* que;
+    astro::TCartaAstral carta;
+  };
+  const Caso casos[] = {
+      {"1911-02-28 18:11 UTC at 67.6S 62.87E", carta(1911, 2, 28, 18, 11, -67.6, 62.87)},
+      {"1910-02-27 05:03 UTC at 77.47N 69.23W with its 1945 return", carta(1910, 2, 27, 5, 3, 77.47, -69.23, 1945)},
+      {"Bodø 1933-01-21 12:00 UTC with its 2048 return", carta(1933, 1, 21, 12, 0, 67.28, 14.40, 2048)},
+  };
+  int fallos = 0, numeros = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    const std::vector<Glifo> glifos = Dibuja(c.carta, astro::EfemerideReal());
+    CompruebaGlifos(*d_, glifos, c.carta.Requisitos.RevolucionSolar ? 24 : 12, Tendido(12, 4.57));
+    fallos += CompruebaLineasYCasas(glifos, calculada_, {}, SinSitioEnSuCasa(glifos, calculada_));
+    numeros += CompruebaNumeros(*d_, calculada_);
+  }
+  EXPECT_EQ(fallos, 0);
+  EXPECT_EQ(numeros, 0);
 }
 
 // A body a few tenths of a degree from an axis: its glyph is drawn beside the axis' line and
