@@ -251,7 +251,7 @@ void DibujaLineasDesplazados(TDibujo& t, const TPosicionesSimbolos& pos, const T
                              double radioGrado) {
   doc::tDoc& d = t.Doc;
   for (const TPosSimbolo& p : pos) {
-    if (!p.Colocado || !p.Desplazado || p.LineaTapada) continue;
+    if (!p.Colocado || !p.Desplazado) continue;
     const TLineaGrado l =
         LineaAlGrado(p, t.G, calculos.Astros[static_cast<std::size_t>(p.Astro)].AnguloRueda, radioGrado);
     d.PrintSettings.Color = astro::ColorAstro(p.Astro);
@@ -454,7 +454,6 @@ void PosicionaSimboloAstro(TPosicionesSimbolos& pos, const TGeometriaRueda& g, i
   p.Colocado = true;
   p.Astro = code;
   p.ConCodo = false;
-  p.LineaTapada = false;
 }
 
 TPosicionesRueda PosicionesSimbolos(const astro::TCartaAstral& calculada, double zoom) {

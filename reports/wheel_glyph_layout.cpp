@@ -591,16 +591,13 @@ class TDisposicion {
 
   // The angles at which the lines of the members leave the lane for their glyphs (see Codo),
   // growing with the members' order so the lines never cross.
-  // `tapada` receives whether each line would still cross a glyph or a house number.
-  std::vector<double> Codos(std::vector<bool>& tapada) const {
+  std::vector<double> Codos() const {
     std::vector<double> r(m_.size(), 0);
-    tapada.assign(m_.size(), false);
     double desde = -1e18;
     for (std::size_t q = 0; q < m_.size(); ++q) {
       int cruces = 0;
       double fin = desde;
       r[q] = Codo(q, fin, cruces);
-      tapada[q] = cruces > 0;
       if (Desplazado(q)) desde = fin;
     }
     return r;
@@ -1150,12 +1147,10 @@ void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, cons
     if (enFalta() >= faltan) m = conCasas;
   }
   // The lines are laid out again once the lone glyphs are back in their places.
-  std::vector<bool> tapada;
-  DevuelveASuSitio(m, disposicion.Codos(tapada), radioCodo, g, banda);
-  const std::vector<double> codos = disposicion.Codos(tapada);
+  DevuelveASuSitio(m, disposicion.Codos(), radioCodo, g, banda);
+  const std::vector<double> codos = disposicion.Codos();
   for (std::size_t q = 0; q < n; ++q) {
     TPosSimbolo& p = *m[q].p;
-    p.LineaTapada = tapada[q];
     p.AnguloCodo = astro::ReduceGrados(codos[q]);
     p.RadioCodo = radioCodo;
     p.ConCodo = true;

@@ -225,29 +225,35 @@ std::string Texto(const Segmento& s) {
 }
 
 // Every drawn leader clear of the other glyphs with their degree labels and of the other
-// leaders; returns how many crossings it found.
-int CompruebaLineas(const doc::tDoc& d, const std::vector<Glifo>& glifos) {
+// leaders, except at most `cruzan` leaders that could run no other way than through another
+// glyph; returns how many more leaders cross.
+int CompruebaLineas(const doc::tDoc& d, const std::vector<Glifo>& glifos, int cruzan = 0) {
   std::vector<std::vector<Segmento>> lineas;
   for (const Glifo& g : glifos) lineas.push_back(Linea(d, g));
   int cruces = 0;
-  for (std::size_t i = 0; i < glifos.size(); ++i)
+  std::string que;
+  for (std::size_t i = 0; i < glifos.size(); ++i) {
+    bool cruza = false;
     for (const Segmento& s : lineas[i]) {
-      SCOPED_TRACE(glifos[i].nombre + "'s line " + Texto(s));
+      const std::string linea = "\n  " + glifos[i].nombre + "'s line " + Texto(s);
       for (std::size_t j = 0; j < glifos.size(); ++j) {
         if (j == i) continue;
         if (Atraviesa(s, glifos[j].entera)) {
-          ++cruces;
-          ADD_FAILURE() << "through " << glifos[j].nombre << " " << Texto(glifos[j].entera);
+          cruza = true;
+          que += linea + " through " + glifos[j].nombre + " " + Texto(glifos[j].entera);
         }
         if (j < i) continue;
         for (const Segmento& u : lineas[j])
           if (Cruzan(s, u)) {
-            ++cruces;
-            ADD_FAILURE() << "across " << glifos[j].nombre << "'s line " << Texto(u);
+            cruza = true;
+            que += linea + " across " + glifos[j].nombre + "'s line " + Texto(u);
           }
       }
     }
-  return cruces;
+    if (cruza) ++cruces;
+  }
+  EXPECT_LE(cruces, cruzan) << "leaders crossing a glyph or a leader:" << que;
+  return std::max(0, cruces - cruzan);
 }
 
 double AnguloDibujado(const Caja& c) { return std::atan2(kCentro - (c.t + c.b) / 2, (c.l + c.r) / 2 - kCentro) / kRad; }
@@ -259,11 +265,9 @@ double AnguloDibujado(const Caja& c) { return std::atan2(kCentro - (c.t + c.b) /
 // at most 0.85 cm with their labels push the outermost (n - 1) / 2 x 0.85 cm from the middle,
 // at radius 0.9 x 6.6 = 5.94 cm natal, 0.9 x 6.6 / 1.3 = 4.57 cm inside a return.
 //
-// A glyph away from its degree has a line to it, except at most `sinLinea` of them whose line
-// could pass no other way than through another glyph.
+// A glyph away from its degree has a line to it.
 constexpr double Tendido(int n, double radio) { return (n - 1) / 2.0 * 0.85 / radio / kRad; }
-void CompruebaGlifos(const doc::tDoc& d, const std::vector<Glifo>& glifos, std::size_t cuantos, double maximo,
-                     int sinLinea = 0) {
+void CompruebaGlifos(const doc::tDoc& d, const std::vector<Glifo>& glifos, std::size_t cuantos, double maximo) {
   std::string sinSuLinea;
   int faltan = 0;
   ASSERT_GE(glifos.size(), cuantos);
@@ -302,7 +306,7 @@ void CompruebaGlifos(const doc::tDoc& d, const std::vector<Glifo>& glifos, std::
     EXPECT_NEAR(g.caja->RectCaja.Right, g.imagen.r * 100, 1.0);
     EXPECT_NEAR(g.caja->RectCaja.Bottom, g.imagen.b * 100, 1.0);
   }
-  EXPECT_LE(faltan, sinLinea) << "away from their degrees with no line:" << sinSuLinea;
+  EXPECT_EQ(faltan, 0) << "away from their degrees with no line:" << sinSuLinea;
 }
 
 class DisposicionGlifos : public ::testing::Test {
@@ -415,34 +419,33 @@ TEST_F(DisposicionGlifos, TenBodiesWithinTenDegrees) {
     double desde;  // longitude of the first body, degrees
     bool revolucion;
     double maximo;
-    int sinLinea = 0;
   };
   const Caso casos[] = {
       {"on the Ascendant (drawing angle 175..184)", 355, false, Tendido(10, 5.94)},
-      // All ten in one house and kept inside its 30º, on three tracks: the lines of some of
-      // the innermost would cross a glyph whichever way they ran.
-      {"over house 4's number (280..289)", 100, false, Tendido(10, 5.94), 2},
+      // All ten in one house and kept inside its 30º, on three tracks.
+      {"over house 4's number (280..289)", 100, false, Tendido(10, 5.94)},
       {"at the bottom (265..274)", 85, false, Tendido(10, 5.94)},
       {"at the top (85..94)", 265, false, Tendido(10, 5.94)},
       {"at the right (355..4)", 175, false, Tendido(10, 5.94)},
-      {"upper right diagonal (40..49)", 220, false, Tendido(10, 5.94), 1},
-      {"lower left diagonal (220..229)", 40, false, Tendido(10, 5.94), 1},
+      {"upper right diagonal (40..49)", 220, false, Tendido(10, 5.94)},
+      {"lower left diagonal (220..229)", 40, false, Tendido(10, 5.94)},
       {"return wheel, at the bottom", 85, true, Tendido(10, 4.57)},
       // The Ascendant's arrowhead fills most of the narrow natal ring's houses 12 and 1: the
       // glyphs those cannot hold go on into house 2, the last a place further.
       {"return wheel, on the Ascendant", 355, true, Tendido(11, 4.57)},
-      // Ten glyphs on three tracks of the narrow natal ring: two lines would cross a glyph.
-      {"return wheel, upper right diagonal", 220, true, Tendido(10, 4.57), 2},
+      // Ten glyphs on three tracks of the narrow natal ring.
+      {"return wheel, upper right diagonal", 220, true, Tendido(10, 4.57)},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
     const std::vector<Glifo> glifos = DibujaDiezCuerpos(c.desde, c.revolucion);
-    CompruebaGlifos(*d_, glifos, c.revolucion ? 20u : 10u, c.maximo, c.sinLinea);
+    CompruebaGlifos(*d_, glifos, c.revolucion ? 20u : 10u, c.maximo);
   }
 }
 
 // The line from a body's degree to its glyph laid away passes by every other glyph, degree
-// label and line, over the crowded wheels of the tests above.
+// label and line, over the crowded wheels of the tests above; where ten glyphs fill a house
+// on three tracks, the lines of a few of the innermost cross a glyph whichever way they run.
 TEST_F(DisposicionGlifos, LinesToTheDegreesPassClearOfTheOtherGlyphs) {
   struct Caso {
     const char* que;
@@ -461,12 +464,13 @@ TEST_F(DisposicionGlifos, LinesToTheDegreesPassClearOfTheOtherGlyphs) {
   struct CasoDiez {
     double desde;
     bool revolucion;
+    int cruzan = 0;
   };
-  const CasoDiez diez[] = {{355, false}, {100, false}, {85, false}, {265, false}, {175, false},
-                           {220, false}, {40, false},  {85, true},  {355, true},  {220, true}};
+  const CasoDiez diez[] = {{355, false}, {100, false, 2}, {85, false}, {265, false},   {175, false},
+                           {220, false, 1}, {40, false, 1}, {85, true},  {355, true}, {220, true}};
   for (const CasoDiez& c : diez) {
     SCOPED_TRACE("ten bodies from " + std::to_string(c.desde) + (c.revolucion ? " with a return" : ""));
-    cruces += CompruebaLineas(*d_, DibujaDiezCuerpos(c.desde, c.revolucion));
+    cruces += CompruebaLineas(*d_, DibujaDiezCuerpos(c.desde, c.revolucion), c.cruzan);
   }
   EXPECT_EQ(cruces, 0);
 }
@@ -618,9 +622,9 @@ TEST_F(DisposicionGlifos, GlyphsStayOffTheLinesInsideTheirHouses) {
   struct Caso {
     const char* que;
     astro::TCartaAstral carta;
-    // Glyphs whose line to the degree would cross another glyph whichever way it ran (the
-    // glyph then goes without it); glyphs their house cannot hold.
-    int sinLinea = 0;
+    // Glyphs whose line to the degree crosses another glyph whichever way it runs; glyphs
+    // their house cannot hold.
+    int cruzan = 0;
     std::vector<EnLaCasaVecina> vecinos = {};
   };
   // The stellium's house 4 (276º-309º of the drawing) in the narrow natal ring of a return
@@ -649,9 +653,9 @@ TEST_F(DisposicionGlifos, GlyphsStayOffTheLinesInsideTheirHouses) {
     SCOPED_TRACE(c.que);
     const std::vector<Glifo> glifos = Dibuja(c.carta, astro::EfemerideReal());
     const std::size_t cuantos = c.carta.Requisitos.RevolucionSolar ? 24 : 12;
-    CompruebaGlifos(*d_, glifos, cuantos, Tendido(12, 4.57), c.sinLinea);
+    CompruebaGlifos(*d_, glifos, cuantos, Tendido(12, 4.57));
     fallos += CompruebaLineasYCasas(glifos, calculada_, c.vecinos);
-    cruces += CompruebaLineas(*d_, glifos);
+    cruces += CompruebaLineas(*d_, glifos, c.cruzan);
   }
   EXPECT_EQ(fallos, 0);
   EXPECT_EQ(cruces, 0);
@@ -714,6 +718,15 @@ int CompruebaNumeros(const doc::tDoc& d, const astro::TCartaAstral& carta) {
     if (!bien) ++fallos;
   }
   return fallos;
+}
+
+// A glyph drawn more than a degree from its body always has its leader, even where that line
+// must cross another glyph: Kolkata 1990-01-24 20:01 UTC, the Moon drawn 6.8º from its degree
+// among the crowded glyphs around it.
+TEST_F(DisposicionGlifos, AGlyphAwayFromItsDegreeAlwaysHasItsLeader) {
+  const std::vector<Glifo> glifos =
+      Dibuja(CartaReal(1990, 1, 24, 20, 22.57, 88.36, 0, 1, kCuerposPrimeraEjecucion), astro::EfemerideReal());
+  CompruebaGlifos(*d_, glifos, 12, Tendido(12, 5.94));
 }
 
 // Narrow houses of high latitudes, where cusps crowd beside the axes: the glyphs off the
