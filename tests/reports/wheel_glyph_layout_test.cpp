@@ -8,9 +8,11 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <tuple>
 #include <numbers>
+#include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "astro/angles.h"
@@ -145,29 +147,38 @@ std::vector<Caja> NumerosDeCasa(const doc::tDoc& d) {
 struct Segmento {
   double x1, y1, x2, y2;
 };
-// The lines of a page.
-std::vector<Segmento> LineasDePagina(const doc::tDoc& d) {
-  std::vector<Segmento> r;
-  for (const auto& it : d.Pages[0]->Items)
-    if (it->ItemType == doc::itLine) r.push_back({it->Left, it->Top, it->Left + it->Width, it->Top + it->Height});
-  return r;
-}
+// The lines of a page, with their ends sorted by x for the search of the lines that start
+// near a point.
+struct LineasDePagina {
+  explicit LineasDePagina(const doc::tDoc& d) {
+    for (const auto& it : d.Pages[0]->Items)
+      if (it->ItemType == doc::itLine) lineas.push_back({it->Left, it->Top, it->Left + it->Width, it->Top + it->Height});
+    for (std::size_t k = 0; k < lineas.size(); ++k) {
+      extremos.push_back({lineas[k].x1, k});
+      extremos.push_back({lineas[k].x2, k});
+    }
+    std::sort(extremos.begin(), extremos.end());
+  }
+  std::vector<Segmento> lineas;
+  std::vector<std::pair<double, std::size_t>> extremos;
+};
 
 // The chain of lines from (x, y) whose last end lies by box c, followed depth first. Ticks,
-// cusps and axes meet at common ends, so the paths branch: `pasos` bounds how many are tried
-// (a leader is a chain of a few dozen lines at most, found within a few hundred steps).
-bool Sigue(const std::vector<Segmento>& lineas, const Caja& c, double x, double y, double tolerancia,
-           std::vector<bool>& usada, std::vector<Segmento>& cadena, int& pasos) {
+// cusps and axes meet at common ends, so the paths branch: `pasos` bounds how many are tried.
+bool Sigue(const LineasDePagina& p, const Caja& c, double x, double y, double tolerancia, std::vector<bool>& usada,
+           std::vector<Segmento>& cadena, int& pasos) {
   if (!cadena.empty() && DistanciaACaja(x, y, c) < 0.1) return true;
   if (cadena.size() >= 64 || --pasos < 0) return false;
-  for (std::size_t k = 0; k < lineas.size(); ++k) {
+  const auto desde = std::lower_bound(p.extremos.begin(), p.extremos.end(), std::pair{x - tolerancia, std::size_t{0}});
+  for (auto e = desde; e != p.extremos.end() && e->first <= x + tolerancia; ++e) {
+    const std::size_t k = e->second;
     if (usada[k]) continue;
-    Segmento s = lineas[k];
+    Segmento s = p.lineas[k];
     if (std::hypot(s.x2 - x, s.y2 - y) < tolerancia) s = {s.x2, s.y2, s.x1, s.y1};
     if (std::hypot(s.x1 - x, s.y1 - y) >= tolerancia) continue;
     usada[k] = true;
     cadena.push_back(s);
-    if (Sigue(lineas, c, s.x2, s.y2, 0.005, usada, cadena, pasos)) return true;
+    if (Sigue(p, c, s.x2, s.y2, 0.005, usada, cadena, pasos)) return true;
     cadena.pop_back();
     usada[k] = false;
     if (pasos < 0) return false;
@@ -178,10 +189,10 @@ bool Sigue(const std::vector<Segmento>& lineas, const Caja& c, double x, double 
 std::vector<Segmento> Linea(const doc::tDoc& d, const Glifo& g) {
   const double x = kCentro + g.anillo.grado * std::cos(g.angulo * kRad);
   const double y = kCentro - g.anillo.grado * std::sin(g.angulo * kRad);
-  const std::vector<Segmento> lineas = LineasDePagina(d);
-  std::vector<bool> usada(lineas.size(), false);
+  const LineasDePagina lineas(d);
+  std::vector<bool> usada(lineas.lineas.size(), false);
   std::vector<Segmento> cadena;
-  int pasos = 5000;
+  int pasos = 200000;
   if (!Sigue(lineas, g.entera, x, y, 0.02, usada, cadena, pasos)) cadena.clear();
   return cadena;
 }
@@ -759,6 +770,47 @@ TEST_F(DisposicionGlifos, NarrowHousesKeepGlyphsAndNumbersOffTheLines) {
   EXPECT_EQ(fallos, 0);
   EXPECT_EQ(numeros, 0);
 }
+
+// Wheels as the first run draws them at random moments of 1900–2097 and places at 34ºS–60ºN,
+// one in three with a return ring, in six batches of 50 (enough to show a fault of one wheel
+// in a hundred): every glyph clear of the others, of the lines and the house numbers, in its
+// house unless its house cannot hold its glyphs, in the zodiac order of its body, joined to
+// its degree when drawn more than 1º away; every house number off the lines. A failing wheel
+// is named with the reportdemo arguments that draw it.
+class MuestraRuedas : public DisposicionGlifos, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MuestraRuedas, RandomWheelsKeepEveryGlyphInItsHouse) {
+  constexpr int kRuedas = 50;
+  std::mt19937 azar(7919u * static_cast<unsigned>(GetParam() + 1));
+  const auto entero = [&](int desde, int hasta) { return desde + static_cast<int>(azar() % (hasta - desde + 1)); };
+  const auto real = [&](double desde, double hasta) { return desde + (hasta - desde) * (azar() / 4294967296.0); };
+  const ::testing::TestResult& resultado = *::testing::UnitTest::GetInstance()->current_test_info()->result();
+  std::string malas;
+  for (int i = 0; i < kRuedas; ++i) {
+    const int anyo = entero(1900, 2097), mes = entero(1, 12), dia = entero(1, 28), hora = entero(0, 23),
+              minuto = entero(0, 59);
+    const double latitud = std::nearbyint(real(-34, 60) * 100) / 100;
+    const double longitud = std::nearbyint(real(-180, 180) * 100) / 100;
+    const int revolucion = (GetParam() * kRuedas + i) % 3 == 0 ? anyo + entero(1, 60) : 0;
+    char linea[160];
+    std::snprintf(linea, sizeof linea, "wheel --utc %04d-%02d-%02dT%02d:%02d --lat %.2f --lon %.2f", anyo, mes, dia,
+                  hora, minuto, latitud, longitud);
+    std::string que = linea;
+    if (revolucion) que += " --return " + std::to_string(revolucion);
+    SCOPED_TRACE(que);
+    const int antes = resultado.total_part_count();
+    const std::vector<Glifo> glifos = Dibuja(
+        CartaReal(anyo, mes, dia, hora, latitud, longitud, revolucion, minuto, kCuerposPrimeraEjecucion),
+        astro::EfemerideReal());
+    CompruebaGlifos(*d_, glifos, revolucion ? 24 : 12, Tendido(12, 4.57));
+    CompruebaLineasYCasas(glifos, calculada_, {}, SinSitioEnSuCasa(glifos, calculada_));
+    CompruebaNumeros(*d_, calculada_);
+    if (resultado.total_part_count() > antes) malas += "\n  " + que;
+  }
+  EXPECT_TRUE(malas.empty()) << "wheels with a glyph or a number out of place:" << malas;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tandas, MuestraRuedas, ::testing::Range(0, 6));
 
 // A body a few tenths of a degree from an axis: its glyph is drawn beside the axis' line and
 // arrowhead, on the side of its own house, not across them. Ascendant 0º Aries with equal
