@@ -180,12 +180,10 @@ void DibujaEje(TDibujo& t, double angulo, double exterior, double interior, int 
   for (const TLineaBanda& l : lineas) {
     d.Line(l.A.X, l.A.Y, l.B.X, l.B.Y, grosor);
     banda.Lineas.push_back(l);
-    if (&l == &lineas[0]) {
-      const auto caja = LineasParalelas(l.A, l.B);
-      AnyadeCajaPoligono(t.Cajas, t.E, caja[0], caja[1], caja[2], caja[3],
-                         etiqueta + " - " + astro::TextoGrados(GradosEnSigno(longitud)));
-    }
   }
+  const auto caja = LineasParalelas(lineas[0].A, lineas[0].B);
+  AnyadeCajaPoligono(t.Cajas, t.E, caja[0], caja[1], caja[2], caja[3],
+                     etiqueta + " - " + astro::TextoGrados(GradosEnSigno(longitud)));
 }
 
 void DibujaEjes(TDibujo& t, double exterior, double interior, double anguloASC, double anguloMC, double ascendente,
