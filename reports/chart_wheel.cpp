@@ -105,9 +105,26 @@ void DibujaRuedaSignos(TDibujo& t, double ascendente) {
   }
 }
 
+// The lines of an axis at drawing angle `angulo` across the band from `exterior` to
+// `interior`, drawn with pen width `grosor`: the axis, the two sides of its arrowhead and the
+// opposite half.
+std::array<TLineaBanda, 4> LineasEje(const TGeometriaRueda& g, double angulo, double exterior, double interior,
+                                     double grosor) {
+  const doc::tPointF a = PuntoRueda(g, angulo, exterior), b = PuntoRueda(g, angulo, interior);
+  const double radioPunta = exterior - (exterior - interior) / 3;
+  return {TLineaBanda{a, b, grosor / 2},
+          {a, PuntoRueda(g, angulo + 7.5, radioPunta), grosor / 2},
+          {a, PuntoRueda(g, angulo - 7.5, radioPunta), grosor / 2},
+          {PuntoRueda(g, angulo - 180, exterior), PuntoRueda(g, angulo - 180, interior), grosor / 2}};
+}
+
+// Pen width of the axes, cm.
+double GrosorEje(double zoom) { return 2 * GrosorPagina(zoom); }
+
 // The house ring of one chart between two radii, house 1 starting at `inicio`; returns the
 // drawing angle of the Midheaven (the start of house 10). `banda` receives the boxes of the
-// house numbers, the cusps' angles and their lines.
+// house numbers, the cusps' angles and their lines. The numbers keep off the cusps, off the
+// axes that will be drawn at house 1's and house 10's starts and apart.
 double DibujaCasas(TDibujo& t, const TCalculosCarta& calculos, double radioExterior, double radioInterior,
                    double inicio, bool numerosPorDentro, TBandaSimbolos& banda) {
   doc::tDoc& d = t.Doc;
@@ -116,6 +133,10 @@ double DibujaCasas(TDibujo& t, const TCalculosCarta& calculos, double radioExter
   const double anchoX = d.TextWidth("X");
   const double radioNumero = numerosPorDentro ? radioInterior + anchoX : radioExterior - anchoX;
   double angulo = inicio, anguloMC = inicio;
+  std::vector<std::size_t> numeros;
+  TBandaSimbolos conEjes = banda;
+  conEjes.Interior = radioInterior;
+  conEjes.Exterior = radioExterior;
   for (int k = 1; k <= 12; ++k) {
     const double siguiente = astro::Cuspide(calculos, k == 12 ? 1 : k + 1);
     const double fin = astro::ReduceGrados(angulo + (siguiente - astro::Cuspide(calculos, k)));
@@ -128,8 +149,22 @@ double DibujaCasas(TDibujo& t, const TCalculosCarta& calculos, double radioExter
     const doc::tPointF p = PuntoRueda(g, medio, radioNumero);
     d.PrintSettings.Color = tk::clBlack;
     d.WriteCentredAt(std::to_string(k), p.X, p.Y);
-    banda.Obstaculos.push_back(d.Page().Items.back()->BoundingBox());
+    numeros.push_back(d.Page().Items.size() - 1);
     angulo = fin;
+  }
+  conEjes.Cuspides = banda.Cuspides;
+  conEjes.Lineas = banda.Lineas;
+  for (const double eje : {inicio, anguloMC})
+    for (const TLineaBanda& l : LineasEje(g, eje, radioExterior, radioInterior, GrosorEje(g.Zoom)))
+      conEjes.Lineas.push_back(l);
+  std::vector<doc::tCajaCm> cajas;
+  for (const std::size_t i : numeros) cajas.push_back(d.Page().Items[i]->BoundingBox());
+  const std::vector<doc::tPointF> desplazamientos = ColocaNumerosCasa(cajas, g, conEjes);
+  for (std::size_t k = 0; k < numeros.size(); ++k) {
+    doc::tItem& it = *d.Page().Items[numeros[k]];
+    it.Left += desplazamientos[k].X;
+    it.Top += desplazamientos[k].Y;
+    banda.Obstaculos.push_back(it.BoundingBox());
   }
   return anguloMC;
 }
@@ -139,23 +174,16 @@ void DibujaEje(TDibujo& t, double angulo, double exterior, double interior, int 
                double longitud, TBandaSimbolos& banda) {
   doc::tDoc& d = t.Doc;
   const TGeometriaRueda& g = t.G;
-  const float grosor = static_cast<float>(2 * GrosorPagina(g.Zoom));
+  const float grosor = static_cast<float>(GrosorEje(g.Zoom));
   d.PrintSettings.Color = color;
-  const doc::tPointF a = PuntoRueda(g, angulo, exterior), b = PuntoRueda(g, angulo, interior);
-  d.Line(a.X, a.Y, b.X, b.Y, grosor);
-  banda.Lineas.push_back({a, b, grosor / 2.0});
-  const auto caja = LineasParalelas(a, b);
+  const std::array<TLineaBanda, 4> lineas = LineasEje(g, angulo, exterior, interior, grosor);
+  for (const TLineaBanda& l : lineas) {
+    d.Line(l.A.X, l.A.Y, l.B.X, l.B.Y, grosor);
+    banda.Lineas.push_back(l);
+  }
+  const auto caja = LineasParalelas(lineas[0].A, lineas[0].B);
   AnyadeCajaPoligono(t.Cajas, t.E, caja[0], caja[1], caja[2], caja[3],
                      etiqueta + " - " + astro::TextoGrados(GradosEnSigno(longitud)));
-  const double radioPunta = exterior - (exterior - interior) / 3;
-  for (double lado : {7.5, -7.5}) {
-    const doc::tPointF p = PuntoRueda(g, angulo + lado, radioPunta);
-    d.Line(a.X, a.Y, p.X, p.Y, grosor);
-    banda.Lineas.push_back({a, p, grosor / 2.0});
-  }
-  const doc::tPointF p = PuntoRueda(g, angulo - 180, exterior), q = PuntoRueda(g, angulo - 180, interior);
-  d.Line(p.X, p.Y, q.X, q.Y, grosor);
-  banda.Lineas.push_back({p, q, grosor / 2.0});
 }
 
 void DibujaEjes(TDibujo& t, double exterior, double interior, double anguloASC, double anguloMC, double ascendente,
@@ -221,7 +249,7 @@ void DibujaLineasDesplazados(TDibujo& t, const TPosicionesSimbolos& pos, const T
                              double radioGrado) {
   doc::tDoc& d = t.Doc;
   for (const TPosSimbolo& p : pos) {
-    if (!p.Colocado || !p.Desplazado || p.LineaTapada) continue;
+    if (!p.Colocado || !p.Desplazado) continue;
     const TLineaGrado l =
         LineaAlGrado(p, t.G, calculos.Astros[static_cast<std::size_t>(p.Astro)].AnguloRueda, radioGrado);
     d.PrintSettings.Color = astro::ColorAstro(p.Astro);
@@ -424,7 +452,6 @@ void PosicionaSimboloAstro(TPosicionesSimbolos& pos, const TGeometriaRueda& g, i
   p.Colocado = true;
   p.Astro = code;
   p.ConCodo = false;
-  p.LineaTapada = false;
 }
 
 TPosicionesRueda PosicionesSimbolos(const astro::TCartaAstral& calculada, double zoom) {

@@ -108,9 +108,6 @@ struct TPosSimbolo {
   // degree to angle AnguloCodo (degrees) at radius RadioCodo (cm), then runs straight to the box.
   bool ConCodo = false;
   double AnguloCodo = 0, RadioCodo = 0;
-  // That line would cross another glyph however it ran: it is left out (the degree label and
-  // the tick give the degree).
-  bool LineaTapada = false;
 };
 using TPosicionesSimbolos = std::array<TPosSimbolo, astro::kUltimoAstro + 1>;
 

@@ -44,8 +44,12 @@ constexpr int kMaxVueltas = 40;
 // Rounds of laying a group on its tracks, and of projecting its angles on their constraints.
 constexpr int kVueltasPistas = 8;
 constexpr int kVueltasProyeccion = 500;
-// At most this many glyphs go over into the next house.
+// At most this many glyphs go over into the next house, past at most this many houses too
+// narrow for them.
 constexpr std::size_t kMaxMudanzas = 8;
+constexpr int kMaxSaltosCasa = 3;
+// Radial step of the search for a place in such a house, cm.
+constexpr double kPasoRadialDestino = 0.05;
 // A group stays on one track unless that moves a glyph further than this many glyphs' room.
 // A line from a degree through another glyph weighs as much as this many degrees of shift.
 constexpr double kSitiosEnUnaPista = 2.0;
@@ -186,6 +190,17 @@ std::pair<double, double> LimitesEnSector(const TPosSimbolo& p, double rho, cons
   return {desde + 1e-6, hasta - 1e-6};
 }
 
+// The places a house number is tried at, away from its first one: radial steps, cm, and
+// angular steps, degrees, up to these bounds.
+constexpr double kPasoNumeroRadial = 0.05;
+constexpr int kPasosNumeroRadiales = 16;
+constexpr double kPasoNumeroAngular = 0.25;
+constexpr int kPasosNumeroAngulares = 160;
+// What a number laid out of its house, or before the number of the house before it, weighs
+// against a shift, cm.
+constexpr double kPesoNumeroFuera = 1.0;
+constexpr double kPesoNumeroDesordenado = 5.0;
+
 // Half the width of the widest line across the band, cm.
 double SemigrosorMaximo(const TBandaSimbolos& banda) {
   double h = 0;
@@ -281,6 +296,29 @@ struct TMiembro {
 };
 
 bool MismaCasa(const TMiembro& x, const TMiembro& y) { return std::fabs(x.sector.Desde - y.sector.Desde) < 1e-9; }
+
+// The house a member goes into over the cusp before (`antes`) or after its house: the next one
+// on that side, or past it while that one, like a house of a few degrees between two cusps
+// or beside an axis' arrowhead, has no place for the member's box alone at or below its
+// radius; and whether it holds it.
+std::pair<TSector, bool> Destino(const TMiembro& x, bool antes, const TGeometriaRueda& g,
+                                 const TBandaSimbolos& banda) {
+  const double margen = kHolguraLinea + SemigrosorMaximo(banda);
+  const auto cabe = [&](const TSector& s) {
+    for (double rho = x.tope; rho > banda.Interior; rho -= kPasoRadialDestino) {
+      const auto [desde, hasta] = LimitesEnSector(*x.p, rho, s, margen, g);
+      for (double t = desde; t <= hasta; t += kPasoLimite)
+        if (CabeEnBanda(CajaEn(*x.p, EnRueda(g, t, rho)), g, banda, kHolgura)) return true;
+    }
+    return false;
+  };
+  TSector s = x.sector;
+  for (int paso = 0; paso < kMaxSaltosCasa; ++paso) {
+    s = SectorDe(banda, antes ? s.Desde - 1e-7 : s.Hasta + 1e-7);
+    if (cabe(s)) return {s, true};
+  }
+  return {SectorDe(banda, antes ? x.sector.Desde - 1e-7 : x.sector.Hasta + 1e-7), false};
+}
 
 // How the members of a crowded group share k tracks: in turn from the first, from the second,
 // in turn from both ends towards the middle, or the ends outermost and the middle innermost
@@ -553,16 +591,13 @@ class TDisposicion {
 
   // The angles at which the lines of the members leave the lane for their glyphs (see Codo),
   // growing with the members' order so the lines never cross.
-  // `tapada` receives whether each line would still cross a glyph or a house number.
-  std::vector<double> Codos(std::vector<bool>& tapada) const {
+  std::vector<double> Codos() const {
     std::vector<double> r(m_.size(), 0);
-    tapada.assign(m_.size(), false);
     double desde = -1e18;
     for (std::size_t q = 0; q < m_.size(); ++q) {
       int cruces = 0;
       double fin = desde;
       r[q] = Codo(q, fin, cruces);
-      tapada[q] = cruces > 0;
       if (Desplazado(q)) desde = fin;
     }
     return r;
@@ -918,6 +953,58 @@ void DevuelveASuSitio(std::vector<TMiembro>& m, const std::vector<double>& codos
 
 }  // namespace
 
+std::vector<doc::tPointF> ColocaNumerosCasa(const std::vector<doc::tCajaCm>& cajas, const TGeometriaRueda& g,
+                                            const TBandaSimbolos& banda) {
+  std::vector<doc::tPointF> r(cajas.size(), doc::tPointF{0, 0});
+  std::vector<Rect> puestos;
+  const double medio = (banda.Interior + banda.Exterior) / 2;
+  double anguloAnterior = 0;
+  for (std::size_t k = 0; k < cajas.size(); ++k) {
+    const doc::tCajaCm& o = cajas[k];
+    const Punto centro{(o.Left + o.Right) / 2.0, (o.Top + o.Bottom) / 2.0};
+    const double mitadAncho = (o.Right - o.Left) / 2.0, mitadAlto = (o.Bottom - o.Top) / 2.0;
+    const double rho0 = std::hypot(centro.x - g.CX, centro.y - g.CY);
+    const double theta0 = std::atan2(g.CY - centro.y, centro.x - g.CX) / tk::kGradARad;
+    const double haciaMedio = rho0 < medio ? 1.0 : -1.0;
+    const TSector casa = SectorDe(banda, theta0);
+    const auto caja = [&](double theta, double rho) {
+      const Punto c = EnRueda(g, theta, rho);
+      return Rect{c.x - mitadAncho, c.y - mitadAlto, c.x + mitadAncho, c.y + mitadAlto};
+    };
+    const auto libre = [&](const Rect& c, bool enBanda) {
+      if (TocaLinea(c, banda, kHolguraLinea)) return false;
+      if (enBanda && (DistanciaMinima2(c, g) < banda.Interior * banda.Interior ||
+                      DistanciaMaxima2(c, g) > banda.Exterior * banda.Exterior))
+        return false;
+      return std::none_of(puestos.begin(), puestos.end(), [&](const Rect& p) { return Solapan(c, p, kHolgura); });
+    };
+    double theta = theta0, rho = rho0;
+    if (!libre(caja(theta0, rho0), false)) {
+      double mejor = 1e18;
+      for (int i = 0; i <= kPasosNumeroRadiales; ++i) {
+        const double radio = rho0 + haciaMedio * i * kPasoNumeroRadial;
+        for (int j = -kPasosNumeroAngulares; j <= kPasosNumeroAngulares; ++j) {
+          const double angulo = theta0 + j * kPasoNumeroAngular;
+          const double desvio = std::fabs(j * kPasoNumeroAngular) * tk::kGradARad * radio + i * kPasoNumeroRadial;
+          double coste = desvio;
+          const double dentro = astro::ReduceGrados(angulo - casa.Desde);
+          if (casa.Desde > -1e17 && dentro >= casa.Hasta - casa.Desde) coste += kPesoNumeroFuera;
+          if (k > 0 && astro::ReduceGrados(angulo - anguloAnterior) > 180) coste += kPesoNumeroDesordenado;
+          if (coste >= mejor || !libre(caja(angulo, radio), true)) continue;
+          mejor = coste;
+          theta = angulo;
+          rho = radio;
+        }
+      }
+    }
+    const Punto c = EnRueda(g, theta, rho);
+    r[k] = {static_cast<float>(c.x - centro.x), static_cast<float>(c.y - centro.y)};
+    puestos.push_back(caja(theta, rho));
+    anguloAnterior = theta;
+  }
+  return r;
+}
+
 void SeparaSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& /*g*/, const astro::TCalculosCarta& calculos,
                     int a, int b) {
   if (EsEje(a) || EsEje(b)) return;
@@ -1037,10 +1124,20 @@ void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, cons
     TMiembro& ultimo = m[hasta - 1];
     bool antes = primero.a - primero.sector.Desde <= ultimo.sector.Hasta - ultimo.a;
     if ((antes ? primero : ultimo).mudado) antes = !antes;
+    // Over the cusp on that side, or on the other where only that side, or that side nearer
+    // the body, has a house with room for it.
+    if (const TMiembro& otro = antes ? ultimo : primero; !otro.mudado) {
+      const TMiembro& este = antes ? primero : ultimo;
+      const auto [aqui, cabeAqui] = Destino(este, antes, g, banda);
+      const auto [alli, cabeAlli] = Destino(otro, !antes, g, banda);
+      const double distanciaAqui = antes ? este.a - aqui.Hasta : aqui.Desde - este.a;
+      const double distanciaAlli = antes ? alli.Desde - otro.a : otro.a - alli.Hasta;
+      if (cabeAlli && (!cabeAqui || distanciaAlli < distanciaAqui)) antes = !antes;
+    }
     TMiembro& x = antes ? primero : ultimo;
     if (x.mudado) break;
     x.mudado = true;
-    x.sector = SectorDe(banda, antes ? x.sector.Desde - 1e-7 : x.sector.Hasta + 1e-7);
+    x.sector = Destino(x, antes, g, banda).first;
   }
   // A ring too crowded for its houses: laid without them, if that leaves fewer glyphs unclear.
   if (const std::size_t faltan = enFalta(); faltan > 0 && !banda.Cuspides.empty()) {
@@ -1050,12 +1147,10 @@ void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, cons
     if (enFalta() >= faltan) m = conCasas;
   }
   // The lines are laid out again once the lone glyphs are back in their places.
-  std::vector<bool> tapada;
-  DevuelveASuSitio(m, disposicion.Codos(tapada), radioCodo, g, banda);
-  const std::vector<double> codos = disposicion.Codos(tapada);
+  DevuelveASuSitio(m, disposicion.Codos(), radioCodo, g, banda);
+  const std::vector<double> codos = disposicion.Codos();
   for (std::size_t q = 0; q < n; ++q) {
     TPosSimbolo& p = *m[q].p;
-    p.LineaTapada = tapada[q];
     p.AnguloCodo = astro::ReduceGrados(codos[q]);
     p.RadioCodo = radioCodo;
     p.ConCodo = true;

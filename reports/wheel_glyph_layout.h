@@ -40,6 +40,15 @@ struct TBandaSimbolos {
   std::vector<double> Cuspides;
 };
 
+// Where the twelve house numbers of a ring go: each written centred at its house's mid angle
+// (`cajas`, cusp 1's number first, with the ring's cusps in banda.Cuspides) stays there when
+// its box is clear of the band's lines and of the numbers before it; else it moves to the
+// nearest place that is, along the ring and away from the circle it lies by (towards the
+// ring's middle), in its own house where that has room, after the number before it. Returns
+// the shift of each box, cm.
+std::vector<doc::tPointF> ColocaNumerosCasa(const std::vector<doc::tCajaCm>& cajas, const TGeometriaRueda& g,
+                                            const TBandaSimbolos& banda);
+
 // True when every drawn glyph (all but the Ascendant and the Midheaven) lies inside the band,
 // clear of the obstacles, of the lines and of every other drawn glyph, in the sector of its
 // body's house.

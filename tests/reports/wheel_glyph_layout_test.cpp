@@ -9,7 +9,10 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "astro/angles.h"
@@ -144,23 +147,41 @@ std::vector<Caja> NumerosDeCasa(const doc::tDoc& d) {
 struct Segmento {
   double x1, y1, x2, y2;
 };
-// The chain of lines from (x, y) whose last end lies by box c, followed depth first.
-bool Sigue(const doc::tDoc& d, const Caja& c, double x, double y, double tolerancia, std::vector<bool>& usada,
-           std::vector<Segmento>& cadena) {
+// The lines of a page, with their ends sorted by x for the search of the lines that start
+// near a point.
+struct LineasDePagina {
+  explicit LineasDePagina(const doc::tDoc& d) {
+    for (const auto& it : d.Pages[0]->Items)
+      if (it->ItemType == doc::itLine) lineas.push_back({it->Left, it->Top, it->Left + it->Width, it->Top + it->Height});
+    for (std::size_t k = 0; k < lineas.size(); ++k) {
+      extremos.push_back({lineas[k].x1, k});
+      extremos.push_back({lineas[k].x2, k});
+    }
+    std::sort(extremos.begin(), extremos.end());
+  }
+  std::vector<Segmento> lineas;
+  std::vector<std::pair<double, std::size_t>> extremos;
+};
+
+// The chain of lines from (x, y) whose last end lies by box c, followed depth first. Ticks,
+// cusps and axes meet at common ends, so the paths branch: `pasos` bounds how many are tried.
+bool Sigue(const LineasDePagina& p, const Caja& c, double x, double y, double tolerancia, std::vector<bool>& usada,
+           std::vector<Segmento>& cadena, int& pasos) {
   if (!cadena.empty() && DistanciaACaja(x, y, c) < 0.1) return true;
-  if (cadena.size() >= 64) return false;
-  const auto& items = d.Pages[0]->Items;
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    if (usada[k] || items[k]->ItemType != doc::itLine) continue;
-    const doc::tItem& it = *items[k];
-    Segmento s{it.Left, it.Top, it.Left + it.Width, it.Top + it.Height};
+  if (cadena.size() >= 64 || --pasos < 0) return false;
+  const auto desde = std::lower_bound(p.extremos.begin(), p.extremos.end(), std::pair{x - tolerancia, std::size_t{0}});
+  for (auto e = desde; e != p.extremos.end() && e->first <= x + tolerancia; ++e) {
+    const std::size_t k = e->second;
+    if (usada[k]) continue;
+    Segmento s = p.lineas[k];
     if (std::hypot(s.x2 - x, s.y2 - y) < tolerancia) s = {s.x2, s.y2, s.x1, s.y1};
     if (std::hypot(s.x1 - x, s.y1 - y) >= tolerancia) continue;
     usada[k] = true;
     cadena.push_back(s);
-    if (Sigue(d, c, s.x2, s.y2, 0.005, usada, cadena)) return true;
+    if (Sigue(p, c, s.x2, s.y2, 0.005, usada, cadena, pasos)) return true;
     cadena.pop_back();
     usada[k] = false;
+    if (pasos < 0) return false;
   }
   return false;
 }
@@ -168,9 +189,11 @@ bool Sigue(const doc::tDoc& d, const Caja& c, double x, double y, double toleran
 std::vector<Segmento> Linea(const doc::tDoc& d, const Glifo& g) {
   const double x = kCentro + g.anillo.grado * std::cos(g.angulo * kRad);
   const double y = kCentro - g.anillo.grado * std::sin(g.angulo * kRad);
-  std::vector<bool> usada(d.Pages[0]->Items.size(), false);
+  const LineasDePagina lineas(d);
+  std::vector<bool> usada(lineas.lineas.size(), false);
   std::vector<Segmento> cadena;
-  if (!Sigue(d, g.entera, x, y, 0.02, usada, cadena)) cadena.clear();
+  int pasos = 200000;
+  if (!Sigue(lineas, g.entera, x, y, 0.02, usada, cadena, pasos)) cadena.clear();
   return cadena;
 }
 
@@ -213,29 +236,35 @@ std::string Texto(const Segmento& s) {
 }
 
 // Every drawn leader clear of the other glyphs with their degree labels and of the other
-// leaders; returns how many crossings it found.
-int CompruebaLineas(const doc::tDoc& d, const std::vector<Glifo>& glifos) {
+// leaders, except at most `cruzan` leaders that could run no other way than through another
+// glyph; returns how many more leaders cross.
+int CompruebaLineas(const doc::tDoc& d, const std::vector<Glifo>& glifos, int cruzan = 0) {
   std::vector<std::vector<Segmento>> lineas;
   for (const Glifo& g : glifos) lineas.push_back(Linea(d, g));
   int cruces = 0;
-  for (std::size_t i = 0; i < glifos.size(); ++i)
+  std::string que;
+  for (std::size_t i = 0; i < glifos.size(); ++i) {
+    bool cruza = false;
     for (const Segmento& s : lineas[i]) {
-      SCOPED_TRACE(glifos[i].nombre + "'s line " + Texto(s));
+      const std::string linea = "\n  " + glifos[i].nombre + "'s line " + Texto(s);
       for (std::size_t j = 0; j < glifos.size(); ++j) {
         if (j == i) continue;
         if (Atraviesa(s, glifos[j].entera)) {
-          ++cruces;
-          ADD_FAILURE() << "through " << glifos[j].nombre << " " << Texto(glifos[j].entera);
+          cruza = true;
+          que += linea + " through " + glifos[j].nombre + " " + Texto(glifos[j].entera);
         }
         if (j < i) continue;
         for (const Segmento& u : lineas[j])
           if (Cruzan(s, u)) {
-            ++cruces;
-            ADD_FAILURE() << "across " << glifos[j].nombre << "'s line " << Texto(u);
+            cruza = true;
+            que += linea + " across " + glifos[j].nombre + "'s line " + Texto(u);
           }
       }
     }
-  return cruces;
+    if (cruza) ++cruces;
+  }
+  EXPECT_LE(cruces, cruzan) << "leaders crossing a glyph or a leader:" << que;
+  return std::max(0, cruces - cruzan);
 }
 
 double AnguloDibujado(const Caja& c) { return std::atan2(kCentro - (c.t + c.b) / 2, (c.l + c.r) / 2 - kCentro) / kRad; }
@@ -247,11 +276,9 @@ double AnguloDibujado(const Caja& c) { return std::atan2(kCentro - (c.t + c.b) /
 // at most 0.85 cm with their labels push the outermost (n - 1) / 2 x 0.85 cm from the middle,
 // at radius 0.9 x 6.6 = 5.94 cm natal, 0.9 x 6.6 / 1.3 = 4.57 cm inside a return.
 //
-// A glyph away from its degree has a line to it, except at most `sinLinea` of them whose line
-// could pass no other way than through another glyph.
+// A glyph away from its degree has a line to it.
 constexpr double Tendido(int n, double radio) { return (n - 1) / 2.0 * 0.85 / radio / kRad; }
-void CompruebaGlifos(const doc::tDoc& d, const std::vector<Glifo>& glifos, std::size_t cuantos, double maximo,
-                     int sinLinea = 0) {
+void CompruebaGlifos(const doc::tDoc& d, const std::vector<Glifo>& glifos, std::size_t cuantos, double maximo) {
   std::string sinSuLinea;
   int faltan = 0;
   ASSERT_GE(glifos.size(), cuantos);
@@ -290,7 +317,7 @@ void CompruebaGlifos(const doc::tDoc& d, const std::vector<Glifo>& glifos, std::
     EXPECT_NEAR(g.caja->RectCaja.Right, g.imagen.r * 100, 1.0);
     EXPECT_NEAR(g.caja->RectCaja.Bottom, g.imagen.b * 100, 1.0);
   }
-  EXPECT_LE(faltan, sinLinea) << "away from their degrees with no line:" << sinSuLinea;
+  EXPECT_EQ(faltan, 0) << "away from their degrees with no line:" << sinSuLinea;
 }
 
 class DisposicionGlifos : public ::testing::Test {
@@ -403,34 +430,33 @@ TEST_F(DisposicionGlifos, TenBodiesWithinTenDegrees) {
     double desde;  // longitude of the first body, degrees
     bool revolucion;
     double maximo;
-    int sinLinea = 0;
   };
   const Caso casos[] = {
       {"on the Ascendant (drawing angle 175..184)", 355, false, Tendido(10, 5.94)},
-      // All ten in one house and kept inside its 30º, on three tracks: the lines of some of
-      // the innermost would cross a glyph whichever way they ran.
-      {"over house 4's number (280..289)", 100, false, Tendido(10, 5.94), 2},
+      // All ten in one house and kept inside its 30º, on three tracks.
+      {"over house 4's number (280..289)", 100, false, Tendido(10, 5.94)},
       {"at the bottom (265..274)", 85, false, Tendido(10, 5.94)},
       {"at the top (85..94)", 265, false, Tendido(10, 5.94)},
       {"at the right (355..4)", 175, false, Tendido(10, 5.94)},
-      {"upper right diagonal (40..49)", 220, false, Tendido(10, 5.94), 1},
-      {"lower left diagonal (220..229)", 40, false, Tendido(10, 5.94), 1},
+      {"upper right diagonal (40..49)", 220, false, Tendido(10, 5.94)},
+      {"lower left diagonal (220..229)", 40, false, Tendido(10, 5.94)},
       {"return wheel, at the bottom", 85, true, Tendido(10, 4.57)},
       // The Ascendant's arrowhead fills most of the narrow natal ring's houses 12 and 1: the
       // glyphs those cannot hold go on into house 2, the last a place further.
       {"return wheel, on the Ascendant", 355, true, Tendido(11, 4.57)},
-      // Ten glyphs on three tracks of the narrow natal ring: two lines would cross a glyph.
-      {"return wheel, upper right diagonal", 220, true, Tendido(10, 4.57), 2},
+      // Ten glyphs on three tracks of the narrow natal ring.
+      {"return wheel, upper right diagonal", 220, true, Tendido(10, 4.57)},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
     const std::vector<Glifo> glifos = DibujaDiezCuerpos(c.desde, c.revolucion);
-    CompruebaGlifos(*d_, glifos, c.revolucion ? 20u : 10u, c.maximo, c.sinLinea);
+    CompruebaGlifos(*d_, glifos, c.revolucion ? 20u : 10u, c.maximo);
   }
 }
 
 // The line from a body's degree to its glyph laid away passes by every other glyph, degree
-// label and line, over the crowded wheels of the tests above.
+// label and line, over the crowded wheels of the tests above; where ten glyphs fill a house
+// on three tracks, the lines of a few of the innermost cross a glyph whichever way they run.
 TEST_F(DisposicionGlifos, LinesToTheDegreesPassClearOfTheOtherGlyphs) {
   struct Caso {
     const char* que;
@@ -449,12 +475,13 @@ TEST_F(DisposicionGlifos, LinesToTheDegreesPassClearOfTheOtherGlyphs) {
   struct CasoDiez {
     double desde;
     bool revolucion;
+    int cruzan = 0;
   };
-  const CasoDiez diez[] = {{355, false}, {100, false}, {85, false}, {265, false}, {175, false},
-                           {220, false}, {40, false},  {85, true},  {355, true},  {220, true}};
+  const CasoDiez diez[] = {{355, false}, {100, false, 2}, {85, false}, {265, false},   {175, false},
+                           {220, false, 1}, {40, false, 1}, {85, true},  {355, true}, {220, true}};
   for (const CasoDiez& c : diez) {
     SCOPED_TRACE("ten bodies from " + std::to_string(c.desde) + (c.revolucion ? " with a return" : ""));
-    cruces += CompruebaLineas(*d_, DibujaDiezCuerpos(c.desde, c.revolucion));
+    cruces += CompruebaLineas(*d_, DibujaDiezCuerpos(c.desde, c.revolucion), c.cruzan);
   }
   EXPECT_EQ(cruces, 0);
 }
@@ -507,6 +534,31 @@ std::pair<double, double> Sector(const std::vector<double>& cuspides, double ang
   return {0, 0};
 }
 
+// Whether `anchoGrados` of a ring hold n glyphs: a glyph with its degree label needs 0.85 cm
+// along its ring, and every ring holds two tracks of them; a house holds its n glyphs when its
+// arc, on the circle 0.9 of the way out its ring (where a glyph alone is drawn), is at least
+// that for each glyph of the fuller track and one more (the room its cusps' lines and an
+// axis' arrowhead take).
+bool Caben(double anchoGrados, const Anillo& a, int n) {
+  return anchoGrados * kRad * 0.9 * a.exterior >= 0.85 * ((n + 1) / 2 + 1);
+}
+
+// Whether `dentro` holds for a house beside `casa` (first cusp, width), or for the one past
+// a house beside it too narrow for a glyph alone.
+template <class Dentro>
+bool DentroDeVecina(const std::vector<double>& cuspides, std::pair<double, double> casa, const Anillo& a,
+                    const Dentro& dentro) {
+  for (const bool antes : {true, false}) {
+    std::pair<double, double> s = casa;
+    for (int paso = 0; paso < 3; ++paso) {
+      s = Sector(cuspides, antes ? s.first - 1e-6 : s.first + s.second + 1e-6);
+      if (dentro(s)) return true;
+      if (Caben(s.second, a, 1)) break;
+    }
+  }
+  return false;
+}
+
 // A glyph its house cannot hold, drawn in the house next to it.
 struct EnLaCasaVecina {
   std::string nombre;
@@ -516,9 +568,10 @@ struct EnLaCasaVecina {
 // Every glyph with its degree label clear of every line drawn across its ring, by more than
 // the line's half width, and inside the sector of its body's house: the angle of each corner of
 // its box lies between the house's two cusps; those of `vecinos` inside the house before or
-// after it instead. Returns how many glyphs fail.
+// after it instead, and those of `sinSitio` in either. Returns how many glyphs fail.
 int CompruebaLineasYCasas(const std::vector<Glifo>& glifos, const astro::TCartaAstral& carta,
-                          const std::vector<EnLaCasaVecina>& vecinos = {}) {
+                          const std::vector<EnLaCasaVecina>& vecinos = {},
+                          const std::vector<EnLaCasaVecina>& sinSitio = {}) {
   const double asc = carta.Calculos[astro::CNatal].Ascendente;
   int fallos = 0;
   for (const Glifo& g : glifos) {
@@ -535,9 +588,12 @@ int CompruebaLineasYCasas(const std::vector<Glifo>& glifos, const astro::TCartaA
         bien = false;
       }
     }
-    const bool vecino = std::any_of(vecinos.begin(), vecinos.end(), [&](const EnLaCasaVecina& v) {
-      return v.nombre == g.nombre && v.deRevolucion == deRevolucion;
-    });
+    const auto esta = [&](const std::vector<EnLaCasaVecina>& lista) {
+      return std::any_of(lista.begin(), lista.end(), [&](const EnLaCasaVecina& v) {
+        return v.nombre == g.nombre && v.deRevolucion == deRevolucion;
+      });
+    };
+    const bool vecino = esta(vecinos), puedeSalir = esta(sinSitio);
     const auto [propio, anchoPropio] = Sector(cuspides, g.angulo);
     const auto anterior = Sector(cuspides, propio - 1e-6), siguiente = Sector(cuspides, propio + anchoPropio + 1e-6);
     const auto dentro = [&](std::pair<double, double> casa) {
@@ -547,7 +603,10 @@ int CompruebaLineasYCasas(const std::vector<Glifo>& glifos, const astro::TCartaA
             return false;
       return true;
     };
-    if (vecino ? !dentro(anterior) && !dentro(siguiente) : !dentro({propio, anchoPropio})) {
+    const bool enLaSuya = dentro({propio, anchoPropio});
+    if (vecino      ? !dentro(anterior) && !dentro(siguiente)
+        : puedeSalir ? !enLaSuya && !DentroDeVecina(cuspides, {propio, anchoPropio}, g.anillo, dentro)
+                     : !enLaSuya) {
       ADD_FAILURE() << (vecino ? "outside the houses beside its own " : "outside its house ") << propio << "º + "
                     << anchoPropio << "º (its body at " << g.angulo << "º)";
       bien = false;
@@ -574,9 +633,9 @@ TEST_F(DisposicionGlifos, GlyphsStayOffTheLinesInsideTheirHouses) {
   struct Caso {
     const char* que;
     astro::TCartaAstral carta;
-    // Glyphs whose line to the degree would cross another glyph whichever way it ran (the
-    // glyph then goes without it); glyphs their house cannot hold.
-    int sinLinea = 0;
+    // Glyphs whose line to the degree crosses another glyph whichever way it runs; glyphs
+    // their house cannot hold.
+    int cruzan = 0;
     std::vector<EnLaCasaVecina> vecinos = {};
   };
   // The stellium's house 4 (276º-309º of the drawing) in the narrow natal ring of a return
@@ -605,13 +664,153 @@ TEST_F(DisposicionGlifos, GlyphsStayOffTheLinesInsideTheirHouses) {
     SCOPED_TRACE(c.que);
     const std::vector<Glifo> glifos = Dibuja(c.carta, astro::EfemerideReal());
     const std::size_t cuantos = c.carta.Requisitos.RevolucionSolar ? 24 : 12;
-    CompruebaGlifos(*d_, glifos, cuantos, Tendido(12, 4.57), c.sinLinea);
+    CompruebaGlifos(*d_, glifos, cuantos, Tendido(12, 4.57));
     fallos += CompruebaLineasYCasas(glifos, calculada_, c.vecinos);
-    cruces += CompruebaLineas(*d_, glifos);
+    cruces += CompruebaLineas(*d_, glifos, c.cruzan);
   }
   EXPECT_EQ(fallos, 0);
   EXPECT_EQ(cruces, 0);
 }
+
+// The glyphs whose house cannot hold them all (see Caben).
+std::vector<EnLaCasaVecina> SinSitioEnSuCasa(const std::vector<Glifo>& glifos, const astro::TCartaAstral& carta) {
+  const double asc = carta.Calculos[astro::CNatal].Ascendente;
+  std::map<std::pair<bool, double>, int> enCasa;
+  const auto clave = [&](const Glifo& g) {
+    const bool deRevolucion = g.anillo.grado == kRevolucion.grado && g.anillo.exterior == kRevolucion.exterior;
+    const astro::TCalculosCarta& c = carta.Calculos[deRevolucion ? astro::CRevol : astro::CNatal];
+    std::vector<double> cuspides;
+    for (int k = 1; k <= 12; ++k) cuspides.push_back(180 - asc + astro::Cuspide(c, k));
+    const auto [desde, ancho] = Sector(cuspides, g.angulo);
+    return std::tuple{deRevolucion, astro::ReduceGrados(desde), ancho};
+  };
+  for (const Glifo& g : glifos) {
+    const auto [r, desde, ancho] = clave(g);
+    ++enCasa[{r, desde}];
+  }
+  std::vector<EnLaCasaVecina> r;
+  for (const Glifo& g : glifos) {
+    const auto [deRevolucion, desde, ancho] = clave(g);
+    if (!Caben(ancho, g.anillo, enCasa[{deRevolucion, desde}])) r.push_back({g.nombre, deRevolucion});
+  }
+  return r;
+}
+
+// Every house number clear of every line drawn across its ring, by more than the line's half
+// width, and of the other numbers. The natal numbers come first, then
+// the return's. Returns how many numbers fail.
+int CompruebaNumeros(const doc::tDoc& d, const astro::TCartaAstral& carta) {
+  const std::vector<Caja> numeros = NumerosDeCasa(d);
+  const double asc = carta.Calculos[astro::CNatal].Ascendente;
+  const bool revolucion = carta.Requisitos.RevolucionSolar;
+  int fallos = 0;
+  for (std::size_t i = 0; i < numeros.size(); ++i) {
+    const Caja& n = numeros[i];
+    const bool deRevolucion = i >= 12;
+    SCOPED_TRACE((deRevolucion ? "return house number " : "house number ") + std::to_string(i % 12 + 1) + " " +
+                 Texto(n));
+    const Anillo a = deRevolucion ? kRevolucion : revolucion ? kNatalConRevolucion : kNatal;
+    const astro::TCalculosCarta& c = carta.Calculos[deRevolucion ? astro::CRevol : astro::CNatal];
+    std::vector<double> cuspides;
+    for (int k = 1; k <= 12; ++k) cuspides.push_back(180 - asc + astro::Cuspide(c, k));
+    bool bien = true;
+    for (const Trazo& t : LineasDelAnillo(cuspides, a)) {
+      const double h = t.semigrosor;
+      if (Atraviesa(t.s, {n.l - h, n.t - h, n.r + h, n.b + h})) {
+        ADD_FAILURE() << "on the " << t.que << " " << Texto(t.s);
+        bien = false;
+      }
+    }
+    for (std::size_t j = 0; j < numeros.size(); ++j)
+      if (j != i && Cortan(n, numeros[j])) {
+        ADD_FAILURE() << "over the number at " << Texto(numeros[j]);
+        bien = false;
+      }
+    if (!bien) ++fallos;
+  }
+  return fallos;
+}
+
+// A glyph drawn more than a degree from its body always has its leader, even where that line
+// must cross another glyph: Kolkata 1990-01-24 20:01 UTC, the Moon drawn 6.8º from its degree
+// among the crowded glyphs around it.
+TEST_F(DisposicionGlifos, AGlyphAwayFromItsDegreeAlwaysHasItsLeader) {
+  const std::vector<Glifo> glifos =
+      Dibuja(CartaReal(1990, 1, 24, 20, 22.57, 88.36, 0, 1, kCuerposPrimeraEjecucion), astro::EfemerideReal());
+  CompruebaGlifos(*d_, glifos, 12, Tendido(12, 5.94));
+}
+
+// Narrow houses of high latitudes, where cusps crowd beside the axes: the glyphs off the
+// cusps and the arrowheads, the house numbers off the lines and apart. Antarctica 1911 at
+// 67.6S (Uranus on the cusp-2 line and the Ascendant's arrowhead, the "1" and "7" struck by
+// their cusps), 1910 at 77.47N with its 1945 return (the return Moon), Bodø 1933 with its
+// 2048 return (the return's Midheaven 1.6º from its Ascendant: "10", "11" and "12" stacked).
+TEST_F(DisposicionGlifos, NarrowHousesKeepGlyphsAndNumbersOffTheLines) {
+  const auto carta = [](int anyo, int mes, int dia, int hora, int minuto, double latitud, double longitud,
+                        int revolucion = 0) {
+    return CartaReal(anyo, mes, dia, hora, latitud, longitud, revolucion, minuto, kCuerposPrimeraEjecucion);
+  };
+  struct Caso {
+    const char* que;
+    astro::TCartaAstral carta;
+  };
+  const Caso casos[] = {
+      {"1911-02-28 18:11 UTC at 67.6S 62.87E", carta(1911, 2, 28, 18, 11, -67.6, 62.87)},
+      {"1910-02-27 05:03 UTC at 77.47N 69.23W with its 1945 return", carta(1910, 2, 27, 5, 3, 77.47, -69.23, 1945)},
+      {"Bodø 1933-01-21 12:00 UTC with its 2048 return", carta(1933, 1, 21, 12, 0, 67.28, 14.40, 2048)},
+  };
+  int fallos = 0, numeros = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    const std::vector<Glifo> glifos = Dibuja(c.carta, astro::EfemerideReal());
+    CompruebaGlifos(*d_, glifos, c.carta.Requisitos.RevolucionSolar ? 24 : 12, Tendido(12, 4.57));
+    fallos += CompruebaLineasYCasas(glifos, calculada_, {}, SinSitioEnSuCasa(glifos, calculada_));
+    numeros += CompruebaNumeros(*d_, calculada_);
+  }
+  EXPECT_EQ(fallos, 0);
+  EXPECT_EQ(numeros, 0);
+}
+
+// Wheels as the first run draws them at random moments of 1900–2097 and places at 34ºS–60ºN,
+// one in three with a return ring, in six batches of 50 (enough to show a fault of one wheel
+// in a hundred): every glyph clear of the others, of the lines and the house numbers, in its
+// house unless its house cannot hold its glyphs, in the zodiac order of its body, joined to
+// its degree when drawn more than 1º away; every house number off the lines. A failing wheel
+// is named with the reportdemo arguments that draw it.
+class MuestraRuedas : public DisposicionGlifos, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MuestraRuedas, RandomWheelsKeepEveryGlyphInItsHouse) {
+  constexpr int kRuedas = 50;
+  std::mt19937 azar(7919u * static_cast<unsigned>(GetParam() + 1));
+  const auto entero = [&](int desde, int hasta) { return desde + static_cast<int>(azar() % (hasta - desde + 1)); };
+  const auto real = [&](double desde, double hasta) { return desde + (hasta - desde) * (azar() / 4294967296.0); };
+  const ::testing::TestResult& resultado = *::testing::UnitTest::GetInstance()->current_test_info()->result();
+  std::string malas;
+  for (int i = 0; i < kRuedas; ++i) {
+    const int anyo = entero(1900, 2097), mes = entero(1, 12), dia = entero(1, 28), hora = entero(0, 23),
+              minuto = entero(0, 59);
+    const double latitud = std::nearbyint(real(-34, 60) * 100) / 100;
+    const double longitud = std::nearbyint(real(-180, 180) * 100) / 100;
+    const int revolucion = (GetParam() * kRuedas + i) % 3 == 0 ? anyo + entero(1, 60) : 0;
+    char linea[160];
+    std::snprintf(linea, sizeof linea, "wheel --utc %04d-%02d-%02dT%02d:%02d --lat %.2f --lon %.2f", anyo, mes, dia,
+                  hora, minuto, latitud, longitud);
+    std::string que = linea;
+    if (revolucion) que += " --return " + std::to_string(revolucion);
+    SCOPED_TRACE(que);
+    const int antes = resultado.total_part_count();
+    const std::vector<Glifo> glifos = Dibuja(
+        CartaReal(anyo, mes, dia, hora, latitud, longitud, revolucion, minuto, kCuerposPrimeraEjecucion),
+        astro::EfemerideReal());
+    CompruebaGlifos(*d_, glifos, revolucion ? 24 : 12, Tendido(12, 4.57));
+    CompruebaLineasYCasas(glifos, calculada_, {}, SinSitioEnSuCasa(glifos, calculada_));
+    CompruebaNumeros(*d_, calculada_);
+    if (resultado.total_part_count() > antes) malas += "\n  " + que;
+  }
+  EXPECT_TRUE(malas.empty()) << "wheels with a glyph or a number out of place:" << malas;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tandas, MuestraRuedas, ::testing::Range(0, 6));
 
 // A body a few tenths of a degree from an axis: its glyph is drawn beside the axis' line and
 // arrowhead, on the side of its own house, not across them. Ascendant 0º Aries with equal
