@@ -483,10 +483,10 @@ tIDtxtReg ClaveRegistroTexto(const tTablaRAM& tabla, std::int32_t fila) {
 
 std::int32_t BuscaLineaTexto(const std::vector<std::string>& lineas, const tIDtxtReg& localizador) {
   const auto n = static_cast<std::int32_t>(lineas.size());
-  if (n == 0) return -1;
-  std::int32_t r = localizador.Linea;
-  if (r < 1) r = 1;
-  if (r >= n) r = n - 1;
+  if (n < 2) return -1;
+  // Row k is on line k + 1: line 0 is the header. With rows of one key, the row's own line
+  // is tried first.
+  auto r = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{localizador.Linea} + 1, 1, n - 1));
   std::int32_t s = r + 1;
   while (r >= 1 || s < n) {
     if (r >= 1 && LineaCoincideClave(lineas[r], localizador)) return r;

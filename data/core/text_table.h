@@ -117,7 +117,8 @@ bool BorraRegistroTexto(const tTablaRAM& tabla, std::int32_t fila);
 // The locator of a row from its current key cells.
 tIDtxtReg ClaveRegistroTexto(const tTablaRAM& tabla, std::int32_t fila);
 // The line (1 or more; line 0, the header, is never taken) whose key cells match, probing
-// outwards from the expected line; -1 when none.
+// outwards from the row's own line (Linea + 1), so that of two rows of one key each finds its
+// own; -1 when none.
 std::int32_t BuscaLineaTexto(const std::vector<std::string>& lineas, const tIDtxtReg& localizador);
 // Every key cell of the line, parsed by the key value's type, equals the key value; a line
 // without a cell at a key position does not match, a key without fields matches any line.

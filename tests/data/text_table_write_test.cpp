@@ -253,6 +253,43 @@ TEST(TablaTextoEscritura, RewriteChangesOnlyTheNamedCells) {
   EXPECT_EQ(LeeFichero(ruta), "Nom(*str)\tLat(real)\tN(int)\tExtra\r\nb\t40.42\t7\ty\textra\r\na\t2,25\t2\t\r\n");
 }
 
+// Two rows of one key (a hand edit, a sync client): the row deleted or changed is the one
+// asked for, next to the other or apart from it.
+TEST(TablaTextoEscritura, OfTwoRowsOfOneKeyEachIsChangedOnItsOwnLine) {
+  const std::string juntas = "Nom(*str)\tN(int)\r\nAna\t1\r\nZeta\t2\r\nZeta\t3\r\nBea\t4\r\n";
+  const std::string separadas = "Nom(*str)\tN(int)\r\nZeta\t2\r\nAna\t1\r\nZeta\t3\r\n";
+  struct Caso {
+    const char* caso;
+    const std::string& contenido;
+    std::int32_t fila;
+    bool borra;  // else N := 9
+    const char* queda;
+  };
+  const Caso casos[] = {
+      {"adjacent, first deleted", juntas, 1, true, "Nom(*str)\tN(int)\r\nAna\t1\r\nZeta\t3\r\nBea\t4\r\n"},
+      {"adjacent, second deleted", juntas, 2, true, "Nom(*str)\tN(int)\r\nAna\t1\r\nZeta\t2\r\nBea\t4\r\n"},
+      {"adjacent, first changed", juntas, 1, false, "Nom(*str)\tN(int)\r\nAna\t1\r\nZeta\t9\r\nZeta\t3\r\nBea\t4\r\n"},
+      {"adjacent, second changed", juntas, 2, false, "Nom(*str)\tN(int)\r\nAna\t1\r\nZeta\t2\r\nZeta\t9\r\nBea\t4\r\n"},
+      {"apart, first deleted", separadas, 0, true, "Nom(*str)\tN(int)\r\nAna\t1\r\nZeta\t3\r\n"},
+      {"apart, second deleted", separadas, 2, true, "Nom(*str)\tN(int)\r\nZeta\t2\r\nAna\t1\r\n"},
+      {"apart, first changed", separadas, 0, false, "Nom(*str)\tN(int)\r\nZeta\t9\r\nAna\t1\r\nZeta\t3\r\n"},
+      {"apart, second changed", separadas, 2, false, "Nom(*str)\tN(int)\r\nZeta\t2\r\nAna\t1\r\nZeta\t9\r\n"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string ruta = Ruta(c.contenido);
+    const auto t = Tabla(ruta);
+    if (c.borra) {
+      EXPECT_TRUE(t->BorraRegistro(c.fila, /*deDisco=*/true));
+    } else {
+      tVariantQuzList valores;
+      valores.Valores = {Int(9)};
+      EXPECT_GE(t->ModificaRegistro(c.fila, {"N"}, valores, /*aDisco=*/true), 0);
+    }
+    EXPECT_EQ(LeeFichero(ruta), c.queda);
+  }
+}
+
 TEST(TablaTextoEscritura, RowsNotFoundOrFilesMissing) {
   const std::string ruta = Ruta("Nom(*str)\tN(int)\r\na\t1\r\n");
   const auto t = Tabla(ruta);
