@@ -12,6 +12,7 @@
 #include "toolkit/core/messages.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/core/text_utils.h"
+#include "toolkit/core/utf8.h"
 
 namespace bd {
 
@@ -121,10 +122,18 @@ double FechaHoraDeCelda(std::string_view texto) {
   return valor;
 }
 
+// The characters of a text cell as stored: its bytes when they are UTF-8, else read as
+// Windows-1252 (a spreadsheet's export, an older editor), so a letter is never shown garbled
+// nor turned into U+FFFD on its way through a window. Escapes are decoded for escaped columns.
+std::string TextoDeCelda(std::string_view celda, bool escapado) {
+  std::string texto = tk::utf8::EsValido(celda) ? std::string(celda) : tk::utf8::DesdeWindows1252(celda);
+  return escapado ? DecodificaTextoTab(texto) : texto;
+}
+
 tVariantQuz CeldaDeTexto(std::string_view texto, const tDefCampoBD& campo) {
   if (campo.TipoCampo == vtqNull || campo.TipoCampo == vtqBlob) return CeldaVacia(campo.TipoCampo);
-  tVariantQuz v = campo.Escapado && campo.TipoCampo == vtqStr ? TextoAVariant(DecodificaTextoTab(texto), vtqStr)
-                                                              : TextoAVariant(texto, campo.TipoCampo);
+  tVariantQuz v = campo.TipoCampo == vtqStr ? TextoAVariant(TextoDeCelda(texto, campo.Escapado), vtqStr)
+                                            : TextoAVariant(texto, campo.TipoCampo);
   if (campo.TipoCampo == vtqDateTime) v.Doble = FechaHoraDeCelda(texto);
   // Cells are held as the date kind of the platform's variants: the time of day stays in
   // the value.
@@ -508,12 +517,12 @@ bool LineaCoincideClave(std::string_view linea, const tIDtxtReg& localizador) {
     const bool escapado = i < localizador.EscapadosClave.size() && localizador.EscapadosClave[i];
     tVariantQuz buscado = clave;
     tVariantQuz celda;
-    if (esTexto && escapado) {
-      celda = TextoAVariant(DecodificaTextoTab(celdas[p]), clave.Tipo);
+    if (esTexto) {
+      // The cell as the reader takes it; an unescaped one holds the text as the writer left it.
+      celda = TextoAVariant(TextoDeCelda(celdas[p], escapado), clave.Tipo);
+      if (!escapado) buscado.Texto = LimpiaTexto(clave.Texto, /*recortar=*/false, /*unBlanco=*/false);
     } else {
       celda = TextoAVariant(celdas[p], clave.Tipo);
-      // The file holds the text as the writer left it.
-      if (esTexto) buscado.Texto = LimpiaTexto(clave.Texto, /*recortar=*/false, /*unBlanco=*/false);
     }
     if (!celda.Igual(buscado)) return false;
   }

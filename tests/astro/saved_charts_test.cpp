@@ -810,6 +810,49 @@ TEST_F(CartasGuardadas, OpeningParsesTheHeaderOnce) {
   }
 }
 
+// A row of the chart table at Madrid with its name and notes.
+std::string FilaMadrid(const std::string& nombre, const std::string& notas) {
+  return nombre + "\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2020/07/01 10:00:00\t2\t0\t\t" + notas;
+}
+
+// A row a spreadsheet or an older editor wrote in Windows-1252 is read by its letters; it
+// keeps its bytes while other charts change, and is written in UTF-8 when it is saved itself
+// or the table is rebuilt after an update.
+TEST_F(CartasGuardadas, ARowInWindows1252IsReadByItsLettersAndRewrittenOnlyWithItsChart) {
+  const std::string latina = "Jos\xE9 Ib\xE1\xF1" "ez\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2020/07/01 10:00:00\t2\t0"
+                             "\tm\xFAsica\tni\xF1o";
+  const std::string texto = kCabecera + "\r\n" + latina + "\r\n" + FilaMadrid("Bea", "b") + "\r\n";
+  prueba::EscribeFichero(Tabla(), texto);
+  astro::GuardaConfig("VersionTablas", tk::VersionPrograma());
+  TDatosCarta D;
+  ASSERT_EQ(astro::BuscaCarta("josé ibáñez"), 0);
+  ASSERT_TRUE(astro::LeeCarta(0, D));
+  EXPECT_EQ(D.Nombre, "José Ibáñez");
+  EXPECT_EQ(D.Notas, "niño");
+  EXPECT_EQ(astro::UneClaves(D), "música");
+  EXPECT_EQ(astro::ListaClavesCartas(), std::vector<std::string>{"música"});
+
+  TDatosCarta B;
+  ASSERT_TRUE(astro::LeeCarta(1, B));
+  B.Notas = "cambiada";
+  ASSERT_TRUE(astro::GrabaCarta(1, B));
+  ASSERT_TRUE(astro::GrabaCarta(-1, Carta("Eva", "ES", kMadrid, Momento(2000, 1, 1))));
+  ASSERT_TRUE(astro::BorraCarta(2));
+  EXPECT_EQ(Lineas(Tabla())[1], latina);
+
+  D.Notas = "niña";
+  ASSERT_TRUE(astro::GrabaCarta(0, D));
+  EXPECT_EQ(Lineas(Tabla())[1],
+            "José Ibáñez\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2020/07/01 10:00:00\t2\t0\tmúsica\tniña");
+
+  prueba::EscribeFichero(Tabla(), texto);
+  VersionAnterior();
+  astro::ReiniciaTablaCartas();
+  astro::TablaCartas();
+  EXPECT_EQ(Lineas(Tabla())[1],
+            "José Ibáñez\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2020/07/01 10:00:00\t2\t0\tmúsica\tniño");
+}
+
 TEST_F(CartasGuardadas, TextsComeFromTheCatalogueInForce) {
   struct Caso {
     const char* idioma;

@@ -290,6 +290,28 @@ TEST(TablaTextoEscritura, OfTwoRowsOfOneKeyEachIsChangedOnItsOwnLine) {
   }
 }
 
+// A row in Windows-1252 keeps its bytes while other rows are written, and is found by its key
+// and written in UTF-8 when it is changed itself.
+TEST(TablaTextoEscritura, ARowInWindows1252IsRewrittenOnlyWhenItIsChanged) {
+  const std::string latina = "Jos\xE9\tni\xF1o\r\n";
+  const std::string ruta = Ruta("Nom(*str)\tNotas(str!)\r\n" + latina + "Bea\tuno\r\n");
+  const auto t = Tabla(ruta);
+  tVariantQuzList valores;
+  valores.Valores = {Str("dos")};
+  EXPECT_EQ(t->ModificaRegistro(1, {"Notas"}, valores, /*aDisco=*/true), 1);
+  EXPECT_EQ(LeeFichero(ruta), "Nom(*str)\tNotas(str!)\r\n" + latina + "Bea\tdos\r\n");
+  tVariantQuzList nueva;
+  nueva.Valores = {Str("Eva"), Str("tres")};
+  ASSERT_EQ(t->InsertaRegistro({"Nom", "Notas"}, nueva, /*aDisco=*/true), 2);
+  EXPECT_EQ(LeeFichero(ruta), "Nom(*str)\tNotas(str!)\r\n" + latina + "Bea\tdos\r\nEva\ttres\r\n");
+  EXPECT_TRUE(t->BorraRegistro(2, /*deDisco=*/true));
+  EXPECT_EQ(LeeFichero(ruta), "Nom(*str)\tNotas(str!)\r\n" + latina + "Bea\tdos\r\n");
+  // The key cell as the reader took it finds the line.
+  valores.Valores = {Str("José"), Str("niña")};
+  EXPECT_EQ(t->ModificaRegistro(0, {"Nom", "Notas"}, valores, /*aDisco=*/true), 0);
+  EXPECT_EQ(LeeFichero(ruta), "Nom(*str)\tNotas(str!)\r\nJosé\tniña\r\nBea\tdos\r\n");
+}
+
 TEST(TablaTextoEscritura, RowsNotFoundOrFilesMissing) {
   const std::string ruta = Ruta("Nom(*str)\tN(int)\r\na\t1\r\n");
   const auto t = Tabla(ruta);
