@@ -442,6 +442,41 @@ TEST_F(EditorCartas, MissingNameIsToldInTheInterfaceLanguage) {
   tk::ReiniciaIdioma();
 }
 
+// A chart deleted or changed by another program while it is edited is not written over
+// another row: the editor says so and offers to save the data as a new chart.
+TEST_F(EditorCartas, AChartGoneFromTheFileMaySaveAsANewOne) {
+  const std::string gone = "Esta carta ya no está en el fichero de cartas guardadas tal como se leyó: otro programa "
+                           "(una sincronización, un editor de textos) la ha borrado o cambiado.\r\nAna\r\n" +
+                           astro::RutaTablaCartas() + "\r\n\r\n¿Quieres guardar estos datos como una carta nueva?";
+  for (const int respuesta : {tk::mrNo, tk::mrYes}) {
+    SCOPED_TRACE(respuesta == tk::mrYes ? "yes" : "no");
+    SetUp();
+    TFormEditarCarta f;
+    f.CargaDatosCarta(Carta("Ana", NotasDe("Ana")), TFormEditarCarta::kModoModificar, 0);
+    f.show();
+    f.TxtNotas->setPlainText("escrita");
+    // Another program takes Ana out and puts Carla first.
+    std::string texto = prueba::LeeFichero(astro::RutaTablaCartas());
+    const std::size_t ana = texto.find("\r\nAna\t") + 2;
+    texto.erase(ana, texto.find("\r\n", ana) + 2 - ana);
+    texto.insert(ana, astro::FilaCarta(Carta("Carla", "fuera")) + "\r\n");
+    prueba::EscribeFichero(astro::RutaTablaCartas(), texto);
+    prueba::Mensajes().respuestas = {respuesta};
+    f.BotonOKClick();
+    ASSERT_EQ(Preguntas(), std::vector<std::string>{gone});
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Modificar carta");
+    EXPECT_EQ(NotasDe("Carla"), "fuera");
+    EXPECT_EQ(NotasDe("Bea"), "segunda");
+    EXPECT_EQ(NotasDe("Ana"), respuesta == tk::mrYes ? "escrita" : "<none>");
+    EXPECT_EQ(f.isVisible(), respuesta != tk::mrYes);
+    if (f.isVisible()) {
+      prueba::Mensajes().respuestas = {tk::mrYes};
+      f.reject();
+    }
+    TearDown();
+  }
+}
+
 // Typing, a manual offset and the offset dialog keep the moment in years 1 to 9999: it stops at
 // the end and one box says so. Paris: +0:09:21 (LMT) before 1891, +1 in winter (tz database).
 TEST_F(EditorCartas, MomentChangesStopAtTheEndsOfTheCalendar) {
