@@ -448,16 +448,22 @@ void TFormEditarCarta::BotonOKClick() {
 
   int eleccion = 1;
   if (cambiado && filaAntigua >= 0) {
-    eleccion = tk::MsgBotones(this,
-                              "El nombre de la carta ha cambiado.\r\n\r\n - Antes: " + FDatosOriginales.Nombre +
-                                  "\r\n - Ahora: " + FDatos.Nombre +
-                                  "\r\n\r\n¿Quieres crear una carta nueva o modificar la existente?",
-                              "Confirmar", 0, {{1, "Nueva"}, {6, "Modificar"}, {2, "Cancelar"}});
+    const std::string pregunta =
+        Texto(QCoreApplication::translate("TFormEditarCarta", "El nombre de la carta ha cambiado.")) + "\r\n\r\n - " +
+        Texto(QCoreApplication::translate("TFormEditarCarta", "Antes:")) + " " + FDatosOriginales.Nombre + "\r\n - " +
+        Texto(QCoreApplication::translate("TFormEditarCarta", "Ahora:")) + " " + FDatos.Nombre + "\r\n\r\n" +
+        Texto(QCoreApplication::translate("TFormEditarCarta", "¿Quieres crear una carta nueva o modificar la existente?"));
+    eleccion = tk::MsgBotones(this, pregunta, Texto(QCoreApplication::translate("TFormEditarCarta", "Confirmar")), 0,
+                              {{1, Texto(QCoreApplication::translate("TFormEditarCarta", "Nueva"))},
+                               {6, Texto(QCoreApplication::translate("TFormEditarCarta", "Modificar"))},
+                               {2, Texto(QCoreApplication::translate("TFormEditarCarta", "Cancelar"))}});
     if (eleccion != 1 && eleccion != 6) return;
   }
   if (eleccion == 1 && fila >= 0 && !mismaCarta) {
-    if (!tk::PreguntaSiNo(this, "Ya existe una carta con este nombre.\r\n¿Quieres sobreescribirla?", "Carta existente",
-                          0))
+    const std::string pregunta =
+        Texto(QCoreApplication::translate("TFormEditarCarta", "Ya existe una carta con este nombre.")) + "\r\n" +
+        Texto(QCoreApplication::translate("TFormEditarCarta", "¿Quieres sobreescribirla?"));
+    if (!tk::PreguntaSiNo(this, pregunta, Texto(QCoreApplication::translate("TFormEditarCarta", "Carta existente")), 0))
       return;
   }
   FGuardada = astro::GrabaCarta(eleccion == 6 ? filaAntigua : fila, FDatos);

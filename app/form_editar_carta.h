@@ -5,7 +5,7 @@
 // once; LeeDatosCarta hands the edited chart back only after a successful write, so a caller
 // of a cancelled showing keeps its chart.
 //
-// The questions of saving and closing are fixed Spanish texts.
+// The close question and the keyword warning are fixed Spanish texts.
 
 #include <QDialog>
 #include <cstdint>
