@@ -247,8 +247,9 @@ void TFormEditarCarta::AnyadeAlCombo(const std::string& clave) {
   ComboClaves->insertItem(i, nueva);
 }
 
-void TFormEditarCarta::CargaDatosCarta(const astro::TDatosCarta& datos, std::uint8_t modo) {
+void TFormEditarCarta::CargaDatosCarta(const astro::TDatosCarta& datos, std::uint8_t modo, int fila) {
   FModo = modo;
+  FFila = modo != kModoModificar ? -1 : fila >= 0 ? fila : astro::BuscaCarta(datos.Nombre);
   FGuardada = false;
   FDatos = datos;
   FDatosOriginales = datos;
@@ -403,6 +404,11 @@ void TFormEditarCarta::BotonOKClick() {
   FGuardada = false;
   // A name still being typed counts as typed.
   TxtNomCartaEditingDone();
+  // Nothing changed in a saved chart: nothing is written, and its row keeps its bytes.
+  if (FModo == kModoModificar && astro::MismosDatosCarta(FDatos, FDatosOriginales)) {
+    accept();
+    return;
+  }
   if (astro::LimpiaNombreCarta(FDatos.Nombre).empty()) {
     tk::MsgAtencion(this,
                     Texto(QCoreApplication::translate("TFormEditarCarta",
@@ -419,22 +425,45 @@ void TFormEditarCarta::BotonOKClick() {
                     Texto(windowTitle()));
     return;
   }
+  // The names are checked against the file as it is now: another program may have changed it.
+  int propia = -1;
+  if (FModo == kModoModificar) {
+    propia = FFila = astro::ReencuentraCarta(FFila);
+    if (propia < 0 &&
+        !tk::PreguntaSiNo(this,
+                          astro::TextoCartaDesaparecida(FDatosOriginales.Nombre) + "\r\n\r\n" +
+                              Texto(QCoreApplication::translate("TFormEditarCarta",
+                                                                "¿Quieres guardar estos datos como una carta nueva?")),
+                          Texto(windowTitle()), 0))
+      return;
+  } else {
+    astro::ReleeTablaCartas();
+  }
   const bool cambiado = FDatosOriginales.Nombre != FDatos.Nombre;
-  const int fila = astro::BuscaCarta(FDatos.Nombre);
-  const int filaAntigua = cambiado ? astro::BuscaCarta(FDatosOriginales.Nombre) : -1;
+  // Modify mode, name unchanged: the row is the chart itself, whatever other row shares its name.
+  const bool mismaCarta = propia >= 0 && !cambiado;
+  const int fila = mismaCarta ? propia : astro::BuscaCarta(FDatos.Nombre);
+  int filaAntigua = -1;
+  if (cambiado) filaAntigua = FModo == kModoModificar ? propia : astro::BuscaCarta(FDatosOriginales.Nombre);
 
   int eleccion = 1;
   if (cambiado && filaAntigua >= 0) {
-    eleccion = tk::MsgBotones(this,
-                              "El nombre de la carta ha cambiado.\r\n\r\n - Antes: " + FDatosOriginales.Nombre +
-                                  "\r\n - Ahora: " + FDatos.Nombre +
-                                  "\r\n\r\n¿Quieres crear una carta nueva o modificar la existente?",
-                              "Confirmar", 0, {{1, "Nueva"}, {6, "Modificar"}, {2, "Cancelar"}});
+    const std::string pregunta =
+        Texto(QCoreApplication::translate("TFormEditarCarta", "El nombre de la carta ha cambiado.")) + "\r\n\r\n - " +
+        Texto(QCoreApplication::translate("TFormEditarCarta", "Antes:")) + " " + FDatosOriginales.Nombre + "\r\n - " +
+        Texto(QCoreApplication::translate("TFormEditarCarta", "Ahora:")) + " " + FDatos.Nombre + "\r\n\r\n" +
+        Texto(QCoreApplication::translate("TFormEditarCarta", "¿Quieres crear una carta nueva o modificar la existente?"));
+    eleccion = tk::MsgBotones(this, pregunta, Texto(QCoreApplication::translate("TFormEditarCarta", "Confirmar")), 0,
+                              {{1, Texto(QCoreApplication::translate("TFormEditarCarta", "Nueva"))},
+                               {6, Texto(QCoreApplication::translate("TFormEditarCarta", "Modificar"))},
+                               {2, Texto(QCoreApplication::translate("TFormEditarCarta", "Cancelar"))}});
     if (eleccion != 1 && eleccion != 6) return;
   }
-  if (eleccion == 1 && fila >= 0 && (FModo == kModoGuardar || cambiado)) {
-    if (!tk::PreguntaSiNo(this, "Ya existe una carta con este nombre.\r\n¿Quieres sobreescribirla?", "Carta existente",
-                          0))
+  if (eleccion == 1 && fila >= 0 && !mismaCarta) {
+    const std::string pregunta =
+        Texto(QCoreApplication::translate("TFormEditarCarta", "Ya existe una carta con este nombre.")) + "\r\n" +
+        Texto(QCoreApplication::translate("TFormEditarCarta", "¿Quieres sobreescribirla?"));
+    if (!tk::PreguntaSiNo(this, pregunta, Texto(QCoreApplication::translate("TFormEditarCarta", "Carta existente")), 0))
       return;
   }
   FGuardada = astro::GrabaCarta(eleccion == 6 ? filaAntigua : fila, FDatos);

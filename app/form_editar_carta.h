@@ -5,7 +5,7 @@
 // once; LeeDatosCarta hands the edited chart back only after a successful write, so a caller
 // of a cancelled showing keeps its chart.
 //
-// The questions of saving and closing are fixed Spanish texts.
+// The close question and the keyword warning are fixed Spanish texts.
 
 #include <QDialog>
 #include <cstdint>
@@ -44,8 +44,9 @@ class TFormEditarCarta : public tk::TFormTraducible<QDialog> {
   ~TFormEditarCarta() override;
 
   // Starts an editing: the mode, copies of the chart, the caption of the mode, and the data
-  // shown.
-  void CargaDatosCarta(const astro::TDatosCarta& datos, std::uint8_t modo);
+  // shown. In modify mode `fila` is the chart's row in the saved-charts table (by its name
+  // when -1); saving writes to the row that holds that chart when it is saved.
+  void CargaDatosCarta(const astro::TDatosCarta& datos, std::uint8_t modo, int fila = -1);
   // After a successful write only: the chart's name (as the table holds it), natal moment and
   // place, keywords and notes become the edited ones.
   void LeeDatosCarta(astro::TDatosCarta& datos) const;
@@ -122,6 +123,8 @@ class TFormEditarCarta : public tk::TFormTraducible<QDialog> {
   void TomaHoraYLugar(astro::THoraYLugar nuevo);
 
   std::uint8_t FModo = kModoGuardar;
+  // Modify mode: the chart's row in the table as last read, -1 once the file no longer holds it.
+  int FFila = -1;
   bool FGuardada = false;
   bool FCargada = false;
   astro::TDatosCarta FDatos;

@@ -24,6 +24,7 @@
 #include "data/gui/list_box_bd.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/messages.h"
+#include "toolkit/core/po_catalog.h"
 #include "toolkit/core/qt_strings.h"
 #include "toolkit/core/text_utils.h"
 #include "toolkit/gui/controls.h"
@@ -235,6 +236,8 @@ void TFormListaCartas::done(int resultado) {
 void TFormListaCartas::RecargaLista() {
   Aceptada = false;
   Rellenando = false;
+  // The file as it is now: another program may have changed it since it was read.
+  astro::ReleeTablaCartas();
   // The combos are emptied before the list is filled, so that no keyword chosen before
   // narrows a list whose combos no longer show it.
   LlenaCombosClave();
@@ -356,25 +359,48 @@ void TFormListaCartas::BotonBorrarCartaClick() {
       QCoreApplication::translate("TFormListaCartas", "¿Quieres eliminar la carta?").toStdString() + "\r\n" +
       ListaCartas->Lista.Nombre(indice);
   const std::string titulo = QCoreApplication::translate("TFormListaCartas", "Eliminar carta").toStdString();
-  if (tk::PreguntaSiNo(this, pregunta, titulo, /*tipo=*/0) && !astro::BorraCarta(IndiceCartaSeleccionada())) {
-    // One box: with the file and the system's reason when the file could not be written.
-    std::string texto =
-        QCoreApplication::translate("TFormListaCartas", "Ha ocurrido un error eliminando la carta").toStdString();
-    if (!astro::MotivoErrorCartas().empty()) texto += ".\r\n\r\n" + astro::MotivoErrorCartas();
-    tk::MsgError(this, texto, QCoreApplication::translate("TFormListaCartas", "Error").toStdString());
+  if (tk::PreguntaSiNo(this, pregunta, titulo, /*tipo=*/0)) {
+    const int fila = ReencuentraSeleccionada(titulo);
+    if (fila >= 0 && !astro::BorraCarta(fila)) {
+      // One box: with the file and the system's reason when the file could not be written.
+      std::string texto =
+          QCoreApplication::translate("TFormListaCartas", "Ha ocurrido un error eliminando la carta").toStdString();
+      if (!astro::MotivoErrorCartas().empty()) texto += ".\r\n\r\n" + astro::MotivoErrorCartas();
+      tk::MsgError(this, texto, QCoreApplication::translate("TFormListaCartas", "Error").toStdString());
+    }
   }
   LlenaLista();
   RestauraSeleccion();
 }
 
+int TFormListaCartas::ReencuentraSeleccionada(const std::string& titulo) {
+  const int indice = ListaCartas->ItemIndex();
+  const std::string nombre = indice < 0 ? std::string() : ListaCartas->Lista.Nombre(indice);
+  const int fila = astro::ReencuentraCarta(IndiceCartaSeleccionada());
+  // The rows may have moved: the chart is selected again where the file holds it now.
+  UltimaCarta = fila;
+  if (fila < 0)
+    tk::MsgAtencion(this,
+                    astro::TextoCartaDesaparecida(nombre) + "\r\n\r\n" +
+                        QCoreApplication::translate("TFormListaCartas",
+                                                    "La lista muestra ahora el fichero tal como está.")
+                            .toStdString(),
+                    titulo);
+  return fila;
+}
+
 void TFormListaCartas::BotonModificaCartaClick() {
-  const int fila = IndiceCartaSeleccionada();
+  if (IndiceCartaSeleccionada() < 0) return;
+  // The chart as the file holds it now, and the list as the file is.
+  const int fila = ReencuentraSeleccionada(tk::Traduce("smodificarcarta", "Modificar carta"));
+  LlenaLista();
+  RestauraSeleccion();
   if (fila < 0 || AvisaCartaDanyada(fila)) return;
   if (!FFormEditarCarta) FFormEditarCarta = new TFormEditarCarta(this);
   astro::TDatosCarta D;
   astro::LeeCarta(fila, D);
   // Loading in modify mode captions the editor "Modificar carta".
-  FFormEditarCarta->CargaDatosCarta(D, TFormEditarCarta::kModoModificar);
+  FFormEditarCarta->CargaDatosCarta(D, TFormEditarCarta::kModoModificar, fila);
   EjecutaDialogo(*FFormEditarCarta);
   LlenaLista();
   RestauraSeleccion();

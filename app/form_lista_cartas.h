@@ -64,6 +64,9 @@ class TFormListaCartas : public tk::TFormTraducible<QDialog> {
   // Chooses the selected chart and closes the window; a damaged row is not chosen
   // (AvisaCartaDanyada).
   void EligeCarta();
+  // Reads the file again and gives the row that holds the selected chart now (UltimaCarta
+  // follows it); -1, after a box with `titulo` saying so, when the file no longer holds it.
+  int ReencuentraSeleccionada(const std::string& titulo);
   // For a row whose moment cannot be read: the box saying it cannot be loaded and that the
   // file keeps it, and true. False for a chart that can be loaded.
   bool AvisaCartaDanyada(int fila);

@@ -769,6 +769,8 @@ void TFormMenuFuerzas::BotonPoblacionClick() {
 }
 
 void TFormMenuFuerzas::BotonCargaCartaClick() {
+  // The file as it is now: another program may have added or taken out charts since.
+  astro::ReleeTablaCartas();
   if (astro::TablaCartas().NumRegistros() == 0) {
     tk::MsgInfo(this,
                 QCoreApplication::translate("TFormMenuFuerzas", "Todavía no hay ninguna carta guardada").toStdString(),

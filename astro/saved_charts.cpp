@@ -69,6 +69,12 @@ void AnotaErrorEscritura(const bd::tTablaRAM& t) {
   motivo += "\r\n\r\n" + tk::Traduce("sficherocartasintacto", "El fichero sigue como estaba.");
 }
 
+bool MismasCeldas(const std::vector<bd::tVariantQuz>& a, const std::vector<bd::tVariantQuz>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+           return x.Tipo == y.Tipo && x.Igual(y);
+         });
+}
+
 std::string TextoNoCreado() {
   return tk::Traduce("serrorcreandoficherocartas", "No se ha podido crear el fichero de datos de cartas astrales");
 }
@@ -569,13 +575,55 @@ bool MomentoGuardable(const THoraYLugar& H) {
   return tk::DesglosaFechaHora(tk::SumaDias(leido, OffsetTotal(H) / 24.0)).valida;
 }
 
+bool ReleeTablaCartas() {
+  bd::tTablaRAM& t = TablaCartas(false);
+  if (!bd::LeeTablaTexto(t)) return false;
+  t.ReconstruyeIndices();
+  return true;
+}
+
+int ReencuentraCarta(int fila) {
+  bd::tTablaRAM& t = TablaCartas(false);
+  if (!t.RegistroValido(fila)) return -1;
+  const std::vector<bd::tVariantQuz> celdas = t.Registros[fila].Celdas;
+  if (!ReleeTablaCartas()) return fila;
+  // Outwards from the old row: of two rows alike, the one where the chart was.
+  const int n = t.NumRegistros();
+  for (int d = 0; fila - d >= 0 || fila + d < n; ++d) {
+    if (fila - d >= 0 && fila - d < n && MismasCeldas(t.Registros[fila - d].Celdas, celdas)) return fila - d;
+    if (d > 0 && fila + d < n && MismasCeldas(t.Registros[fila + d].Celdas, celdas)) return fila + d;
+  }
+  return -1;
+}
+
+std::string TextoCartaDesaparecida(std::string_view nombre) {
+  return tk::Traduce("scartadesaparecida",
+                     "Esta carta ya no está en el fichero de cartas guardadas tal como se leyó: otro programa (una "
+                     "sincronización, un editor de textos) la ha borrado o cambiado.") +
+         "\r\n" + std::string(nombre) + "\r\n" + RutaTablaCartas();
+}
+
 bool GrabaCarta(int fila, const TDatosCarta& D) {
   MotivoError().clear();
   bd::tTablaRAM& t = TablaCartas(false);
   const std::string nombre = LimpiaNombreCarta(D.Nombre);
   if (nombre.empty() || !MomentoGuardable(D.HoraYLugar[CNatal]) || (fila >= 0 && !t.RegistroValido(fila))) return false;
-  // One row per name: the key is the name.
-  const int existente = BuscaCarta(nombre);
+  const int campoNom = t.IndiceCampo(kColumnas[cNom], true);
+  // The row and the name are checked against the file as it is now.
+  if (fila >= 0) {
+    const std::string antes = Texto(t, fila, campoNom);
+    fila = ReencuentraCarta(fila);
+    if (fila < 0) {
+      MotivoError() = TextoCartaDesaparecida(antes);
+      return false;
+    }
+  } else {
+    ReleeTablaCartas();
+  }
+  // One row per name: the key is the name. A chart that keeps its name is saved even when
+  // another program left a second row of that name.
+  const bool mismoNombre = fila >= 0 && tk::EsMayusculasDe(Texto(t, fila, campoNom), tk::Mayusculas(nombre));
+  const int existente = mismoNombre ? -1 : BuscaCarta(nombre);
   if (existente >= 0 && existente != fila) return false;
   std::vector<std::string> nombres;
   bd::tVariantQuzList valores;
@@ -599,6 +647,15 @@ bool GrabaCarta(int fila, const TDatosCarta& D) {
 bool BorraCarta(int fila) {
   MotivoError().clear();
   bd::tTablaRAM& t = TablaCartas(false);
+  // The row of the file as it is now.
+  if (t.RegistroValido(fila)) {
+    const std::string nombre = Texto(t, fila, t.IndiceCampo(kColumnas[cNom], true));
+    fila = ReencuentraCarta(fila);
+    if (fila < 0) {
+      MotivoError() = TextoCartaDesaparecida(nombre);
+      return false;
+    }
+  }
   if (!t.BorraRegistro(fila, /*deDisco=*/true)) {
     if (t.RegistroValido(fila)) AnotaErrorEscritura(t);
     return false;

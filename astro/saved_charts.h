@@ -59,18 +59,34 @@ bool LeeCarta(int fila, TDatosCarta& D);
 // "FechaUTC" cell read back within a second of the UTC moment, its official time still in
 // the calendar.
 bool MomentoGuardable(const THoraYLugar& H);
+// Reads the file into the table again, as TablaCartas(true) does but without a box when the
+// file cannot be read: the table then stays as it was (a change that follows says why it
+// cannot write) and the result is false.
+bool ReleeTablaCartas();
+// Reads the file again (another program may have changed it since: a sync client, an editor)
+// and gives the row that now holds the chart the table held at `fila`: the row with the same
+// cells, the nearest to `fila`. -1 when the file no longer holds that chart (deleted or
+// changed outside) or `fila` is not a row. The table holds the file as it is afterwards; a
+// file that cannot be read leaves the table as it was and gives `fila` back.
+int ReencuentraCarta(int fila);
+// That a chart is no longer in the file as it was read: the fact, the chart's name and the file.
+std::string TextoCartaDesaparecida(std::string_view nombre);
 // Inserts (fila < 0) or updates the row, makes a backup when the write succeeded and reloads
-// the table from the file. False, with nothing written, for an empty name, a moment the file
-// cannot hold (MomentoGuardable), a row out of range, a name another row already holds, or a
-// failed write (MotivoErrorCartas says why; no box is shown).
+// the table from the file. The file is read first: an update goes to the row that holds the
+// chart now (ReencuentraCarta), and the name is checked against the file as it is. False,
+// with nothing written, for an empty name, a moment the file cannot hold (MomentoGuardable),
+// a row out of range, a new name another row already holds (a chart keeping its name is saved
+// beside a second row of that name), or, with MotivoErrorCartas saying why and no box, a
+// chart no longer in the file or a failed write.
 bool GrabaCarta(int fila, const TDatosCarta& D);
-// Deletes the row from memory and file, then makes a backup; false for a bad row (the table
-// layer's box) or, without a box, when the file could not be rewritten (MotivoErrorCartas).
-// The table is not reloaded.
+// Deletes the row from memory and file, then makes a backup. The file is read first and the
+// row that holds the chart now is deleted (ReencuentraCarta). False for a bad row (the table
+// layer's box) or, without a box, for a chart no longer in the file or a file that could not be
+// rewritten (MotivoErrorCartas). The table is not reloaded afterwards.
 bool BorraCarta(int fila);
 // Why the last GrabaCarta or BorraCarta could not write the file, translated: the file, the
-// system's reason ("No queda espacio en el dispositivo") and that the file is as it was.
-// Empty when that call wrote the file or failed before writing.
+// system's reason ("No queda espacio en el dispositivo") and that the file is as it was; or
+// TextoCartaDesaparecida. Empty when that call wrote the file or failed before writing.
 const std::string& MotivoErrorCartas();
 
 // Every keyword of every chart, trimmed, sorted and without duplicates, ignoring case.

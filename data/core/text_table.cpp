@@ -12,6 +12,7 @@
 #include "toolkit/core/messages.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/core/text_utils.h"
+#include "toolkit/core/utf8.h"
 
 namespace bd {
 
@@ -121,10 +122,18 @@ double FechaHoraDeCelda(std::string_view texto) {
   return valor;
 }
 
+// The characters of a text cell as stored: its bytes when they are UTF-8, else read as
+// Windows-1252 (a spreadsheet's export, an older editor), so a letter is never shown garbled
+// nor turned into U+FFFD on its way through a window. Escapes are decoded for escaped columns.
+std::string TextoDeCelda(std::string_view celda, bool escapado) {
+  std::string texto = tk::utf8::EsValido(celda) ? std::string(celda) : tk::utf8::DesdeWindows1252(celda);
+  return escapado ? DecodificaTextoTab(texto) : texto;
+}
+
 tVariantQuz CeldaDeTexto(std::string_view texto, const tDefCampoBD& campo) {
   if (campo.TipoCampo == vtqNull || campo.TipoCampo == vtqBlob) return CeldaVacia(campo.TipoCampo);
-  tVariantQuz v = campo.Escapado && campo.TipoCampo == vtqStr ? TextoAVariant(DecodificaTextoTab(texto), vtqStr)
-                                                              : TextoAVariant(texto, campo.TipoCampo);
+  tVariantQuz v = campo.TipoCampo == vtqStr ? TextoAVariant(TextoDeCelda(texto, campo.Escapado), vtqStr)
+                                            : TextoAVariant(texto, campo.TipoCampo);
   if (campo.TipoCampo == vtqDateTime) v.Doble = FechaHoraDeCelda(texto);
   // Cells are held as the date kind of the platform's variants: the time of day stays in
   // the value.
@@ -483,10 +492,10 @@ tIDtxtReg ClaveRegistroTexto(const tTablaRAM& tabla, std::int32_t fila) {
 
 std::int32_t BuscaLineaTexto(const std::vector<std::string>& lineas, const tIDtxtReg& localizador) {
   const auto n = static_cast<std::int32_t>(lineas.size());
-  if (n == 0) return -1;
-  std::int32_t r = localizador.Linea;
-  if (r < 1) r = 1;
-  if (r >= n) r = n - 1;
+  if (n < 2) return -1;
+  // Row k is on line k + 1: line 0 is the header. With rows of one key, the row's own line
+  // is tried first.
+  auto r = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{localizador.Linea} + 1, 1, n - 1));
   std::int32_t s = r + 1;
   while (r >= 1 || s < n) {
     if (r >= 1 && LineaCoincideClave(lineas[r], localizador)) return r;
@@ -508,12 +517,12 @@ bool LineaCoincideClave(std::string_view linea, const tIDtxtReg& localizador) {
     const bool escapado = i < localizador.EscapadosClave.size() && localizador.EscapadosClave[i];
     tVariantQuz buscado = clave;
     tVariantQuz celda;
-    if (esTexto && escapado) {
-      celda = TextoAVariant(DecodificaTextoTab(celdas[p]), clave.Tipo);
+    if (esTexto) {
+      // The cell as the reader takes it; an unescaped one holds the text as the writer left it.
+      celda = TextoAVariant(TextoDeCelda(celdas[p], escapado), clave.Tipo);
+      if (!escapado) buscado.Texto = LimpiaTexto(clave.Texto, /*recortar=*/false, /*unBlanco=*/false);
     } else {
       celda = TextoAVariant(celdas[p], clave.Tipo);
-      // The file holds the text as the writer left it.
-      if (esTexto) buscado.Texto = LimpiaTexto(clave.Texto, /*recortar=*/false, /*unBlanco=*/false);
     }
     if (!celda.Igual(buscado)) return false;
   }

@@ -1,6 +1,8 @@
 #pragma once
 // Text tables: one table per UTF-8 file, line 1 the typed header, one row per following
-// line, cells separated by TAB, no quoting. Lines end in CR LF when written; CR LF, LF and a
+// line, cells separated by TAB, no quoting. A text cell that is not valid UTF-8 (a
+// spreadsheet's export, an older editor) is read as Windows-1252; it is written back, in
+// UTF-8, only when its row is. Lines end in CR LF when written; CR LF, LF and a
 // lone CR all end a line when read. UTF-8 signatures at the start of a file (as Windows
 // editors write them) are skipped by every reader and left out when the file is written.
 // Header cells are "Name" (text) or "Name(type)": "*" in the type part marks a key column,
@@ -49,7 +51,8 @@ std::optional<tCabeceraTexto> LeeCabeceraFicheroTexto(const std::string& fichero
 
 // The rows of the text after its header line: one cell per field, in field order, each
 // from the line's cell at the field's Ordinal. A missing cell is the empty value of the
-// field's type; a cell present is parsed (escapes decoded for escaped fields) and held as
+// field's type; a cell present is parsed (a text cell that is not UTF-8 read as Windows-1252,
+// escapes decoded for escaped fields) and held as
 // vtqBool, vtqInt, vtqStr, vtqReal or vtqDate; a date-time whose date or time does not exist
 // is the no-value marker. Cells of unrecognised columns stay null. CeldasLinea is the number
 // of cells the line held.
@@ -117,9 +120,10 @@ bool BorraRegistroTexto(const tTablaRAM& tabla, std::int32_t fila);
 // The locator of a row from its current key cells.
 tIDtxtReg ClaveRegistroTexto(const tTablaRAM& tabla, std::int32_t fila);
 // The line (1 or more; line 0, the header, is never taken) whose key cells match, probing
-// outwards from the expected line; -1 when none.
+// outwards from the row's own line (Linea + 1), so that of two rows of one key each finds its
+// own; -1 when none.
 std::int32_t BuscaLineaTexto(const std::vector<std::string>& lineas, const tIDtxtReg& localizador);
-// Every key cell of the line, parsed by the key value's type, equals the key value; a line
+// Every key cell of the line, read as the row reader reads it, equals the key value; a line
 // without a cell at a key position does not match, a key without fields matches any line.
 bool LineaCoincideClave(std::string_view linea, const tIDtxtReg& localizador);
 

@@ -442,6 +442,114 @@ TEST_F(EditorCartas, MissingNameIsToldInTheInterfaceLanguage) {
   tk::ReiniciaIdioma();
 }
 
+// The rename question with its buttons and the overwrite question decide whether a chart is
+// overwritten: they speak the interface's language.
+TEST_F(EditorCartas, SaveQuestionsSpeakTheInterfaceLanguage) {
+  struct Caso {
+    const char* idioma;
+    const char* renombre;  // the rename question for Ana renamed Bea
+    const char* titulo;
+    std::vector<std::string> botones;
+    const char* existe;
+    const char* tituloExiste;
+  };
+  const Caso casos[] = {
+      {"es",
+       "El nombre de la carta ha cambiado.\r\n\r\n - Antes: Ana\r\n - Ahora: Bea\r\n\r\n¿Quieres crear una carta nueva o "
+       "modificar la existente?",
+       "Confirmar",
+       {"Nueva", "Modificar", "Cancelar"},
+       "Ya existe una carta con este nombre.\r\n¿Quieres sobreescribirla?",
+       "Carta existente"},
+      {"en",
+       "The chart's name has changed.\r\n\r\n - Before: Ana\r\n - Now: Bea\r\n\r\nDo you want to create a new chart or "
+       "modify the existing one?",
+       "Confirm",
+       {"New", "Modify", "Cancel"},
+       "A chart with this name already exists.\r\nDo you want to overwrite it?",
+       "Existing chart"},
+      {"fr",
+       "Le nom de la carte a changé.\r\n\r\n - Avant : Ana\r\n - Maintenant : Bea\r\n\r\nVoulez-vous créer une nouvelle "
+       "carte ou modifier celle qui existe ?",
+       "Confirmer",
+       {"Nouvelle", "Modifier", "Annuler"},
+       "Une carte de ce nom existe déjà.\r\nVoulez-vous la remplacer ?",
+       "Carte existante"},
+      {"ca",
+       "El nom de la carta ha canviat.\r\n\r\n - Abans: Ana\r\n - Ara: Bea\r\n\r\nVols crear una carta nova o modificar "
+       "l'existent?",
+       "Confirma",
+       {"Nova", "Modifica", "Cancel·la"},
+       "Ja existeix una carta amb aquest nom.\r\nVols sobreescriure-la?",
+       "Carta existent"},
+  };
+  const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
+  ASSERT_NE(fuente, nullptr);
+  fs::copy(fs::path(fuente) / "resources" / "languages", programa_ / "languages", fs::copy_options::recursive);
+  tk::InstalaTraductor();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.idioma);
+    ASSERT_TRUE(tk::AplicaIdioma(c.idioma));
+    prueba::Mensajes().Limpia();
+    TFormEditarCarta f;
+    f.CargaDatosCarta(Carta("Ana", NotasDe("Ana")), TFormEditarCarta::kModoModificar, astro::BuscaCarta("Ana"));
+    f.show();
+    f.TxtNomCarta->setText("Bea");
+    // "Nueva", then no to overwriting Bea: nothing is written.
+    prueba::Mensajes().respuestas = {prueba::kRespuestaNueva, tk::mrNo};
+    f.BotonOKClick();
+    const auto& m = prueba::Mensajes().mensajes;
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].texto, c.renombre);
+    EXPECT_EQ(m[0].titulo, c.titulo);
+    std::vector<std::string> botones;
+    for (const tk::BotonMsg& b : m[0].botones) botones.push_back(b.titulo);
+    EXPECT_EQ(botones, c.botones);
+    EXPECT_EQ(m[1].texto, c.existe);
+    EXPECT_EQ(m[1].titulo, c.tituloExiste);
+    EXPECT_EQ(NotasDe("Bea"), "segunda");
+    prueba::Mensajes().respuestas = {tk::mrYes};
+    f.reject();
+  }
+  tk::QuitaTraductor();
+  tk::ReiniciaIdioma();
+}
+
+// A chart deleted or changed by another program while it is edited is not written over
+// another row: the editor says so and offers to save the data as a new chart.
+TEST_F(EditorCartas, AChartGoneFromTheFileMaySaveAsANewOne) {
+  const std::string gone = "Esta carta ya no está en el fichero de cartas guardadas tal como se leyó: otro programa "
+                           "(una sincronización, un editor de textos) la ha borrado o cambiado.\r\nAna\r\n" +
+                           astro::RutaTablaCartas() + "\r\n\r\n¿Quieres guardar estos datos como una carta nueva?";
+  for (const int respuesta : {tk::mrNo, tk::mrYes}) {
+    SCOPED_TRACE(respuesta == tk::mrYes ? "yes" : "no");
+    SetUp();
+    TFormEditarCarta f;
+    f.CargaDatosCarta(Carta("Ana", NotasDe("Ana")), TFormEditarCarta::kModoModificar, 0);
+    f.show();
+    f.TxtNotas->setPlainText("escrita");
+    // Another program takes Ana out and puts Carla first.
+    std::string texto = prueba::LeeFichero(astro::RutaTablaCartas());
+    const std::size_t ana = texto.find("\r\nAna\t") + 2;
+    texto.erase(ana, texto.find("\r\n", ana) + 2 - ana);
+    texto.insert(ana, astro::FilaCarta(Carta("Carla", "fuera")) + "\r\n");
+    prueba::EscribeFichero(astro::RutaTablaCartas(), texto);
+    prueba::Mensajes().respuestas = {respuesta};
+    f.BotonOKClick();
+    ASSERT_EQ(Preguntas(), std::vector<std::string>{gone});
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].titulo, "Modificar carta");
+    EXPECT_EQ(NotasDe("Carla"), "fuera");
+    EXPECT_EQ(NotasDe("Bea"), "segunda");
+    EXPECT_EQ(NotasDe("Ana"), respuesta == tk::mrYes ? "escrita" : "<none>");
+    EXPECT_EQ(f.isVisible(), respuesta != tk::mrYes);
+    if (f.isVisible()) {
+      prueba::Mensajes().respuestas = {tk::mrYes};
+      f.reject();
+    }
+    TearDown();
+  }
+}
+
 // Typing, a manual offset and the offset dialog keep the moment in years 1 to 9999: it stops at
 // the end and one box says so. Paris: +0:09:21 (LMT) before 1891, +1 in winter (tz database).
 TEST_F(EditorCartas, MomentChangesStopAtTheEndsOfTheCalendar) {

@@ -31,6 +31,7 @@
 #include "toolkit/core/ini_file.h"
 #include "toolkit/core/language.h"
 #include "toolkit/core/messages.h"
+#include "toolkit/core/text_utils.h"
 #include "toolkit/gui/own_button.h"
 #include "toolkit/gui/translator.h"
 #include "toolkit/gui/window_positions.h"
@@ -479,6 +480,161 @@ TEST_F(ListaCartas, KeysMarkTheFocusedRowSelectTheFirstWithDownAndLoadWithEnter)
     EXPECT_EQ(f.CartaElegida, 5) << "ana's row";
     EXPECT_FALSE(f.isVisible());
   }
+}
+
+// "name: notes" of every row of the file, in file order.
+std::vector<std::string> FilasDelFichero() {
+  std::vector<std::string> r;
+  const std::string texto = prueba::LeeFichero(astro::RutaTablaCartas());
+  std::size_t inicio = texto.find("\r\n") + 2;
+  for (std::size_t fin; (fin = texto.find("\r\n", inicio)) != std::string::npos; inicio = fin + 2) {
+    const std::vector<std::string> celdas = tk::DivideTexto(texto.substr(inicio, fin - inicio), "\t", false, false);
+    r.push_back(celdas.front() + ": " + (celdas.size() > 10 ? celdas[10] : "<cut>"));
+  }
+  return r;
+}
+
+// Lines another program adds to the end of the file.
+void AnyadeFuera(const std::vector<std::string>& lineas) {
+  std::string texto = prueba::LeeFichero(astro::RutaTablaCartas());
+  for (const std::string& l : lineas) texto += l + "\r\n";
+  prueba::EscribeFichero(astro::RutaTablaCartas(), texto);
+}
+
+// Two charts of one name, added by another program next to each other or apart: the selected
+// one is deleted or changed; a Modify that changes nothing writes nothing.
+TEST_F(ListaCartas, OfTwoChartsOfOneNameTheSelectedIsTheOneDeletedOrChanged) {
+  const std::vector<std::string> juntas = {astro::FilaCarta(Carta("Zeta", "", "primera")),
+                                           astro::FilaCarta(Carta("Zeta", "", "segunda"))};
+  const std::vector<std::string> separadas = {astro::FilaCarta(Carta("Zeta", "", "primera")),
+                                              astro::FilaCarta(Carta("Xena", "", "x")),
+                                              astro::FilaCarta(Carta("Zeta", "", "segunda"))};
+  enum Accion { Borra, Cambia, NoCambia };
+  struct Caso {
+    const char* caso;
+    const std::vector<std::string>& anyadidas;
+    int fila;  // the row selected: the six charts of the fixture come first
+    Accion accion;
+    std::vector<std::string> zetas;  // "Zeta: notes" rows of the file afterwards
+  };
+  const Caso casos[] = {
+      {"adjacent, first deleted", juntas, 6, Borra, {"Zeta: segunda"}},
+      {"adjacent, second deleted", juntas, 7, Borra, {"Zeta: primera"}},
+      {"adjacent, first modified", juntas, 6, Cambia, {"Zeta: cambiada", "Zeta: segunda"}},
+      {"adjacent, second modified", juntas, 7, Cambia, {"Zeta: primera", "Zeta: cambiada"}},
+      {"adjacent, second modified without a change", juntas, 7, NoCambia, {"Zeta: primera", "Zeta: segunda"}},
+      {"apart, first deleted", separadas, 6, Borra, {"Zeta: segunda"}},
+      {"apart, second deleted", separadas, 8, Borra, {"Zeta: primera"}},
+      {"apart, first modified", separadas, 6, Cambia, {"Zeta: cambiada", "Zeta: segunda"}},
+      {"apart, second modified", separadas, 8, Cambia, {"Zeta: primera", "Zeta: cambiada"}},
+      {"apart, first modified without a change", separadas, 6, NoCambia, {"Zeta: primera", "Zeta: segunda"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    SetUp();
+    TFormListaCartas f;
+    f.RecargaLista();
+    AnyadeFuera(c.anyadidas);
+    f.RecargaLista();
+    f.ListaCartas->FijaItemIndex(f.ListaCartas->IndiceValorInt(c.fila));
+    f.ListaCartasClick();
+    ASSERT_EQ(Seleccionada(f), "Zeta");
+    const std::string antes = prueba::LeeFichero(astro::RutaTablaCartas());
+    if (c.accion == Borra) {
+      prueba::Mensajes().respuestas = {tk::mrYes};
+      f.BotonBorrarCartaClick();
+    } else {
+      f.EjecutaDialogo = [&](QDialog& d) {
+        auto& e = static_cast<TFormEditarCarta&>(d);
+        if (c.accion == Cambia) e.TxtNotas->setPlainText("cambiada");
+        e.BotonOKClick();
+        return e.result();
+      };
+      f.BotonModificaCartaClick();
+    }
+    std::vector<std::string> zetas;
+    for (const std::string& fila : FilasDelFichero())
+      if (fila.starts_with("Zeta:")) zetas.push_back(fila);
+    EXPECT_EQ(zetas, c.zetas);
+    if (c.accion == NoCambia) { EXPECT_EQ(prueba::LeeFichero(astro::RutaTablaCartas()), antes); }
+    // Only the delete question was asked.
+    EXPECT_EQ(prueba::Mensajes().mensajes.size(), c.accion == Borra ? 1u : 0u);
+  }
+}
+
+// Another program changes the file while the list is open: before the list changes the file it
+// reads it; a chart that is no longer there is said to be gone, and the list shows the file as
+// it is.
+TEST_F(ListaCartas, ChangesMadeOutsideWhileTheListIsOpenAreReadBeforeTheFileIsChanged) {
+  const std::string gone = "Esta carta ya no está en el fichero de cartas guardadas tal como se leyó: otro programa "
+                           "(una sincronización, un editor de textos) la ha borrado o cambiado.\r\nBea\r\n" +
+                           astro::RutaTablaCartas() + "\r\n\r\nLa lista muestra ahora el fichero tal como está.";
+  for (const bool borrando : {true, false}) {
+    SCOPED_TRACE(borrando ? "delete" : "modify");
+    SetUp();
+    TFormListaCartas f;
+    f.RecargaLista();
+    Selecciona(f, "Bea");
+    // Bea (row 4) is taken out and a chart is added.
+    std::string texto = prueba::LeeFichero(astro::RutaTablaCartas());
+    const std::size_t bea = texto.find("\r\nBea\t") + 2;
+    texto.erase(bea, texto.find("\r\n", bea) + 2 - bea);
+    prueba::EscribeFichero(astro::RutaTablaCartas(), texto);
+    AnyadeFuera({astro::FilaCarta(Carta("Zeta", ""))});
+    const std::string fuera = prueba::LeeFichero(astro::RutaTablaCartas());
+    bool editor = false;
+    f.EjecutaDialogo = [&](QDialog&) {
+      editor = true;
+      return 0;
+    };
+    prueba::Mensajes().respuestas = {tk::mrYes};
+    if (borrando)
+      f.BotonBorrarCartaClick();
+    else
+      f.BotonModificaCartaClick();
+    const auto& m = prueba::Mensajes().mensajes;
+    ASSERT_EQ(m.size(), borrando ? 2u : 1u);
+    EXPECT_EQ(m.back().texto, gone);
+    EXPECT_EQ(m.back().tipo, "aviso");
+    EXPECT_EQ(m.back().titulo, borrando ? "Eliminar carta" : "Modificar carta");
+    EXPECT_FALSE(editor);
+    EXPECT_EQ(prueba::LeeFichero(astro::RutaTablaCartas()), fuera);
+    EXPECT_EQ(Nombres(f), (std::vector<std::string>{"Álvaro", "ana", "Ángel", "carlos", "Zeta", "Zoe"}));
+  }
+  // Each showing lists the file as it is then.
+  SetUp();
+  TFormListaCartas f;
+  f.RecargaLista();
+  AnyadeFuera({astro::FilaCarta(Carta("Abel", ""))});
+  f.RecargaLista();
+  EXPECT_EQ(Nombres(f), (std::vector<std::string>{"Abel", "Álvaro", "ana", "Ángel", "Bea", "carlos", "Zoe"}));
+}
+
+// A row a spreadsheet wrote in Windows-1252 is listed by its letters, and a Modify that changes
+// nothing asks nothing and leaves every byte of the file as it was.
+TEST_F(ListaCartas, AWindows1252RowIsListedByItsLettersAndAnUnchangedModifyAsksNothing) {
+  std::string latina = astro::FilaCarta(Carta("Jose Ibanez", "", "nino"));
+  latina.replace(0, std::string("Jose Ibanez").size(), "Jos\xE9 Ib\xE1\xF1" "ez");
+  latina.replace(latina.rfind("nino"), 4, "ni\xF1o");
+  AnyadeFuera({latina});
+  TFormListaCartas f;
+  f.RecargaLista();
+  Selecciona(f, "José Ibáñez");
+  EXPECT_EQ(PrimeraLineaMemo(f), "José Ibáñez");
+  const std::string antes = prueba::LeeFichero(astro::RutaTablaCartas());
+  std::string nombre, notas;
+  f.EjecutaDialogo = [&](QDialog& d) {
+    auto& e = static_cast<TFormEditarCarta&>(d);
+    nombre = Texto(e.TxtNomCarta->text());
+    notas = Texto(e.TxtNotas->toPlainText());
+    e.BotonOKClick();
+    return e.result();
+  };
+  f.BotonModificaCartaClick();
+  EXPECT_EQ(nombre, "José Ibáñez");
+  EXPECT_EQ(notas, "niño");
+  EXPECT_TRUE(prueba::Mensajes().mensajes.empty()) << prueba::Mensajes().mensajes[0].texto;
+  EXPECT_EQ(prueba::LeeFichero(astro::RutaTablaCartas()), antes);
 }
 
 TEST_F(ListaCartas, ChoosingSetsTheRowAndClosingOtherwiseLeavesNothingChosen) {

@@ -1066,6 +1066,28 @@ TEST_F(MenuFuerzas, LoadWithNoSavedChartOnlyTellsSo) {
   EXPECT_EQ(Dentro(f).FormListaCartas(), nullptr);
 }
 
+// A chart another program put into the file after the table was read is listed: the file is
+// read again before the list opens.
+TEST_F(MenuFuerzas, LoadListsAChartAnotherProgramAdded) {
+  TFormMenuFuerzas& f = Ventana();
+  ASSERT_EQ(astro::TablaCartas().NumRegistros(), 0);
+  prueba::EscribeFichero(astro::RutaTablaCartas(),
+                         prueba::LeeFichero(astro::RutaTablaCartas()) +
+                             "Anna Puig\tES\t3117735\tMadrid\t40,4165\t-3,70256\t1984/07/09 23:05:00\t2\t0\t\t\r\n");
+  std::vector<std::string> listadas;
+  TFormMenuFuerzas::EjecutaDialogo = [&](QDialog& d) {
+    dialogos_.push_back(Texto(d.objectName()));
+    if (auto* l = dynamic_cast<TFormListaCartas*>(&d))
+      for (int i = 0; i < l->ListaCartas->count(); ++i) listadas.push_back(Texto(l->ListaCartas->item(i)->text()));
+    return static_cast<int>(QDialog::Rejected);
+  };
+  prueba::Mensajes().Limpia();
+  Dentro(f).BotonCargaCartaClick();
+  EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
+  EXPECT_EQ(dialogos_, std::vector<std::string>{"FormListaCartas"});
+  EXPECT_EQ(listadas, std::vector<std::string>{"Anna Puig"});
+}
+
 TEST_F(MenuFuerzas, ReportsInThePreviewPutTheScreenRequirementsBack) {
   Opciones({});
   TFormMenuFuerzas& f = VentanaVisible();

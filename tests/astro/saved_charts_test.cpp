@@ -810,6 +810,170 @@ TEST_F(CartasGuardadas, OpeningParsesTheHeaderOnce) {
   }
 }
 
+// A row of the chart table at Madrid with its name and notes.
+std::string FilaMadrid(const std::string& nombre, const std::string& notas) {
+  return nombre + "\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2020/07/01 10:00:00\t2\t0\t\t" + notas;
+}
+
+// "name: notes" of each row of the file.
+std::vector<std::string> NombresYNotas(const fs::path& fichero) {
+  std::vector<std::string> r;
+  const std::vector<std::string> lineas = Lineas(fichero);
+  for (std::size_t i = 1; i < lineas.size(); ++i) {
+    const std::vector<std::string> celdas = tk::DivideTexto(lineas[i], "\t", false, false);
+    r.push_back(celdas.front() + ": " + (celdas.size() > 10 ? celdas[10] : "<cut>"));
+  }
+  return r;
+}
+
+// Two rows of one name (a hand edit, a sync client): deleting or saving a row changes that
+// row, whether the other one lies next to it or apart.
+TEST_F(CartasGuardadas, OfTwoChartsOfOneNameTheRowGivenIsTheOneChanged) {
+  const std::vector<std::string> juntas = {FilaMadrid("Ana", "a"), FilaMadrid("Zeta", "primera"),
+                                           FilaMadrid("Zeta", "segunda"), FilaMadrid("Bea", "b")};
+  const std::vector<std::string> separadas = {FilaMadrid("Zeta", "primera"), FilaMadrid("Ana", "a"),
+                                              FilaMadrid("Zeta", "segunda")};
+  struct Caso {
+    const char* caso;
+    const std::vector<std::string>& filas;
+    int fila;
+    bool borra;  // else its notes become "cambiada"
+    std::vector<std::string> quedan;
+  };
+  const Caso casos[] = {
+      {"adjacent, first deleted", juntas, 1, true, {"Ana: a", "Zeta: segunda", "Bea: b"}},
+      {"adjacent, second deleted", juntas, 2, true, {"Ana: a", "Zeta: primera", "Bea: b"}},
+      {"adjacent, first saved", juntas, 1, false, {"Ana: a", "Zeta: cambiada", "Zeta: segunda", "Bea: b"}},
+      {"adjacent, second saved", juntas, 2, false, {"Ana: a", "Zeta: primera", "Zeta: cambiada", "Bea: b"}},
+      {"apart, first deleted", separadas, 0, true, {"Ana: a", "Zeta: segunda"}},
+      {"apart, second deleted", separadas, 2, true, {"Zeta: primera", "Ana: a"}},
+      {"apart, first saved", separadas, 0, false, {"Zeta: cambiada", "Ana: a", "Zeta: segunda"}},
+      {"apart, second saved", separadas, 2, false, {"Zeta: primera", "Ana: a", "Zeta: cambiada"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    SetUp();
+    astro::ReiniciaTablaCartas();
+    std::string texto = kCabecera + "\r\n";
+    for (const std::string& f : c.filas) texto += f + "\r\n";
+    prueba::EscribeFichero(Tabla(), texto);
+    astro::GuardaConfig("VersionTablas", tk::VersionPrograma());
+    ASSERT_EQ(astro::TablaCartas().NumRegistros(), static_cast<int>(c.filas.size()));
+    if (c.borra) {
+      EXPECT_TRUE(astro::BorraCarta(c.fila));
+    } else {
+      TDatosCarta D;
+      ASSERT_TRUE(astro::LeeCarta(c.fila, D));
+      D.Notas = "cambiada";
+      EXPECT_TRUE(astro::GrabaCarta(c.fila, D));
+    }
+    EXPECT_EQ(Une(NombresYNotas(Tabla())), Une(c.quedan));
+    EXPECT_EQ(astro::MotivoErrorCartas(), "");
+  }
+}
+
+// Another program changes the file while the table is open: a save checks the name against
+// the file as it is now, a change goes to the row that holds the chart now, and a chart no
+// longer in the file is said to be gone, with the file left as that program wrote it.
+TEST_F(CartasGuardadas, ChangesGoToTheFileAsItIsNow) {
+  const std::string cabecera = kCabecera + "\r\n";
+  auto abre = [&](const std::vector<std::string>& filas) {
+    astro::ReiniciaTablaCartas();
+    std::string texto = cabecera;
+    for (const std::string& f : filas) texto += f + "\r\n";
+    prueba::EscribeFichero(Tabla(), texto);
+    astro::GuardaConfig("VersionTablas", tk::VersionPrograma());
+    astro::TablaCartas();
+  };
+  auto escribeFuera = [&](const std::vector<std::string>& filas) {
+    std::string texto = cabecera;
+    for (const std::string& f : filas) texto += f + "\r\n";
+    prueba::EscribeFichero(Tabla(), texto);
+  };
+  const std::string desaparecida = "Esta carta ya no está en el fichero de cartas guardadas tal como se leyó: otro "
+                                   "programa (una sincronización, un editor de textos) la ha borrado o cambiado.\r\n"
+                                   "Bea\r\n" +
+                                   Tabla().string();
+
+  // A chart of that name appended outside: a new chart of the name is refused.
+  abre({FilaMadrid("Ana", "a")});
+  escribeFuera({FilaMadrid("Ana", "a"), FilaMadrid("Zeta", "fuera")});
+  EXPECT_FALSE(astro::GrabaCarta(-1, Carta("Zeta", "ES", kMadrid, Momento(2000, 1, 1))));
+  EXPECT_EQ(Une(NombresYNotas(Tabla())), Une({"Ana: a", "Zeta: fuera"}));
+  EXPECT_EQ(astro::BuscaCarta("Zeta"), 1);
+
+  // A row put above outside: the save and the delete find the chart one row down.
+  abre({FilaMadrid("Ana", "a"), FilaMadrid("Bea", "b")});
+  escribeFuera({FilaMadrid("Carla", "c"), FilaMadrid("Ana", "a"), FilaMadrid("Bea", "b")});
+  TDatosCarta D;
+  ASSERT_TRUE(astro::LeeCarta(1, D));
+  D.Notas = "cambiada";
+  EXPECT_TRUE(astro::GrabaCarta(1, D));
+  EXPECT_EQ(Une(NombresYNotas(Tabla())), Une({"Carla: c", "Ana: a", "Bea: cambiada"}));
+  std::vector<std::string> conDora = Lineas(Tabla());
+  conDora[0] = FilaMadrid("Dora", "d");
+  escribeFuera(conDora);
+  EXPECT_TRUE(astro::BorraCarta(2));
+  EXPECT_EQ(Une(NombresYNotas(Tabla())), Une({"Dora: d", "Carla: c", "Ana: a"}));
+
+  // The chart deleted outside, or changed there: nothing is written and the table holds the
+  // file as it is.
+  const std::vector<std::vector<std::string>> fuera = {{FilaMadrid("Ana", "a")},
+                                                       {FilaMadrid("Ana", "a"), FilaMadrid("Bea", "otra")}};
+  for (const std::vector<std::string>& filas : fuera) {
+    for (const bool borra : {true, false}) {
+      SCOPED_TRACE(std::to_string(filas.size()) + (borra ? " rows, delete" : " rows, save"));
+      abre({FilaMadrid("Ana", "a"), FilaMadrid("Bea", "b")});
+      escribeFuera(filas);
+      const std::string antes = prueba::LeeFichero(Tabla());
+      prueba::Mensajes().Limpia();
+      EXPECT_FALSE(borra ? astro::BorraCarta(1) : astro::GrabaCarta(1, Carta("Bea", "ES", kMadrid, 0)));
+      EXPECT_EQ(astro::MotivoErrorCartas(), desaparecida);
+      EXPECT_EQ(prueba::LeeFichero(Tabla()), antes);
+      EXPECT_EQ(astro::TablaCartas().NumRegistros(), static_cast<int>(filas.size()));
+      EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
+    }
+  }
+}
+
+// A row a spreadsheet or an older editor wrote in Windows-1252 is read by its letters; it
+// keeps its bytes while other charts change, and is written in UTF-8 when it is saved itself
+// or the table is rebuilt after an update.
+TEST_F(CartasGuardadas, ARowInWindows1252IsReadByItsLettersAndRewrittenOnlyWithItsChart) {
+  const std::string latina = "Jos\xE9 Ib\xE1\xF1" "ez\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2020/07/01 10:00:00\t2\t0"
+                             "\tm\xFAsica\tni\xF1o";
+  const std::string texto = kCabecera + "\r\n" + latina + "\r\n" + FilaMadrid("Bea", "b") + "\r\n";
+  prueba::EscribeFichero(Tabla(), texto);
+  astro::GuardaConfig("VersionTablas", tk::VersionPrograma());
+  TDatosCarta D;
+  ASSERT_EQ(astro::BuscaCarta("josé ibáñez"), 0);
+  ASSERT_TRUE(astro::LeeCarta(0, D));
+  EXPECT_EQ(D.Nombre, "José Ibáñez");
+  EXPECT_EQ(D.Notas, "niño");
+  EXPECT_EQ(astro::UneClaves(D), "música");
+  EXPECT_EQ(astro::ListaClavesCartas(), std::vector<std::string>{"música"});
+
+  TDatosCarta B;
+  ASSERT_TRUE(astro::LeeCarta(1, B));
+  B.Notas = "cambiada";
+  ASSERT_TRUE(astro::GrabaCarta(1, B));
+  ASSERT_TRUE(astro::GrabaCarta(-1, Carta("Eva", "ES", kMadrid, Momento(2000, 1, 1))));
+  ASSERT_TRUE(astro::BorraCarta(2));
+  EXPECT_EQ(Lineas(Tabla())[1], latina);
+
+  D.Notas = "niña";
+  ASSERT_TRUE(astro::GrabaCarta(0, D));
+  EXPECT_EQ(Lineas(Tabla())[1],
+            "José Ibáñez\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2020/07/01 10:00:00\t2\t0\tmúsica\tniña");
+
+  prueba::EscribeFichero(Tabla(), texto);
+  VersionAnterior();
+  astro::ReiniciaTablaCartas();
+  astro::TablaCartas();
+  EXPECT_EQ(Lineas(Tabla())[1],
+            "José Ibáñez\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2020/07/01 10:00:00\t2\t0\tmúsica\tniño");
+}
+
 TEST_F(CartasGuardadas, TextsComeFromTheCatalogueInForce) {
   struct Caso {
     const char* idioma;

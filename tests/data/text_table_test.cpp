@@ -234,6 +234,37 @@ TEST(TablaTexto, RowCellsAreParsedByTypeAndTagged) {
   }
 }
 
+// A spreadsheet's tab-separated export or an older editor writes Windows-1252: such a cell is
+// read by its letters (Unicode's table CP1252.TXT), never as bytes that show garbled; a cell
+// that is UTF-8 is taken as it is, and other columns are not touched.
+TEST(TablaTexto, TextCellsThatAreNotUtf8AreReadAsWindows1252) {
+  struct Caso {
+    const char* tipoC;
+    const char* celda;
+    tVariantQuz esperado;
+  };
+  const Caso casos[] = {
+      {"str", "Jos\xE9 Ib\xE1\xF1" "ez", Str("José Ibáñez")},
+      {"str", "\x80 \x93" "cita\x94 \x85 \x9C" "uvre", Str("€ “cita” … œuvre")},
+      {"str", "Zo\xC3\xAB", Str("Zoë")},
+      // Bytes the code page leaves undefined keep their number as control characters.
+      {"str", "a\x81" "b\x9D", Str("a\xC2\x81" "b\xC2\x9D")},
+      // One byte that is not UTF-8 makes the whole cell Windows-1252.
+      {"str", "\xC3\xAB \xE9", Str("Ã« é")},
+      {"str!", "ni\xF1o\\tdos", Str("niño\tdos")},
+      {"int", "\xE9", Int(0)},
+  };
+  for (const Caso& c : casos) {
+    const tCabeceraTexto cab = AnalizaCabeceraTexto(std::string("A(str)\tB(int)\tC(") + c.tipoC + ")");
+    const std::vector<tRegistroBD> filas =
+        LeeRegistrosTexto(std::string("cabecera\r\na\t1\t") + c.celda + "\r\n", cab.Campos);
+    ASSERT_EQ(filas.size(), 1u) << c.celda;
+    const tVariantQuz& celda = filas[0].Celdas[IndiceLlamado(cab.Campos, "C")];
+    EXPECT_TRUE(celda.Igual(c.esperado) && celda.Texto == c.esperado.Texto)
+        << c.tipoC << " [" << c.celda << "] expected " << Cell(c.esperado) << " got " << Cell(celda);
+  }
+}
+
 TEST(TablaTexto, LineEndsAndEmptyLines) {
   struct Caso {
     const char* texto;

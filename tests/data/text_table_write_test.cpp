@@ -253,6 +253,65 @@ TEST(TablaTextoEscritura, RewriteChangesOnlyTheNamedCells) {
   EXPECT_EQ(LeeFichero(ruta), "Nom(*str)\tLat(real)\tN(int)\tExtra\r\nb\t40.42\t7\ty\textra\r\na\t2,25\t2\t\r\n");
 }
 
+// Two rows of one key (a hand edit, a sync client): the row deleted or changed is the one
+// asked for, next to the other or apart from it.
+TEST(TablaTextoEscritura, OfTwoRowsOfOneKeyEachIsChangedOnItsOwnLine) {
+  const std::string juntas = "Nom(*str)\tN(int)\r\nAna\t1\r\nZeta\t2\r\nZeta\t3\r\nBea\t4\r\n";
+  const std::string separadas = "Nom(*str)\tN(int)\r\nZeta\t2\r\nAna\t1\r\nZeta\t3\r\n";
+  struct Caso {
+    const char* caso;
+    const std::string& contenido;
+    std::int32_t fila;
+    bool borra;  // else N := 9
+    const char* queda;
+  };
+  const Caso casos[] = {
+      {"adjacent, first deleted", juntas, 1, true, "Nom(*str)\tN(int)\r\nAna\t1\r\nZeta\t3\r\nBea\t4\r\n"},
+      {"adjacent, second deleted", juntas, 2, true, "Nom(*str)\tN(int)\r\nAna\t1\r\nZeta\t2\r\nBea\t4\r\n"},
+      {"adjacent, first changed", juntas, 1, false, "Nom(*str)\tN(int)\r\nAna\t1\r\nZeta\t9\r\nZeta\t3\r\nBea\t4\r\n"},
+      {"adjacent, second changed", juntas, 2, false, "Nom(*str)\tN(int)\r\nAna\t1\r\nZeta\t2\r\nZeta\t9\r\nBea\t4\r\n"},
+      {"apart, first deleted", separadas, 0, true, "Nom(*str)\tN(int)\r\nAna\t1\r\nZeta\t3\r\n"},
+      {"apart, second deleted", separadas, 2, true, "Nom(*str)\tN(int)\r\nZeta\t2\r\nAna\t1\r\n"},
+      {"apart, first changed", separadas, 0, false, "Nom(*str)\tN(int)\r\nZeta\t9\r\nAna\t1\r\nZeta\t3\r\n"},
+      {"apart, second changed", separadas, 2, false, "Nom(*str)\tN(int)\r\nZeta\t2\r\nAna\t1\r\nZeta\t9\r\n"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string ruta = Ruta(c.contenido);
+    const auto t = Tabla(ruta);
+    if (c.borra) {
+      EXPECT_TRUE(t->BorraRegistro(c.fila, /*deDisco=*/true));
+    } else {
+      tVariantQuzList valores;
+      valores.Valores = {Int(9)};
+      EXPECT_GE(t->ModificaRegistro(c.fila, {"N"}, valores, /*aDisco=*/true), 0);
+    }
+    EXPECT_EQ(LeeFichero(ruta), c.queda);
+  }
+}
+
+// A row in Windows-1252 keeps its bytes while other rows are written, and is found by its key
+// and written in UTF-8 when it is changed itself.
+TEST(TablaTextoEscritura, ARowInWindows1252IsRewrittenOnlyWhenItIsChanged) {
+  const std::string latina = "Jos\xE9\tni\xF1o\r\n";
+  const std::string ruta = Ruta("Nom(*str)\tNotas(str!)\r\n" + latina + "Bea\tuno\r\n");
+  const auto t = Tabla(ruta);
+  tVariantQuzList valores;
+  valores.Valores = {Str("dos")};
+  EXPECT_EQ(t->ModificaRegistro(1, {"Notas"}, valores, /*aDisco=*/true), 1);
+  EXPECT_EQ(LeeFichero(ruta), "Nom(*str)\tNotas(str!)\r\n" + latina + "Bea\tdos\r\n");
+  tVariantQuzList nueva;
+  nueva.Valores = {Str("Eva"), Str("tres")};
+  ASSERT_EQ(t->InsertaRegistro({"Nom", "Notas"}, nueva, /*aDisco=*/true), 2);
+  EXPECT_EQ(LeeFichero(ruta), "Nom(*str)\tNotas(str!)\r\n" + latina + "Bea\tdos\r\nEva\ttres\r\n");
+  EXPECT_TRUE(t->BorraRegistro(2, /*deDisco=*/true));
+  EXPECT_EQ(LeeFichero(ruta), "Nom(*str)\tNotas(str!)\r\n" + latina + "Bea\tdos\r\n");
+  // The key cell as the reader took it finds the line.
+  valores.Valores = {Str("José"), Str("niña")};
+  EXPECT_EQ(t->ModificaRegistro(0, {"Nom", "Notas"}, valores, /*aDisco=*/true), 0);
+  EXPECT_EQ(LeeFichero(ruta), "Nom(*str)\tNotas(str!)\r\nJosé\tniña\r\nBea\tdos\r\n");
+}
+
 TEST(TablaTextoEscritura, RowsNotFoundOrFilesMissing) {
   const std::string ruta = Ruta("Nom(*str)\tN(int)\r\na\t1\r\n");
   const auto t = Tabla(ruta);

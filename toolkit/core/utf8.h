@@ -38,6 +38,14 @@ long CodigoDe(std::string_view caracter);
 // UTF-8 form of a code point (valid code points only).
 std::string Codifica(char32_t codigo);
 
+// Whether every character of the text is well formed (CodigoDe gives a code point).
+bool EsValido(std::string_view s);
+
+// The bytes read as Windows-1252 (the code page of spreadsheet exports and older Windows
+// editors), in UTF-8. The five bytes the code page leaves undefined (81 8D 8F 90 9D) become
+// the control characters of the same number, so no byte is lost.
+std::string DesdeWindows1252(std::string_view s);
+
 // Calls f(std::string_view caracter) for every character in order.
 template <class F>
 void ParaCadaCaracter(std::string_view s, F&& f) {
