@@ -9,6 +9,8 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
@@ -102,8 +104,14 @@ TEST_F(Creditos, VersionTextDropsTrailingZeroParts) {
   }
   ASSERT_TRUE(tk::AplicaIdioma("es"));
   TFormCreditsDonar f;
-  // The build's project version is 1.0.0.0.
-  EXPECT_EQ(Texto(f.EtqVersion->text()), "Versión 1");
+  // The version the program itself prints, "Merivant 1.0.0.648", is the one the window shows.
+  QProcess programa;
+  programa.start(QCoreApplication::applicationDirPath() + "/Merivant", {"--version"});
+  ASSERT_TRUE(programa.waitForFinished(60000));
+  const QRegularExpressionMatch m =
+      QRegularExpression("^Merivant (\\d+(\\.\\d+)*?)(\\.0)*\n$").match(QString::fromUtf8(programa.readAllStandardOutput()));
+  ASSERT_TRUE(m.hasMatch());
+  EXPECT_EQ(Texto(f.EtqVersion->text()), "Versión " + Texto(m.captured(1)));
   EXPECT_TRUE(f.EtqVersion->alignment() & Qt::AlignRight);
 }
 
