@@ -8,6 +8,7 @@ validated by desktop-file-validate where it is installed) and the icon at every 
 installed program is then started through the launcher, and through a link to it, offscreen with a
 private home: `--version` prints the project's version, `--quit-after-show` starts it whole and
 quits, saving its window placement in the private settings and writing nothing into the install.
+Finally the target uninstall removes every installed file and every folder it emptied.
 
   install_test.py --cmake <cmake> --build <build dir> --source <source dir> --version <x.y.z.w>
 """
@@ -236,6 +237,27 @@ def check_starts(root, home, version):
           f"changed {sorted(f for f in before if after.get(f) not in (None, before[f]))}")
 
 
+def check_uninstall(cmake, build, root, destdir):
+    """The uninstall target removes every installed file, those whose names hold blanks too, and
+    every folder the install made; the prefix itself stays."""
+    os.makedirs(os.path.join(root, "share", "kept"), exist_ok=True)
+    open(os.path.join(root, "share", "kept", "other.txt"), "w").close()
+    env = dict(os.environ)
+    env.pop("DESTDIR", None)
+    if destdir:
+        env["DESTDIR"] = destdir
+    p = run([cmake, "--build", build, "--target", "uninstall"], env=env, timeout=300)
+    if not check(p is not None and p.returncode == 0,
+                 f"uninstall: {None if p is None else p.stdout[-2000:] + p.stderr}"):
+        return
+    left = []
+    for base, dirs, names in os.walk(root):
+        left += [os.path.relpath(os.path.join(base, n), root) for n in names]
+        left += [os.path.relpath(os.path.join(base, d), root) + "/" for d in dirs]
+    check(sorted(left) == ["share/", "share/kept/", "share/kept/other.txt"],
+          f"uninstall leaves only what was there besides the install: {sorted(left)[:20]}")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--cmake", required=True)
@@ -267,6 +289,7 @@ def main():
             check_layout(root, os.path.join(prefix, "bin", "merivant"), a.source)
             if not destdir:
                 check_starts(root, os.path.join(work, "home-" + os.path.basename(prefix)[:5]), a.version)
+            check_uninstall(a.cmake, a.build, root, destdir)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
