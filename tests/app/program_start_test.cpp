@@ -306,7 +306,9 @@ TEST_F(Programa, ExportReportsIntoAMissingFolderSaysSoAndEndsWithCodeOne) {
                          ", 1 pages\\n$")
           .match(QString::fromStdString(s.salida));
   EXPECT_TRUE(m.hasMatch()) << s.salida;
-  EXPECT_NE(s.errores.find(f), std::string::npos) << s.errores;
+  // The reason in the first run's language, Spanish under the C locale.
+  EXPECT_NE(s.errores.find(f + ": No existe el fichero o la carpeta\n"), std::string::npos) << s.errores;
+  EXPECT_NE(s.errores.find(n + ": No existe el fichero o la carpeta\n"), std::string::npos) << s.errores;
 }
 
 // The first run as the user gets it: the wheel is painted, then the about window is shown
