@@ -178,9 +178,11 @@ int main(int argc, char** argv) {
     int ancho, alto;
   };
   for (const Tamano t : {Tamano{"kLogoProgramaHex", 321, 80}, Tamano{"kLogoProgramaPequenoHex", 193, 48}}) {
-    texto += "\nconst char* const " + std::string(t.nombre) + " =\n";
+    texto += "\nconst char* const ";
+    texto += t.nombre;
+    texto += " =\n";
     std::string literal = icono::LiteralHex(Logo(t.ancho, t.alto, fuente));
-    literal.insert(literal.size() - 1, ";");
+    literal.insert(literal.size() - 1, 1, ';');
     texto += literal;
   }
   texto += "\n}  // namespace informes\n";
