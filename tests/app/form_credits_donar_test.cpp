@@ -236,11 +236,13 @@ TEST_F(Creditos, EnglishButtonRelabelsThisAndTheOtherWindows) {
     EXPECT_EQ(Texto(boton->toolTip()), b.pista);
     EXPECT_FALSE(boton->GlyphOriginal().isNull()) << "flag";
   }
+  const std::string version = Texto(f.EtqVersion->text());
+  ASSERT_TRUE(version.starts_with("Versión ")) << version;
   QTest::mouseClick(dynamic_cast<tk::TBotonQuz*>(tk::FindControl(&f, "BotonEN")), Qt::LeftButton);
   EXPECT_EQ(Texto(f.windowTitle()), "Information");
   EXPECT_EQ(Texto(f.PageCredits->tabText(0)), "About Merivant");
   EXPECT_EQ(Texto(f.PageCredits->tabText(1)), "Credits");
-  EXPECT_EQ(Texto(f.EtqVersion->text()), "Version 1");
+  EXPECT_EQ(Texto(f.EtqVersion->text()), "Version " + version.substr(std::string("Versión ").size()));
   EXPECT_EQ(Texto(f.EtqDonaciones->text()), "DONATIONS:");
   EXPECT_EQ(f.WebLinkCorreo->Link(), "mailto:info@merivant.org?subject=MERIVANT&body=Message%20text.");
   EXPECT_EQ(Texto(nueva.windowTitle()), "New version");
