@@ -267,8 +267,10 @@ void TFormListaCartas::LlenaLista() {
     }
     if (!pasa || astro::FilaCartaVacia(fila)) continue;
     std::string nombre = tabla.ValorStrDefIdx(fila, campoNom, "");
-    if (!astro::CartaLegible(fila))
-      nombre += " " + QCoreApplication::translate("TFormListaCartas", "(dañada)").toStdString();
+    if (!astro::CartaLegible(fila)) {
+      nombre += ' ';
+      nombre += QCoreApplication::translate("TFormListaCartas", "(dañada)").toStdString();
+    }
     ListaCartas->AnyadeItemInt(nombre, fila);
   }
   ListaCartas->ConfiguraOrden(/*modo=*/2, /*sentido=*/1, /*sensibleAcentos=*/false, /*sensibleMayusculas=*/false);

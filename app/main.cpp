@@ -12,13 +12,13 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/form_menu_fuerzas.h"
 #include "app/form_poblacion.h"
 #include "app/nueva_version.h"
@@ -38,51 +38,6 @@
 #include "toolkit/gui/message_box.h"
 
 namespace {
-
-bool TieneOpcion(int argc, char** argv, const char* opcion) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], opcion) == 0) return true;
-  return false;
-}
-
-// Options for timing and looking at the program: --quit-after-first-paint prints the
-// milliseconds from the start to the first wheel on screen and ends once the start is over;
-// --screenshot FILE saves the window (with --show-bodies, the body list opened) once the wheel
-// is shown and ends; --export-reports DIR presses the forces and natal report buttons once the
-// wheel is shown, writes the reports as DIR/fuerzas.pdf and DIR/natal.pdf instead of
-// previewing them, and ends (after the screenshot, when one is asked for). --open-place-picker
-// COUNTRY opens the place picker from its button once the wheel is shown, chooses that country
-// there, prints the number of its places listed and the peak resident memory (VmHWM) once the
-// picker is painted, and ends. --at YYYY-MM-DDTHH:MM fixes the clock at that UTC moment. With
-// any of them the modal windows are not waited for: each one that would open is named on
-// stdout ("window: FormCreditsDonar") and left closed, and the new-version check asks no
-// server. --show-about (with --quit-after-first-paint) shows the about window of a first run
-// as the user gets it, over the wheel, prints the milliseconds from the start to its first
-// paint on screen ("about window painted: 95.2 ms") and closes it.
-struct TOpcionesPrueba {
-  bool salirTrasPintar = false;
-  bool mostrarAcerca = false;
-  const char* foto = nullptr;
-  bool mostrarAstros = false;
-  const char* informes = nullptr;
-  const char* momento = nullptr;
-  const char* pais = nullptr;
-  bool Alguna() const { return salirTrasPintar || foto || informes || pais; }
-};
-
-TOpcionesPrueba LeeOpcionesPrueba(int argc, char** argv) {
-  TOpcionesPrueba o;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--quit-after-first-paint") == 0) o.salirTrasPintar = true;
-    if (std::strcmp(argv[i], "--show-bodies") == 0) o.mostrarAstros = true;
-    if (std::strcmp(argv[i], "--show-about") == 0) o.mostrarAcerca = true;
-    if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) o.foto = argv[++i];
-    if (std::strcmp(argv[i], "--export-reports") == 0 && i + 1 < argc) o.informes = argv[++i];
-    if (std::strcmp(argv[i], "--at") == 0 && i + 1 < argc) o.momento = argv[++i];
-    if (std::strcmp(argv[i], "--open-place-picker") == 0 && i + 1 < argc) o.pais = argv[++i];
-  }
-  return o;
-}
 
 // Set when a report of --export-reports could not be written: the run then ends with code 1.
 bool informeNoEscrito = false;
@@ -197,9 +152,15 @@ int MuestraAcerca(QDialog& d, std::chrono::steady_clock::time_point inicio) {
   return r;
 }
 
-void PreparaPrueba(const TOpcionesPrueba& o, std::chrono::steady_clock::time_point inicio, QWidget* ventana) {
+// The options for timing and looking at the program (TLineaOrdenes): with any of them the modal
+// windows are not waited for: each one that would open is named on stdout ("window:
+// FormCreditsDonar") and left closed, and the new-version check asks no server. --show-about
+// (with --quit-after-first-paint) shows the about window of a first run as the user gets it,
+// over the wheel, prints the milliseconds from the start to its first paint on screen ("about
+// window painted: 95.2 ms") and closes it.
+void PreparaPrueba(const TLineaOrdenes& o, std::chrono::steady_clock::time_point inicio, QWidget* ventana) {
   auto* principal = dynamic_cast<TFormMenuFuerzas*>(ventana);
-  if (!principal || !o.Alguna()) return;
+  if (!principal || !o.AlgunaDePrueba()) return;
   if (o.mostrarAstros) Pulsa(principal, "BotonExpandirAstrosMostrar");
   if (o.salirTrasPintar && !o.pais) {
     principal->AlPintarCarta = [inicio] {
@@ -233,12 +194,25 @@ int main(int argc, char** argv) {
   // Before the tables and pictures are allocated.
   tk::PaginasGrandesMonticulo();
   const auto inicio = std::chrono::steady_clock::now();
-  const TOpcionesPrueba prueba = LeeOpcionesPrueba(argc, argv);
+  const TLineaOrdenes prueba = LeeLineaOrdenes(argc, argv);
+  switch (prueba.accion) {
+    case TLineaOrdenes::Accion::Error:
+      std::fprintf(stderr, "merivant: %s\nTry 'merivant --help' for the options.\n", prueba.error.c_str());
+      return 2;
+    case TLineaOrdenes::Accion::Ayuda:
+      std::fputs(TextoAyudaLineaOrdenes().c_str(), stdout);
+      return 0;
+    case TLineaOrdenes::Accion::Version:
+      // All four parts, untrimmed: "Merivant 1.0.0.648".
+      std::printf("%s %s\n", tk::NombrePrograma().c_str(), tk::AppVersionString({.recorta = false}).c_str());
+      return 0;
+    case TLineaOrdenes::Accion::Arrancar: break;
+  }
   if (prueba.momento && !FijaRelojEn(prueba.momento)) {
     std::fprintf(stderr, "--at: not a moment YYYY-MM-DDTHH:MM: %s\n", prueba.momento);
     return 2;
   }
-  if (prueba.Alguna() || TieneOpcion(argc, argv, "--quit-after-show")) {
+  if (prueba.AlgunaDePrueba() || prueba.salirTrasMostrar) {
     TFormMenuFuerzas::EjecutaDialogo = [acerca = prueba.mostrarAcerca, inicio](QDialog& d) {
       std::printf("window: %s\n", d.objectName().toUtf8().constData());
       std::fflush(stdout);
@@ -247,11 +221,6 @@ int main(int argc, char** argv) {
     };
     // Test runs stay off the network: the new-version check gets no answer, as when offline.
     FijaConsultaFechaWeb([](const std::string&, double&) { return false; });
-  }
-  if (TieneOpcion(argc, argv, "--version")) {
-    // All four parts, untrimmed: "Merivant 1.0.0.0".
-    std::printf("%s %s\n", tk::NombrePrograma().c_str(), tk::AppVersionString({.recorta = false}).c_str());
-    return 0;
   }
   std::optional<std::string> fallo;
   std::optional<tk::ErrorCarpetaIni> sinCarpeta;
@@ -288,7 +257,7 @@ int main(int argc, char** argv) {
   // For the install test: a full start and a normal quit once the main window is shown and the
   // events waiting then are handled; quit closes every window as the user would.
   std::function<void(QWidget*)> alMostrar;
-  if (TieneOpcion(argc, argv, "--quit-after-show"))
+  if (prueba.salirTrasMostrar)
     alMostrar = [](QWidget*) { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
   try {
     const int codigo = EjecutaVentanaPrincipal([&](QWidget* ventana) {

@@ -330,8 +330,15 @@ std::string TextoGradosMinutos(double x, bool conSegundos, bool dosDigitos) {
   double s;
   GradosMinutosSegundos(x, conSegundos, g, m, s);
   auto numero = [dosDigitos](int n) { return dosDigitos ? tk::DosDigitos(n) : std::to_string(n); };
-  std::string t = numero(g) + "º " + numero(m) + "'";
-  if (conSegundos) t += " " + numero(static_cast<int>(s)) + "\"";
+  std::string t = numero(g);
+  t += "º ";
+  t += numero(m);
+  t += '\'';
+  if (conSegundos) {
+    t += ' ';
+    t += numero(static_cast<int>(s));
+    t += '"';
+  }
   return t;
 }
 

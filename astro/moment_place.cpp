@@ -185,14 +185,20 @@ double OffsetTotal(const THoraYLugar& H) { return H.OffsetEstandar + H.OffsetVer
 std::string TextoFechaHoraUTC(const THoraYLugar& H, bool iso, bool sufijo) {
   const TFechaHora u = H.FechaHoraUTC;
   std::string s = iso ? tk::FechaATextoAMD(u, "-") : tk::FechaATexto(u, "/");
-  s += " " + tk::HoraATexto(u, ":");
+  s += ' ';
+  s += tk::HoraATexto(u, ":");
   if (sufijo) s += " UTC";
   return s;
 }
 
 std::string TextoFechaHoraOficial(const THoraYLugar& H, bool conOffset) {
-  std::string s = TextoFechaOficial(H) + " " + TextoHoraOficial(H);
-  if (conOffset) s += " " + TextoOffset(H, /*prefijo=*/true, /*parentesis=*/true);
+  std::string s = TextoFechaOficial(H);
+  s += ' ';
+  s += TextoHoraOficial(H);
+  if (conOffset) {
+    s += ' ';
+    s += TextoOffset(H, /*prefijo=*/true, /*parentesis=*/true);
+  }
   return s;
 }
 

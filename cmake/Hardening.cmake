@@ -5,7 +5,8 @@
 # the source paths that benchmarks and tests take from __FILE__ into relative ones.
 find_program(MERIVANT_DPKG_BUILDFLAGS dpkg-buildflags)
 if(NOT MERIVANT_DPKG_BUILDFLAGS)
-  message(FATAL_ERROR "MERIVANT_HARDENING needs dpkg-buildflags (the Debian package dpkg-dev)")
+  message(FATAL_ERROR "MERIVANT_HARDENING needs dpkg-buildflags (the Debian package dpkg-dev); "
+    "install it, or configure with -DMERIVANT_HARDENING=OFF for a build without hardening")
 endif()
 
 function(merivant_dpkg_buildflags var flag)

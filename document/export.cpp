@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QString>
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -214,7 +215,7 @@ bool tDoc::ExportText(const std::string& FileName, bool AskOverwrite) {
   if (!PuedeEscribir(FileName, AskOverwrite, tk::Captions().exportarTexto)) return false;
   std::string contenido;
   for (const std::string& linea : tk::DivideLineas(GetText())) contenido += linea + "\n";
-  if (!tk::EscribeFicheroSeguro(FileName, contenido)) throw ErrorDoc("No se puede escribir el fichero " + FileName);
+  if (!tk::EscribeFicheroSeguro(FileName, contenido)) throw ErrorDocEscritura(FileName, errno);
   return true;
 }
 

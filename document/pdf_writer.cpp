@@ -20,6 +20,7 @@
 #include <QHashFunctions>
 #include <QImage>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -750,7 +751,7 @@ std::string PdfWriter::Output() {
 
 void PdfWriter::SaveToFile(const std::string& ruta) {
   const std::string datos = Output();
-  if (!tk::EscribeFicheroSeguro(ruta, datos)) throw ErrorDoc("No se puede escribir el fichero " + ruta);
+  if (!tk::EscribeFicheroSeguro(ruta, datos)) throw ErrorDocEscritura(ruta, errno);
 }
 
 }  // namespace doc

@@ -233,7 +233,10 @@ void EscribeCasoDignidad(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int cod
   d.SetPosX(d.LeftMargin() + static_cast<float>(d.TextWidth("• ")));
   {
     const doc::tBloqueJunto bloque(d);
-    d.WriteText("[" + TextoPuntosCaso(caso.Puntos) + "]");
+    std::string puntos = "[";
+    puntos += TextoPuntosCaso(caso.Puntos);
+    puntos += ']';
+    d.WriteText(puntos);
     d.SetLeftIndent(1.0f);
     d.ResetPosX();
     const std::string texto = TextoLineaCaso(TextosCaso(f, code, caso, verbosidad), verbosidad);
@@ -260,8 +263,12 @@ void EscribeNombreAstro(doc::tDoc& d, const astro::TDatosFuerzaPlaneta& a, int c
   InsertaSimboloSigno(d, a.Signo, tk::clNone, 0, 0);
   std::string posicion = astro::TextoPosicionSigno(a.Longitud, /*conSegundos=*/false, /*dosDigitos=*/true) + " - " +
                          Tr(kCasa) + " " + astro::TextoNumeroCasa(a.Casa);
-  if (a.CasaConOrbe != a.Casa)
-    posicion += " " + std::string(astro::kUnionCasas) + " " + astro::TextoNumeroCasa(a.CasaConOrbe);
+  if (a.CasaConOrbe != a.Casa) {
+    posicion += ' ';
+    posicion += astro::kUnionCasas;
+    posicion += ' ';
+    posicion += astro::TextoNumeroCasa(a.CasaConOrbe);
+  }
   d.WriteLn(posicion);
   d.MoveDown(0.1f);
 }

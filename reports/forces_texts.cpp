@@ -433,7 +433,11 @@ std::string TextoLineaCaso(const TTextosCaso& t, int verbosidad) {
   return r;
 }
 
-std::string TextoPuntosCaso(int puntos) { return (puntos >= 1 ? "+" : "") + std::to_string(puntos); }
+std::string TextoPuntosCaso(int puntos) {
+  std::string texto(puntos >= 1 ? "+" : "");
+  texto += std::to_string(puntos);
+  return texto;
+}
 
 std::string TextoSignificadoAstro(int code) {
   switch (code) {

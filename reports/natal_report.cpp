@@ -480,7 +480,8 @@ int EscribeTablasCarta(doc::tDoc& d, const astro::TCartaAstral& carta, float fon
       doc::tTextMultiFormat posicion = RunsPosicionSigno(a.Longitud, formato);
       if (a.Retrogrado) {
         doc::tTextElement& r = posicion.Add();
-        r.Text = " " + tk::Traduce("sinicialretrogrado", "R");
+        r.Text = ' ';
+        r.Text += tk::Traduce("sinicialretrogrado", "R");
         r.FontFormat = formato;
       }
       CeldaRunsCentrada(d, posicion, 0);

@@ -173,7 +173,10 @@ doc::tTextMultiFormat RunsAstro(int code, const doc::tFontFormat& formato) {
     run.FontFormat = formato;
     return r;
   }
-  return TextoConSimbolos(" " + astro::NombreAstro(code) + " ", formato, tk::clNone, /*soloPrimera=*/false,
+  std::string nombre = " ";
+  nombre += astro::NombreAstro(code);
+  nombre += ' ';
+  return TextoConSimbolos(nombre, formato, tk::clNone, /*soloPrimera=*/false,
                           /*reemplazaNombres=*/true);
 }
 

@@ -1,5 +1,6 @@
 #include "data/core/variant.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -152,7 +153,10 @@ void FormateaFecha(double x, std::string& texto, std::string_view formatoFecha, 
   texto = tk::FormateaFechaHora(x, patron);
   // Date and time formats each enclosed in '#' make one enclosed date-time.
   const std::size_t p = texto.find("# #");
-  if (p != std::string::npos) texto.replace(p, 3, " ");
+  if (p != std::string::npos) {
+    texto.erase(p + 2, 1);
+    texto.erase(p, 1);
+  }
 }
 
 tVariantQuz Opera(const tVariantQuz& izq, const tVariantQuz& der, bool suma) {
@@ -384,8 +388,9 @@ void tVariantQuz::CambiaTipo(tVarTypeQuz nuevoTipo) {
       const std::string t = TextoVariant(*this);
       auto bytes = std::make_shared<std::vector<std::uint8_t>>();
       const auto n = static_cast<std::uint32_t>(t.size());
-      for (int i = 0; i < 4; ++i) bytes->push_back(static_cast<std::uint8_t>(n >> (8 * i)));
-      bytes->insert(bytes->end(), t.begin(), t.end());
+      bytes->resize(4 + t.size());
+      for (std::size_t i = 0; i < 4; ++i) (*bytes)[i] = static_cast<std::uint8_t>(n >> (8 * i));
+      std::copy(t.begin(), t.end(), bytes->begin() + 4);
       Blob = std::move(bytes);
       break;
     }
@@ -418,10 +423,11 @@ void tVariantQuz::AsignaDesdeTexto(std::string_view texto, int maxBytes, std::st
       std::string t(texto);
       for (char& c : t)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      if (t == "TRUE" || t == "SI") t = "1";
-      if (t == "FALSE" || t == "NO") t = "0";
+      std::string_view numero = t;
+      if (t == "TRUE" || t == "SI") numero = "1";
+      if (t == "FALSE" || t == "NO") numero = "0";
       int n = 0;
-      if (tk::LeeEntero(t, puntoDecimal, extraeNumero, n))
+      if (tk::LeeEntero(numero, puntoDecimal, extraeNumero, n))
         Entero = n;
       else
         Nulo = true;
@@ -456,8 +462,16 @@ void tVariantQuz::AsignaDesdeTexto(std::string_view texto, int maxBytes, std::st
 std::string tVariantQuz::TextoDepuracion() const {
   char real[32];
   const auto r = std::to_chars(real, real + sizeof real, Doble);
-  return "[" + NombreTipoVariant(Tipo) + (Nulo ? " nulo" : "") + "]" + "; int = " + std::to_string(Entero) +
-         "; real = " + std::string(real, r.ptr) + "; str = " + Texto;
+  std::string texto = "[";
+  texto += NombreTipoVariant(Tipo);
+  texto += Nulo ? " nulo]" : "]";
+  texto += "; int = ";
+  texto += std::to_string(Entero);
+  texto += "; real = ";
+  texto.append(real, r.ptr);
+  texto += "; str = ";
+  texto += Texto;
+  return texto;
 }
 
 bool tVariantQuz::Igual(const tVariantQuz& otro) const {

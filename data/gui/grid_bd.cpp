@@ -540,8 +540,9 @@ void TGridBD::DefineColumna(std::int32_t columna, std::int32_t campo, tTipoEdito
   info.Visualiza = std::move(visualiza);
   info.Compara = std::move(compara);
   info.Casilla = false;
-  info.TextoCierto = "1";
-  info.TextoFalso = "0";
+  // The texts of a new column's check box.
+  info.TextoCierto = tInfocolumna{}.TextoCierto;
+  info.TextoFalso = tInfocolumna{}.TextoFalso;
   if (campo == kCampoNumFila || !TablaGrid || !TablaGrid->CampoValido(campo)) {
     info.Tipo = vtqStr;
     info.Editable = false;

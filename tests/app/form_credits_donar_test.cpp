@@ -9,6 +9,8 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
@@ -102,8 +104,14 @@ TEST_F(Creditos, VersionTextDropsTrailingZeroParts) {
   }
   ASSERT_TRUE(tk::AplicaIdioma("es"));
   TFormCreditsDonar f;
-  // The build's project version is 1.0.0.0.
-  EXPECT_EQ(Texto(f.EtqVersion->text()), "Versión 1");
+  // The version the program itself prints, "Merivant 1.0.0.648", is the one the window shows.
+  QProcess programa;
+  programa.start(QCoreApplication::applicationDirPath() + "/Merivant", {"--version"});
+  ASSERT_TRUE(programa.waitForFinished(60000));
+  const QRegularExpressionMatch m =
+      QRegularExpression("^Merivant (\\d+(\\.\\d+)*?)(\\.0)*\n$").match(QString::fromUtf8(programa.readAllStandardOutput()));
+  ASSERT_TRUE(m.hasMatch());
+  EXPECT_EQ(Texto(f.EtqVersion->text()), "Versión " + Texto(m.captured(1)));
   EXPECT_TRUE(f.EtqVersion->alignment() & Qt::AlignRight);
 }
 
@@ -228,11 +236,13 @@ TEST_F(Creditos, EnglishButtonRelabelsThisAndTheOtherWindows) {
     EXPECT_EQ(Texto(boton->toolTip()), b.pista);
     EXPECT_FALSE(boton->GlyphOriginal().isNull()) << "flag";
   }
+  const std::string version = Texto(f.EtqVersion->text());
+  ASSERT_TRUE(version.starts_with("Versión ")) << version;
   QTest::mouseClick(dynamic_cast<tk::TBotonQuz*>(tk::FindControl(&f, "BotonEN")), Qt::LeftButton);
   EXPECT_EQ(Texto(f.windowTitle()), "Information");
   EXPECT_EQ(Texto(f.PageCredits->tabText(0)), "About Merivant");
   EXPECT_EQ(Texto(f.PageCredits->tabText(1)), "Credits");
-  EXPECT_EQ(Texto(f.EtqVersion->text()), "Version 1");
+  EXPECT_EQ(Texto(f.EtqVersion->text()), "Version " + version.substr(std::string("Versión ").size()));
   EXPECT_EQ(Texto(f.EtqDonaciones->text()), "DONATIONS:");
   EXPECT_EQ(f.WebLinkCorreo->Link(), "mailto:info@merivant.org?subject=MERIVANT&body=Message%20text.");
   EXPECT_EQ(Texto(nueva.windowTitle()), "New version");

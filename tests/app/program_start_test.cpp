@@ -226,6 +226,46 @@ TEST_F(Programa, VersionFlagPrintsNameAndVersion) {
       << s.salida;
 }
 
+// Help and wrong options end before any window: help on stdout with code 0, a wrong option
+// named on stderr with code 2; Qt's own options are let through.
+TEST_F(Programa, HelpPrintsTheOptionsAndAWrongOptionIsNamedWithCodeTwo) {
+  for (const char* ayuda : {"--help", "-h"}) {
+    const Salida s = Ejecuta({ayuda});
+    ASSERT_TRUE(s.terminado) << ayuda;
+    EXPECT_EQ(s.codigo, 0) << ayuda;
+    EXPECT_TRUE(s.salida.starts_with("Usage: merivant [OPTION]...\n")) << s.salida;
+    for (const char* opcion : {"--help", "--version", "--quit-after-show", "--quit-after-first-paint", "--show-about",
+                               "--screenshot FILE", "--show-bodies", "--export-reports DIR",
+                               "--open-place-picker COUNTRY", "--at YYYY-MM-DDTHH:MM", "-platform"})
+      EXPECT_NE(s.salida.find(opcion), std::string::npos) << ayuda << " lists " << opcion;
+    EXPECT_EQ(s.errores, "") << ayuda;
+  }
+  struct Caso {
+    QStringList argumentos;
+    const char* errores;
+  };
+  const Caso casos[] = {
+      {{"--frobnicate"}, "merivant: unknown option '--frobnicate'\nTry 'merivant --help' for the options.\n"},
+      {{"-platform", "offscreen", "--quit-after-show", "chart.txt"},
+       "merivant: unexpected argument 'chart.txt'\nTry 'merivant --help' for the options.\n"},
+      {{"--screenshot"}, "merivant: option '--screenshot' needs a value\nTry 'merivant --help' for the options.\n"},
+  };
+  for (const Caso& c : casos) {
+    const Salida s = Ejecuta(c.argumentos);
+    ASSERT_TRUE(s.terminado) << c.argumentos.join(' ').toStdString();
+    EXPECT_EQ(s.codigo, 2) << c.argumentos.join(' ').toStdString();
+    EXPECT_EQ(s.errores, c.errores);
+    EXPECT_EQ(s.salida, "");
+  }
+  const Salida s = Ejecuta({"-platform", "offscreen", "-style", "fusion", "--version"});
+  EXPECT_EQ(s.codigo, 0) << s.errores;
+  EXPECT_TRUE(s.salida.starts_with("Merivant ")) << s.salida;
+  // Qt reads its options at a real start, which ends normally.
+  const Salida arranque = Ejecuta({"-platform", "offscreen", "-style=fusion", "-reverse", "--quit-after-show"});
+  ASSERT_TRUE(arranque.terminado);
+  EXPECT_EQ(arranque.codigo, 0) << arranque.errores;
+}
+
 // The timing and picture options: the program starts, shows its wheel and ends by itself.
 TEST_F(Programa, FirstPaintAndScreenshotOptionsEndAfterTheWheelIsShown) {
   Salida s = Ejecuta({"--quit-after-first-paint"});
@@ -266,7 +306,9 @@ TEST_F(Programa, ExportReportsIntoAMissingFolderSaysSoAndEndsWithCodeOne) {
                          ", 1 pages\\n$")
           .match(QString::fromStdString(s.salida));
   EXPECT_TRUE(m.hasMatch()) << s.salida;
-  EXPECT_NE(s.errores.find(f), std::string::npos) << s.errores;
+  // The reason in the first run's language, Spanish under the C locale.
+  EXPECT_NE(s.errores.find(f + ": No existe el fichero o la carpeta\n"), std::string::npos) << s.errores;
+  EXPECT_NE(s.errores.find(n + ": No existe el fichero o la carpeta\n"), std::string::npos) << s.errores;
 }
 
 // The first run as the user gets it: the wheel is painted, then the about window is shown

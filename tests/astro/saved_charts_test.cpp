@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "astro/astro_error.h"
 #include "astro/chart_points.h"
 #include "astro/moment_place.h"
+#include "astro/places.h"
 #include "astro/settings_store.h"
 #include "data/core/ram_table.h"
 #include "data/core/text_table.h"
@@ -479,6 +482,96 @@ TEST_F(CartasGuardadas, ManualPlaceAndOffsetRoundTripThroughEveryWriter) {
   compruebaOscar("rebuild");
   const std::string linea = Lineas(Tabla())[2];
   EXPECT_EQ(linea, "Oscar\tES\t-1\tRefugio\t40,4165123\t-3,5\t1962/11/30 20:00:00\t-0,4225\t1\t\teditada");
+}
+
+// Every build is a new version, so every upgrade rebuilds the table: charts saved by the
+// program, manual offsets among them, come back cell for cell, upgrade after upgrade; when the
+// place table has moved a population, only the coordinates of the charts at it change.
+TEST_F(CartasGuardadas, UpgradesKeepTheSavedChartsAndRewriteOnlyWhatThePlaceTableChanged) {
+  struct Guardada {
+    const char* nombre;
+    const char* pais;
+    int id;
+    double utc;
+    std::optional<std::pair<double, double>> manual = std::nullopt;  // standard and summer offsets set by hand
+    bool lugarManual = false;
+  };
+  constexpr int kGandia = 2517367;
+  const Guardada guardadas[] = {
+      {"Gil", "ES", kMadrid, Momento(2020, 7, 1, 10), std::pair(5.5, 0.0)},
+      // Summer time given by hand where the rules give none.
+      {"Mar", "ES", kMadrid, Momento(1975, 1, 15, 8), std::pair(1.0, 1.0)},
+      {"Nepal", "ES", kGandia, Momento(1999, 3, 3, 3, 3, 3), std::pair(5.75, 0.0)},
+      {"Hugo", "ES", kMadrid, Momento(1990, 12, 24, 23, 59, 59), std::pair(-0.4225, 0.0), true},
+      {"Lola", "FR", kParis, Momento(1880, 5, 5, 12), std::pair(-9.5, 0.0)},
+      {"Irene", "ES", kGandia, Momento(2021, 1, 10, 10)},
+      {"Eva", "FR", kParis, Momento(2000, 1, 1, 12)},
+  };
+  for (const Guardada& g : guardadas) {
+    TDatosCarta D = Carta(g.nombre, g.pais, g.id, g.utc, "amigos, trabajo");
+    THoraYLugar& H = D.HoraYLugar[astro::CNatal];
+    if (g.manual) {
+      astro::AsignaOffsetManual(H, true);
+      astro::AsignaOffsetEstandar(H, g.manual->first);
+      astro::AsignaOffsetVerano(H, g.manual->second);
+    }
+    if (g.lugarManual) {
+      astro::AsignaLugarManual(H, true);
+      astro::AsignaNomPoblacion(H, "Cabaña del monte");
+      astro::AsignaLatitud(H, 42.123456789);
+      astro::AsignaLongitud(H, -1.5);
+      astro::AsignaIDPoblacion(H, -1);
+    }
+    D.Notas = "línea\r\notra\tcon tab";
+    UnSegundo();
+    ASSERT_TRUE(astro::GrabaCarta(-1, D)) << g.nombre;
+  }
+  // Rows come out country by country, as a rebuild groups them.
+  const std::vector<std::string> guardado = {
+      kCabecera,
+      "Gil\tES\t3117735\tMadrid\t40,4165\t-3,70256\t2020/07/01 10:00:00\t5,5\t1\tamigos, trabajo\tlínea\\c\\lotra\\tcon tab",
+      "Mar\tES\t3117735\tMadrid\t40,4165\t-3,70256\t1975/01/15 08:00:00\t2\t1\tamigos, trabajo\tlínea\\c\\lotra\\tcon tab",
+      "Nepal\tES\t2517367\tGandia\t38,96667\t-0,18333\t1999/03/03 03:03:03\t5,75\t1\tamigos, trabajo"
+      "\tlínea\\c\\lotra\\tcon tab",
+      "Hugo\tES\t-1\tCabaña del monte\t42,123456789\t-1,5\t1990/12/24 23:59:59\t-0,4225\t1\tamigos, trabajo"
+      "\tlínea\\c\\lotra\\tcon tab",
+      "Irene\tES\t2517367\tGandia\t38,96667\t-0,18333\t2021/01/10 10:00:00\t1\t0\tamigos, trabajo"
+      "\tlínea\\c\\lotra\\tcon tab",
+      "Lola\tFR\t2988507\tParis\t48,85341\t2,3488\t1880/05/05 12:00:00\t-9,5\t1\tamigos, trabajo\tlínea\\c\\lotra\\tcon tab",
+      "Eva\tFR\t2988507\tParis\t48,85341\t2,3488\t2000/01/01 12:00:00\t1\t0\tamigos, trabajo\tlínea\\c\\lotra\\tcon tab",
+  };
+  auto ordenadas = [](std::vector<std::string> v) {
+    std::sort(v.begin() + 1, v.end());
+    return Une(v);
+  };
+  EXPECT_EQ(ordenadas(Lineas(Tabla())), ordenadas(guardado));
+
+  std::string esperado = Une(guardado);
+  for (const char* version : {"0.9.0.1", "1.0.0.0", "1.0.0.649"}) {
+    SCOPED_TRACE(version);
+    astro::GuardaConfig("VersionTablas", version);
+    UnSegundo();
+    astro::ReiniciaTablaCartas();
+    astro::TablaCartas();
+    EXPECT_EQ(Une(Lineas(Tabla())), esperado);
+    EXPECT_EQ(VersionEnFichero(), tk::VersionPrograma());
+  }
+
+  // The new place table puts Gandia a little further north.
+  const fs::path es = programa_ / "tablas" / "pais" / "ES.txt";
+  std::string tabla = prueba::LeeFichero(es);
+  const std::string gandia = "2517367\tGandia\t38,96667\t-0,18333";
+  ASSERT_NE(tabla.find(gandia), std::string::npos);
+  tabla.replace(tabla.find(gandia), gandia.size(), "2517367\tGandia\t38,97\t-0,18333");
+  prueba::EscribeFichero(es, tabla);
+  astro::ReiniciaTablasLugares();
+  astro::GuardaConfig("VersionTablas", "1.0.0.650");
+  UnSegundo();
+  astro::ReiniciaTablaCartas();
+  astro::TablaCartas();
+  std::vector<std::string> movido = guardado;
+  for (const int fila : {3, 5}) movido[fila].replace(movido[fila].find("38,96667"), 8, "38,97");
+  EXPECT_EQ(Une(Lineas(Tabla())), Une(movido));
 }
 
 TEST_F(CartasGuardadas, RowsReadBackAsTheChartsSaved) {

@@ -8,6 +8,8 @@ validated by desktop-file-validate where it is installed) and the icon at every 
 installed program is then started through the launcher, and through a link to it, offscreen with a
 private home: `--version` prints the project's version, `--quit-after-show` starts it whole and
 quits, saving its window placement in the private settings and writing nothing into the install.
+The installed menu entry, AppStream entry and manual page agree (keywords, variables, pages
+named). Finally the target uninstall removes every installed file and every folder it emptied.
 
   install_test.py --cmake <cmake> --build <build dir> --source <source dir> --version <x.y.z.w>
 """
@@ -20,6 +22,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ET
 import zlib
 
 SHIPPED = ("tablas", "simbolos", "languages")
@@ -204,6 +207,65 @@ def check_layout(root, launcher_path, source):
               f"{icon}: centre {hub}, expected the navy hub")
         corners = [px[0][0], px[0][w - 1], px[h - 1][0], px[h - 1][w - 1]]
         check(all(c[3] == 0 for c in corners), f"{icon}: corners {corners}, expected transparent")
+        # The outer ring, drawn for the size: on each of the four axes, within the outer eighth of
+        # the side, a navy pixel at least 90% opaque.
+        reach = max(2, n // 8)
+        axes = {"left": [px[h // 2][x] for x in range(reach)], "right": [px[h // 2][w - 1 - x] for x in range(reach)],
+                "top": [px[y][w // 2] for y in range(reach)], "bottom": [px[h - 1 - y][w // 2] for y in range(reach)]}
+        for side, line in axes.items():
+            check(any(c[3] >= 230 and all(abs(a - b) < 40 for a, b in zip(c[:3], NAVY)) for c in line),
+                  f"{icon}: the outer ring at the {side}: {line}, expected an opaque navy pixel")
+
+    check_metadata(root)
+
+
+def keywords_by_language(items):
+    """{language: set of keywords} from (language or None, keyword) pairs."""
+    found = {}
+    for lang, word in items:
+        found.setdefault(lang, set()).add(word)
+    return found
+
+
+def check_metadata(root):
+    """The AppStream keywords hold the menu entry's in every language; the manual page names the
+    variables that choose the first run's language and place, and only pages a user has."""
+    entry = desktop_entry(os.path.join(root, "share", "applications", "org.merivant.Merivant.desktop"))
+    menu = {}
+    for k, v in entry.items():
+        m = re.fullmatch(r"Keywords(?:\[(\w+)\])?", k)
+        if m:
+            menu[m.group(1)] = {w for w in v.split(";") if w}
+    if "en" in menu:  # the entry's English is its untranslated text
+        menu[None] = menu.get(None, set()) | menu.pop("en")
+    metainfo = os.path.join(root, "share", "metainfo", "org.merivant.Merivant.metainfo.xml")
+    if not check(os.path.isfile(metainfo), f"{metainfo} installed"):
+        return
+    tree = ET.parse(metainfo)
+    lang_attr = "{http://www.w3.org/XML/1998/namespace}lang"
+    store = keywords_by_language((k.get(lang_attr), k.text) for k in tree.getroot().iter("keyword"))
+    check(set(menu) == {None, "es", "ca", "fr"}, f"the menu entry's keyword languages: {sorted(map(str, menu))}")
+    for lang, words in menu.items():
+        missing = sorted(words - store.get(lang, set()))
+        check(not missing, f"AppStream keywords in {lang or 'English'} lack the menu entry's {missing}")
+
+    page = os.path.join(root, "share", "man", "man1", "merivant.1.gz")
+    if not check(os.path.isfile(page), f"{page} installed"):
+        return
+    env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8", MAN_KEEP_FORMATTING="0", PAGER="cat")
+    p = run(["man", "-l", page], env=env)
+    if not check(p is not None and p.returncode == 0, f"man -l {page}"):
+        return
+    shown = re.sub(r".\x08", "", p.stdout)
+    sections = dict(re.findall(r"^([A-Z][A-Z ]+)\n((?:(?:[ \t].*)?\n)*)", shown, re.M))
+    environment = sections.get("ENVIRONMENT", "")
+    for var in ("LC_ALL", "LANG", "XDG_CONFIG_HOME"):
+        check(re.search(rf"\b{var}\b", environment), f"the manual page's ENVIRONMENT names {var}: {environment!r}")
+    see_also = sections.get("SEE ALSO", "")
+    # Sections 2 and 3 are programmers' pages (manpages-dev), not on a user's system.
+    named = re.findall(r"\b([\w.-]+)\(([1-9])\)", see_also)
+    check(named and not [f"{n}({s})" for n, s in named if s in "23"],
+          f"the manual page's SEE ALSO names only users' pages: {named}")
 
 
 def check_starts(root, home, version):
@@ -234,6 +296,27 @@ def check_starts(root, home, version):
     after = {f: os.stat(os.path.join(root, f)).st_mtime_ns for f in files_under(root)}
     check(after == before, f"the install is left as it was: added {sorted(set(after) - set(before))}, "
           f"changed {sorted(f for f in before if after.get(f) not in (None, before[f]))}")
+
+
+def check_uninstall(cmake, build, root, destdir):
+    """The uninstall target removes every installed file, those whose names hold blanks too, and
+    every folder the install made; the prefix itself stays."""
+    os.makedirs(os.path.join(root, "share", "kept"), exist_ok=True)
+    open(os.path.join(root, "share", "kept", "other.txt"), "w").close()
+    env = dict(os.environ)
+    env.pop("DESTDIR", None)
+    if destdir:
+        env["DESTDIR"] = destdir
+    p = run([cmake, "--build", build, "--target", "uninstall"], env=env, timeout=300)
+    if not check(p is not None and p.returncode == 0,
+                 f"uninstall: {None if p is None else p.stdout[-2000:] + p.stderr}"):
+        return
+    left = []
+    for base, dirs, names in os.walk(root):
+        left += [os.path.relpath(os.path.join(base, n), root) for n in names]
+        left += [os.path.relpath(os.path.join(base, d), root) + "/" for d in dirs]
+    check(sorted(left) == ["share/", "share/kept/", "share/kept/other.txt"],
+          f"uninstall leaves only what was there besides the install: {sorted(left)[:20]}")
 
 
 def main():
@@ -267,6 +350,7 @@ def main():
             check_layout(root, os.path.join(prefix, "bin", "merivant"), a.source)
             if not destdir:
                 check_starts(root, os.path.join(work, "home-" + os.path.basename(prefix)[:5]), a.version)
+            check_uninstall(a.cmake, a.build, root, destdir)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -14,6 +14,7 @@ run by root, a start whose settings file cannot be used writes nothing into the 
 """
 
 import argparse
+import gzip
 import os
 import re
 import shutil
@@ -139,7 +140,18 @@ def check_unpacked(root, home, version):
         for lang in ("es", "ca", "fr"):
             check(f'<summary xml:lang="{lang}">' in text and f'<p xml:lang="{lang}">' in text,
                   f"AppStream summary and description in {lang}")
-        check(f'<release version="{version}"' in text, f"AppStream release {version}")
+        release = re.search(r'<release version="([^"]+)" date="(\d{4})-(\d\d)-(\d\d)"/>', text)
+        check(release and release.group(1) == version, f"AppStream release {version}: {release and release.group(0)}")
+        # The changelog's entry is this version's, of the same day as the AppStream release.
+        changelog = os.path.join(root, "usr", "share", "doc", "merivant", "changelog.gz")
+        if check(os.path.isfile(changelog), f"{changelog} unpacked") and release:
+            with gzip.open(changelog, "rt", encoding="utf-8") as f:
+                entry = f.read()
+            months = "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec".split()
+            day = f"{release.group(4)} {months[int(release.group(3)) - 1]} {release.group(2)}"
+            check(entry.startswith(f"merivant ({version}) unstable; urgency=medium\n") and
+                  re.search(rf"^ -- .+  \w\w\w, {day} \d\d:\d\d:\d\d \+0000$", entry, re.M),
+                  f"the changelog's first entry is {version} of {day}: {entry!r}")
 
     page = os.path.join(root, "usr", "share", "man", "man1", "merivant.1.gz")
     if check(os.path.isfile(page), f"{page} unpacked"):
@@ -200,6 +212,9 @@ def main():
                          f"make_deb.sh: {None if p is None else p.stdout[-2000:] + p.stderr[-4000:]}"):
                 return 1
             deb = p.stdout.strip().splitlines()[-1]
+            # The build is the one ./run.sh makes (Release, hardened): the compiler says nothing.
+            warnings = [line for line in p.stderr.splitlines() if re.search(r"\bwarning:", line)]
+            check(not warnings, f"the Release build prints {len(warnings)} compiler warnings: {warnings[:5]}")
         check(os.path.basename(deb) == f"merivant_{a.version}_amd64.deb", f"package file name {os.path.basename(deb)}")
         check_control(deb, a.version)
         check_contents(deb)

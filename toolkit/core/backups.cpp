@@ -36,7 +36,9 @@ std::vector<std::string> ListaCopias(std::string_view fichero, std::string_view 
 std::string NombreCopiaSeguridad(double momento, std::string_view fichero, bool fechaPrimero, bool conSegundos) {
   const std::string nombre = NombreFichero(fichero);
   const std::string extension = ExtensionFichero(nombre, /*conPunto=*/false, /*mayusculas=*/false);
-  const std::string base = "[" + QuitaExtension(nombre) + "]";
+  std::string base = "[";
+  base += QuitaExtension(nombre);
+  base += ']';
   const bool mascara = momento <= 0;
   const std::string fecha = mascara ? "????_??_??" : FormateaFechaHora(momento, "yyyy_mm_dd", '/', ':');
   const std::string hora = mascara ? (conSegundos ? "??????" : "????")

@@ -106,7 +106,11 @@ std::string CerosIzquierda(int64_t n, int ancho) {
 
 std::string EnteroConCeros(int64_t n, int ancho) { return CerosIzquierda(n, ancho); }
 
-std::string DosDigitos(int n) { return n <= 9 ? "0" + std::to_string(n) : std::to_string(n); }
+std::string DosDigitos(int n) {
+  std::string texto(n <= 9 ? "0" : "");
+  texto += std::to_string(n);
+  return texto;
+}
 
 int TextoAEnteroDef(std::string_view texto, int defecto) {
   while (!texto.empty() && EsBlanco(texto.front())) texto.remove_prefix(1);

@@ -25,9 +25,13 @@ std::string TAppVersionInfo::Build() const { return std::to_string(FBuild); }
 std::string AppVersionString(const TAppVersionInfo& version, TPartesVersion partes) {
   std::string texto;
   if (partes.conMajor) texto += version.Major();
-  if (partes.conMinor) texto += "." + version.Minor();
-  if (partes.conRelease) texto += "." + version.Release();
-  if (partes.conBuild) texto += "." + version.Build();
+  auto anyade = [&texto](const std::string& parte) {
+    texto += '.';
+    texto += parte;
+  };
+  if (partes.conMinor) anyade(version.Minor());
+  if (partes.conRelease) anyade(version.Release());
+  if (partes.conBuild) anyade(version.Build());
   if (partes.recorta) {
     while (texto.size() >= 2 && texto.compare(texto.size() - 2, 2, ".0") == 0) texto.resize(texto.size() - 2);
   }

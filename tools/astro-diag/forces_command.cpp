@@ -88,7 +88,12 @@ int ComandoForces(const std::vector<std::string>& args) {
     int n = 0;
     for (const astro::TCasoDignidad& c : d.Dignidades) {
       ++n;
-      s.Texto(k + "case" + (json ? "." + std::to_string(n) : std::string()),
+      std::string clave = k + "case";
+      if (json) {
+        clave += '.';
+        clave += std::to_string(n);
+      }
+      s.Texto(clave,
               std::to_string(c.Caso) + " " + std::to_string(c.Puntos) + " " + std::to_string(c.Param1) + " " +
                   std::to_string(c.Param2) + " " + std::to_string(c.Param3) + " " + std::to_string(c.Param4) + " " +
                   std::to_string(c.Param5));

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -30,10 +31,20 @@ const QColor kMarino(0x00, 0x00, 0x80);
 const QColor kElementos[4] = {QColor(0xF6, 0xC8, 0xB4), QColor(0xD2, 0xE6, 0xC0), QColor(0xFA, 0xEC, 0xB0),
                               QColor(0xC4, 0xD8, 0xF0)};
 
+// The wheel's lines, in units of the 80 x 80 square: the outer ring's radius, the widths of
+// the outer ring, of the inner ring and of the spokes, and the hub's radius.
+struct TTrazosRueda {
+  double rExterior = 36;
+  double exterior = 2.5;
+  double interior = 1.5;
+  double radios = 1.5;
+  double centro = 4;
+};
+
 // The wheel, in the 80 x 80 square at the left of the logo's frame.
-void DibujaRueda(QPainter& p) {
+void DibujaRueda(QPainter& p, const TTrazosRueda& t = {}) {
   const QPointF centro(40, 40);
-  const double rExterior = 36, rInterior = 22;
+  const double rExterior = t.rExterior, rInterior = 22;
   for (int i = 0; i < 12; ++i) {
     QPainterPath sector;
     const double a0 = 180.0 + i * 30.0;  // Aries starts on the left, as on a chart
@@ -46,10 +57,11 @@ void DibujaRueda(QPainter& p) {
     p.drawPath(sector);
   }
   p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(kMarino, 2.5));
+  p.setPen(QPen(kMarino, t.exterior));
   p.drawEllipse(centro, rExterior, rExterior);
-  p.setPen(QPen(kMarino, 1.5));
+  p.setPen(QPen(kMarino, t.interior));
   p.drawEllipse(centro, rInterior, rInterior);
+  p.setPen(QPen(kMarino, t.radios));
   for (int i = 0; i < 12; ++i) {
     const double a = (180.0 + i * 30.0) * std::numbers::pi / 180.0;
     const QPointF u(std::cos(a), -std::sin(a));
@@ -57,7 +69,7 @@ void DibujaRueda(QPainter& p) {
   }
   p.setBrush(kMarino);
   p.setPen(Qt::NoPen);
-  p.drawEllipse(centro, 4.0, 4.0);
+  p.drawEllipse(centro, t.centro, t.centro);
 }
 
 // In the 321 x 80 frame: the wheel in the square at the left, the name to its right.
@@ -106,8 +118,22 @@ QByteArray Logo(int ancho, int alto, const QFont& fuente) {
 // lists the same in resources/CMakeLists.txt).
 constexpr int kLadosIcono[] = {16, 24, 32, 48, 64, 128, 256};
 
-// The wheel filling a `lado`-pixel square, as PNG.
-QByteArray Icono(int lado) { return Png(lado, lado, 80, 80, DibujaRueda); }
+// The wheel filling a `lado`-pixel square, as PNG. Scaled down, its lines would be fractions of
+// a pixel and wash out: below 32 px they are at least 1.5 px (the outer ring), 1 px (the inner
+// ring) and 0.75 px (the spokes) wide, the hub 1.25 px across its radius, and the outer ring lies
+// on whole pixels, half a pixel in from the edge.
+QByteArray Icono(int lado) {
+  TTrazosRueda trazos;
+  if (lado < 32) {
+    const double pixel = 80.0 / lado;
+    trazos.exterior = std::max(trazos.exterior, 1.5 * pixel);
+    trazos.interior = std::max(trazos.interior, 1.0 * pixel);
+    trazos.radios = std::max(trazos.radios, 0.75 * pixel);
+    trazos.centro = std::max(trazos.centro, 1.25 * pixel);
+    trazos.rExterior = 40 - (0.5 + 0.75) * pixel;
+  }
+  return Png(lado, lado, 80, 80, [&trazos](QPainter& p) { DibujaRueda(p, trazos); });
+}
 
 int EscribeIconos(const QString& carpeta) {
   for (const int lado : kLadosIcono) {
@@ -152,9 +178,11 @@ int main(int argc, char** argv) {
     int ancho, alto;
   };
   for (const Tamano t : {Tamano{"kLogoProgramaHex", 321, 80}, Tamano{"kLogoProgramaPequenoHex", 193, 48}}) {
-    texto += "\nconst char* const " + std::string(t.nombre) + " =\n";
+    texto += "\nconst char* const ";
+    texto += t.nombre;
+    texto += " =\n";
     std::string literal = icono::LiteralHex(Logo(t.ancho, t.alto, fuente));
-    literal.insert(literal.size() - 1, ";");
+    literal.insert(literal.size() - 1, 1, ';');
     texto += literal;
   }
   texto += "\n}  // namespace informes\n";

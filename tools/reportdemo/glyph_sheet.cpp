@@ -31,7 +31,10 @@ std::vector<Entrada> Entradas() {
   for (int code = 1; code <= astro::kUltimoAstro; ++code) {
     if (code == astro::ptNodoNorteVerdadero || code == astro::ptNodoSurVerdadero) continue;
     std::string rotulo = std::to_string(code);
-    if (code == astro::ptNodoNorte || code == astro::ptNodoSur) rotulo += "," + std::to_string(code + 1);
+    if (code == astro::ptNodoNorte || code == astro::ptNodoSur) {
+      rotulo += ',';
+      rotulo += std::to_string(code + 1);
+    }
     r.push_back(
         {informes::SimboloAstro(code, tk::clNone, tk::clNone),
          informes::SimboloAstro(code, astro::ColorAstro(code), tk::clNone),
