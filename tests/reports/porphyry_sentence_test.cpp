@@ -170,6 +170,54 @@ TEST_F(FrasePorfirio, TheNatalReportSaysWhoseHousesArePorphyrys) {
   }
 }
 
+// The line under the chart's data and the house table's heading name the system of the natal
+// cusps the table prints, in every language, in natal and return reports alike (the return's
+// houses are drawn in the wheel only). Charts as above.
+TEST_F(FrasePorfirio, TheHouseHeadingsNameTheSystemOfThePrintedCusps) {
+  struct Nombres {
+    const char* linea[4];
+    const char* titulo[4];
+  };
+  const Nombres placidus = {{"Casas Placidus", "Cases Placidus", "Maisons Placidus", "Placidus houses"},
+                            {"Casas (Placidus)", "Cases (Placidus)", "Maisons (Placidus)", "Houses (Placidus)"}};
+  const Nombres porfirio = {{"Casas Porfirio", "Cases Porfiri", "Maisons Porphyre", "Porphyry houses"},
+                            {"Casas (Porfirio)", "Cases (Porfiri)", "Maisons (Porphyre)", "Houses (Porphyry)"}};
+  struct Caso {
+    const char* que;
+    astro::TCartaAstral carta;
+    const Nombres& usados;
+    const Nombres& otros;
+  };
+  const Caso casos[] = {
+      {"Rovaniemi 1990, its 2026 return at Tromsø (Porphyry)",
+       CartaEn(kRovaniemi, 1990, 6, 21, 15, 0, 0, 2026, &kTromso), placidus, porfirio},
+      {"Tromsø 2005 alone", CartaTromso(2005, 6, 21, 3, 13, 5, 0), porfirio, placidus},
+      {"Tromsø 2005, its 2007 return at Rovaniemi (Placidus)",
+       CartaEn(kTromso, 2005, 6, 21, 3, 13, 5, 2007, &kRovaniemi), porfirio, placidus},
+      {"Tromsø 2005, its 2006 return (Porphyry)", CartaTromso(2005, 6, 21, 3, 13, 5, 2006), porfirio, placidus},
+  };
+  for (std::size_t i = 0; i < std::size(kIdiomas); ++i) {
+    ASSERT_TRUE(tk::AplicaIdioma(kIdiomas[i].codigo));
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.que) + ", " + kIdiomas[i].codigo);
+      const auto d = informes::ConstruyeInformeCartaNatal(c.carta);
+      int lineas = 0, titulos = 0;
+      for (const auto& it : d->Pages[0]->Items) {
+        if (it->ItemType != doc::itText) continue;
+        if (it->Caption == c.usados.linea[i]) ++lineas;
+        if (it->Caption == c.usados.titulo[i]) {
+          ++titulos;
+          EXPECT_TRUE(it->FontStyle & doc::fsBold) << it->Caption;
+        }
+        EXPECT_NE(it->Caption, c.otros.linea[i]);
+        EXPECT_NE(it->Caption, c.otros.titulo[i]);
+      }
+      EXPECT_EQ(lineas, 1) << c.usados.linea[i];
+      EXPECT_EQ(titulos, 1) << c.usados.titulo[i];
+    }
+  }
+}
+
 // The forces report prints the natal chart alone: the plain sentence after its table.
 TEST_F(FrasePorfirio, TheForcesReportSaysItInEveryLanguage) {
   for (std::size_t i = 0; i < std::size(kIdiomas); ++i) {
