@@ -414,9 +414,10 @@ TCasasCarta CalculaCasasCarta(const TFechaJuliana& F, double latitud, double lon
     throw ErrorAstro(tk::Capitaliza(tk::Traduce("scasas", "Casas")) + ": " + TextoErrorPosicion() + " -> " +
                      FechaJulianaATexto(F, true));
   }
-  // Crossed cusps would put a point in two houses or in none, and draw the wheel's houses out
-  // of order; the quadrants between the angles stay defined everywhere.
-  if (!CuspidesEnOrden(r.Cuspides)) {
+  // Where a cusp has not settled Placidus has no answer, though its cusps may happen to be in
+  // order; crossed cusps would put a point in two houses or in none, and draw the wheel's
+  // houses out of order. The quadrants between the angles stay defined everywhere.
+  if (!CuspidesEnOrden(r.Cuspides) || !ef.CasasAsentadas(F, latitud, longitud, r.Cuspides)) {
     r.Cuspides = CuspidesPorfirio(r.Cuspides[0], r.Cuspides[9]);
     r.Sistema = TSistemaCasas::Porfirio;
   }

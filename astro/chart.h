@@ -72,8 +72,9 @@ struct TCasasCarta {
   std::array<double, 12> Cuspides{};
   TSistemaCasas Sistema = TSistemaCasas::Placidus;
 };
-// The Placidus cusps of the ephemeris, or, where they would not follow each other in zodiacal
-// order (CuspidesEnOrden), the Porphyry cusps of the same Ascendant and Midheaven. Raises as
+// The Placidus cusps of the ephemeris, or, where one of them has not settled
+// (Efemeride::CasasAsentadas) or they would not follow each other in zodiacal order
+// (CuspidesEnOrden), the Porphyry cusps of the same Ascendant and Midheaven. Raises as
 // CalculaCasas.
 TCasasCarta CalculaCasasCarta(const TFechaJuliana& F, double latitud, double longitud,
                               const Efemeride& ef = EfemerideReal());

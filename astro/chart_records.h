@@ -85,8 +85,8 @@ using TListaAspectos = std::vector<TDatosAspecto>;
 // The sect of a chart; the numbers are the stored and printed values.
 enum class TSecta : int32_t { Dia = 0, Noche = 1, Mixta = 2 };
 
-// The house system of a chart's cusps: Placidus, or Porphyry where the Placidus cusps would
-// cross (beyond the polar circles).
+// The house system of a chart's cusps: Placidus, or Porphyry where the Placidus cusps have no
+// answer (beyond the polar circles: a cusp that does not settle, or cusps that would cross).
 enum class TSistemaCasas : int32_t { Placidus = 0, Porfirio = 1 };
 
 // One computed chart.

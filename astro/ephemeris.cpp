@@ -413,6 +413,10 @@ class TEfemerideReal final : public Efemeride {
   bool Casas(const TFechaJuliana& F, double lat, double lon, std::array<double, 12>& cuspides) const override {
     return CalculaCasasPlacidus(F, lat, lon, cuspides);
   }
+  bool CasasAsentadas(const TFechaJuliana& F, double lat, double lon,
+                      const std::array<double, 12>& cuspides) const override {
+    return CuspidesPlacidusAsentadas(F, lat, lon, cuspides);
+  }
   bool Angulos(const TFechaJuliana& F, double lat, double lon, double& asc, double& mc) const override {
     return CalculaAngulosPlacidus(F, lat, lon, asc, mc);
   }

@@ -97,6 +97,12 @@ class Efemeride {
   virtual bool Posicion(const TFechaJuliana& F, int code, double& lon) const = 0;
   // The twelve cusps, cusp 1 first; as CalculaCasasPlacidus.
   virtual bool Casas(const TFechaJuliana& F, double lat, double lon, std::array<double, 12>& cuspides) const = 0;
+  // Whether the cusps Casas gave for this moment and place all settled (as
+  // CuspidesPlacidusAsentadas); by default true.
+  virtual bool CasasAsentadas(const TFechaJuliana& /*F*/, double /*lat*/, double /*lon*/,
+                              const std::array<double, 12>& /*cuspides*/) const {
+    return true;
+  }
   // Cusp 1 and cusp 10 of Casas, without the others; by default taken from Casas.
   virtual bool Angulos(const TFechaJuliana& F, double lat, double lon, double& asc, double& mc) const {
     std::array<double, 12> c{};

@@ -221,6 +221,24 @@ bool CasasPolares(const TFechaJuliana& F, double latitud) {
   return std::fabs(latitud) > 90.0 - OblicuidadVerdadera(F) * kRadAGrad;
 }
 
+bool CuspidesPlacidusAsentadas(const TFechaJuliana& F, double latitud, double longitud,
+                               const std::array<double, 12>& cuspides) {
+  TAngulosPlacidus a;
+  if (!AngulosPlacidus(F, latitud, longitud, a)) return false;
+  const double menosTanPhi = -std::tan(a.phi);
+  const double senEps = std::sin(a.eps);
+  for (const TCuspideIntermedia& c : kIntermedias) {
+    const double lambda = cuspides[static_cast<std::size_t>(c.cuspide - 1)] * kGradARad;
+    // The unclamped cosine of the semi-arc: at ±1 or beyond, the point never sets or never rises.
+    const double cosenoSemiarco = menosTanPhi * std::tan(std::asin(std::sin(lambda) * senEps));
+    if (!(std::fabs(cosenoSemiarco) < 1.0)) return false;
+    const double siguiente = IteraCuspideDirecta(a.ramc, a.phi, a.eps, c.fraccion, c.bajo, c.adelante, lambda,
+                                                 kToleranciaPlacidus, /*maxIteraciones=*/1, nullptr);
+    if (!(std::fabs(SignedAngleDifference(siguiente, lambda)) < kToleranciaAsentadaPlacidus)) return false;
+  }
+  return true;
+}
+
 bool CuspidesEnOrden(const std::array<double, 12>& cuspides) {
   double anterior = 0;  // degrees ahead of cusp 1
   for (std::size_t k = 1; k <= 12; ++k) {

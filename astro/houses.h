@@ -11,6 +11,7 @@
 
 #include <array>
 
+#include "astro/angles.h"
 #include "astro/time_scales.h"
 
 namespace astro {
@@ -18,6 +19,11 @@ namespace astro {
 // Tolerance and iteration cap of the intermediate cusps.
 inline constexpr double kToleranciaPlacidus = 1e-12;  // radians
 inline constexpr int kMaxIteracionesPlacidus = 30;
+// How far one more pass may still move a cusp that counts as settled: 10", well under the
+// minute the reports print. From about 55° of latitude the slowest cusps reach the cap before
+// the tolerance, up to 4" from their limit just below the polar circles; beyond them a cusp
+// whose iteration swings between estimates moves by degrees.
+inline constexpr double kToleranciaAsentadaPlacidus = 10.0 / 3600.0 * kGradARad;  // radians
 
 // The twelve cusps. The output is cleared first. False (cusps all 0) only for a latitude or
 // longitude that is not finite or a latitude beyond ±90°; otherwise true, also at polar
@@ -33,6 +39,15 @@ bool CalculaMedioCielo(const TFechaJuliana& F, double latitud, double longitud, 
 // True when |latitude| > 90° - true obliquity: some ecliptic points never rise or set and
 // the Placidus cusps are not defined there.
 bool CasasPolares(const TFechaJuliana& F, double latitud);
+
+// True when each intermediate cusp of CalculaCasasPlacidus (`cuspides`) at this moment and place
+// has settled on a Placidus cusp: its ecliptic point rises and sets (a semi-arc the clamp left
+// alone) and one more pass moves it less than kToleranciaAsentadaPlacidus. Beyond the polar
+// circles some cusps never settle, or settle on a point that never rises or never sets; there
+// Placidus has no answer and its cusps, even in order, are not opposite each other. False for a
+// place CalculaCasasPlacidus refuses.
+bool CuspidesPlacidusAsentadas(const TFechaJuliana& F, double latitud, double longitud,
+                               const std::array<double, 12>& cuspides);
 
 // True when each cusp lies strictly ahead of the one before along the zodiac, from cusp 1 round
 // to cusp 12 and back to cusp 1. Beyond the polar circles the clamped Placidus cusps can cross

@@ -108,7 +108,7 @@ void EscribeLineaResumen(doc::tDoc& d, const std::string& etiqueta, double valor
   d.ResetPosX();
   d.WriteText("•");
   d.SetPosX(d.LeftMargin() + static_cast<float>(d.TextWidth("• ")));
-  d.WriteText(tk::CapitalizaMinusculas(etiqueta) + ": ");
+  d.WriteText(TextoEtiqueta(tk::CapitalizaMinusculas(etiqueta)));
   EscribePuntos(d, valor, positivo, negativo, /*enCelda=*/false, /*conCorchetes=*/true);
   d.NewLine();
 }
@@ -228,11 +228,12 @@ void EscribeCasoDignidad(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int cod
   const int colorAntes = d.GetFontFormat().Color;
   const int color = ColorCasoDignidad(caso.Puntos);
   PonColor(d, color);
-  d.ResetPosX();
-  if (astro::EsCasoDignidadEsencial(caso.Caso)) d.WriteText("•");
-  d.SetPosX(d.LeftMargin() + static_cast<float>(d.TextWidth("• ")));
   {
+    // The bullet is in the line's block, so it goes to the next page with its line.
     const doc::tBloqueJunto bloque(d);
+    d.ResetPosX();
+    if (astro::EsCasoDignidadEsencial(caso.Caso)) d.WriteText("•");
+    d.SetPosX(d.LeftMargin() + static_cast<float>(d.TextWidth("• ")));
     std::string puntos = "[";
     puntos += TextoPuntosCaso(caso.Puntos);
     puntos += ']';

@@ -206,9 +206,9 @@ std::string TextoDistanciaSol(const astro::TFuerzasPlanetas& f, int code) {
 
 std::string TextoVelocidad(const astro::TFuerzasPlanetas& f, int code, const astro::Efemeride& ef) {
   const std::string dia = tk::MinusculasUTF8(T("sdia"));
-  return T("svelmedia") + ": " + tk::FormateaNumero(astro::VelocidadMedia(code), "0.####") + "º/" + dia + "; " +
-         tk::MinusculasUTF8(T("svelreal")) + ": " + tk::FormateaNumero(astro::VelocidadReal(f, code, ef), "0.####") +
-         "º/" + dia + ".";
+  return TextoEtiqueta(T("svelmedia")) + tk::FormateaNumero(astro::VelocidadMedia(code), "0.####") + "º/" + dia +
+         tk::Traduce("spuntoycoma", "; ") + TextoEtiqueta(tk::MinusculasUTF8(T("svelreal"))) +
+         tk::FormateaNumero(astro::VelocidadReal(f, code, ef), "0.####") + "º/" + dia + ".";
 }
 
 std::string TextoInfluencia(int code) {
@@ -260,6 +260,8 @@ std::string TextoFuerzasGenero(int code, std::string_view base) {
   const std::string fem = std::string(base) + "_f";
   return astro::PalabraSegunGenero(code, TextoFuerzas(m), TextoFuerzas(fem));
 }
+
+std::string TextoEtiqueta(std::string_view etiqueta) { return std::string(etiqueta) + tk::Traduce("sdospuntos", ": "); }
 
 TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int code, const astro::TCasoDignidad& caso, int verbosidad,
                        const astro::Efemeride& ef) {

@@ -28,6 +28,9 @@ std::string_view DefectoTextoFuerzas(std::string_view id);
 std::string TextoFuerzas(std::string_view id);
 // The "_m" or "_f" text of a pair by the body's grammatical gender.
 std::string TextoFuerzasGenero(int code, std::string_view base);
+// A label and the colon after it, as the language in force writes them ("Fuerza: ", French
+// "Force : ").
+std::string TextoEtiqueta(std::string_view etiqueta);
 
 // The three sentences of one case line; an empty explanation or consequence is left out.
 struct TTextosCaso {

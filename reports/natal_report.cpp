@@ -135,6 +135,20 @@ void EscribeAvisoPorfirio(doc::tDoc& d, float x, const std::string& aviso) {
   d.SetRightIndent(derecha);
 }
 
+// The natal houses' system as the left-hand text names it ("Casas Placidus") and as the house
+// table's heading does ("Casas (Placidus)"): the system of the cusps the table prints.
+bool CasasNatalesPorfirio(const astro::TCartaAstral& carta) {
+  return carta.Calculos[astro::CNatal].SistemaCasas == astro::TSistemaCasas::Porfirio;
+}
+std::string TextoTipoCasas(const astro::TCartaAstral& carta) {
+  return CasasNatalesPorfirio(carta) ? tk::Traduce("scasastipoporfirio", "Casas Porfirio")
+                                     : tk::Traduce("scasastipoplacidus", "Casas Placidus");
+}
+std::string TituloTablaCasas(const astro::TCartaAstral& carta) {
+  return CasasNatalesPorfirio(carta) ? tk::Traduce("scasasporfirio", "Casas (Porfirio)")
+                                     : tk::Traduce("scasasplacidus", "Casas (Placidus)");
+}
+
 // The sentence for the Porphyry houses of the printed charts, empty when there are none. A
 // natal report prints one chart, the table's; a return report also draws the return's houses
 // in the wheel's outer ring, so its sentence says which chart's houses are Porphyry's.
@@ -455,8 +469,7 @@ int EscribeTablasCarta(doc::tDoc& d, const astro::TCartaAstral& carta, float fon
 
   const int finCasas = std::min(kFilasCasas, ultima);
   if (finCasas >= primera) {
-    MarcoTabla(d, x0, arriba, rejilla, finCasas - primera + 1, kColumnasCasas,
-               tk::Traduce("scasasplacidus", "Casas (Placidus)"));
+    MarcoTabla(d, x0, arriba, rejilla, finCasas - primera + 1, kColumnasCasas, TituloTablaCasas(carta));
     for (int h = primera; h <= finCasas; ++h) {
       if (h > primera) d.NewLine();
       d.WriteCellLeft(TextoCeldaCasa(h), kMargenCelda, false);
@@ -553,7 +566,7 @@ std::unique_ptr<doc::tDoc> ConstruyeInformeCartaNatal(astro::TCartaAstral carta,
   EscribeDatosCarta(d, carta, circulo);
   EscribeAnteRueda(d, circulo, tk::Traduce("stropicalgeocentrico", "Tropical/geocéntrico"));
   EscribeAnteRueda(d, circulo, tk::Traduce("scartaecliptica", "Carta eclíptica"));
-  EscribeAnteRueda(d, circulo, tk::Traduce("scasastipoplacidus", "Casas Placidus"));
+  EscribeAnteRueda(d, circulo, TextoTipoCasas(carta));
   d.WriteLn();
 
   // The balance weighs all twelve points whether the chart shows them or not: a point not

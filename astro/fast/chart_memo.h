@@ -99,6 +99,11 @@ class TEfemerideMemo final : public Efemeride {
     return i.casasOk;
   }
 
+  bool CasasAsentadas(const TFechaJuliana& F, double lat, double lon,
+                      const std::array<double, 12>& cuspides) const override {
+    return base_.CasasAsentadas(F, lat, lon, cuspides);
+  }
+
   bool Angulos(const TFechaJuliana& F, double lat, double lon, double& asc, double& mc) const override {
     if (!activo_) return base_.Angulos(F, lat, lon, asc, mc);
     TInstante& i = Busca(F);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -816,6 +818,141 @@ TEST_F(CasasCarta, EnOrdenEnLatitudesPolares) {
   EXPECT_GT(placidus, 0);
   RecordProperty("porphyry_charts", porfirio);
   RecordProperty("placidus_charts", placidus);
+}
+
+// Degrees by which cusp k + 6 misses the point opposite cusp k, the worst of the six pairs.
+double PeorOposicion(const std::array<double, 12>& c) {
+  double peor = 0;
+  for (std::size_t k = 0; k < 6; ++k) {
+    const double d = std::fmod(c[k] - c[k + 6] + 720.0, 360.0) - 180.0;
+    peor = std::max(peor, std::fabs(d));
+  }
+  return peor;
+}
+
+// Hour angle (degrees west of the meridian) minus the Placidus share of the diurnal semi-arc for
+// cusps 11, 12, 9 and 8, from spherical astronomy: the meridian's right ascension is the
+// Midheaven's, δ and α of each cusp from its longitude, the semi-arc from cos D = -tan φ tan δ.
+// Cusps 11 and 12 stand a third and two thirds of it east, 9 and 8 west; the worst miss.
+double PeorTriseccion(const std::array<double, 12>& c, double latitud, double oblicuidad) {
+  const double e = oblicuidad, phi = latitud * astro::kGradARad;
+  const auto ascension = [&](double lon) {
+    const double l = lon * astro::kGradARad;
+    return std::atan2(std::sin(l) * std::cos(e), std::cos(l)) * astro::kRadAGrad;
+  };
+  const double meridiano = ascension(c[9]);
+  struct Parte {
+    std::size_t cuspide;  // index
+    double fraccion;      // negative: east of the meridian
+  };
+  const Parte partes[] = {{10, -1.0 / 3}, {11, -2.0 / 3}, {8, 1.0 / 3}, {7, 2.0 / 3}};
+  double peor = 0;
+  for (const Parte& p : partes) {
+    const double l = c[p.cuspide] * astro::kGradARad;
+    const double delta = std::asin(std::sin(l) * std::sin(e));
+    const double semiarco = std::acos(-std::tan(phi) * std::tan(delta)) * astro::kRadAGrad;
+    const double horario = std::fmod(meridiano - ascension(c[p.cuspide]) + 540.0, 360.0) - 180.0;
+    peor = std::max(peor, std::fabs(horario - p.fraccion * semiarco));
+  }
+  return peor;
+}
+
+// Beyond the polar circles a chart keeps Placidus only where every cusp settled. Where some never
+// settle the engine's cusps can still come out in order, as at 1948-07-18 18:38 UTC at 69.7N
+// 170.31E (house 12 37º wide, house 6 5º, six cusps unsettled); there the chart takes Porphyry,
+// and swetest 2.10.03 (-bj<JD> -ut -p1 -house<lon>,<lat>,P: "Placidus failed, Porphyry
+// calculated instead") gives the same cusps within the Ascendant's 60" (mean sidereal time and
+// obliquity). Where every cusp settled, opposite cusps are opposite and cusps 11, 12, 9 and 8
+// divide the semi-arcs as Placidus does; swetest gives Porphyry at any polar latitude, so those
+// rows are checked by the geometry alone.
+TEST_F(CasasCarta, PolarChartsKeepPlacidusOnlyWhereEveryCuspSettled) {
+  struct Caso {
+    const char* que;
+    double jdut, lat, lon;
+    astro::TSistemaCasas sistema;
+    std::array<double, 12> swetest;  // Porphyry rows only
+  };
+  const Caso casos[] = {
+      {"1948-07-18 18:38 UTC, 69.7N 170.31E, unsettled cusps in order",
+       2432751.276388889,
+       69.7,
+       170.31,
+       astro::TSistemaCasas::Porfirio,
+       {148.8252926, 168.6486349, 188.4719772, 208.2953195, 248.4719772, 288.6486349, 328.8252926, 348.6486349,
+        8.4719772, 28.2953195, 68.4719772, 108.6486349}},
+      {"1997-08-15 01:34 UTC, 67.791N 8.133E, unsettled cusps in order",
+       2450675.565574,
+       67.791,
+       8.133,
+       astro::TSistemaCasas::Porfirio,
+       {132.0261452, 146.2903248, 160.5545044, 174.8186840, 220.5545044, 266.2903248, 312.0261452, 326.2903248,
+        340.5545044, 354.8186840, 40.5545044, 86.2903248}},
+      {"2038-09-20 17:28 UTC, 67.755S 86.361E, unsettled cusps in order",
+       2465687.227678,
+       -67.755,
+       86.361,
+       astro::TSistemaCasas::Porfirio,
+       {40.0781933, 82.3821054, 124.6860176, 166.9899298, 184.6860176, 202.3821054, 220.0781933, 262.3821054,
+        304.6860176, 346.9899298, 4.6860176, 22.3821054}},
+      {"1907-12-07 02:35 UTC, 67.116N 35.14W, every cusp settled", 2417916.607659, 67.116, -35.140,
+       astro::TSistemaCasas::Placidus, {}},
+      {"1910-05-09 23:39 UTC, 66.61S 13.833E, every cusp settled", 2418801.485280, -66.610, 13.833,
+       astro::TSistemaCasas::Placidus, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    const astro::TFechaJuliana F = MomentoUT(c.jdut);
+    ASSERT_TRUE(astro::CasasPolares(F, c.lat));
+    const astro::TCasasCarta casas = astro::CalculaCasasCarta(F, c.lat, c.lon);
+    const auto nombre = [](astro::TSistemaCasas s) {
+      return s == astro::TSistemaCasas::Porfirio ? "Porphyry" : "Placidus";
+    };
+    EXPECT_STREQ(nombre(casas.Sistema), nombre(c.sistema));
+    EXPECT_TRUE(EnOrden(casas.Cuspides));
+    EXPECT_LT(PeorOposicion(casas.Cuspides) * 60, 1.0) << "arcminutes between opposite cusps";
+    if (c.sistema == astro::TSistemaCasas::Porfirio) {
+      for (std::size_t i = 0; i < 12; ++i)
+        EXPECT_NEAR(Segundos(casas.Cuspides[i], c.swetest[i]), 0, 60)
+            << "cusp " << i + 1 << ": got " << casas.Cuspides[i] << ", swetest " << c.swetest[i];
+    } else {
+      EXPECT_LT(PeorTriseccion(casas.Cuspides, c.lat, astro::OblicuidadVerdadera(F)) * 60, 1.0)
+          << "arcminutes of hour angle off the Placidus division";
+    }
+  }
+}
+
+// 400 moments of 1900-2097 at 66.6-72º N and S, places round the globe (a fixed sequence): the
+// charts that keep Placidus have opposite cusps within a minute of arc. Before, 40 % of such
+// charts kept Placidus and half of those had opposite cusps up to 39º apart.
+TEST_F(CasasCarta, PolarPlacidusChartsHaveOppositeCuspsOpposite) {
+  std::uint64_t estado = 0x9E3779B97F4A7C15u;
+  const auto azar = [&] {  // [0, 1), a 64-bit linear congruential sequence
+    estado = estado * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<double>(estado >> 11) / 9007199254740992.0;
+  };
+  int placidus = 0, porfirio = 0;
+  for (int i = 0; i < 400; ++i) {
+    const double jd = 2415020.5 + azar() * 72000.0;
+    const double lat = (66.6 + azar() * 5.4) * (azar() < 0.5 ? -1 : 1);
+    const double lon = -180.0 + azar() * 360.0;
+    SCOPED_TRACE("JD " + std::to_string(jd) + ", latitude " + std::to_string(lat) + ", longitude " +
+                 std::to_string(lon));
+    const astro::TFechaJuliana F = MomentoUT(jd);
+    const astro::TCasasCarta casas = astro::CalculaCasasCarta(F, lat, lon);
+    ASSERT_TRUE(EnOrden(casas.Cuspides));
+    if (casas.Sistema == astro::TSistemaCasas::Porfirio) {
+      ++porfirio;
+      continue;
+    }
+    ++placidus;
+    EXPECT_LT(PeorOposicion(casas.Cuspides) * 60, 1.0) << "arcminutes between opposite cusps";
+    EXPECT_LT(PeorTriseccion(casas.Cuspides, lat, astro::OblicuidadVerdadera(F)) * 60, 1.0)
+        << "arcminutes of hour angle off the Placidus division";
+  }
+  EXPECT_GT(placidus, 0);
+  EXPECT_GT(porfirio, 0);
+  RecordProperty("placidus_charts", placidus);
+  RecordProperty("porphyry_charts", porfirio);
 }
 
 // Below the polar circles the cusps are the Placidus ones, as the ephemeris gives them.

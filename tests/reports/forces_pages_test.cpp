@@ -218,6 +218,33 @@ TEST_F(PaginasFuerzasTest, CortesDePaginaSinHuecosNiCabecerasSueltas) {
   }
 }
 
+// An essential case's bullet stands on its line: where the line goes over to the next page, the
+// bullet goes with it. Madrid 1923-01-02 23:22 UTC at verbosity 2 left a French bullet alone at
+// a page foot.
+TEST_F(PaginasFuerzasTest, ACasesBulletGoesToTheNextPageWithItsLine) {
+  std::vector<CartaDePrueba> cartas(std::begin(kCartas), std::end(kCartas));
+  cartas.push_back({"Madrid 1923", 1923, 1, 2, 23, 22, 40.42, -3.70});
+  int vinetas = 0;
+  for (const char* idioma : {"fr", "ca"}) {
+    ASSERT_TRUE(tk::AplicaIdioma(idioma)) << idioma;
+    for (const CartaDePrueba& c : cartas) {
+      SCOPED_TRACE(std::string(c.nombre) + ", " + idioma);
+      const auto d = informes::ConstruyeInformeFuerzas(Carta(c), 2, Cuadrado());
+      for (int n = 0; n < d->PageCount(); ++n) {
+        for (const auto& linea : Lineas(*d->Pages[static_cast<std::size_t>(n)])) {
+          const bool vineta =
+              std::any_of(linea.begin(), linea.end(), [](const doc::tItem* it) { return it->Caption == "•"; });
+          const bool texto = std::any_of(linea.begin(), linea.end(),
+                                         [](const doc::tItem* it) { return EsTexto(*it) && it->Caption != "•"; });
+          if (vineta) ++vinetas;
+          EXPECT_FALSE(vineta && !texto) << "page " << n + 1 << " of " << d->PageCount() << ": a bullet alone";
+        }
+      }
+    }
+  }
+  EXPECT_GT(vinetas, 0);
+}
+
 // At verbosity 2 a body's section flows over pages; its three summary lines go with at least
 // its last case line, so no page starts with them. Arkhangelsk 1812-06-24 02:30 UTC (64.54N
 // 40.54E) ended its Spanish report with a page holding only Pluto's summary.

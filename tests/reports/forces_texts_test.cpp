@@ -425,7 +425,7 @@ TEST(TextosInformeTest, FrasesCompuestasEnLosCatalogosEnviados) {
       {"ca", "En domicili. És regent de Lleó.", "En conjunció amb Venus. A 2º 15' de l'aspecte exacte.",
        "Ràpida i directa. Velocitat mitjana: 13.1764º/dia; velocitat real: 14.4º/dia."},
       {"fr", "En domicile. Gouverne le signe du Lion.", "En conjonction avec Vénus. À 2º 15' de l'aspect exact.",
-       "Rapide et directe. Vitesse moyenne: 13.1764º/jour; vitesse réelle: 14.4º/jour."},
+       "Rapide et directe. Vitesse moyenne : 13.1764º/jour ; vitesse réelle : 14.4º/jour."},
       {"en", "In domicile. It rules the sign of Leo.", "In conjunction with Venus. At 2º 15' from the exact aspect.",
        "Fast and direct. Mean speed: 13.1764º/day; real speed: 14.4º/day."},
   };

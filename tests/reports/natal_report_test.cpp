@@ -472,13 +472,15 @@ TEST_F(InformeNatal, PorphyryHousesAreNamedUnderTheHouseTable) {
     std::optional<std::array<double, 12>> cuspides;
     const char* frase;
     int en15, en20, en25, en0;  // cusps at 15º, 20º, 25º and 0º of their signs
+    const char* linea;          // the system's name in the left column
+    const char* titulo;         // and on the table
   };
   const Caso casos[] = {
       {"crossed", std::array<double, 12>{15, 40, 30, 120, 150, 170, 195, 230, 265, 300, 325, 350},
        "En esta latitud las casas Placidus no están definidas a esta hora: se usan casas Porfirio, cada cuadrante "
        "entre los ángulos dividido en tres partes iguales.",
-       2, 4, 4, 2},
-      {"in order", std::nullopt, "", 12, 0, 0, 0},
+       2, 4, 4, 2, "Casas Porfirio", "Casas (Porfirio)"},
+      {"in order", std::nullopt, "", 12, 0, 0, 0, "Casas Placidus", "Casas (Placidus)"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
@@ -490,9 +492,8 @@ TEST_F(InformeNatal, PorphyryHousesAreNamedUnderTheHouseTable) {
     EXPECT_EQ(CuentaTexto(*d, 0, " 20º 0'"), c.en20);
     EXPECT_EQ(CuentaTexto(*d, 0, " 25º 0'"), c.en25);
     EXPECT_EQ(CuentaTexto(*d, 0, " 0º 0'"), c.en0);
-    // The system's name in the left column and on the table stays.
-    EXPECT_TRUE(HayTexto(*d, 0, "Casas Placidus"));
-    EXPECT_TRUE(HayTexto(*d, 0, "Casas (Placidus)"));
+    EXPECT_TRUE(HayTexto(*d, 0, c.linea));
+    EXPECT_TRUE(HayTexto(*d, 0, c.titulo));
   }
 }
 

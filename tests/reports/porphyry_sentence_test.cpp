@@ -22,19 +22,29 @@ namespace {
 
 using FrasePorfirio = prueba::FuerzasIdiomasTest;
 
-// A chart at Tromsø (69.65N 18.96E), UTC time, the ten planets asked for.
-astro::TCartaAstral CartaTromso(int anyo, int mes, int dia, int hora, int minuto, int segundo, int revolucion) {
+struct Lugar {
+  const char* nombre;
+  double latitud, longitud;  // degrees, north and east positive
+};
+// Beyond the polar circle no Placidus cusps settle at Tromsø; Rovaniemi lies just below it.
+constexpr Lugar kTromso = {"Tromsø", 69.65, 18.96};
+constexpr Lugar kRovaniemi = {"Rovaniemi", 66.50, 25.73};
+
+// A chart at `lugar`, UTC time, the ten planets asked for; the solar return of `revolucion`,
+// when not 0, cast at `lugarRevolucion` (the natal place when none).
+astro::TCartaAstral CartaEn(const Lugar& lugar, int anyo, int mes, int dia, int hora, int minuto, int segundo,
+                            int revolucion, const Lugar* lugarRevolucion = nullptr) {
   astro::TCartaAstral carta;
-  carta.Datos.Nombre = "Tromsø";
+  carta.Datos.Nombre = lugar.nombre;
   astro::THoraYLugar& H = carta.Datos.HoraYLugar[astro::CNatal];
   astro::AsignaLugarManual(H, true);
   H.FechaHoraUTC =
       tk::CombinaFechaHora(tk::CreaFecha(dia, mes, anyo, 0), (hora * 3600 + minuto * 60 + segundo) / 86400.0);
   H.OffsetEstandar = 1;
   H.OffsetVerano = 1;
-  H.NomPoblacion = H.NomCortoPoblacion = "Tromsø";
-  H.Latitud = 69.65;
-  H.Longitud = 18.96;
+  H.NomPoblacion = H.NomCortoPoblacion = lugar.nombre;
+  H.Latitud = lugar.latitud;
+  H.Longitud = lugar.longitud;
   astro::RecalculaFechaHoraOficial(H);
   for (const int code : {astro::ptSol, astro::ptLuna, astro::ptMercurio, astro::ptVenus, astro::ptMarte,
                          astro::ptJupiter, astro::ptSaturno, astro::ptUrano, astro::ptNeptuno, astro::ptPluton})
@@ -42,9 +52,19 @@ astro::TCartaAstral CartaTromso(int anyo, int mes, int dia, int hora, int minuto
   if (revolucion) {
     carta.Requisitos.RevolucionSolar = true;
     carta.Requisitos.AnyoRevolucion = revolucion;
-    carta.Datos.HoraYLugar[astro::CRevol] = H;
+    astro::THoraYLugar& R = carta.Datos.HoraYLugar[astro::CRevol];
+    R = H;
+    if (lugarRevolucion) {
+      R.NomPoblacion = R.NomCortoPoblacion = lugarRevolucion->nombre;
+      R.Latitud = lugarRevolucion->latitud;
+      R.Longitud = lugarRevolucion->longitud;
+    }
   }
   return carta;
+}
+
+astro::TCartaAstral CartaTromso(int anyo, int mes, int dia, int hora, int minuto, int segundo, int revolucion) {
+  return CartaEn(kTromso, anyo, mes, dia, hora, minuto, segundo, revolucion);
 }
 
 struct Idioma {
@@ -109,9 +129,10 @@ constexpr Frases kAmbas = {{
 }};
 constexpr Frases kNinguna = {{"", "", "", ""}};
 
-// Tromsø 1990-06-21 15:00 UTC has Placidus houses; its 2026 return (2026-06-21 07:51:36 UTC)
-// has crossed Placidus cusps and so Porphyry houses. Tromsø 2005-06-21 03:13:05 UTC has
-// Porphyry houses; its 2006 return too, its 2007 return not. The systems are checked first.
+// Rovaniemi 1990-06-21 15:00 UTC has Placidus houses; its 2026 return (2026-06-21 07:51:36 UTC)
+// cast at Tromsø has crossed Placidus cusps and so Porphyry houses. Tromsø 2005-06-21 03:13:05
+// UTC has Porphyry houses; its 2006 return too, its 2007 return cast at Rovaniemi not. The
+// systems are checked first.
 TEST_F(FrasePorfirio, TheNatalReportSaysWhoseHousesArePorphyrys) {
   using astro::TSistemaCasas;
   struct Caso {
@@ -122,11 +143,12 @@ TEST_F(FrasePorfirio, TheNatalReportSaysWhoseHousesArePorphyrys) {
   };
   const TSistemaCasas placidus = TSistemaCasas::Placidus, porfirio = TSistemaCasas::Porfirio;
   const Caso casos[] = {
-      {"Tromsø 1990, its 2026 return", CartaTromso(1990, 6, 21, 15, 0, 0, 2026), placidus, porfirio, kRevolucion},
-      {"Tromsø 1990 alone", CartaTromso(1990, 6, 21, 15, 0, 0, 0), placidus, placidus, kNinguna},
+      {"Rovaniemi 1990, its 2026 return at Tromsø", CartaEn(kRovaniemi, 1990, 6, 21, 15, 0, 0, 2026, &kTromso),
+       placidus, porfirio, kRevolucion},
+      {"Rovaniemi 1990 alone", CartaEn(kRovaniemi, 1990, 6, 21, 15, 0, 0, 0), placidus, placidus, kNinguna},
       {"Tromsø 2005 alone", CartaTromso(2005, 6, 21, 3, 13, 5, 0), porfirio, placidus, kSoloNatal},
-      {"Tromsø 2005, its 2007 return", CartaTromso(2005, 6, 21, 3, 13, 5, 2007), porfirio, placidus,
-       kNatalDeRevolucion},
+      {"Tromsø 2005, its 2007 return at Rovaniemi", CartaEn(kTromso, 2005, 6, 21, 3, 13, 5, 2007, &kRovaniemi),
+       porfirio, placidus, kNatalDeRevolucion},
       {"Tromsø 2005, its 2006 return", CartaTromso(2005, 6, 21, 3, 13, 5, 2006), porfirio, porfirio, kAmbas},
   };
   for (const Caso& c : casos) {
@@ -144,6 +166,54 @@ TEST_F(FrasePorfirio, TheNatalReportSaysWhoseHousesArePorphyrys) {
       SCOPED_TRACE(std::string(c.que) + ", " + kIdiomas[i].codigo);
       const auto d = informes::ConstruyeInformeCartaNatal(c.carta);
       EXPECT_EQ(prueba::TextoBajoCasas(*d, 0, kIdiomas[i].fila12), c.frases.texto[i]);
+    }
+  }
+}
+
+// The line under the chart's data and the house table's heading name the system of the natal
+// cusps the table prints, in every language, in natal and return reports alike (the return's
+// houses are drawn in the wheel only). Charts as above.
+TEST_F(FrasePorfirio, TheHouseHeadingsNameTheSystemOfThePrintedCusps) {
+  struct Nombres {
+    const char* linea[4];
+    const char* titulo[4];
+  };
+  const Nombres placidus = {{"Casas Placidus", "Cases Placidus", "Maisons Placidus", "Placidus houses"},
+                            {"Casas (Placidus)", "Cases (Placidus)", "Maisons (Placidus)", "Houses (Placidus)"}};
+  const Nombres porfirio = {{"Casas Porfirio", "Cases Porfiri", "Maisons Porphyre", "Porphyry houses"},
+                            {"Casas (Porfirio)", "Cases (Porfiri)", "Maisons (Porphyre)", "Houses (Porphyry)"}};
+  struct Caso {
+    const char* que;
+    astro::TCartaAstral carta;
+    const Nombres& usados;
+    const Nombres& otros;
+  };
+  const Caso casos[] = {
+      {"Rovaniemi 1990, its 2026 return at Tromsø (Porphyry)",
+       CartaEn(kRovaniemi, 1990, 6, 21, 15, 0, 0, 2026, &kTromso), placidus, porfirio},
+      {"Tromsø 2005 alone", CartaTromso(2005, 6, 21, 3, 13, 5, 0), porfirio, placidus},
+      {"Tromsø 2005, its 2007 return at Rovaniemi (Placidus)",
+       CartaEn(kTromso, 2005, 6, 21, 3, 13, 5, 2007, &kRovaniemi), porfirio, placidus},
+      {"Tromsø 2005, its 2006 return (Porphyry)", CartaTromso(2005, 6, 21, 3, 13, 5, 2006), porfirio, placidus},
+  };
+  for (std::size_t i = 0; i < std::size(kIdiomas); ++i) {
+    ASSERT_TRUE(tk::AplicaIdioma(kIdiomas[i].codigo));
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.que) + ", " + kIdiomas[i].codigo);
+      const auto d = informes::ConstruyeInformeCartaNatal(c.carta);
+      int lineas = 0, titulos = 0;
+      for (const auto& it : d->Pages[0]->Items) {
+        if (it->ItemType != doc::itText) continue;
+        if (it->Caption == c.usados.linea[i]) ++lineas;
+        if (it->Caption == c.usados.titulo[i]) {
+          ++titulos;
+          EXPECT_TRUE(it->FontStyle & doc::fsBold) << it->Caption;
+        }
+        EXPECT_NE(it->Caption, c.otros.linea[i]);
+        EXPECT_NE(it->Caption, c.otros.titulo[i]);
+      }
+      EXPECT_EQ(lineas, 1) << c.usados.linea[i];
+      EXPECT_EQ(titulos, 1) << c.usados.titulo[i];
     }
   }
 }
