@@ -128,10 +128,13 @@ bool GetPrinterInfo(std::string& driver, std::string& location, std::string& com
 
 std::string OneLineText(const std::string& text) {
   std::string r;
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     const auto u = static_cast<unsigned char>(c);
-    if (c == '\r') {
+    // A line break: CR LF, CR, or the LF alone that CUPS puts between a comment's lines.
+    if (c == '\r' || c == '\n') {
       r += "; ";
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     } else if (u >= 32) {
       r += c;
     }
