@@ -196,9 +196,10 @@ void QtPrinterBackend::EligeCola(const std::string& cola) {
   if (!servicio_->Elige(*p_, cola)) return;
   actual_ = cola;
   // Its own paper and sides, as the properties dialog then shows them: the working printer
-  // would otherwise keep those of the queue chosen before, or Qt's A4.
+  // would otherwise keep those of the queue chosen before. A queue that names no paper (a raw
+  // one) gets the program's, the A4 of its pages and of its PDF export.
   const tAjustesCola propios = servicio_->AjustesPropios(cola);
-  if (propios.papel.isValid()) p_->setPageSize(propios.papel);
+  p_->setPageSize(propios.papel.isValid() ? propios.papel : QPageSize(QPageSize::A4));
   p_->setPageOrientation(QPageLayout::Portrait);
   p_->setDuplex(propios.duplex == 2   ? QPrinter::DuplexLongSide
                 : propios.duplex == 3 ? QPrinter::DuplexShortSide

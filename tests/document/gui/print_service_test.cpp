@@ -68,7 +68,8 @@ class ServicioFalso final : public doc::ServicioImpresion {
   }
   doc::tAjustesCola AjustesPropios(const std::string& cola) const override {
     doc::tAjustesCola a;
-    if (const Cola* c = Busca(cola)) a.papel = QPageSize(c->papel);
+    // Custom stands for a queue that names no paper, as a raw one (lpadmin -m raw).
+    if (const Cola* c = Busca(cola); c && c->papel != QPageSize::Custom) a.papel = QPageSize(c->papel);
     return a;
   }
   bool Elige(QPrinter&, const std::string& cola) const override { return Busca(cola) != nullptr; }
@@ -192,8 +193,8 @@ TEST(EstadoCola, StoppedAndRefusingQueuesReadStopped) {
 }
 
 // A queue prints on its own default paper: chosen in the list, as the system's default, with
-// "Propiedades..." opened and cancelled. Paper sizes: ISO 216 A4 595 x 842 pt, A5 420 x 595 pt;
-// ANSI Letter 612 x 792 pt.
+// "Propiedades..." opened and cancelled; a queue that names no paper prints on the program's A4.
+// Paper sizes: ISO 216 A4 595 x 842 pt, A5 420 x 595 pt; ANSI Letter 612 x 792 pt.
 TEST_F(ImpresionServicio, EachQueuePrintsOnItsOwnDefaultPaper) {
   REQUIERE_POPPLER();
   struct Caso {
@@ -202,17 +203,23 @@ TEST_F(ImpresionServicio, EachQueuePrintsOnItsOwnDefaultPaper) {
     std::string elegida;  // chosen in the list; empty: the one the dialog shows
     bool propiedades;     // "Propiedades..." opened and cancelled
     QSizeF pagina;
+    std::string papel;  // shown by the properties dialog
   };
   const Caso casos[] = {
-      {"the A5 queue chosen in the list", "Oficina", "Folletos", false, {420, 595}},
-      {"the A5 queue as the system's default", "Folletos", "", false, {420, 595}},
-      {"properties opened and cancelled on the A5 queue", "Folletos", "", true, {420, 595}},
-      {"the Letter queue chosen after the A5 one", "Folletos", "Generica", false, {612, 792}},
-      {"the A4 queue", "Oficina", "", false, {595, 842}},
+      {"the A5 queue chosen in the list", "Oficina", "Folletos", false, {420, 595}, ""},
+      {"the A5 queue as the system's default", "Folletos", "", false, {420, 595}, ""},
+      {"properties opened and cancelled on the A5 queue", "Folletos", "", true, {420, 595}, "A5"},
+      {"the Letter queue chosen after the A5 one", "Folletos", "Generica", false, {612, 792}, ""},
+      {"the A4 queue", "Oficina", "", false, {595, 842}, ""},
+      {"the raw queue chosen after the A5 one", "Folletos", "Cruda", false, {595, 842}, ""},
+      {"properties opened on the raw queue chosen after the A5 one", "Folletos", "Cruda", true, {595, 842}, "A4"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
-    servicio.colas = {{"Oficina", QPageSize::A4}, {"Folletos", QPageSize::A5}, {"Generica", QPageSize::Letter}};
+    servicio.colas = {{"Oficina", QPageSize::A4},
+                      {"Folletos", QPageSize::A5},
+                      {"Generica", QPageSize::Letter},
+                      {"Cruda", QPageSize::Custom}};
     servicio.defecto = c.defecto;
     Arranca();
     std::string papelPropiedades;
@@ -233,7 +240,7 @@ TEST_F(ImpresionServicio, EachQueuePrintsOnItsOwnDefaultPaper) {
     EXPECT_NEAR(visto.width(), c.pagina.width(), 1);
     EXPECT_NEAR(visto.height(), c.pagina.height(), 1);
     if (c.propiedades) {
-      EXPECT_EQ(papelPropiedades, "A5") << "the properties dialog shows what is printed";
+      EXPECT_EQ(papelPropiedades, c.papel) << "the properties dialog shows what is printed";
     }
     TearDown();
   }
