@@ -87,6 +87,24 @@ class ServicioCups final : public ServicioImpresion {
     const char* mensaje = cupsLastErrorString();
     return EnvioDeEstadoIpp(cupsLastError(), mensaje ? mensaje : "");
   }
+
+  tPresenciaCola Presencia(const std::string& cola) const override {
+    // cupsGetNamedDest says "not found" whether or not the scheduler answers; the list of
+    // destinations fails when it does not.
+    cups_dest_t* destinos = nullptr;
+    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &destinos);
+    const ipp_status_t estado = cupsLastError();
+    const std::size_t barra = cola.find('/');
+    const std::string nombre = cola.substr(0, barra);
+    const std::string instancia = barra == std::string::npos ? std::string() : cola.substr(barra + 1);
+    const bool listada =
+        cupsGetDest(nombre.c_str(), instancia.empty() ? nullptr : instancia.c_str(), n, destinos) != nullptr;
+    cupsFreeDests(n, destinos);
+    if (listada) return tPresenciaCola::Listada;
+    // successful-ok and its variants, or client-error-not-found when it lists nothing.
+    const bool responde = estado <= 0x00FF || estado == IPP_STATUS_ERROR_NOT_FOUND;
+    return responde ? tPresenciaCola::NoListada : tPresenciaCola::SinRespuesta;
+  }
 };
 
 }  // namespace
@@ -105,11 +123,13 @@ int EstadoDeCola(std::string_view printerState, std::string_view aceptaTrabajos)
 tEnvioTrabajo EnvioDeEstadoIpp(int estadoIpp, const std::string& mensaje) {
   using M = tEnvioTrabajo::tMotivo;
   // successful-ok and its variants: 0x0000 ... 0x00FF.
-  if (estadoIpp >= 0 && estadoIpp <= 0x00FF) return {M::Tomado, {}};
-  if (estadoIpp == 0x0506) return {M::NoAcepta, mensaje};  // server-error-not-accepting-jobs
+  if (estadoIpp >= 0 && estadoIpp <= 0x00FF) return {M::Tomado, {}, estadoIpp};
+  if (estadoIpp == 0x0506) return {M::NoAcepta, mensaje, estadoIpp};  // server-error-not-accepting-jobs
   // server-error-internal-error, server-error-service-unavailable
-  if (estadoIpp == 0x0500 || estadoIpp == 0x0503) return {M::SinServicio, mensaje};
-  return {M::Rechazado, mensaje};
+  if (estadoIpp == 0x0500 || estadoIpp == 0x0502) return {M::SinServicio, mensaje, estadoIpp};
+  // client-error-not-found, client-error-gone: the queue
+  if (estadoIpp == 0x0406 || estadoIpp == 0x0407) return {M::NoInstalada, mensaje, estadoIpp};
+  return {M::Rechazado, mensaje, estadoIpp};
 }
 
 }  // namespace doc

@@ -271,7 +271,21 @@ tEnvioTrabajo QtPrinterBackend::TrabajoTerminado() const {
   // The job ran on the program's current printer, which is the working one unless a caller
   // printed on a printer of its own.
   const QPrinter* usada = ImpresoraActual();
-  return servicio_->UltimoEnvio(usada ? *usada : *p_);
+  const bool propia = !usada || usada == p_.get();
+  tEnvioTrabajo envio = servicio_->UltimoEnvio(propia ? *p_ : *usada);
+  // libcups answers a job on a queue removed since it was chosen as it answers one the service
+  // did not take (0x0500), and Qt hands no job to a queue it cannot find, leaving an earlier
+  // request's status: the service, asked now, tells a queue that is gone from one that is down.
+  using M = tEnvioTrabajo::tMotivo;
+  const std::string cola = propia ? actual_ : usada->printerName().toStdString();
+  if ((envio.motivo == M::Tomado || envio.motivo == M::SinServicio) && !cola.empty()) {
+    switch (servicio_->Presencia(cola)) {
+      case tPresenciaCola::Listada: break;
+      case tPresenciaCola::NoListada: envio.motivo = M::NoInstalada; break;
+      case tPresenciaCola::SinRespuesta: envio.motivo = M::SinServicio; break;
+    }
+  }
+  return envio;
 }
 
 }  // namespace doc
