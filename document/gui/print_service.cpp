@@ -2,12 +2,18 @@
 
 #include <cups/cups.h>
 
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QString>
+#include <QStringList>
 
 namespace doc {
 namespace {
+
+// The job options of Qt's CUPS print engine, name and value in turn: its PPK_CupsOptions
+// (qcups_p.h), which Qt's page setup sets for the pages per sheet.
+const auto kOpcionesCups = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // A CUPS destination by its Qt name ("queue" or "queue/instance"); null when the service does
 // not know it.
@@ -77,7 +83,20 @@ class ServicioCups final : public ServicioImpresion {
   bool Elige(QPrinter& p, const std::string& cola) const override {
     const QString nombre = QString::fromStdString(cola);
     p.setPrinterName(nombre);
-    return p.printerName() == nombre;
+    if (p.printerName() != nombre) return false;
+    // Qt starts a queue from its paper and sides but not from the options of its destination
+    // (the service's defaults with lpoptions's), which lp honours: its pages per sheet and
+    // their order go with the job, as Qt's own page setup would give them.
+    if (p.outputFormat() == QPrinter::NativeFormat) {
+      const DestinoCups destino(cola);
+      QStringList opciones;
+      for (const char* opcion : {"number-up", "number-up-layout"}) {
+        const std::string_view valor = destino.Opcion(opcion);
+        if (!valor.empty()) opciones << opcion << QString::fromUtf8(valor.data(), static_cast<qsizetype>(valor.size()));
+      }
+      p.printEngine()->setProperty(kOpcionesCups, opciones);
+    }
+    return true;
   }
 
   tEnvioTrabajo UltimoEnvio(const QPrinter& p) const override {

@@ -56,6 +56,17 @@ std::int64_t Valor(const Campo& c) {
 
 std::int16_t Decimas(double mm) { return static_cast<std::int16_t>(std::nearbyint(mm * 10)); }
 
+// Qt's page setup offers more than a job carries: the orientation (pages print portrait, a
+// landscape page turned on it), the margins (a page is drawn at its own place on the paper,
+// whatever the printable area) and the pages per sheet with their order (a queue's own are
+// used). Only the paper is left to choose. The controls are found by the names Qt gives them.
+void DejaSoloElPapel(QPageSetupDialog& dialogo) {
+  for (const char* control : {"portrait", "topMargin"}) {
+    if (auto* w = dialogo.findChild<QWidget*>(control); w && w->parentWidget() != &dialogo) w->parentWidget()->hide();
+  }
+  if (auto* w = dialogo.findChild<QWidget*>("pagesPerSheetButtonGroup")) w->hide();
+}
+
 }  // namespace
 
 std::int64_t GetDevModeField(const PrinterSettingsRecord& record, std::uint32_t flag) {
@@ -262,6 +273,7 @@ bool QtPrinterBackend::PropertiesDialog(PrinterSettingsRecord& record) {
   servicio_->Elige(copia, actual_);
   AplicaRegistroQt(copia, record);
   QPageSetupDialog dialogo(&copia);
+  DejaSoloElPapel(dialogo);
   dialogo.exec();  // confirmed or cancelled, the resulting settings come back
   record = LeeRegistroQt(copia);
   return true;

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPageSetupDialog>
@@ -251,6 +252,40 @@ TEST_F(ImpresionServicio, EachQueuePrintsOnItsOwnDefaultPaper) {
     }
     TearDown();
   }
+}
+
+// "Propiedades..." offers only what the job carries: the paper. The orientation stays portrait
+// (a landscape page is printed turned on it), the margins do not move a page drawn at its own
+// place on the paper, and the pages per sheet are the queue's own; the paper chosen there is
+// the job's. A5 is 420 x 595 pt (ISO 216).
+TEST_F(ImpresionServicio, PropertiesOfferOnlyWhatTheJobCarries) {
+  REQUIERE_POPPLER();
+  servicio.colas = {{"Oficina", QPageSize::A4}};
+  servicio.defecto = "Oficina";
+  Arranca();
+  std::set<std::string> visibles;
+  bool elegido = false;
+  ASSERT_TRUE(Imprime([&](doc::TFormPrintDialog& f) {
+    const auto vigia = AlAbrirseModal(&f, [&](QWidget* modal) {
+      for (const char* nombre : {"portrait", "landscape", "reverseLandscape", "topMargin", "leftMargin",
+                                 "pagesPerSheetCombo", "pagesPerSheetLayoutCombo", "pageSizeCombo"}) {
+        const QWidget* w = modal->findChild<QWidget*>(nombre);
+        if (w && w->isVisibleTo(modal)) visibles.insert(nombre);
+      }
+      if (auto* papel = modal->findChild<QComboBox*>("pageSizeCombo")) {
+        const int a5 = papel->findText("A5");
+        papel->setCurrentIndex(a5);
+        elegido = a5 >= 0;
+      }
+      qobject_cast<QDialog*>(modal)->accept();
+    });
+    f.AlPulsarPropiedades();
+  }));
+  EXPECT_EQ(visibles, std::set<std::string>{"pageSizeCombo"});
+  ASSERT_TRUE(elegido);
+  const QSizeF visto = TamanoPagina();
+  EXPECT_NEAR(visto.width(), 420, 1);
+  EXPECT_NEAR(visto.height(), 595, 1);
 }
 
 // With the print service down the list is empty: "Propiedades..." opens nothing, says nothing
