@@ -29,6 +29,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # SQLCipher (libsqlcipher0) on its first connection, the print service libcups (libcups2) on
 # its first call.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n, libsqlcipher0, libcups2")
+# Links, the web map and the PDF opened after an export go through xdg-open; without it a box
+# gives the address or the file to open by hand.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Installed with DESTDIR and the prefix /usr, so the menu entry's Exec names /usr/bin/merivant.

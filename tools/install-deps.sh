@@ -21,6 +21,8 @@ test_packages=(
   python3
   swetest swe-basic-data swe-standard-data
   desktop-file-utils
+  # The printing tests' own print service: cupsd, lpadmin, lpoptions.
+  cups-daemon cups-client
 )
 # What tools/make_deb.sh needs beyond the build, and the package test's checkers.
 package_packages=(

@@ -9,6 +9,8 @@ namespace {
 
 struct tLibreriaCups {
   decltype(&::cupsFreeDests) cupsFreeDests = nullptr;
+  decltype(&::cupsGetDest) cupsGetDest = nullptr;
+  decltype(&::cupsGetDests2) cupsGetDests2 = nullptr;
   decltype(&::cupsGetNamedDest) cupsGetNamedDest = nullptr;
   decltype(&::cupsGetOption) cupsGetOption = nullptr;
   decltype(&::cupsLastError) cupsLastError = nullptr;
@@ -27,7 +29,8 @@ tLibreriaCups AbreLibreria() {
   // Already loaded by Qt's print support when it has asked the service: the same library, so
   // its last error is the one of Qt's request.
   tk::TLibreriaEnEjecucion libreria(FicheroLibreria());
-  l.cargada = libreria.Resuelve("cupsFreeDests", l.cupsFreeDests) &&
+  l.cargada = libreria.Resuelve("cupsFreeDests", l.cupsFreeDests) && libreria.Resuelve("cupsGetDest", l.cupsGetDest) &&
+              libreria.Resuelve("cupsGetDests2", l.cupsGetDests2) &&
               libreria.Resuelve("cupsGetNamedDest", l.cupsGetNamedDest) &&
               libreria.Resuelve("cupsGetOption", l.cupsGetOption) &&
               libreria.Resuelve("cupsLastError", l.cupsLastError) &&
@@ -52,6 +55,16 @@ extern "C" {
 
 void cupsFreeDests(int num_dests, cups_dest_t* dests) {
   if (doc::Cups().cargada) doc::Cups().cupsFreeDests(num_dests, dests);
+}
+
+cups_dest_t* cupsGetDest(const char* name, const char* instance, int num_dests, cups_dest_t* dests) {
+  return doc::Cups().cargada ? doc::Cups().cupsGetDest(name, instance, num_dests, dests) : nullptr;
+}
+
+int cupsGetDests2(http_t* http, cups_dest_t** dests) {
+  if (doc::Cups().cargada) return doc::Cups().cupsGetDests2(http, dests);
+  *dests = nullptr;
+  return 0;
 }
 
 cups_dest_t* cupsGetNamedDest(http_t* http, const char* name, const char* instance) {

@@ -40,6 +40,37 @@ Dialogos& Kept() {
 
 int MonitorDe(const QWidget* owner) { return owner ? tk::MonitorDeVentana(owner) : 0; }
 
+// The reason of a refused job in the interface's language, by the IPP status of its request
+// (RFC 8011 section 4.1.6, RFC 8011 13.1.5, CUPS's ipp.h): the service's own message comes in
+// the system's. Statuses that name no reason of their own are not here.
+struct tRazonRechazo {
+  int estadoIpp;
+  const char* razon;
+};
+const tRazonRechazo kRazonesRechazo[] = {
+    {0x0401, QT_TRANSLATE_NOOP("TFormPrintDialog", "El servicio de impresión no permite este trabajo.")},
+    {0x0402, QT_TRANSLATE_NOOP("TFormPrintDialog", "La impresora pide identificarse antes de imprimir.")},
+    {0x0403, QT_TRANSLATE_NOOP("TFormPrintDialog", "No tiene permiso para imprimir en esta impresora.")},
+    {0x0408, QT_TRANSLATE_NOOP("TFormPrintDialog", "El trabajo es demasiado grande para la impresora.")},
+    {0x040A, QT_TRANSLATE_NOOP("TFormPrintDialog", "La impresora no admite el formato del documento.")},
+    {0x040B, QT_TRANSLATE_NOOP("TFormPrintDialog", "La impresora no admite las opciones del trabajo.")},
+    {0x040E, QT_TRANSLATE_NOOP("TFormPrintDialog", "Las opciones del trabajo no son compatibles entre sí.")},
+    {0x0411, QT_TRANSLATE_NOOP("TFormPrintDialog", "La impresora no ha podido leer el documento.")},
+    {0x0504, QT_TRANSLATE_NOOP("TFormPrintDialog", "La impresora tiene una avería.")},
+    {0x0507, QT_TRANSLATE_NOOP("TFormPrintDialog", "La impresora está ocupada: pruebe otra vez más tarde.")},
+    {0x0508, QT_TRANSLATE_NOOP("TFormPrintDialog", "El trabajo se ha cancelado.")},
+    {0x050A, QT_TRANSLATE_NOOP("TFormPrintDialog", "La impresora está desactivada.")},
+    {0x050B,
+     QT_TRANSLATE_NOOP("TFormPrintDialog", "La impresora tiene demasiados trabajos: pruebe otra vez más tarde.")},
+};
+
+// The reason told for a refused job: ours when its status names one, else the service's words.
+std::string RazonRechazo(const tEnvioTrabajo& envio) {
+  for (const tRazonRechazo& r : kRazonesRechazo)
+    if (r.estadoIpp == envio.estadoIpp) return QCoreApplication::translate("TFormPrintDialog", r.razon).toStdString();
+  return envio.mensaje;
+}
+
 bool CarpetaExiste(const std::string& carpeta) {
   std::error_code ec;
   return !carpeta.empty() && std::filesystem::is_directory(std::filesystem::u8path(carpeta), ec);
@@ -163,12 +194,16 @@ bool Print(tDoc& d, QWidget* Owner, QPrinter* Printer, int FromPage, int ToPage,
                                         "El servicio de impresión no responde: el trabajo no se ha podido "
                                         "enviar a la impresora.")
                 .toStdString();
+  } else if (envio.motivo == M::NoInstalada) {
+    texto = QCoreApplication::translate("TFormPrintDialog",
+                                        "La impresora ya no está instalada: el trabajo no se ha impreso.")
+                .toStdString();
   } else if (envio.motivo == M::Rechazado) {
     texto =
         QCoreApplication::translate("TFormPrintDialog", "La impresora no ha aceptado el trabajo, que no se ha impreso.")
             .toStdString();
-    // The service's own words say why.
-    if (!envio.mensaje.empty()) texto += "\r\n" + envio.mensaje;
+    const std::string razon = RazonRechazo(envio);
+    if (!razon.empty()) texto += "\r\n" + razon;
   }
   if (texto.empty()) return impreso;
   if (!impresora.empty())

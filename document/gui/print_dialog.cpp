@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -127,6 +128,28 @@ const CaptionsImpresion kIngles{"Print",
 
 using tk::Q;
 
+// A line of a printer's information that never widens the dialog: what does not fit ends in
+// an ellipsis, and the whole text is the label's hint.
+class TEtiquetaInfo final : public QLabel {
+ public:
+  TEtiquetaInfo(const char* nombre, QWidget* padre) : QLabel(padre) {
+    setObjectName(nombre);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QRect r = contentsRect();
+    p.drawText(r, static_cast<int>(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+  }
+};
+
+void PonInfo(QLabel* etiqueta, const std::string& texto) {
+  etiqueta->setText(Q(texto));
+  etiqueta->setToolTip(Q(texto));
+}
+
 // A whole decimal number in the text, or nothing.
 std::optional<int> Entero(const QString& texto) {
   bool ok = false;
@@ -167,10 +190,10 @@ TFormPrintDialog::TFormPrintDialog(QWidget* padre, const std::string& codigoIdio
   EtqNomInfo1 = tk::Etiqueta("EtqNomInfo1", GrupoImpresora);
   EtqNomInfo2 = tk::Etiqueta("EtqNomInfo2", GrupoImpresora);
   EtqNomInfo3 = tk::Etiqueta("EtqNomInfo3", GrupoImpresora);
-  EtqInfo = tk::Etiqueta("EtqInfo", GrupoImpresora);
-  EtqInfo1 = tk::Etiqueta("EtqInfo1", GrupoImpresora);
-  EtqInfo2 = tk::Etiqueta("EtqInfo2", GrupoImpresora);
-  EtqInfo3 = tk::Etiqueta("EtqInfo3", GrupoImpresora);
+  EtqInfo = new TEtiquetaInfo("EtqInfo", GrupoImpresora);
+  EtqInfo1 = new TEtiquetaInfo("EtqInfo1", GrupoImpresora);
+  EtqInfo2 = new TEtiquetaInfo("EtqInfo2", GrupoImpresora);
+  EtqInfo3 = new TEtiquetaInfo("EtqInfo3", GrupoImpresora);
   BotonConfig = new QPushButton(Q(c.propiedades), GrupoImpresora);
   BotonConfig->setObjectName("BotonConfig");
   EtqNombre->setText(Q(c.nombre));
@@ -341,17 +364,17 @@ void TFormPrintDialog::AlSeleccionarImpresora(int indice) {
   // A printer's own settings dialog needs a printer.
   BotonConfig->setEnabled(indice >= 0);
   if (indice < 0) {
-    for (QLabel* l : {EtqInfo, EtqInfo1, EtqInfo2, EtqInfo3}) l->clear();
+    for (QLabel* l : {EtqInfo, EtqInfo1, EtqInfo2, EtqInfo3}) PonInfo(l, "");
     return;
   }
   PrinterBackend& b = BackendImpresora();
   b.SetCurrentPrinter(indice);
-  EtqInfo->setText(Q(PalabraEstado(b.State(indice))));
+  PonInfo(EtqInfo, PalabraEstado(b.State(indice)));
   std::string driver, ubicacion, comentario;
   GetPrinterInfo(driver, ubicacion, comentario);
-  EtqInfo1->setText(Q(OneLineText(driver)));
-  EtqInfo2->setText(Q(OneLineText(ubicacion)));
-  EtqInfo3->setText(Q(OneLineText(comentario)));
+  PonInfo(EtqInfo1, OneLineText(driver));
+  PonInfo(EtqInfo2, OneLineText(ubicacion));
+  PonInfo(EtqInfo3, OneLineText(comentario));
   OpcDuplex->FijaItemIndex(ItemDuplex(GetPrinterSetting(DM_DUPLEX)));
   AlCambiarDuplex();
   if (FImpresoraTrabajo != indice) FWorking.reset();

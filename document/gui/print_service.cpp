@@ -2,12 +2,18 @@
 
 #include <cups/cups.h>
 
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QString>
+#include <QStringList>
 
 namespace doc {
 namespace {
+
+// The job options of Qt's CUPS print engine, name and value in turn: its PPK_CupsOptions
+// (qcups_p.h), which Qt's page setup sets for the pages per sheet.
+const auto kOpcionesCups = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // A CUPS destination by its Qt name ("queue" or "queue/instance"); null when the service does
 // not know it.
@@ -77,7 +83,20 @@ class ServicioCups final : public ServicioImpresion {
   bool Elige(QPrinter& p, const std::string& cola) const override {
     const QString nombre = QString::fromStdString(cola);
     p.setPrinterName(nombre);
-    return p.printerName() == nombre;
+    if (p.printerName() != nombre) return false;
+    // Qt starts a queue from its paper and sides but not from the options of its destination
+    // (the service's defaults with lpoptions's), which lp honours: its pages per sheet and
+    // their order go with the job, as Qt's own page setup would give them.
+    if (p.outputFormat() == QPrinter::NativeFormat) {
+      const DestinoCups destino(cola);
+      QStringList opciones;
+      for (const char* opcion : {"number-up", "number-up-layout"}) {
+        const std::string_view valor = destino.Opcion(opcion);
+        if (!valor.empty()) opciones << opcion << QString::fromUtf8(valor.data(), static_cast<qsizetype>(valor.size()));
+      }
+      p.printEngine()->setProperty(kOpcionesCups, opciones);
+    }
+    return true;
   }
 
   tEnvioTrabajo UltimoEnvio(const QPrinter& p) const override {
@@ -86,6 +105,24 @@ class ServicioCups final : public ServicioImpresion {
     // at the answer; it stays libcups's last status in this thread until its next request.
     const char* mensaje = cupsLastErrorString();
     return EnvioDeEstadoIpp(cupsLastError(), mensaje ? mensaje : "");
+  }
+
+  tPresenciaCola Presencia(const std::string& cola) const override {
+    // cupsGetNamedDest says "not found" whether or not the scheduler answers; the list of
+    // destinations fails when it does not.
+    cups_dest_t* destinos = nullptr;
+    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &destinos);
+    const ipp_status_t estado = cupsLastError();
+    const std::size_t barra = cola.find('/');
+    const std::string nombre = cola.substr(0, barra);
+    const std::string instancia = barra == std::string::npos ? std::string() : cola.substr(barra + 1);
+    const bool listada =
+        cupsGetDest(nombre.c_str(), instancia.empty() ? nullptr : instancia.c_str(), n, destinos) != nullptr;
+    cupsFreeDests(n, destinos);
+    if (listada) return tPresenciaCola::Listada;
+    // successful-ok and its variants, or client-error-not-found when it lists nothing.
+    const bool responde = estado <= 0x00FF || estado == IPP_STATUS_ERROR_NOT_FOUND;
+    return responde ? tPresenciaCola::NoListada : tPresenciaCola::SinRespuesta;
   }
 };
 
@@ -105,11 +142,13 @@ int EstadoDeCola(std::string_view printerState, std::string_view aceptaTrabajos)
 tEnvioTrabajo EnvioDeEstadoIpp(int estadoIpp, const std::string& mensaje) {
   using M = tEnvioTrabajo::tMotivo;
   // successful-ok and its variants: 0x0000 ... 0x00FF.
-  if (estadoIpp >= 0 && estadoIpp <= 0x00FF) return {M::Tomado, {}};
-  if (estadoIpp == 0x0506) return {M::NoAcepta, mensaje};  // server-error-not-accepting-jobs
+  if (estadoIpp >= 0 && estadoIpp <= 0x00FF) return {M::Tomado, {}, estadoIpp};
+  if (estadoIpp == 0x0506) return {M::NoAcepta, mensaje, estadoIpp};  // server-error-not-accepting-jobs
   // server-error-internal-error, server-error-service-unavailable
-  if (estadoIpp == 0x0500 || estadoIpp == 0x0503) return {M::SinServicio, mensaje};
-  return {M::Rechazado, mensaje};
+  if (estadoIpp == 0x0500 || estadoIpp == 0x0502) return {M::SinServicio, mensaje, estadoIpp};
+  // client-error-not-found, client-error-gone: the queue
+  if (estadoIpp == 0x0406 || estadoIpp == 0x0407) return {M::NoInstalada, mensaje, estadoIpp};
+  return {M::Rechazado, mensaje, estadoIpp};
 }
 
 }  // namespace doc

@@ -19,12 +19,17 @@ struct tEnvioTrabajo {
   enum class tMotivo {
     Tomado,       // it took the job: printing it, or keeping it in the queue
     NoAcepta,     // the queue refuses jobs
-    SinServicio,  // the service did not answer, or no longer knows the queue
-    Rechazado,    // refused for another reason, told in `mensaje`
+    SinServicio,  // the service did not answer
+    Rechazado,    // refused for another reason, told by `estadoIpp` and in `mensaje`
+    NoInstalada,  // the service answers but no longer knows the queue
   };
   tMotivo motivo = tMotivo::Tomado;
-  std::string mensaje;  // the service's own words
+  std::string mensaje;  // the service's own words, in the system's language
+  int estadoIpp = 0;    // the IPP status of the request (RFC 8011 section 4.1.6)
 };
+
+// Whether the print service answers, and whether it lists a queue.
+enum class tPresenciaCola { Listada, NoListada, SinRespuesta };
 
 // A queue's own settings, which a printer starts from when it is chosen.
 struct tAjustesCola {
@@ -50,6 +55,8 @@ class ServicioImpresion {
   // Right after a job on `p` ended: what the service answered to it (taken when the job did
   // not go through the service, as on a PDF file printer).
   virtual tEnvioTrabajo UltimoEnvio(const QPrinter& p) const = 0;
+  // Asked afresh.
+  virtual tPresenciaCola Presencia(const std::string& cola) const = 0;
 };
 
 // CUPS through QPrinterInfo and libcups.
@@ -62,6 +69,7 @@ int EstadoDeCola(std::string_view printerState, std::string_view aceptaTrabajos)
 
 // The answer to a job from the IPP status of its request (RFC 8011 section 4.1.6; libcups gives
 // 0x0500 when it cannot reach the scheduler or find the queue) and the service's message.
+// Called right after the job, before any other request replaces libcups's last status.
 tEnvioTrabajo EnvioDeEstadoIpp(int estadoIpp, const std::string& mensaje);
 
 }  // namespace doc

@@ -56,6 +56,17 @@ std::int64_t Valor(const Campo& c) {
 
 std::int16_t Decimas(double mm) { return static_cast<std::int16_t>(std::nearbyint(mm * 10)); }
 
+// Qt's page setup offers more than a job carries: the orientation (pages print portrait, a
+// landscape page turned on it), the margins (a page is drawn at its own place on the paper,
+// whatever the printable area) and the pages per sheet with their order (a queue's own are
+// used). Only the paper is left to choose. The controls are found by the names Qt gives them.
+void DejaSoloElPapel(QPageSetupDialog& dialogo) {
+  for (const char* control : {"portrait", "topMargin"}) {
+    if (auto* w = dialogo.findChild<QWidget*>(control); w && w->parentWidget() != &dialogo) w->parentWidget()->hide();
+  }
+  if (auto* w = dialogo.findChild<QWidget*>("pagesPerSheetButtonGroup")) w->hide();
+}
+
 }  // namespace
 
 std::int64_t GetDevModeField(const PrinterSettingsRecord& record, std::uint32_t flag) {
@@ -128,10 +139,13 @@ bool GetPrinterInfo(std::string& driver, std::string& location, std::string& com
 
 std::string OneLineText(const std::string& text) {
   std::string r;
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     const auto u = static_cast<unsigned char>(c);
-    if (c == '\r') {
+    // A line break: CR LF, CR, or the LF alone that CUPS puts between a comment's lines.
+    if (c == '\r' || c == '\n') {
       r += "; ";
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     } else if (u >= 32) {
       r += c;
     }
@@ -193,9 +207,10 @@ void QtPrinterBackend::EligeCola(const std::string& cola) {
   if (!servicio_->Elige(*p_, cola)) return;
   actual_ = cola;
   // Its own paper and sides, as the properties dialog then shows them: the working printer
-  // would otherwise keep those of the queue chosen before, or Qt's A4.
+  // would otherwise keep those of the queue chosen before. A queue that names no paper (a raw
+  // one) gets the program's, the A4 of its pages and of its PDF export.
   const tAjustesCola propios = servicio_->AjustesPropios(cola);
-  if (propios.papel.isValid()) p_->setPageSize(propios.papel);
+  p_->setPageSize(propios.papel.isValid() ? propios.papel : QPageSize(QPageSize::A4));
   p_->setPageOrientation(QPageLayout::Portrait);
   p_->setDuplex(propios.duplex == 2   ? QPrinter::DuplexLongSide
                 : propios.duplex == 3 ? QPrinter::DuplexShortSide
@@ -258,6 +273,7 @@ bool QtPrinterBackend::PropertiesDialog(PrinterSettingsRecord& record) {
   servicio_->Elige(copia, actual_);
   AplicaRegistroQt(copia, record);
   QPageSetupDialog dialogo(&copia);
+  DejaSoloElPapel(dialogo);
   dialogo.exec();  // confirmed or cancelled, the resulting settings come back
   record = LeeRegistroQt(copia);
   return true;
@@ -267,7 +283,21 @@ tEnvioTrabajo QtPrinterBackend::TrabajoTerminado() const {
   // The job ran on the program's current printer, which is the working one unless a caller
   // printed on a printer of its own.
   const QPrinter* usada = ImpresoraActual();
-  return servicio_->UltimoEnvio(usada ? *usada : *p_);
+  const bool propia = !usada || usada == p_.get();
+  tEnvioTrabajo envio = servicio_->UltimoEnvio(propia ? *p_ : *usada);
+  // libcups answers a job on a queue removed since it was chosen as it answers one the service
+  // did not take (0x0500), and Qt hands no job to a queue it cannot find, leaving an earlier
+  // request's status: the service, asked now, tells a queue that is gone from one that is down.
+  using M = tEnvioTrabajo::tMotivo;
+  const std::string cola = propia ? actual_ : usada->printerName().toStdString();
+  if ((envio.motivo == M::Tomado || envio.motivo == M::SinServicio) && !cola.empty()) {
+    switch (servicio_->Presencia(cola)) {
+      case tPresenciaCola::Listada: break;
+      case tPresenciaCola::NoListada: envio.motivo = M::NoInstalada; break;
+      case tPresenciaCola::SinRespuesta: envio.motivo = M::SinServicio; break;
+    }
+  }
+  return envio;
 }
 
 }  // namespace doc

@@ -105,7 +105,7 @@ bool SetPrinterDevMode(const PrinterSettingsRecord& record);
 bool PrinterPropertiesDialog(std::unique_ptr<PrinterSettingsRecord>& record, bool store);
 bool GetPrinterInfo(std::string& driver, std::string& location, std::string& comment);
 
-// Characters 0 ... 31 removed, carriage return becoming "; ".
+// Characters 0 ... 31 removed, each line break (CR LF, CR or LF) becoming "; ".
 std::string OneLineText(const std::string& text);
 
 // The print service and one working QPrinter, which is the current printer of PrintPages.

@@ -126,6 +126,25 @@ TEST_F(Exportacion, GenPDFWritesTheListedPagesInListOrder) {
   }
 }
 
+// A PDF written and meant to be opened when nothing on the system opens it: the box says so and
+// where the file is, and the export still counts as done.
+TEST_F(Exportacion, GenPDFThatNothingOpensSaysWhereTheFileIs) {
+  tk::RegistraAbridorDocumentos([this](const std::string& f) {
+    abiertos.push_back(f);
+    return false;
+  });
+  prueba::Mensajes().Limpia();
+  const fs::path pdf = prueba::CarpetaNueva("gen") / "Fuerzas de Ana.pdf";
+  auto d = Documento({{21, 29.7f}});
+  ASSERT_TRUE(d->GenPDF(pdf.string(), /*OpenAfter=*/true, Lista({0}), /*AskOverwrite=*/false, /*ShowProgress=*/false));
+  EXPECT_TRUE(fs::exists(pdf));
+  EXPECT_EQ(abiertos, std::vector<std::string>{pdf.string()});
+  ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].tipo, "aviso");
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto,
+            "No se ha podido abrir el documento: ningún programa del sistema lo abre. Está en:\r\n\r\n" + pdf.string());
+}
+
 TEST_F(Exportacion, GenPDFWithoutProgressOrOpeningStaysQuiet) {
   REQUIERE_POPPLER();
   prueba::Progreso().llamadas.clear();

@@ -78,6 +78,9 @@ def check_control(deb, version):
     # Opened at run time, linked by nothing.
     for pkg in ("fonts-liberation2", "qt6-translations-l10n", "libsqlcipher0", "libcups2"):
         check(pkg in depends, f"Depends names {pkg}: {sorted(depends)}")
+    # What opens links and the exported PDF (xdg-open).
+    recommends = {d.split("(")[0].strip() for d in f.get("Recommends", "").split(",")}
+    check("xdg-utils" in recommends, f"Recommends names xdg-utils: {sorted(recommends)}")
 
 
 def check_contents(deb):

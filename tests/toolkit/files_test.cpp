@@ -434,7 +434,9 @@ TEST(StaleTemporaries, OnlyOurOwnOldTemporariesGo) {
       case Tipo::Carpeta: fs::create_directory(ruta); break;
     }
     // Only root can give a file to another user.
-    if (c.tipo == Tipo::Ajeno && root) { ASSERT_EQ(::lchown(ruta.c_str(), 4242, 4242), 0); }
+    if (c.tipo == Tipo::Ajeno && root) {
+      ASSERT_EQ(::lchown(ruta.c_str(), 4242, 4242), 0);
+    }
     const auto momento = c.antiguo ? inicio - std::chrono::hours(1) : inicio + std::chrono::seconds(10);
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(momento.time_since_epoch()).count();
     const struct timespec tiempos[2] = {{ns / 1000000000, ns % 1000000000}, {ns / 1000000000, ns % 1000000000}};
@@ -462,6 +464,50 @@ TEST(DocumentOpener, FalseUntilTheWindowLayerRegistersOne) {
   EXPECT_TRUE(tk::AbreURL("https://example.org"));
   tk::RegistraAbridorDocumentos({});
   EXPECT_EQ(abiertos, (std::vector<std::string>{"/tmp/x.pdf", "https://example.org"}));
+}
+
+// Without a program that opens links or documents (no xdg-open, no browser) a warning box says
+// so and holds the address or the path, whose text the box lets the user select and copy.
+TEST(DocumentOpener, WhatNothingOpensIsShownInABoxToCopy) {
+  const std::string enlace =
+      "No se ha podido abrir el enlace: ningún programa del sistema lo abre. Puede copiar la dirección:\r\n\r\n";
+  const std::string documento =
+      "No se ha podido abrir el documento: ningún programa del sistema lo abre. Está en:\r\n\r\n";
+  struct Caso {
+    const char* nombre;
+    bool hayAbridor, abre, url;
+    std::string destino, texto, titulo;  // texto empty: no box
+  };
+  const Caso casos[] = {
+      {"a web link, the opener fails", true, false, true, "https://merivant.org/donar",
+       enlace + "https://merivant.org/donar", "Abrir enlace"},
+      {"a mail link, no opener", false, false, true, "mailto:info@merivant.org", enlace + "mailto:info@merivant.org",
+       "Abrir enlace"},
+      {"an exported PDF, the opener fails", true, false, false, "/home/ana/Informes/Fuerzas Ana.pdf",
+       documento + "/home/ana/Informes/Fuerzas Ana.pdf", "Abrir documento"},
+      {"a web link that opens", true, true, true, "https://merivant.org/", "", ""},
+      {"a document that opens", true, true, false, "/tmp/x.txt", "", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    prueba::Mensajes().Limpia();
+    if (c.hayAbridor) {
+      tk::RegistraAbridorDocumentos([&c](const std::string&) { return c.abre; });
+    } else {
+      tk::RegistraAbridorDocumentos({});
+    }
+    EXPECT_EQ(c.url ? tk::AbreURL(c.destino) : tk::AbreDocumento(c.destino, 3), c.abre);
+    tk::RegistraAbridorDocumentos({});
+    if (c.texto.empty()) {
+      EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
+      continue;
+    }
+    ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+    const prueba::MensajeGrabado& m = prueba::Mensajes().mensajes[0];
+    EXPECT_EQ(m.texto, c.texto);
+    EXPECT_EQ(m.titulo, c.titulo);
+    EXPECT_EQ(m.tipo, "aviso");
+  }
 }
 
 TEST(SystemLocale, LanguageAndCountryFromTheEnvironment) {

@@ -19,6 +19,8 @@
 #include <system_error>
 
 #include "toolkit/core/dates.h"
+#include "toolkit/core/messages.h"
+#include "toolkit/core/po_catalog.h"
 #include "toolkit/core/text_utils.h"
 #include "toolkit/core/utf8.h"
 
@@ -507,9 +509,25 @@ void FijaSincronizaDisco(SincronizaDisco sincroniza) { Sincronizador() = std::mo
 
 void RegistraAbridorDocumentos(AbridorDocumentos abridor) { Abridor() = std::move(abridor); }
 
-bool AbreDocumento(const std::string& documento, int) { return Abridor() ? Abridor()(documento) : false; }
+bool AbreDocumento(const std::string& documento, int) {
+  if (Abridor() && Abridor()(documento)) return true;
+  // Nothing opens it (no xdg-open, no browser): where it is, to open it by hand.
+  MsgAviso(Traduce("snoseabredocumento",
+                   "No se ha podido abrir el documento: ningún programa del sistema lo abre. Está en:") +
+               "\r\n\r\n" + documento,
+           Traduce("sabrirdocumento", "Abrir documento"));
+  return false;
+}
 
-bool AbreURL(const std::string& direccion) { return Abridor() ? Abridor()(direccion) : false; }
+bool AbreURL(const std::string& direccion) {
+  if (Abridor() && Abridor()(direccion)) return true;
+  // The box's text can be selected and copied.
+  MsgAviso(Traduce("snoseabreenlace",
+                   "No se ha podido abrir el enlace: ningún programa del sistema lo abre. Puede copiar la dirección:") +
+               "\r\n\r\n" + direccion,
+           Traduce("sabrirenlace", "Abrir enlace"));
+  return false;
+}
 
 std::string LeeRegistro(const std::string&, const std::string&, const std::string&) { return {}; }
 

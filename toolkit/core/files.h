@@ -102,7 +102,8 @@ using SincronizaDisco = std::function<int(int fd)>;
 void FijaSincronizaDisco(SincronizaDisco sincroniza);
 
 // Opening with the desktop's program: the window layer registers the opener (paths and
-// URLs as given); without one both return false. `modo` is kept for callers and ignored.
+// URLs as given); without one both return false. When nothing opens it, a warning box says so
+// and shows the address or the path, to copy. `modo` is kept for callers and ignored.
 using AbridorDocumentos = std::function<bool(const std::string& documentoOUrl)>;
 void RegistraAbridorDocumentos(AbridorDocumentos abridor);
 bool AbreDocumento(const std::string& documento, int modo = 0);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -167,6 +168,35 @@ TEST_F(DialogoImprimir, StateWordsInformationAndDuplexOfTheSelectedPrinter) {
   EXPECT_EQ(f.EtqInfo1->text().toStdString(), "");
   EXPECT_EQ(f.OpcDuplex->ItemIndex(), 0);
   EXPECT_EQ(f.Duplex, 1);
+}
+
+// A comment of two lines as CUPS gives it (lpadmin -D with a line feed) shows on one line and
+// the dialog keeps its width: the label ends in an ellipsis, its hint holds the whole text.
+TEST_F(DialogoImprimir, ATwoLineCommentShowsOnOneLineWithoutWideningTheDialog) {
+  const std::string largo =
+      "Impresora del despacho del fondo, junto a la ventana que da al patio interior\n"
+      "Solo papel reciclado de 80 gramos: cargar la bandeja 2 por detrás";
+  const std::string visto =
+      "Impresora del despacho del fondo, junto a la ventana que da al patio interior; "
+      "Solo papel reciclado de 80 gramos: cargar la bandeja 2 por detrás";
+  b.impresoras = {{"Laser", 1, "HP LaserJet", "Oficina", "", Registro(1)},
+                  {"Despacho", 1, "HP LaserJet", "Oficina", largo, Registro(1)}};
+  doc::TFormPrintDialog f(nullptr, "ES");
+  Prepara(f, 2);
+  f.show();
+  QApplication::processEvents();
+  const int ancho = f.width();
+  f.PrintersCombo->setCurrentIndex(1);
+  QApplication::processEvents();
+  f.layout()->activate();
+  EXPECT_EQ(f.EtqInfo3->text().toStdString(), visto);
+  EXPECT_EQ(f.EtqInfo3->toolTip().toStdString(), visto);
+  EXPECT_EQ(f.width(), ancho) << "the comment widened the dialog";
+  EXPECT_LE(f.EtqInfo3->geometry().right(), f.GrupoImpresora->contentsRect().right())
+      << "the label is inside its group";
+  f.PrintersCombo->setCurrentIndex(0);
+  QApplication::processEvents();
+  EXPECT_EQ(f.width(), ancho);
 }
 
 TEST_F(DialogoImprimir, OKValidatesThePageRangeSilently) {
@@ -407,13 +437,22 @@ TEST(RegistroImpresora, GetAndSetReachOnlyTheFieldsInDmFields) {
     EXPECT_EQ(doc::SetDevModeField(r, c.flag, c.escrito), c.viejo) << std::hex << c.flag;
     EXPECT_EQ(doc::GetDevModeField(r, c.flag), c.leido) << std::hex << c.flag;
     EXPECT_EQ(r.dmFields, base.dmFields) << "the flag is never added";
-    if (c.viejo == -1) { EXPECT_EQ(r, base) << std::hex << c.flag << ": unchanged"; }
+    if (c.viejo == -1) {
+      EXPECT_EQ(r, base) << std::hex << c.flag << ": unchanged";
+    }
   }
 }
 
 TEST(RegistroImpresora, OneLineText) {
   const std::pair<std::string, std::string> casos[] = {
-      {"a\r\nb", "a; b"}, {"x\ty\001", "xy"}, {"", ""}, {"\r\r", "; ; "}, {"Ünïcode", "Ünïcode"}};
+      {"a\r\nb", "a; b"},
+      {"x\ty\001", "xy"},
+      {"", ""},
+      {"\r\r", "; ; "},
+      {"Ünïcode", "Ünïcode"},
+      // CUPS separates the lines of a printer's description with a line feed.
+      {"Planta 2\nJunto al ascensor", "Planta 2; Junto al ascensor"},
+      {"a\n\nb", "a; ; b"}};
   for (const auto& [texto, esperado] : casos) EXPECT_EQ(doc::OneLineText(texto), esperado) << texto;
 }
 

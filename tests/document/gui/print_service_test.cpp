@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPageSetupDialog>
@@ -68,12 +69,18 @@ class ServicioFalso final : public doc::ServicioImpresion {
   }
   doc::tAjustesCola AjustesPropios(const std::string& cola) const override {
     doc::tAjustesCola a;
-    if (const Cola* c = Busca(cola)) a.papel = QPageSize(c->papel);
+    // Custom stands for a queue that names no paper, as a raw one (lpadmin -m raw).
+    if (const Cola* c = Busca(cola); c && c->papel != QPageSize::Custom) a.papel = QPageSize(c->papel);
     return a;
   }
   bool Elige(QPrinter&, const std::string& cola) const override { return Busca(cola) != nullptr; }
   doc::tEnvioTrabajo UltimoEnvio(const QPrinter&) const override { return respuesta; }
+  doc::tPresenciaCola Presencia(const std::string& cola) const override {
+    if (!responde) return doc::tPresenciaCola::SinRespuesta;
+    return Busca(cola) ? doc::tPresenciaCola::Listada : doc::tPresenciaCola::NoListada;
+  }
   doc::tEnvioTrabajo respuesta;  // to every job
+  bool responde = true;
 
  private:
   const Cola* Busca(const std::string& nombre) const {
@@ -94,6 +101,7 @@ class ImpresionServicio : public ::testing::Test {
     impresora->setOutputFileName(QString::fromStdString(pdf.string()));
     impresora->setPageSize(QPageSize(QPageSize::A4));
     auto s = std::make_unique<ServicioFalso>(servicio);
+    vivo = s.get();
     backend = std::make_unique<doc::QtPrinterBackend>(std::move(s), std::move(impresora));
     doc::FijaBackendImpresora(backend.get());
   }
@@ -124,6 +132,7 @@ class ImpresionServicio : public ::testing::Test {
     return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
   }
   ServicioFalso servicio;
+  ServicioFalso* vivo = nullptr;  // the backend's own, from Arranca on
   std::unique_ptr<doc::QtPrinterBackend> backend;
   fs::path pdf;
 };
@@ -192,8 +201,8 @@ TEST(EstadoCola, StoppedAndRefusingQueuesReadStopped) {
 }
 
 // A queue prints on its own default paper: chosen in the list, as the system's default, with
-// "Propiedades..." opened and cancelled. Paper sizes: ISO 216 A4 595 x 842 pt, A5 420 x 595 pt;
-// ANSI Letter 612 x 792 pt.
+// "Propiedades..." opened and cancelled; a queue that names no paper prints on the program's A4.
+// Paper sizes: ISO 216 A4 595 x 842 pt, A5 420 x 595 pt; ANSI Letter 612 x 792 pt.
 TEST_F(ImpresionServicio, EachQueuePrintsOnItsOwnDefaultPaper) {
   REQUIERE_POPPLER();
   struct Caso {
@@ -202,17 +211,23 @@ TEST_F(ImpresionServicio, EachQueuePrintsOnItsOwnDefaultPaper) {
     std::string elegida;  // chosen in the list; empty: the one the dialog shows
     bool propiedades;     // "Propiedades..." opened and cancelled
     QSizeF pagina;
+    std::string papel;  // shown by the properties dialog
   };
   const Caso casos[] = {
-      {"the A5 queue chosen in the list", "Oficina", "Folletos", false, {420, 595}},
-      {"the A5 queue as the system's default", "Folletos", "", false, {420, 595}},
-      {"properties opened and cancelled on the A5 queue", "Folletos", "", true, {420, 595}},
-      {"the Letter queue chosen after the A5 one", "Folletos", "Generica", false, {612, 792}},
-      {"the A4 queue", "Oficina", "", false, {595, 842}},
+      {"the A5 queue chosen in the list", "Oficina", "Folletos", false, {420, 595}, ""},
+      {"the A5 queue as the system's default", "Folletos", "", false, {420, 595}, ""},
+      {"properties opened and cancelled on the A5 queue", "Folletos", "", true, {420, 595}, "A5"},
+      {"the Letter queue chosen after the A5 one", "Folletos", "Generica", false, {612, 792}, ""},
+      {"the A4 queue", "Oficina", "", false, {595, 842}, ""},
+      {"the raw queue chosen after the A5 one", "Folletos", "Cruda", false, {595, 842}, ""},
+      {"properties opened on the raw queue chosen after the A5 one", "Folletos", "Cruda", true, {595, 842}, "A4"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
-    servicio.colas = {{"Oficina", QPageSize::A4}, {"Folletos", QPageSize::A5}, {"Generica", QPageSize::Letter}};
+    servicio.colas = {{"Oficina", QPageSize::A4},
+                      {"Folletos", QPageSize::A5},
+                      {"Generica", QPageSize::Letter},
+                      {"Cruda", QPageSize::Custom}};
     servicio.defecto = c.defecto;
     Arranca();
     std::string papelPropiedades;
@@ -233,10 +248,44 @@ TEST_F(ImpresionServicio, EachQueuePrintsOnItsOwnDefaultPaper) {
     EXPECT_NEAR(visto.width(), c.pagina.width(), 1);
     EXPECT_NEAR(visto.height(), c.pagina.height(), 1);
     if (c.propiedades) {
-      EXPECT_EQ(papelPropiedades, "A5") << "the properties dialog shows what is printed";
+      EXPECT_EQ(papelPropiedades, c.papel) << "the properties dialog shows what is printed";
     }
     TearDown();
   }
+}
+
+// "Propiedades..." offers only what the job carries: the paper. The orientation stays portrait
+// (a landscape page is printed turned on it), the margins do not move a page drawn at its own
+// place on the paper, and the pages per sheet are the queue's own; the paper chosen there is
+// the job's. A5 is 420 x 595 pt (ISO 216).
+TEST_F(ImpresionServicio, PropertiesOfferOnlyWhatTheJobCarries) {
+  REQUIERE_POPPLER();
+  servicio.colas = {{"Oficina", QPageSize::A4}};
+  servicio.defecto = "Oficina";
+  Arranca();
+  std::set<std::string> visibles;
+  bool elegido = false;
+  ASSERT_TRUE(Imprime([&](doc::TFormPrintDialog& f) {
+    const auto vigia = AlAbrirseModal(&f, [&](QWidget* modal) {
+      for (const char* nombre : {"portrait", "landscape", "reverseLandscape", "topMargin", "leftMargin",
+                                 "pagesPerSheetCombo", "pagesPerSheetLayoutCombo", "pageSizeCombo"}) {
+        const QWidget* w = modal->findChild<QWidget*>(nombre);
+        if (w && w->isVisibleTo(modal)) visibles.insert(nombre);
+      }
+      if (auto* papel = modal->findChild<QComboBox*>("pageSizeCombo")) {
+        const int a5 = papel->findText("A5");
+        papel->setCurrentIndex(a5);
+        elegido = a5 >= 0;
+      }
+      qobject_cast<QDialog*>(modal)->accept();
+    });
+    f.AlPulsarPropiedades();
+  }));
+  EXPECT_EQ(visibles, std::set<std::string>{"pageSizeCombo"});
+  ASSERT_TRUE(elegido);
+  const QSizeF visto = TamanoPagina();
+  EXPECT_NEAR(visto.width(), 420, 1);
+  EXPECT_NEAR(visto.height(), 595, 1);
 }
 
 // With the print service down the list is empty: "Propiedades..." opens nothing, says nothing
@@ -290,16 +339,20 @@ TEST(EnvioTrabajo, TheIppStatusTellsWhetherTheJobWasTaken) {
       {0x0001, "successful-ok-ignored-or-substituted-attributes", M::Tomado},
       {0x0002, "successful-ok-conflicting-attributes", M::Tomado},
       {0x0506, "server-error-not-accepting-jobs", M::NoAcepta},
-      {0x0503, "server-error-service-unavailable", M::SinServicio},
+      {0x0502, "server-error-service-unavailable", M::SinServicio},
       {0x0500, "server-error-internal-error", M::SinServicio},
+      {0x0406, "client-error-not-found", M::NoInstalada},
+      {0x0407, "client-error-gone", M::NoInstalada},
       {0x040A, "client-error-document-format-not-supported", M::Rechazado},
       {0x0401, "client-error-forbidden", M::Rechazado},
+      {0x0503, "server-error-version-not-supported", M::Rechazado},
       {0x0507, "server-error-busy", M::Rechazado},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     const doc::tEnvioTrabajo e = doc::EnvioDeEstadoIpp(c.estado, "palabras del servicio");
     EXPECT_EQ(e.motivo, c.motivo);
+    EXPECT_EQ(e.estadoIpp, c.estado);
     if (c.motivo == M::Rechazado) {
       EXPECT_EQ(e.mensaje, "palabras del servicio") << "the service's words say why";
     }
@@ -345,6 +398,28 @@ TEST_F(ImpresionServicio, AJobThePrinterDidNotTakeIsTold) {
        {M::SinServicio, ""},
        "Le service d'impression ne répond pas : le travail n'a pas pu être envoyé à l'imprimante.\r\n"
        "Imprimante : Folletos"},
+      // The service's words in the system's language, Spanish here (CUPS 2.4.2's answer to a user
+      // lpadmin -u deny: names, tried): the reason comes in the interface's.
+      {"not allowed, in English on a Spanish system",
+       "en",
+       {M::Rechazado, "No se permite imprimir.", 0x0403},
+       "The printer did not accept the job, which was not printed.\r\n"
+       "You are not allowed to print on this printer.\r\nPrinter: Folletos"},
+      {"not allowed, in French on a Spanish system",
+       "fr",
+       {M::Rechazado, "No se permite imprimir.", 0x0403},
+       "L'imprimante n'a pas accepté le travail, qui n'a pas été imprimé.\r\n"
+       "Vous n'avez pas le droit d'imprimer sur cette imprimante.\r\nImprimante : Folletos"},
+      {"an unsupported format, in English",
+       "en",
+       {M::Rechazado, "Formato de documento no admitido.", 0x040A},
+       "The printer did not accept the job, which was not printed.\r\n"
+       "The printer does not take the document's format.\r\nPrinter: Folletos"},
+      // client-error-bad-request names no reason: the service's words are all there is.
+      {"a bad request, in English",
+       "en",
+       {M::Rechazado, "Solicitud incorrecta.", 0x0400},
+       "The printer did not accept the job, which was not printed.\r\nSolicitud incorrecta.\r\nPrinter: Folletos"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -371,6 +446,60 @@ TEST_F(ImpresionServicio, AJobThePrinterDidNotTakeIsTold) {
   tk::QuitaTraductor();
   tk::ReiniciaIdioma();
   tk::FijaIdentidadPrograma("", "");
+}
+
+// The printer chosen in the dialog is removed (lpadmin -x) or the service stops before OK:
+// libcups answers the job 0x0500 "No such file or directory" in both cases (CUPS 2.4.2, tried),
+// and the box says which it was.
+TEST_F(ImpresionServicio, APrinterRemovedWhileTheDialogIsOpenIsSaidToBeGone) {
+  using M = doc::tEnvioTrabajo::tMotivo;
+  struct Caso {
+    const char* nombre;
+    bool quitada, parado;
+    doc::tEnvioTrabajo respuesta;
+    std::string texto;
+  };
+  const Caso casos[] = {
+      {"removed",
+       true,
+       false,
+       {M::SinServicio, "No such file or directory", 0x0500},
+       "La impresora ya no está instalada: el trabajo no se ha impreso.\r\nImpresora: Folletos"},
+      {"removed, and Qt handed no job",
+       true,
+       false,
+       {M::Tomado, "", 0},
+       "La impresora ya no está instalada: el trabajo no se ha impreso.\r\nImpresora: Folletos"},
+      {"the service stopped",
+       true,
+       true,
+       {M::SinServicio, "No such file or directory", 0x0500},
+       "El servicio de impresión no responde: el trabajo no se ha podido enviar a la impresora.\r\n"
+       "Impresora: Folletos"},
+      {"still there", false, false, {M::Tomado, "", 0}, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    servicio.colas = {{"Oficina", QPageSize::A4}, {"Folletos", QPageSize::A5}};
+    servicio.defecto = "Folletos";
+    Arranca();
+    prueba::Mensajes().Limpia();
+    EXPECT_EQ(Imprime([&](doc::TFormPrintDialog&) {
+                if (c.quitada) vivo->colas.erase(vivo->colas.begin() + 1);
+                vivo->responde = !c.parado;
+                vivo->respuesta = c.respuesta;
+              }),
+              c.texto.empty());
+    if (c.texto.empty()) {
+      EXPECT_TRUE(prueba::Mensajes().mensajes.empty());
+    } else {
+      ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+      EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, c.texto);
+      EXPECT_EQ(prueba::Mensajes().mensajes[0].tipo, "error");
+    }
+    TearDown();
+    fs::remove(pdf);
+  }
 }
 
 // What a dialog of Qt's shows: its title, its labels and its buttons (without the accelerator
