@@ -14,10 +14,12 @@
 #include "toolkit/core/dates.h"
 #include "toolkit/core/files.h"
 #include "toolkit/core/ini_file.h"
+#include "toolkit/core/language.h"
 #include "toolkit/core/messages.h"
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/progress.h"
 #include "toolkit/core/single_instance.h"
+#include "toolkit/core/system_errors.h"
 #include "toolkit/gui/desktop_open.h"
 #include "toolkit/gui/message_box.h"
 #include "toolkit/gui/progress_window.h"
@@ -52,11 +54,22 @@ bool PreparaArranque() {
   const tk::TBloqueoInstancia instancia = tk::BloqueaInstancia("Merivant");
   if (instancia.estado == tk::TEstadoInstancia::OtraEnMarcha) return false;
   // Starting blind could let two copies overwrite each other's settings.
-  if (instancia.estado == tk::TEstadoInstancia::SinBloqueo)
-    throw ErrorArranque(tk::Traduce("serrorbloqueoinstancia",
+  if (instancia.estado == tk::TEstadoInstancia::SinBloqueo) {
+    // In the language the settings name (read, never written), else the system's, as the main
+    // window would choose.
+    std::string idioma = tk::LeeIni("OpcUsuario", "Idioma", "", tk::RutaIniUsuario("", false));
+    if (idioma.empty()) idioma = tk::IdiomaSistemaCorto();
+    tk::AplicaIdioma(idioma);
+    std::string texto = tk::Traduce("serrorbloqueoinstancia",
                                     "No se puede comprobar si el programa ya está en marcha; no se inicia para no "
                                     "perder la configuración:") +
-                        "\r\n" + instancia.motivo);
+                        "\r\n" +
+                        (instancia.error ? instancia.fichero + ": " + tk::TextoErrorSistema(instancia.error) + "."
+                                         : instancia.motivo);
+    if (const std::string consejo = tk::ConsejoErrorSistema(instancia.error, instancia.fichero); !consejo.empty())
+      texto += "\r\n\r\n" + consejo + "\r\n" + tk::Traduce("sdespuesabreprograma", "Después, vuelve a abrir el programa.");
+    throw ErrorArranque(texto);
+  }
   // Older than this, a temporary file of ours belongs to a copy that ended before its rename.
   const auto inicio = std::chrono::system_clock::now();
   // When the per-user file cannot be stamped, the run reads it without writing, or keeps its

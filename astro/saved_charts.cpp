@@ -1,6 +1,7 @@
 #include "astro/saved_charts.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -58,15 +59,34 @@ std::string& MotivoError() {
   return motivo;
 }
 
+// Whether the backups' failure was said in this run.
+bool& CopiaFallidaDicha() {
+  static bool dicha = false;
+  return dicha;
+}
+
+// `antes` + the advice for errno `error` on `ruta` + the step after it, each on a line of its
+// own; empty when the reason has no advice.
+std::string Consejo(const char* antes, int error, const std::string& ruta) {
+  const std::string consejo = tk::ConsejoErrorSistema(error, ruta);
+  if (consejo.empty()) return {};
+  return antes + consejo + "\r\n" + tk::Traduce("sdespuesvuelveaintentarlo", "Después, vuelve a intentarlo.");
+}
+
+// "\r\n" + the system's reason with a full stop; empty without one.
+std::string Razon(int error) {
+  const std::string razon = tk::TextoErrorSistema(error);
+  return razon.empty() ? razon : "\r\n" + razon + ".";
+}
+
 // After a change the table layer could not write: the file, the system's reason when there
-// is one, and that the file is as it was.
+// is one, that the file is as it was and what to do.
 void AnotaErrorEscritura(const bd::tTablaRAM& t) {
   std::string& motivo = MotivoError();
   motivo = tk::Traduce("serrorescribiendocartas", "No se ha podido escribir el fichero de cartas guardadas:") +
-           "\r\n" + t.Fichero();
-  const std::string razon = tk::TextoErrorSistema(t.ErrorDisco);
-  if (!razon.empty()) motivo += "\r\n" + razon + ".";
-  motivo += "\r\n\r\n" + tk::Traduce("sficherocartasintacto", "El fichero sigue como estaba.");
+           "\r\n" + t.Fichero() + Razon(t.ErrorDisco) + "\r\n\r\n" +
+           tk::Traduce("sficherocartasintacto", "El fichero sigue como estaba.") +
+           Consejo("\r\n", t.ErrorDisco, t.Fichero());
 }
 
 bool MismasCeldas(const std::vector<bd::tVariantQuz>& a, const std::vector<bd::tVariantQuz>& b) {
@@ -75,8 +95,43 @@ bool MismasCeldas(const std::vector<bd::tVariantQuz>& a, const std::vector<bd::t
          });
 }
 
-std::string TextoNoCreado() {
-  return tk::Traduce("serrorcreandoficherocartas", "No se ha podido crear el fichero de datos de cartas astrales");
+// "chartlist.txt" is a link to a file that is not there (a disk not mounted, a sync folder
+// not ready): nothing is read or saved until it is back, and the link is never replaced.
+std::string TextoEnlaceRoto(const std::string& ruta) {
+  return tk::Traduce("senlacecartasroto",
+                     "El fichero de cartas guardadas es un enlace a un fichero que no está:") +
+         "\r\n" + ruta + " -> " + tk::DestinoEnlace(ruta) + "\r\n\r\n" +
+         tk::Traduce("snoseguardacartas", "No se guarda ninguna carta hasta que el fichero vuelva.") + "\r\n" +
+         tk::Traduce("sconectaenlacecartas",
+                     "Conecta el disco o la carpeta donde está, o corrige el enlace, y vuelve a intentarlo.");
+}
+
+// `error`: why the file could not be made (0 when unknown).
+std::string TextoNoCreado(const std::string& ruta = {}, int error = 0) {
+  std::string r =
+      tk::Traduce("serrorcreandoficherocartas", "No se ha podido crear el fichero de datos de cartas astrales");
+  if (!ruta.empty()) r += ":\r\n" + ruta + Razon(error) + Consejo("\r\n\r\n", error, ruta);
+  return r;
+}
+
+// Why the file at `ruta` cannot be opened for reading, as errno; 0 when it can.
+int ErrorLectura(const std::string& ruta) {
+  const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return 0;
+}
+
+// Said once in a run: the folder, the reason and what to do; the charts are still saved.
+void AvisaCopiaFallida(const std::string& carpeta, int error) {
+  if (CopiaFallidaDicha()) return;
+  CopiaFallidaDicha() = true;
+  tk::MsgAviso(tk::Traduce("serrorcopiacartas",
+                           "No se pueden hacer las copias de seguridad de las cartas guardadas en la carpeta:") +
+                   "\r\n" + carpeta + Razon(error) + "\r\n\r\n" +
+                   tk::Traduce("scartassincopia", "Las cartas se siguen guardando, pero sin copia de seguridad.") +
+                   Consejo("\r\n", error, carpeta),
+               tk::NombrePrograma());
 }
 
 std::string TextoActualizando() {
@@ -463,6 +518,8 @@ bd::tTablaRAM& TablaCartas(bool recargar) {
   const std::string ruta = RutaTablaCartas();
   const std::string carpeta = tk::RutaFichero(ruta);
   const std::string version = tk::VersionPrograma();
+  // Not kept: the next call looks again.
+  if (tk::EnlaceRoto(ruta)) throw ErrorAstro(TextoEnlaceRoto(ruta));
   if (!bd::ExisteFicheroBD(ruta)) {
     std::string antiguo;
     for (const char* nombre : {kFicheroDatosCartasAntiguo, kFicheroCartasAntiguo})
@@ -470,9 +527,16 @@ bd::tTablaRAM& TablaCartas(bool recargar) {
     // A failed migration leaves the old file as it was, and the list starts empty.
     const bool creada =
         (!antiguo.empty() && Convierte(antiguo) == ResultadoConversion::Escrita) || CreaTablaVacia(ruta);
+    const int error = errno;
     if (creada && bd::ExisteFicheroBD(ruta)) GuardaConfig(kVersionTablas, version);
+    if (!bd::ExisteFicheroBD(ruta)) throw ErrorAstro(TextoNoCreado(ruta, creada ? 0 : error));
   }
   if (!bd::ExisteFicheroBD(ruta)) throw ErrorAstro(TextoNoCreado());
+  // A file the user cannot read (one a run by root left as root's): said with its reason, and
+  // not kept, so that the next call reads it once it is mended.
+  if (const int error = ErrorLectura(ruta))
+    throw ErrorAstro(tk::Traduce("serrorleyendocartas", "No se puede leer el fichero de cartas guardadas:") + "\r\n" +
+                     ruta + Razon(error) + Consejo("\r\n\r\n", error, ruta));
   std::optional<bd::tCabeceraTexto> cabecera = LeeCabecera(ruta);
   if (cabecera && (!CabeceraDeCartas(*cabecera) || !TiposDeCartasSanos(*cabecera))) {
     ApartaTablaDanyada(ruta);
@@ -501,7 +565,10 @@ bd::tTablaRAM& TablaCartas(bool recargar) {
   return *tabla;
 }
 
-void ReiniciaTablaCartas() { Tabla().reset(); }
+void ReiniciaTablaCartas() {
+  Tabla().reset();
+  CopiaFallidaDicha() = false;
+}
 
 std::string LimpiaNombreCarta(std::string_view nombre) {
   return bd::LimpiaTexto(nombre, /*recortar=*/true, /*unBlanco=*/true);
@@ -608,6 +675,10 @@ bool GrabaCarta(int fila, const TDatosCarta& D) {
   bd::tTablaRAM& t = TablaCartas(false);
   const std::string nombre = LimpiaNombreCarta(D.Nombre);
   if (nombre.empty() || !MomentoGuardable(D.HoraYLugar[CNatal]) || (fila >= 0 && !t.RegistroValido(fila))) return false;
+  if (tk::EnlaceRoto(t.Fichero())) {
+    MotivoError() = TextoEnlaceRoto(t.Fichero());
+    return false;
+  }
   const int campoNom = t.IndiceCampo(kColumnas[cNom], true);
   // The row and the name are checked against the file as it is now.
   if (fila >= 0) {
@@ -647,6 +718,10 @@ bool GrabaCarta(int fila, const TDatosCarta& D) {
 bool BorraCarta(int fila) {
   MotivoError().clear();
   bd::tTablaRAM& t = TablaCartas(false);
+  if (t.RegistroValido(fila) && tk::EnlaceRoto(t.Fichero())) {
+    MotivoError() = TextoEnlaceRoto(t.Fichero());
+    return false;
+  }
   // The row of the file as it is now.
   if (t.RegistroValido(fila)) {
     const std::string nombre = Texto(t, fila, t.IndiceCampo(kColumnas[cNom], true));
@@ -714,6 +789,7 @@ std::string CopiaTablaCartas() {
   // Two changes within one second share the copy's name; the newest copy is the file as it is.
   if (!copia.empty() && !tk::FicherosIguales(copia, ruta, false) && !tk::CopiaFichero(ruta, copia, false))
     copia.clear();
+  if (copia.empty()) AvisaCopiaFallida(carpeta + kCarpetaCopias, errno);
   return copia;
 }
 

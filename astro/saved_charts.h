@@ -34,8 +34,10 @@ std::string RutaTablaCartas();
 // the list starts empty. A table whose header the table layer cannot open (or whose key is
 // not "Nom") is renamed to "chartlist.txt.damaged-yyyy-mm-dd" (then "-2", ...), the user is
 // told and the list starts empty. Raises ErrorAstro "No se ha podido crear el fichero de
-// datos de cartas astrales" when the file does not exist afterwards, and when a damaged
-// table cannot be set aside.
+// datos de cartas astrales" (with the file, the reason and what to do) when the file does
+// not exist afterwards, and when a damaged table cannot be set aside; ErrorAstro naming the
+// file, when it cannot be read, and the missing target, when it is a link to a file that is
+// not there (the link is never replaced). Nothing is kept then: the next call looks again.
 bd::tTablaRAM& TablaCartas(bool recargar = false);
 // Forgets the table (tests).
 void ReiniciaTablaCartas();
@@ -76,8 +78,8 @@ std::string TextoCartaDesaparecida(std::string_view nombre);
 // chart now (ReencuentraCarta), and the name is checked against the file as it is. False,
 // with nothing written, for an empty name, a moment the file cannot hold (MomentoGuardable),
 // a row out of range, a new name another row already holds (a chart keeping its name is saved
-// beside a second row of that name), or, with MotivoErrorCartas saying why and no box, a
-// chart no longer in the file or a failed write.
+// beside a second row of that name), or, with MotivoErrorCartas saying why and no box, a file
+// that is a link to a missing one, a chart no longer in the file or a failed write.
 bool GrabaCarta(int fila, const TDatosCarta& D);
 // Deletes the row from memory and file, then makes a backup. The file is read first and the
 // row that holds the chart now is deleted (ReencuentraCarta). False for a bad row (the table
@@ -85,8 +87,9 @@ bool GrabaCarta(int fila, const TDatosCarta& D);
 // rewritten (MotivoErrorCartas). The table is not reloaded afterwards.
 bool BorraCarta(int fila);
 // Why the last GrabaCarta or BorraCarta could not write the file, translated: the file, the
-// system's reason ("No queda espacio en el dispositivo") and that the file is as it was; or
-// TextoCartaDesaparecida. Empty when that call wrote the file or failed before writing.
+// system's reason ("No queda espacio en el dispositivo"), that the file is as it was and what
+// to do about that reason (tk::ConsejoErrorSistema); that the file is a link to a missing one;
+// or TextoCartaDesaparecida. Empty when that call wrote the file or failed before writing.
 const std::string& MotivoErrorCartas();
 
 // Every keyword of every chart, trimmed, sorted and without duplicates, ignoring case.
@@ -102,7 +105,8 @@ std::string FilaCarta(const TDatosCarta& D);
 void BorraTemporalesCartas(std::chrono::system_clock::time_point antesDe);
 
 // A dated copy of the table file in its folder's "backup/", the ten newest kept. A copy of
-// the same second is refreshed when the file changed since. The copy's path, empty on failure.
+// the same second is refreshed when the file changed since. The copy's path, empty on failure;
+// the first failure of a run is said in a warning box with the folder, the reason and what to do.
 std::string CopiaTablaCartas();
 // Rewrites "chartlist.txt" from a table file: the table itself after a program update, or a
 // file of an earlier version. Rows come out grouped by country. Places and non-manual offsets

@@ -38,9 +38,10 @@ void AvisaErrorGuardando() {
   std::string texto = tk::Traduce("serrorguardandoconfig", "Error guardando configuraciones");
   if (const int error = tk::ErrorEscrituraIni()) {
     texto += "\r\n" + tk::RutaIni() + "\r\n" + tk::TextoErrorSistema(error) + "\r\n\r\n" +
-             tk::Traduce("scambiosinguardar", "El cambio se usa mientras el programa siga abierto.") + "\r\n" +
-             tk::Traduce("sguardacambio",
-                         "Para guardarlo, haz que el fichero se pueda escribir y vuelve a hacer el cambio.");
+             tk::Traduce("scambiosinguardar", "El cambio se usa mientras el programa siga abierto.");
+    if (const std::string consejo = tk::ConsejoErrorSistema(error, tk::RutaIni()); !consejo.empty())
+      texto += "\r\n" + consejo + "\r\n" +
+               tk::Traduce("sdespuesrepitecambio", "Después, vuelve a hacer el cambio.");
   }
   tk::MsgError(texto, "Error");
 }
@@ -435,19 +436,23 @@ std::string TextoConfigSinGuardar(const tk::TEstadoIni& estado) {
                   estado.fichero;
   if (estado.error != 0) r += "\r\n" + tk::TextoErrorSistema(estado.error);
   r += "\r\n\r\n";
-  // What it means, then what to do, each on a line of its own.
-  if (estado.modo == tk::TModoIni::SoloLectura)
-    r += tk::Traduce("sconfigsologuardada",
-                     "Se usa la configuración guardada en él, pero los cambios que hagas no se guardarán.") +
-         "\r\n" +
-         tk::Traduce("sconfigpermiteescribir",
+  // What it means, then what to do, each on a line of its own: the advice of the reason when
+  // there is one.
+  const bool leida = estado.modo == tk::TModoIni::SoloLectura;
+  r += leida ? tk::Traduce("sconfigsologuardada",
+                           "Se usa la configuración guardada en él, pero los cambios que hagas no se guardarán.")
+             : tk::Traduce("sconfigsoloinicial",
+                           "Se usa la configuración inicial, y los cambios que hagas no se guardarán.");
+  r += "\r\n";
+  if (const std::string consejo = tk::ConsejoErrorSistema(estado.error, estado.fichero); !consejo.empty())
+    r += consejo + "\r\n" +
+         tk::Traduce("sdespuesabreprograma", "Después, vuelve a abrir el programa.");
+  else if (leida)
+    r += tk::Traduce("sconfigpermiteescribir",
                      "Para conservarlos, permite escribir en el fichero y en su carpeta y vuelve a abrir el programa.");
   else
-    r +=
-        tk::Traduce("sconfigsoloinicial", "Se usa la configuración inicial, y los cambios que hagas no se guardarán.") +
-        "\r\n" +
-        tk::Traduce("sconfigpermitecrear",
-                    "Para conservarlos, haz que ese fichero se pueda crear y escribir y vuelve a abrir el programa.");
+    r += tk::Traduce("sconfigpermitecrear",
+                     "Para conservarlos, haz que ese fichero se pueda crear y escribir y vuelve a abrir el programa.");
   return r;
 }
 

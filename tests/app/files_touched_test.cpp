@@ -156,9 +156,11 @@ TEST_F(FicherosTocados, DamagedRowsAreListedAsSuchAndNeverLoaded) {
 // A save and a delete on a full disk: one box each, with the file and the system's reason.
 TEST_F(FicherosTocados, AFullDiskIsNamedInOneBox) {
   const std::string motivo = "No se ha podido escribir el fichero de cartas guardadas:\r\n" + Tabla().string() +
-                             "\r\nNo queda espacio en el dispositivo.\r\n\r\nEl fichero sigue como estaba.";
+                             "\r\nNo queda espacio en el dispositivo.\r\n\r\nEl fichero sigue como estaba.\r\n"
+                             "Libera espacio en el disco.\r\nDespués, vuelve a intentarlo.";
   const std::string motivoIngles = "The saved-charts file could not be written:\r\n" + Tabla().string() +
-                                   "\r\nNo space left on device.\r\n\r\nThe file is as it was.";
+                                   "\r\nNo space left on device.\r\n\r\nThe file is as it was.\r\n"
+                                   "Free some space on the disk.\r\nThen try again.";
   {
     TFormEditarCarta editor;
     astro::TDatosCarta D;

@@ -389,7 +389,8 @@ TEST_F(ListaCartas, FailedDeletionIsReportedAndTheListRefilled) {
   EXPECT_EQ(m.back().texto,
             "Ha ocurrido un error eliminando la carta.\r\n\r\nNo se ha podido escribir el fichero de cartas "
             "guardadas:\r\n" +
-                tabla.string() + "\r\nPermiso denegado.\r\n\r\nEl fichero sigue como estaba.");
+                tabla.string() + "\r\nPermiso denegado.\r\n\r\nEl fichero sigue como estaba.\r\n"
+                    "Devuelve al fichero y a su carpeta el permiso de escritura.\r\nDespués, vuelve a intentarlo.");
   EXPECT_EQ(m.back().titulo, "Error");
   EXPECT_EQ(m.back().tipo, "error");
   EXPECT_EQ(astro::TablaCartas(true).NumRegistros(), 6);

@@ -608,10 +608,11 @@ class PaginasConfigTeclado : public PaginasConfig {
     prueba::Mensajes().Limpia();
   }
   // The box of a failed write of the settings file, for the system's `motivo`.
-  std::string TextoErrorGuardando(const std::string& motivo) const {
+  // `consejo`: what the box says to do about that reason.
+  std::string TextoErrorGuardando(const std::string& motivo, const std::string& consejo) const {
     return "Error guardando configuraciones\r\n" + (carpeta_ / "Merivant.ini").string() + "\r\n" + motivo +
-           "\r\n\r\nEl cambio se usa mientras el programa siga abierto.\r\nPara guardarlo, haz que el fichero se "
-           "pueda escribir y vuelve a hacer el cambio.";
+           "\r\n\r\nEl cambio se usa mientras el programa siga abierto.\r\n" + consejo +
+           "\r\nDespués, vuelve a hacer el cambio.";
   }
   void SoloLectura() {
     fs::permissions(carpeta_ / "Merivant.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -651,7 +652,7 @@ TEST_F(PaginasConfigTeclado, OneFailedWriteShowsOneBox) {
   EnfocaEdit(&p, domicilio);
   EscribeYTab(domicilio, "7");
   ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
-  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, TextoErrorGuardando("Permiso denegado"));
+  EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, TextoErrorGuardando("Permiso denegado", "Devuelve al fichero y a su carpeta el permiso de escritura."));
   EXPECT_EQ(domicilio->text().toStdString(), "7") << "the edit keeps what was typed";
   EXPECT_EQ(exaltacion->text().toStdString(), "4");
   EXPECT_EQ(Fichero()["PuntosDomicilio"], "5") << "the file could not change";
@@ -843,7 +844,7 @@ TEST_F(PaginasConfigTeclado, AFailedWriteIsWrittenWhenTheSameValueIsTypedAgain) 
     EnfocaEdit(&p, domicilio);
     EscribeYTab(domicilio, "3");
     ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
-    EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, TextoErrorGuardando("Es una carpeta"));
+    EXPECT_EQ(prueba::Mensajes().mensajes[0].texto, TextoErrorGuardando("Es una carpeta", "Mueve a otro sitio la carpeta que ocupa el lugar del fichero."));
 
     fs::remove(ini);
     fs::rename(aparte, ini);

@@ -187,7 +187,8 @@ TEST_F(Arranque, AReadOnlySettingsFileIsUsedAndToldOnce) {
   aviso.erase(std::remove(aviso.begin(), aviso.end(), '\r'), aviso.end());
   EXPECT_EQ(aviso, "Cannot write to the settings file:\n" + ini.string() +
                        "\nPermission denied\n\nThe settings saved in it are used, but the changes you make will not "
-                       "be kept.\nTo keep them, allow writing to the file and its folder and open the program again.");
+                       "be kept.\nGive the file and its folder back their write permission.\nThen open the program "
+                       "again.");
   EXPECT_EQ(prueba::LeeFichero(ini), texto) << "nothing written to the file";
 }
 
@@ -450,6 +451,83 @@ TEST_F(Arranque, ALockThatCannotBeTakenStopsTheStartAndSaysWhy) {
   }
   const std::string nombre = tk::NombreFicheroValido(tk::NombrePrograma());
   EXPECT_FALSE(std::filesystem::exists(config / "QuzSoft" / nombre / (nombre + ".ini"))) << "no settings touched";
+}
+
+// The box of a lock that cannot be taken speaks the language the settings name, else the
+// system's, gives the system's reason in it and says what to do.
+TEST_F(Arranque, ALockThatCannotBeTakenIsSaidInTheUsersLanguageWithWhatToDo) {
+  struct Caso {
+    const char* que;
+    const char* ajustes;  // the settings file's text; null: none
+    const char* sistema;  // LC_ALL
+    const char* cabecera;
+    const char* cola;  // after the lock's path
+  };
+  const Caso casos[] = {
+      {"English named by the settings", "[OpcUsuario]\nIdioma=EN\n", "es_ES.UTF-8",
+       "Cannot check whether the program is already running; it does not start, so that no setting is lost:",
+       ": Is a directory.\r\n\r\nMove away the folder that stands where the file should be.\r\n"
+       "Then open the program again."},
+      {"the system's French before a setting names one", nullptr, "fr_FR.UTF-8",
+       "Impossible de vérifier si le programme est déjà lancé ; il ne démarre pas, pour ne perdre aucun réglage :",
+       ": Est un dossier.\r\n\r\nDéplacez ailleurs le dossier qui occupe la place du fichier.\r\n"
+       "Ensuite, rouvrez le programme."},
+  };
+  // Named as installed, so that the shipped catalogues beside the binary are found.
+  tk::FijaIdentidadPrograma("Merivant", tk::CarpetaPrograma());
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    const std::filesystem::path config = prueba::CarpetaNueva("config-idioma");
+    prueba::EntornoTemporal entorno;
+    entorno.Fija("XDG_CONFIG_HOME", config.string());
+    entorno.Fija("LC_ALL", c.sistema);
+    const std::string nombre = tk::NombreFicheroValido(tk::NombrePrograma());
+    const std::filesystem::path ajustes = config / "QuzSoft" / nombre / (nombre + ".ini");
+    std::filesystem::create_directories(ajustes.parent_path());
+    if (c.ajustes) prueba::EscribeFichero(ajustes, c.ajustes);
+    const std::string bloqueo = tk::RutaBloqueoInstancia("Merivant");
+    std::filesystem::create_directories(bloqueo);
+    std::string texto = "the start went on";
+    try {
+      PreparaArranque();
+    } catch (const ErrorArranque& e) {
+      texto = e.what();
+    }
+    EXPECT_EQ(texto, std::string(c.cabecera) + "\r\n" + bloqueo + c.cola);
+  }
+  tk::FijaIdentidadPrograma("", "");
+  tk::ReiniciaIdioma();
+}
+
+// After a run by root left its lock file (mode 0600) in the user's folder: the user is told
+// which files are not theirs, whose they are and the command that gives them back.
+TEST_F(Arranque, ALockLeftByRootNamesItsOwnerAndTheCommand) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to leave a file of root's";
+  const std::filesystem::path config = prueba::CarpetaNueva("config-de-root");
+  const std::string nombre = tk::NombreFicheroValido(tk::NombrePrograma());
+  const std::filesystem::path carpeta = config / "QuzSoft" / nombre;
+  std::filesystem::create_directories(carpeta);
+  prueba::DaAUsuarioComun(config);
+  const std::filesystem::path bloqueo = carpeta / "Merivant.lock";
+  const int fd = ::open(bloqueo.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  const std::string texto = prueba::ComoUsuarioComun([&] {
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    try {
+      PreparaArranque();
+    } catch (const ErrorArranque& e) {
+      return std::string(e.what());
+    }
+    return std::string("the start went on");
+  });
+  EXPECT_EQ(texto, "No se puede comprobar si el programa ya está en marcha; no se inicia para no perder la "
+                   "configuración:\r\n" +
+                       bloqueo.string() +
+                       ": Permiso denegado.\r\n\r\nSon de otro usuario (root): Merivant.lock.\r\n"
+                       "Devuélvelos a tu usuario; por ejemplo, en una terminal:\r\nsudo chown -R " +
+                       std::to_string(prueba::UsuarioComun()) + ": '" + carpeta.string() +
+                       "'\r\nDespués, vuelve a abrir el programa.");
 }
 
 }  // namespace

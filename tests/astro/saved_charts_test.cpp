@@ -1,8 +1,11 @@
 #include "astro/saved_charts.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,6 +25,7 @@
 #include "tests/support/test_support.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/dates.h"
+#include "toolkit/core/files.h"
 #include "toolkit/core/ini_file.h"
 #include "toolkit/core/po_catalog.h"
 #include "toolkit/core/process_format.h"
@@ -277,7 +281,9 @@ TEST_F(CartasGuardadas, EveryChangeIsBackedUpAndAFailedOneIsNot) {
   astro::TablaCartas();
   // No box of the table layer: the windows show one with the reason the store gives.
   const std::string motivo = "No se ha podido escribir el fichero de cartas guardadas:\r\n" + Tabla().string() +
-                             "\r\nPermiso denegado.\r\n\r\nEl fichero sigue como estaba.";
+                             "\r\nPermiso denegado.\r\n\r\nEl fichero sigue como estaba.\r\n"
+                             "Devuelve al fichero y a su carpeta el permiso de escritura.\r\n"
+                             "Después, vuelve a intentarlo.";
   auto soloLectura = [this](const std::function<bool()>& accion) {
     fs::permissions(Tabla(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const bool r = accion();
@@ -732,7 +738,9 @@ TEST_F(CartasGuardadas, AFailedLoadNeverWritesOverTheFile) {
     astro::TablaCartas();
     ADD_FAILURE() << "no exception";
   } catch (const astro::ErrorAstro& e) {
-    EXPECT_STREQ(e.what(), "No se ha podido crear el fichero de datos de cartas astrales");
+    EXPECT_EQ(e.what(), "No se ha podido crear el fichero de datos de cartas astrales:\r\n" + Tabla().string() +
+                            "\r\nEs una carpeta.\r\n\r\nMueve a otro sitio la carpeta que ocupa el lugar del "
+                            "fichero.\r\nDespués, vuelve a intentarlo.");
   }
   EXPECT_TRUE(fs::is_directory(Tabla()));
 }
@@ -1071,19 +1079,30 @@ TEST_F(CartasGuardadas, TextsComeFromTheCatalogueInForce) {
   struct Caso {
     const char* idioma;
     const char* noCreado;
+    const char* carpetaEnMedio;  // after the file's path, when a folder stands in its place
     const char* actualizando;
     const char* noConvertido;  // the start of the box over an old file that cannot be migrated
     const char* apartado;      // the start of the box over a damaged table set aside
   };
   const Caso casos[] = {
-      {"es", "No se ha podido crear el fichero de datos de cartas astrales", "Actualizando tabla de cartas guardadas",
+      {"es", "No se ha podido crear el fichero de datos de cartas astrales",
+       "\r\nEs una carpeta.\r\n\r\nMueve a otro sitio la carpeta que ocupa el lugar del fichero.\r\nDespués, vuelve "
+       "a intentarlo.",
+       "Actualizando tabla de cartas guardadas",
        "No se han podido convertir las cartas", "El fichero de cartas guardadas está dañado"},
-      {"ca", "No s'ha pogut crear el fitxer de dades de cartes astrals", "Actualitzant la taula de cartes desades",
+      {"ca", "No s'ha pogut crear el fitxer de dades de cartes astrals",
+       "\r\nÉs una carpeta.\r\n\r\nMou a un altre lloc la carpeta que ocupa el lloc del fitxer.\r\nDesprés, "
+       "torna-ho a provar.",
+       "Actualitzant la taula de cartes desades",
        "No s'han pogut convertir les cartes", "El fitxer de cartes desades està malmès"},
       {"fr", "Impossible de créer le fichier de données des thèmes astraux",
+       "\r\nEst un dossier.\r\n\r\nDéplacez ailleurs le dossier qui occupe la place du fichier.\r\nEnsuite, "
+       "réessayez.",
        "Mise à jour de la table des thèmes enregistrés", "Impossible de convertir les thèmes",
        "Le fichier des thèmes enregistrés est endommagé"},
-      {"en", "The birth chart data file could not be created", "Updating the table of saved charts",
+      {"en", "The birth chart data file could not be created",
+       "\r\nIs a directory.\r\n\r\nMove away the folder that stands where the file should be.\r\nThen try again.",
+       "Updating the table of saved charts",
        "The charts saved by an earlier version could not be converted", "The saved-charts file is damaged"},
   };
   const char* fuente = std::getenv("MERIVANT_SOURCE_DIR");
@@ -1100,7 +1119,7 @@ TEST_F(CartasGuardadas, TextsComeFromTheCatalogueInForce) {
       astro::TablaCartas();
       ADD_FAILURE() << c.idioma << ": no exception";
     } catch (const astro::ErrorAstro& e) {
-      EXPECT_STREQ(e.what(), c.noCreado) << c.idioma;
+      EXPECT_EQ(e.what(), std::string(c.noCreado) + ":\r\n" + Tabla().string() + c.carpetaEnMedio) << c.idioma;
     }
     fs::remove(Tabla());
     Copia("chartlist_anterior.txt", "chartlist.txt");
@@ -1125,6 +1144,154 @@ TEST_F(CartasGuardadas, TextsComeFromTheCatalogueInForce) {
   }
   tk::FijaCatalogoActivo(nullptr);
   tk::RegistraManejadorProgreso(&prueba::Progreso());
+}
+
+// "chartlist.txt" as a link to a file that is not there (a disk not mounted, a sync folder not
+// ready): the link is never replaced and nothing is saved until the file is back; the user
+// is told which file is missing.
+TEST_F(CartasGuardadas, ALinkToAMissingFileIsNeverReplaced) {
+  astro::GuardaConfig("VersionTablas", tk::VersionPrograma());
+  const fs::path montaje = prueba::CarpetaNueva("memoria") / "montaje";
+  const fs::path destino = montaje / "chartlist.txt";
+  fs::create_symlink(destino, Tabla());
+  const std::string esperado = "El fichero de cartas guardadas es un enlace a un fichero que no está:\r\n" +
+                               Tabla().string() + " -> " + destino.string() +
+                               "\r\n\r\nNo se guarda ninguna carta hasta que el fichero vuelva.\r\nConecta el disco "
+                               "o la carpeta donde está, o corrige el enlace, y vuelve a intentarlo.";
+  auto abre = [] {
+    try {
+      astro::TablaCartas();
+    } catch (const astro::ErrorAstro& e) {
+      return std::string(e.what());
+    }
+    return std::string("opened");
+  };
+  // The disk not mounted, then its folder there without the file.
+  EXPECT_EQ(abre(), esperado);
+  fs::create_directories(montaje);
+  EXPECT_EQ(abre(), esperado);
+  EXPECT_TRUE(fs::is_symlink(Tabla())) << "the link was replaced";
+  EXPECT_FALSE(fs::exists(destino)) << "an empty file stands for the missing one";
+
+  prueba::EscribeFichero(destino, kCabecera + "\r\n");
+  EXPECT_EQ(abre(), "opened") << "the file is back";
+  EXPECT_TRUE(astro::GrabaCarta(-1, Carta("Ana", "ES", kMadrid, Momento(2000, 1, 1))));
+  EXPECT_EQ(Lineas(destino).size(), 2u) << "the chart went to the link's file";
+
+  // Gone again while the table is open.
+  fs::remove(destino);
+  struct Cambio {
+    const char* que;
+    std::function<bool()> cambia;
+  };
+  const Cambio cambios[] = {
+      {"insert", [] { return astro::GrabaCarta(-1, Carta("Bea", "ES", kMadrid, Momento(1990, 5, 5))); }},
+      {"update", [] { return astro::GrabaCarta(0, Carta("Ana", "FR", kParis, Momento(2001, 1, 1))); }},
+      {"delete", [] { return astro::BorraCarta(0); }},
+  };
+  for (const Cambio& c : cambios) {
+    EXPECT_FALSE(c.cambia()) << c.que;
+    EXPECT_EQ(astro::MotivoErrorCartas(), esperado) << c.que;
+    EXPECT_TRUE(fs::is_symlink(Tabla())) << c.que << ": the link was replaced";
+    EXPECT_FALSE(fs::exists(destino)) << c.que;
+  }
+}
+
+// Backups that cannot be made are said once in a run, with their folder, the reason and what
+// to do; the charts are saved all the same.
+TEST_F(CartasGuardadas, BackupsThatCannotBeMadeAreSaidOnce) {
+  const std::string copias = (datos_ / "backup").string() + "/";
+  struct Caso {
+    const char* que;
+    std::function<void()> prepara;
+    std::string razonYConsejo;
+  };
+  const Caso casos[] = {
+      {"a file where the folder goes", [&] { prueba::EscribeFichero(datos_ / "backup", "x"); },
+       "No es una carpeta.\r\n\r\nLas cartas se siguen guardando, pero sin copia de seguridad.\r\nMueve a otro "
+       "sitio el fichero que ocupa el lugar de la carpeta.\r\nDespués, vuelve a intentarlo."},
+      {"a full disk under the folder",
+       [&] {
+         fs::create_directories(datos_ / "backup");
+         // Only the copies' flush fails: the chart file itself is written.
+         tk::FijaSincronizaDisco([](int fd) {
+           std::error_code ec;
+           const std::string ruta = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).string();
+           if (ruta.find("/backup/") != std::string::npos) {
+             errno = ENOSPC;
+             return -1;
+           }
+           return ::fsync(fd);
+         });
+       },
+       "No queda espacio en el dispositivo.\r\n\r\nLas cartas se siguen guardando, pero sin copia de seguridad.\r\n"
+       "Libera espacio en el disco.\r\nDespués, vuelve a intentarlo."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    SetUp();
+    fs::remove(datos_ / "backup");
+    astro::GuardaConfig("VersionTablas", tk::VersionPrograma());
+    c.prepara();
+    prueba::Mensajes().Limpia();
+    EXPECT_TRUE(astro::GrabaCarta(-1, Carta("Ana", "ES", kMadrid, Momento(2000, 1, 1))));
+    UnSegundo();
+    EXPECT_TRUE(astro::GrabaCarta(-1, Carta("Bea", "ES", kMadrid, Momento(1990, 5, 5))));
+    UnSegundo();
+    EXPECT_TRUE(astro::BorraCarta(0));
+    tk::FijaSincronizaDisco({});
+    EXPECT_EQ(Lineas(Tabla()).size(), 2u) << "the charts were not saved";
+    const auto& m = prueba::Mensajes().mensajes;
+    ASSERT_EQ(m.size(), 1u) << "said once";
+    EXPECT_EQ(m[0].tipo, "aviso");
+    EXPECT_EQ(m[0].texto, "No se pueden hacer las copias de seguridad de las cartas guardadas en la carpeta:\r\n" +
+                              copias + "\r\n" + c.razonYConsejo);
+  }
+}
+
+// Run by root with the user's home (su without "-", sudo -E): the chart file, the backup folder
+// and its copies are the user's, as the folder they are made in is.
+TEST_F(CartasGuardadas, ARunByRootLeavesTheChartsToTheOwnerOfTheirFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+  prueba::DaAUsuarioComun(datos_);
+  ASSERT_TRUE(astro::GrabaCarta(-1, Carta("Ana", "ES", kMadrid, Momento(2000, 1, 1))));
+  UnSegundo();
+  ASSERT_TRUE(astro::GrabaCarta(0, Carta("Ana", "FR", kParis, Momento(2001, 1, 1))));
+  ASSERT_EQ(Copias().size(), 2u);
+  std::string ajenos;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(datos_)) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(e.path().c_str(), &st), 0);
+    if (st.st_uid != prueba::kUsuarioComun || st.st_gid != prueba::kUsuarioComun)
+      ajenos += fs::relative(e.path(), datos_).string() + " (" + std::to_string(st.st_uid) + ")\n";
+  }
+  EXPECT_EQ(ajenos, "");
+}
+
+// A chart file the user cannot read (root's, mode 0600, left by such a run): the box names it,
+// the system's reason, whose it is and what to do; nothing is written over it.
+TEST_F(CartasGuardadas, AFileTheUserCannotReadNamesItsOwnerAndTheCommand) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to leave a file of root's";
+  prueba::EscribeFichero(Tabla(), kCabecera + "\r\n");
+  prueba::DaAUsuarioComun(datos_);
+  ASSERT_EQ(::chown(Tabla().c_str(), 0, 0), 0);
+  fs::permissions(Tabla(), fs::perms::owner_read | fs::perms::owner_write);
+  const std::string texto = prueba::ComoUsuarioComun([] {
+    try {
+      astro::TablaCartas();
+    } catch (const astro::ErrorAstro& e) {
+      return std::string(e.what());
+    }
+    return std::string("opened");
+  });
+  std::string carpeta = datos_.string();
+  if (carpeta.back() == '/') carpeta.pop_back();
+  EXPECT_EQ(texto, "No se puede leer el fichero de cartas guardadas:\r\n" + Tabla().string() +
+                       "\r\nPermiso denegado.\r\n\r\nSon de otro usuario (root): chartlist.txt.\r\nDevuélvelos a tu "
+                       "usuario; por ejemplo, en una terminal:\r\nsudo chown -R " +
+                       std::to_string(prueba::UsuarioComun()) + ": '" + carpeta +
+                       "'\r\nDespués, vuelve a intentarlo.");
+  EXPECT_EQ(prueba::LeeFichero(Tabla()), kCabecera + "\r\n");
 }
 
 }  // namespace

@@ -295,8 +295,8 @@ TEST_F(Configuracion, BlockWritesEveryLineWithTheSameRules) {
 // The box names the file and the system's reason, then what becomes of the change.
 TEST_F(Configuracion, WriteFailureShowsTheBoxAndKeepsTheCache) {
   const std::string kAviso =
-      "\r\n\r\nEl cambio se usa mientras el programa siga abierto.\r\nPara guardarlo, haz que el fichero se "
-      "pueda escribir y vuelve a hacer el cambio.";
+      "\r\n\r\nEl cambio se usa mientras el programa siga abierto.\r\nDevuelve al fichero y a su carpeta el "
+      "permiso de escritura.\r\nDespués, vuelve a hacer el cambio.";
   prueba::EscribeFichero(Ini(), "[OpcUsuario]\nOrbeCasaSiguiente=5\n");
   fs::permissions(Ini(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   struct Caso {

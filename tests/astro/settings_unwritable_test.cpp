@@ -81,8 +81,8 @@ TEST_F(AjustesNoGuardables, AReadOnlyFileIsUsedKeptInMemoryAndToldOnce) {
   EXPECT_EQ(m.texto,
             "No se puede escribir en el fichero de configuración:\r\n" + ini_.string() +
                 "\r\nPermiso denegado\r\n\r\nSe usa la configuración guardada en él, pero los cambios que "
-                "hagas no se guardarán.\r\nPara conservarlos, permite escribir en el fichero y en su carpeta y "
-                "vuelve a abrir el programa.");
+                "hagas no se guardarán.\r\nDevuelve al fichero y a su carpeta el permiso de escritura.\r\n"
+                "Después, vuelve a abrir el programa.");
   EXPECT_EQ(prueba::LeeFichero(ini_), kAjustesGuardados) << "the file is as it was";
   EXPECT_FALSE(fs::exists(programa_ / "Merivant.ini")) << "nothing beside the program";
 }
@@ -106,8 +106,8 @@ TEST_F(AjustesNoGuardables, WithNoFileToUseTheFirstRunSettingsLiveInMemory) {
   EXPECT_EQ(prueba::Mensajes().mensajes[0].texto,
             "No se puede escribir en el fichero de configuración:\r\n" + ini_.string() +
                 "\r\nEs una carpeta\r\n\r\nSe usa la configuración inicial, y los cambios que hagas no se "
-                "guardarán.\r\nPara conservarlos, haz que ese fichero se pueda crear y escribir y vuelve a abrir el "
-                "programa.");
+                "guardarán.\r\nMueve a otro sitio la carpeta que ocupa el lugar del fichero.\r\nDespués, vuelve "
+                "a abrir el programa.");
   EXPECT_TRUE(fs::is_empty(ini_));
   EXPECT_FALSE(fs::exists(programa_ / "Merivant.ini"));
 }
@@ -122,16 +122,24 @@ TEST_F(AjustesNoGuardables, TheNoticeIsToldInTheInterfaceLanguage) {
   const Caso casos[] = {
       {"ES", tk::TModoIni::SoloLectura, EROFS,
        "No se puede escribir en el fichero de configuración:\r\n/c/Merivant.ini\r\nSistema de ficheros de solo "
-       "lectura\r\n\r\nSe usa la configuración guardada en él, pero los cambios que hagas no se guardarán.\r\nPara "
-       "conservarlos, permite escribir en el fichero y en su carpeta y vuelve a abrir el programa."},
+       "lectura\r\n\r\nSe usa la configuración guardada en él, pero los cambios que hagas no se guardarán.\r\nHaz "
+       "que el disco se pueda escribir.\r\nDespués, vuelve a abrir el programa."},
+      {"ES", tk::TModoIni::SoloMemoria, ENOSPC,
+       "No se puede escribir en el fichero de configuración:\r\n/c/Merivant.ini\r\nNo queda espacio en el "
+       "dispositivo\r\n\r\nSe usa la configuración inicial, y los cambios que hagas no se guardarán.\r\nLibera "
+       "espacio en el disco.\r\nDespués, vuelve a abrir el programa."},
+      {"ES", tk::TModoIni::SoloLectura, 0,
+       "No se puede escribir en el fichero de configuración:\r\n/c/Merivant.ini\r\n\r\nSe usa la configuración "
+       "guardada en él, pero los cambios que hagas no se guardarán.\r\nPara conservarlos, permite escribir en el "
+       "fichero y en su carpeta y vuelve a abrir el programa."},
       {"EN", tk::TModoIni::SoloLectura, EACCES,
        "Cannot write to the settings file:\r\n/c/Merivant.ini\r\nPermission denied\r\n\r\nThe settings saved in it "
-       "are used, but the changes you make will not be kept.\r\nTo keep them, allow writing to the file and its "
-       "folder and open the program again."},
+       "are used, but the changes you make will not be kept.\r\nGive the file and its folder back their write "
+       "permission.\r\nThen open the program again."},
       {"EN", tk::TModoIni::SoloMemoria, EISDIR,
        "Cannot write to the settings file:\r\n/c/Merivant.ini\r\nIs a directory\r\n\r\nThe initial settings are "
-       "used, and the changes you make will not be kept.\r\nTo keep them, make it possible to create and write that "
-       "file and open the program again."},
+       "used, and the changes you make will not be kept.\r\nMove away the folder that stands where the file should "
+       "be.\r\nThen open the program again."},
       {"EN", tk::TModoIni::Fichero, 0, ""},
   };
   for (const Caso& c : casos) {
@@ -165,8 +173,8 @@ TEST_F(AjustesNoGuardables, AFailedWriteIsRetriedAtTheNextStore) {
     ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
     EXPECT_EQ(prueba::Mensajes().mensajes[0].texto,
               "Error guardando configuraciones\r\n" + ini_.string() +
-                  "\r\nEs una carpeta\r\n\r\nEl cambio se usa mientras el programa siga abierto.\r\nPara "
-                  "guardarlo, haz que el fichero se pueda escribir y vuelve a hacer el cambio.");
+                  "\r\nEs una carpeta\r\n\r\nEl cambio se usa mientras el programa siga abierto.\r\nMueve a "
+                  "otro sitio la carpeta que ocupa el lugar del fichero.\r\nDespués, vuelve a hacer el cambio.");
     EXPECT_TRUE(astro::ConfigSinEscribir("PuntosDomicilio"));
     EXPECT_EQ(astro::LeeConfigStr("PuntosDomicilio", ""), "3") << "the cache keeps the new value";
 

@@ -173,6 +173,23 @@ TEST_F(DiscoLlenoPrueba, SettingsKeepTheirFile) {
   EXPECT_EQ(tk::LeeIni("Prueba", "Clave000", "", ajustes), "nuevo");
 }
 
+// The box of a settings change the full disk refused: the file, the reason and the advice
+// that fits a full disk, then what to do next.
+TEST_F(DiscoLlenoPrueba, TheSettingsBoxNamesTheFileTheReasonAndToFreeSomeSpace) {
+  if (disco_->Modo() != "a full 2 MB tmpfs") GTEST_SKIP() << "no disk to fill: " << disco_->Modo();
+  ASSERT_TRUE(astro::CargaConfig());
+  disco_->Llena(1);
+  prueba::Mensajes().Limpia();
+  astro::GuardaConfig("Idioma", "FR");
+  disco_->Vacia();
+  ASSERT_EQ(prueba::Mensajes().mensajes.size(), 1u);
+  const prueba::MensajeGrabado& m = prueba::Mensajes().mensajes[0];
+  EXPECT_EQ(m.tipo, "error");
+  EXPECT_EQ(m.texto, "Error guardando configuraciones\r\n" + tk::RutaIni() +
+                         "\r\nNo queda espacio en el dispositivo\r\n\r\nEl cambio se usa mientras el programa siga "
+                         "abierto.\r\nLibera espacio en el disco.\r\nDespués, vuelve a hacer el cambio.");
+}
+
 TEST_F(DiscoLlenoPrueba, SavedChartsKeepTheirFile) {
   ASSERT_EQ(astro::TablaCartas().NumRegistros(), 40);
   const int fila = astro::BuscaCarta("Carta 07");
@@ -217,8 +234,11 @@ TEST_F(DiscoLlenoPrueba, SavedChartsNameTheFileAndTheSystemsReason) {
   // where mounting is not allowed, with EFBIG.
   const std::string razon = disco_->Modo() == "a full 2 MB tmpfs" ? "No queda espacio en el dispositivo."
                                                                    : "Fichero demasiado grande.";
+  const std::string consejo = disco_->Modo() == "a full 2 MB tmpfs"
+                                  ? "\r\nLibera espacio en el disco.\r\nDespués, vuelve a intentarlo."
+                                  : "";
   const std::string esperado = "No se ha podido escribir el fichero de cartas guardadas:\r\n" + fichero + "\r\n" +
-                               razon + "\r\n\r\nEl fichero sigue como estaba.";
+                               razon + "\r\n\r\nEl fichero sigue como estaba." + consejo;
   struct Cambio {
     const char* nombre;
     std::function<bool()> cambia;

@@ -13,8 +13,10 @@
 #include <optional>
 
 #include "tests/support/test_support.h"
+#include "toolkit/core/backups.h"
 #include "toolkit/core/files.h"
 #include "toolkit/core/ini_file.h"
+#include "toolkit/core/single_instance.h"
 
 namespace fs = std::filesystem;
 
@@ -556,6 +558,102 @@ TEST(SystemLocale, TextsAreCutTo18Characters) {
   const std::string completo = QLocale::territoryToString(QLocale::UnitedStatesOutlyingIslands).toStdString();
   ASSERT_GT(completo.size(), 18u);
   EXPECT_EQ(tk::InfoLocale(tk::TInfoLocale::PaisIngles), completo.substr(0, 18));
+}
+
+}  // namespace
+
+namespace {
+
+// A link whose target is missing (a disk not mounted, a sync folder not ready) names where the
+// file goes: a write makes the target when its folder is there and fails when it is not; the
+// link itself stays a link either way.
+TEST(SafeWrite, ALinkToAMissingFileIsFollowedNeverReplaced) {
+  struct Caso {
+    const char* que;
+    const char* destino;  // the link's target, from its folder
+    const char* creado;   // where the content lands; null: the write fails
+  };
+  const Caso casos[] = {
+      {"a missing file of an existing folder", "real.txt", "real.txt"},
+      {"a link to such a link", "enlace2.txt", "real.txt"},
+      {"a file of a folder not mounted", "montaje/real.txt", nullptr},
+  };
+  struct Escritura {
+    const char* que;
+    std::function<bool(const fs::path& enlace)> escribe;
+    bool creaCarpetas;  // makes the folders its target lacks
+  };
+  const Escritura escrituras[] = {
+      {"safe write", [](const fs::path& e) { return tk::EscribeFicheroSeguro(e.string(), "nuevo"); }, false},
+      {"copy",
+       [](const fs::path& e) {
+         prueba::EscribeFichero(e.parent_path().parent_path() / "origen.txt", "nuevo");
+         return tk::CopiaFichero((e.parent_path().parent_path() / "origen.txt").string(), e.string(), false);
+       },
+       true},
+  };
+  for (const Escritura& w : escrituras) {
+    for (Caso c : casos) {
+      if (!c.creado && w.creaCarpetas) c.creado = c.destino;
+      SCOPED_TRACE(std::string(w.que) + ", " + c.que);
+      const fs::path d = prueba::CarpetaNueva("enlace") / "datos";
+      fs::create_directories(d);
+      fs::create_symlink("real.txt", d / "enlace2.txt");
+      fs::create_symlink(c.destino, d / "enlace.txt");
+      EXPECT_EQ(w.escribe(d / "enlace.txt"), c.creado != nullptr);
+      EXPECT_TRUE(fs::is_symlink(d / "enlace.txt")) << "the link was replaced";
+      EXPECT_EQ(fs::read_symlink(d / "enlace.txt"), c.destino);
+      if (c.creado) {
+        EXPECT_EQ(prueba::LeeFichero(d / c.creado), "nuevo");
+      } else {
+        EXPECT_FALSE(fs::exists(d / "montaje"));
+      }
+      EXPECT_EQ(std::distance(fs::directory_iterator(d), fs::directory_iterator()), c.creado ? 3 : 2)
+          << "a temporary file or a copy of the link was left";
+    }
+  }
+}
+
+// Run by root with HOME in a user's home (su without "-", sudo -E): every file and folder the
+// writers make there is the user's, as is a file root had left there and rewrites.
+TEST(RootRun, WhatItMakesInAnotherUsersFolderIsThatUsers) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+  const fs::path d = prueba::CarpetaNueva("hogar-ajeno");
+  prueba::EscribeFichero(d / "viejo-de-root.txt", "viejo");
+  prueba::DaAUsuarioComun(d);
+  ASSERT_EQ(::chown((d / "viejo-de-root.txt").c_str(), 0, 0), 0);
+  prueba::EntornoTemporal entorno;
+  entorno.Fija("XDG_CONFIG_HOME", d.string());
+  struct Caso {
+    const char* que;
+    std::function<bool()> hace;
+  };
+  const Caso casos[] = {
+      {"safe write of a new file", [&] { return tk::EscribeFicheroSeguro((d / "nuevo.txt").string(), "x"); }},
+      {"safe rewrite of root's file", [&] { return tk::EscribeFicheroSeguro((d / "viejo-de-root.txt").string(), "y"); }},
+      {"copy into new folders",
+       [&] { return tk::CopiaFichero((d / "nuevo.txt").string(), (d / "a" / "b" / "copia.txt").string(), false); }},
+      {"folders", [&] { return tk::CreaCarpetas((d / "c" / "d").string()) == 0; }},
+      {"a settings key in a new file", [&] { return tk::EscribeIni("A", "k", "v", (d / "nuevo.ini").string()); }},
+      {"the settings folder", [&] { return !tk::CarpetaAppData("Merivant", true).empty(); }},
+      {"the single-instance lock",
+       [&] { return tk::BloqueaInstancia("PruebaRoot").estado == tk::TEstadoInstancia::Unica; }},
+      {"a dated backup in a new folder",
+       [&] {
+         return !tk::CopiaSeguridad("nuevo.txt", d.string(), (d / "backup").string(), 10, ' ', false, true, false)
+                     .empty();
+       }},
+  };
+  for (const Caso& c : casos) EXPECT_TRUE(c.hace()) << c.que;
+  std::string ajenos;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(d)) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(e.path().c_str(), &st), 0);
+    if (st.st_uid != prueba::kUsuarioComun || st.st_gid != prueba::kUsuarioComun)
+      ajenos += fs::relative(e.path(), d).string() + " (" + std::to_string(st.st_uid) + ":" +
+                std::to_string(st.st_gid) + ")\n";
+  }
+  EXPECT_EQ(ajenos, "") << "not the user's";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -69,16 +70,18 @@ std::string CopiaSeguridad(std::string_view fichero, std::string_view carpetaFic
   if (fichero.empty() || carpetaFichero.empty() || carpetaCopias.empty()) return {};
   const double ahora = AhoraLocal();
   std::error_code ec;
-  std::filesystem::create_directories(std::string(carpetaCopias), ec);
+  const int errorCarpeta = CreaCarpetas(std::string(carpetaCopias));
   const std::string origen = ConBarra(carpetaFichero) + std::string(fichero);
   const std::string destino = RutaCopiaSeguridad(ahora, fichero, carpetaCopias, fechaPrimero, conSegundos);
 
   const std::vector<std::string> copias = ListaCopias(fichero, carpetaCopias, fechaPrimero, conSegundos);
   if (saltaSiIgual && !copias.empty() && FechaFichero(copias.back()) == FechaFichero(origen)) return copias.back();
 
-  CopiaFichero(origen, destino, true);
+  const int error = errorCarpeta ? errorCarpeta : CopiaFichero(origen, destino, true) ? 0 : errno;
   PodaCopiasSeguridad(fichero, carpetaFichero, carpetaCopias, copiasAMantener, letraPeriodo, fechaPrimero, conSegundos);
-  return std::filesystem::exists(destino, ec) ? destino : std::string();
+  if (std::filesystem::exists(destino, ec)) return destino;
+  errno = error;
+  return {};
 }
 
 void PodaCopiasSeguridad(std::string_view fichero, std::string_view carpetaFichero, std::string_view carpetaCopias,

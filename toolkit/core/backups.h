@@ -23,7 +23,8 @@ std::string FechaDeCopia(std::string_view nombreCopia);
 // for now (clock seam), never over an existing copy, then prunes. With saltaSiIgual, when the
 // newest copy has the source's last-write date, nothing is copied or pruned and that copy's
 // path is returned. Returns the copy's path when it exists afterwards, else empty (also when
-// a name or folder is empty).
+// a name or folder is empty) with the reason in errno. A folder made for the copies takes the
+// owner of the folder it is made in (CreaCarpetas).
 std::string CopiaSeguridad(std::string_view fichero, std::string_view carpetaFichero, std::string_view carpetaCopias,
                            int copiasAMantener, char letraPeriodo, bool fechaPrimero, bool conSegundos,
                            bool saltaSiIgual);

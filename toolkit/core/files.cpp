@@ -141,13 +141,6 @@ int AbreLectura(const std::string& ruta, struct stat& st) {
   return fd;
 }
 
-// The file a symbolic link names; any other path unchanged.
-std::string DestinoReal(const std::string& ruta) {
-  std::error_code ec;
-  if (!fs::is_symlink(ruta, ec)) return ruta;
-  const fs::path real = fs::weakly_canonical(ruta, ec);
-  return ec ? std::string() : real.string();
-}
 
 constexpr std::string_view kMarcaTemporal = ".tmp";
 
@@ -189,6 +182,7 @@ bool ReemplazaConTemporal(const std::string& destino, F&& rellena) {
   }
   if (fd < 0) return false;
   Descriptor f(fd);
+  HeredaPropietario(f.fd, carpeta.string());
   const bool bien =
       rellena(f.fd) && SincronizaDescriptor(f.fd) && f.Cierra() && ::rename(temporal.c_str(), destino.c_str()) == 0;
   if (!bien) {
@@ -413,6 +407,53 @@ int BorraTemporalesAbandonados(const std::string& carpeta, std::chrono::system_c
   return borrados;
 }
 
+void HeredaPropietario(int fd, const std::string& carpeta) {
+  if (::geteuid() != 0) return;
+  struct stat dueno {
+  }, propio{};
+  if (::stat(carpeta.empty() ? "." : carpeta.c_str(), &dueno) != 0 || dueno.st_uid == 0 || ::fstat(fd, &propio) != 0)
+    return;
+  if (propio.st_uid != dueno.st_uid || propio.st_gid != dueno.st_gid) (void)::fchown(fd, dueno.st_uid, dueno.st_gid);
+}
+
+int CreaCarpetas(const std::string& carpeta) {
+  if (carpeta.empty()) return ENOENT;
+  struct stat st {};
+  if (::stat(carpeta.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+  if (errno != ENOENT) return errno;
+  std::string ruta = carpeta;
+  while (ruta.size() > 1 && ruta.back() == '/') ruta.pop_back();
+  const std::string padre = RutaFichero(ruta);
+  if (!padre.empty() && padre != ruta)
+    if (const int error = CreaCarpetas(padre)) return error;
+  if (::mkdir(ruta.c_str(), 0777) != 0 && errno != EEXIST) return errno;
+  const int fd = ::open(ruta.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno == ELOOP ? ENOTDIR : errno;
+  HeredaPropietario(fd, padre.empty() ? "." : padre);
+  ::close(fd);
+  return 0;
+}
+
+std::string DestinoEnlace(const std::string& ruta) {
+  std::string actual = ruta;
+  // As the system's own limit on links followed in one path.
+  for (int saltos = 0; saltos < 40; ++saltos) {
+    std::error_code ec;
+    if (!fs::is_symlink(actual, ec)) return actual;
+    const fs::path destino = fs::read_symlink(actual, ec);
+    if (ec) return {};
+    actual = destino.is_absolute() ? destino.string() : (fs::path(actual).parent_path() / destino).string();
+  }
+  return {};
+}
+
+bool EnlaceRoto(const std::string& ruta) {
+  std::error_code ec;
+  if (!fs::is_symlink(ruta, ec)) return false;
+  const std::string destino = DestinoEnlace(ruta);
+  return destino.empty() || !fs::exists(destino, ec);
+}
+
 bool CopiaFichero(const std::string& origen, const std::string& destino, bool noSobrescribir) {
   if (origen.empty() || destino.empty()) return false;
   struct stat so {};
@@ -426,10 +467,18 @@ bool CopiaFichero(const std::string& origen, const std::string& destino, bool no
   if (existe ? fs::equivalent(origen, destino, ec)
              : fs::weakly_canonical(fs::absolute(origen), ec) == fs::weakly_canonical(fs::absolute(destino), ec))
     return false;
-  const std::string real = DestinoReal(destino);
-  if (real.empty() || fs::is_directory(real, ec) || FicheroSoloLectura(real)) return false;
+  const std::string real = DestinoEnlace(destino);
+  if (real.empty() || fs::is_directory(real, ec) || FicheroSoloLectura(real)) {
+    errno = real.empty() ? ELOOP : fs::is_directory(real, ec) ? EISDIR : EACCES;
+    return false;
+  }
   const fs::path carpeta = fs::path(real).parent_path();
-  if (!carpeta.empty()) fs::create_directories(carpeta, ec);
+  if (!carpeta.empty()) {
+    if (const int error = CreaCarpetas(carpeta.string())) {
+      errno = error;
+      return false;
+    }
+  }
 
   return ReemplazaConTemporal(real, [&](int fd) {
     std::array<char, 65536> bloque{};
@@ -488,8 +537,11 @@ bool FicheroSoloLectura(const std::string& ruta) {
 bool EscribeFicheroSeguro(const std::string& ruta, std::string_view contenido) {
   errno = ENOENT;
   if (ruta.empty()) return false;
-  const std::string real = DestinoReal(ruta);
-  if (real.empty()) return false;
+  const std::string real = DestinoEnlace(ruta);
+  if (real.empty()) {
+    errno = ELOOP;
+    return false;
+  }
   struct stat st {};
   const bool existe = ::stat(real.c_str(), &st) == 0;
   if (existe && !S_ISREG(st.st_mode)) {

@@ -72,10 +72,25 @@ bool EsNombreTemporal(std::string_view nombre);
 // EsNombreTemporal says, regular (a link is not followed), owned by this user and last
 // written before `antesDe`. The number deleted; 0 for an empty or unreadable folder.
 int BorraTemporalesAbandonados(const std::string& carpeta, std::chrono::system_clock::time_point antesDe);
+// Run by root in a folder of another user (su without "-", sudo -E in the user's home): the
+// file or folder open on `fd`, made in `carpeta`, is given the folder's owner and group, so
+// that the user can go on using it. Nothing for other users or in a folder of root's. Safe
+// rewrites, copies and CreaCarpetas do it for what they make.
+void HeredaPropietario(int fd, const std::string& carpeta);
+// Makes the folder and its missing parents, each made one taking the owner of the folder it
+// is made in (HeredaPropietario). 0 when it is a folder afterwards, else the errno why not
+// (ENOTDIR when a file stands in the way).
+int CreaCarpetas(const std::string& carpeta);
+// The file a symbolic link names, followed link by link (a relative target read from the
+// link's folder); any other path unchanged. Empty for a loop of links.
+std::string DestinoEnlace(const std::string& ruta);
+// Whether `ruta` is a symbolic link whose target (DestinoEnlace) does not exist.
+bool EnlaceRoto(const std::string& ruta);
 // Copies origen to destino with its last-write date and permissions, creating destino's
 // folders. False when origen is missing, when noSobrescribir and destino exists, when both
 // name the same file, when an existing destino is read-only, or when the copy fails. The
-// copy is written beside destino and renamed over it, so a failure leaves destino as it was.
+// copy is written beside destino and renamed over it, so a failure leaves destino as it was,
+// and the reason in errno (EACCES, ENOSPC, ENOTDIR for a file where a folder goes, ...).
 bool CopiaFichero(const std::string& origen, const std::string& destino, bool noSobrescribir);
 // True at once for the same name; else both files are read and compared byte by byte
 // (false when either cannot be read or the sizes differ). With responsiva, pending events
@@ -88,7 +103,8 @@ bool LeeFicheroTexto(const std::string& ruta, std::string& contenido);
 // rule a rename over the file would otherwise bypass.
 bool FicheroSoloLectura(const std::string& ruta);
 // Replaces the file's content through a temporary file in its folder renamed over it
-// (a symbolic link is followed and its target rewritten). An existing file keeps its
+// (a symbolic link is followed and its target rewritten, never replaced; a link to a missing
+// file makes that file when its folder exists). An existing file keeps its
 // permissions; a read-only one is refused. The folder must exist. The temporary file is
 // flushed to the disk before the rename and the folder after it; a failed flush is a
 // failed write (after a failed folder flush the new content is in place, but not safe).

@@ -44,12 +44,7 @@ std::string TextoErrorCarpeta(ErrorCarpetaIni::Tipo tipo, const std::string& car
 
 // The folder with its missing parents, or ErrorCarpetaIni NoSeCrea with the system's reason.
 void CreaCarpetaIni(const std::string& carpeta) {
-  std::error_code ec;
-  if (fs::is_directory(carpeta, ec)) return;
-  fs::create_directories(carpeta, ec);
-  // "Exists" only when something else than a folder stands in the way.
-  const int error = !ec || ec.value() == EEXIST ? ENOTDIR : ec.value();
-  if (!fs::is_directory(carpeta, ec)) throw ErrorCarpetaIni(ErrorCarpetaIni::Tipo::NoSeCrea, carpeta, error);
+  if (const int error = CreaCarpetas(carpeta)) throw ErrorCarpetaIni(ErrorCarpetaIni::Tipo::NoSeCrea, carpeta, error);
 }
 
 bool FicheroLegible(const std::string& ruta) {
@@ -206,6 +201,7 @@ class BloqueoIni {
       fd_ = ::open(ruta_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
       if (fd_ < 0) return Falla();
       creado_ = true;
+      HeredaPropietario(fd_, RutaFichero(DestinoEnlace(ruta_)));
     }
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK || errno == EINTR ? false : Falla();
     struct stat propio {};
@@ -377,9 +373,13 @@ bool CarpetaProgramaDelUsuario() {
   return usuario != 0 && ::stat(CarpetaPrograma().c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == usuario;
 }
 
-bool IniciaIni(const std::string& nombre) {
+std::string RutaIniUsuario(const std::string& nombre, bool crear) {
   const std::string seguro = NombreFicheroValido(nombre.empty() ? NombrePrograma() : nombre);
-  const std::string propia = CarpetaAppData(seguro, true) + seguro + ".ini";
+  return CarpetaAppData(seguro, crear) + seguro + ".ini";
+}
+
+bool IniciaIni(const std::string& nombre) {
+  const std::string propia = RutaIniUsuario(nombre, true);
   ReiniciaRutaIni();
   errno = 0;
   // A stamp that was there already is not rewritten: the permissions tell whether it could be.

@@ -74,6 +74,10 @@ class IniFile {
 // when the base folder, or with crear the folder itself, cannot be made.
 std::string CarpetaAppData(const std::string& nombre, bool crear);
 
+// The per-user settings file: CarpetaAppData(nombre, crear) + NombreFicheroValido(nombre) +
+// ".ini" (nombre empty: the program name). Exceptions of CarpetaAppData pass through.
+std::string RutaIniUsuario(const std::string& nombre, bool crear);
+
 // How this run keeps its settings, fixed by IniciaIni.
 enum class TModoIni {
   Fichero,      // the settings path is read and written

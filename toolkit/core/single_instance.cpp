@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "toolkit/core/files.h"
 #include "toolkit/core/ini_file.h"
+#include "toolkit/core/system_errors.h"
 #include "toolkit/core/text_utils.h"
 
 namespace tk {
@@ -23,7 +23,7 @@ namespace {
 std::vector<int> descriptoresBloqueo;
 
 TBloqueoInstancia SinBloqueo(const std::string& ruta, int error) {
-  return {TEstadoInstancia::SinBloqueo, ruta + ": " + std::strerror(error)};
+  return {TEstadoInstancia::SinBloqueo, ruta + ": " + TextoErrorSistema(error), ruta, error};
 }
 
 // Where the lock goes when the settings folder takes no new file (a read-only home): the runtime
@@ -54,12 +54,12 @@ std::string RutaBloqueoInstancia(const std::string& nombre) {
 }
 
 TBloqueoInstancia BloqueaInstancia(const std::string& nombre) {
-  if (nombre.empty()) return {TEstadoInstancia::Unica, {}};
+  if (nombre.empty()) return {TEstadoInstancia::Unica, {}, {}, 0};
   std::string ruta;
   try {
     ruta = CarpetaAppData("", true) + NombreFicheroValido(nombre) + ".lock";
   } catch (const ErrorCarpetaIni& e) {
-    return {TEstadoInstancia::SinBloqueo, e.what()};
+    return {TEstadoInstancia::SinBloqueo, e.what(), {}, 0};
   }
   // O_CLOEXEC: a viewer started from here must not inherit the lock and outlive us with it.
   int fd = ::open(ruta.c_str(), O_CREAT | O_RDWR | O_CLOEXEC | O_NOCTTY, 0600);
@@ -73,16 +73,18 @@ TBloqueoInstancia BloqueaInstancia(const std::string& nombre) {
     }
   }
   if (fd < 0) return SinBloqueo(ruta, errno);
+  // A lock file an earlier run by root left in the user's folder goes back to the user too.
+  HeredaPropietario(fd, RutaFichero(ruta));
   int resultado;
   do resultado = ::flock(fd, LOCK_EX | LOCK_NB);
   while (resultado != 0 && errno == EINTR);
   if (resultado == 0) {
     descriptoresBloqueo.push_back(fd);
-    return {TEstadoInstancia::Unica, {}};
+    return {TEstadoInstancia::Unica, {}, {}, 0};
   }
   const int error = errno;
   ::close(fd);
-  if (error == EWOULDBLOCK) return {TEstadoInstancia::OtraEnMarcha, {}};
+  if (error == EWOULDBLOCK) return {TEstadoInstancia::OtraEnMarcha, {}, {}, 0};
   return SinBloqueo(ruta, error);
 }
 

@@ -15,6 +15,9 @@ enum class TEstadoInstancia {
 struct TBloqueoInstancia {
   TEstadoInstancia estado = TEstadoInstancia::SinBloqueo;
   std::string motivo;
+  // SinBloqueo from the system: the file refused and the errno (0 for a folder error).
+  std::string fichero;
+  int error = 0;
 };
 
 // Locks RutaBloqueoInstancia(nombre), creating the settings folder when missing; when that
@@ -22,7 +25,8 @@ struct TBloqueoInstancia {
 // runtime folder ($XDG_RUNTIME_DIR, else the temporary folder) named after the lock and the
 // settings folder ("Merivant-<16 hex digits>.lock") stands in for it. SinBloqueo
 // when the folder or the file cannot be had or the system refuses the lock: the reason is
-// the folder error, or the path and the system's text. The descriptor stays open, and is not
+// the folder error, or the path and the system's text (TextoErrorSistema). Run by root, the
+// lock file takes the owner of the folder it is in (HeredaPropietario). The descriptor stays open, and is not
 // inherited by programs started from here, until the process ends, when the system drops
 // the lock. An empty name is Unica with no lock.
 TBloqueoInstancia BloqueaInstancia(const std::string& nombre);
