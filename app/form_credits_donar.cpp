@@ -109,10 +109,8 @@ tk::TWebLink* Enlace(QWidget* padre, const char* nombre) {
 }
 
 void FondoCrema(QWidget* w) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Base, tk::toQColor(kCrema));
-  p.setColor(QPalette::Window, tk::toQColor(kCrema));
-  w->setPalette(p);
+  tk::FijaColorFondo(w, kCrema, QPalette::Base);
+  tk::FijaColorFondo(w, kCrema, QPalette::Window);
   w->setAutoFillBackground(true);
 }
 
