@@ -943,9 +943,13 @@ bool TFormMenuFuerzas::eventFilter(QObject* objeto, QEvent* evento) {
   return TFormTraducible<QMainWindow>::eventFilter(objeto, evento);
 }
 
+void TFormMenuFuerzas::setVisible(bool visible) {
+  // Before the base class makes the native window (see tk::RestauraPosForm).
+  if (visible && !isVisible()) tk::RestauraPosForm(this);
+  TFormTraducible<QMainWindow>::setVisible(visible);
+}
+
 void TFormMenuFuerzas::showEvent(QShowEvent* evento) {
-  // Before the window is mapped, so it appears where it was left.
-  if (!evento->spontaneous()) tk::RestauraPosForm(this);
   TFormTraducible<QMainWindow>::showEvent(evento);
   if (!evento->spontaneous() && !FMostrada) {
     FMostrada = true;

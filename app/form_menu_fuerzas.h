@@ -82,6 +82,9 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   // window of a first run closed and the new-version check started.
   std::function<void()> AlTerminarArranque;
 
+  // Placed where it was left before it is shown.
+  void setVisible(bool visible) override;
+
  protected:
   void TraduceTextos() override;
   void showEvent(QShowEvent* evento) override;
