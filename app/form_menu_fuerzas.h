@@ -96,6 +96,8 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   friend struct TAccesoMenuFuerzas;
 
   void CreaControles();
+  // The size and place of a new window: the design's, within the screen's work area.
+  void ColocaAlCrear();
   void CreaDisposicion();
   void Conecta();
 
