@@ -81,7 +81,10 @@ def stored_place(home):
 
 
 def xdotool(env, *args):
-    return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True, timeout=30)
+    try:
+        return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True, timeout=30)
+    except subprocess.TimeoutExpired:
+        return subprocess.CompletedProcess(args, 1, "", "xdotool timed out")
 
 
 def main():
@@ -112,7 +115,8 @@ def main():
                 time.sleep(1.0)
                 xdotool(env, "windowmove", "--sync", window, str(MOVED_LEFT), str(MOVED_TOP))
                 time.sleep(0.3)
-                xdotool(env, "windowactivate", "--sync", window)
+                xdotool(env, "windowactivate", window)
+                time.sleep(0.3)
                 xdotool(env, "key", "alt+F4")
             try:
                 p.wait(timeout=60)
