@@ -31,9 +31,7 @@ bd::TEditBD* EditFijo(const char* nombre, bd::tVarTypeQuz tipo, QWidget* padre, 
   e->setReadOnly(true);
   e->setFrame(conBorde);
   e->setFocusPolicy(Qt::ClickFocus);
-  QPalette p = e->palette();
-  p.setColor(QPalette::Base, tk::toQColor(tk::AclaraColor(tk::clBtnFace, 7)));
-  e->setPalette(p);
+  tk::FijaColorFondo(e, tk::AclaraColor(tk::clBtnFace, 7), QPalette::Base);
   return e;
 }
 

@@ -4,6 +4,7 @@
 #include <QEnterEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -109,10 +110,8 @@ tk::TWebLink* Enlace(QWidget* padre, const char* nombre) {
 }
 
 void FondoCrema(QWidget* w) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Base, tk::toQColor(kCrema));
-  p.setColor(QPalette::Window, tk::toQColor(kCrema));
-  w->setPalette(p);
+  tk::FijaColorFondo(w, kCrema, QPalette::Base);
+  tk::FijaColorFondo(w, kCrema, QPalette::Window);
   w->setAutoFillBackground(true);
 }
 
@@ -218,6 +217,8 @@ TFormCreditsDonar::TFormCreditsDonar(QWidget* padre) : TFormTraducible<QDialog>(
     b->setObjectName(QString("Boton") + codigo);
     b->setGlyph(BanderaIdioma(tk::Minusculas(codigo).c_str()));
     b->setFixedSize(34, 26);
+    // Enter closes the window; only Space or a click presses a flag.
+    b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, [this, b] { PulsaIdioma(b); });
     capaDonaciones->addWidget(b);
     BotonesIdioma.push_back(b);
@@ -235,6 +236,7 @@ TFormCreditsDonar::TFormCreditsDonar(QWidget* padre) : TFormTraducible<QDialog>(
   ButtonPaypal->setGlyph(GlyphBoton(tGlyphBoton::Monedas, true));
   for (tk::TBotonQuz* b : {ButtonCreditCard, ButtonPaypal}) {
     b->setFixedSize(48, 40);
+    b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, [this] { AbreDonaciones(); });
     capaDonaciones->addWidget(b);
   }
@@ -262,6 +264,18 @@ TFormCreditsDonar::TFormCreditsDonar(QWidget* padre) : TFormTraducible<QDialog>(
 
   TraduceTextos();
   PageCredits->setCurrentIndex(0);
+  // The window opens with the focus on its text, which changes nothing.
+  MemoIntro->setFocus();
+}
+
+void TFormCreditsDonar::keyPressEvent(QKeyEvent* evento) {
+  // Enter dismisses the window as Escape does; QDialog would press a default button.
+  const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
+  if (enter && (evento->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    accept();
+    return;
+  }
+  TFormTraducible<QDialog>::keyPressEvent(evento);
 }
 
 void TFormCreditsDonar::TraduceTextos() {

@@ -12,6 +12,7 @@
 
 #include "toolkit/gui/translator.h"
 
+class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
@@ -65,6 +66,7 @@ class TFormCreditsDonar : public tk::TFormTraducible<QDialog> {
 
  protected:
   void TraduceTextos() override;
+  void keyPressEvent(QKeyEvent* evento) override;
 
  private:
   QLabel* ImgLogo1 = nullptr;

@@ -36,11 +36,7 @@ using astro::THoraYLugar;
 
 std::string Texto(const QString& s) { return s.toStdString(); }
 
-void Fondo(QWidget* w, int rgb) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Base, QColor::fromRgb(static_cast<QRgb>(rgb)));
-  w->setPalette(p);
-}
+void Fondo(QWidget* w, int color) { tk::FijaColorFondo(w, color, QPalette::Base); }
 
 // A read-only, borderless box the tab key passes by.
 template <class Caja>

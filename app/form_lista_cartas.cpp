@@ -197,9 +197,14 @@ void TFormListaCartas::TraduceTextos() {
   if (fila >= 0) MemoInfoCarta->setPlainText(TextoMemo(fila));
 }
 
+void TFormListaCartas::setVisible(bool visible) {
+  // Before the base class makes the native window (see tk::RestauraPosForm).
+  if (visible && !isVisible()) tk::RestauraPosForm(this);
+  TFormTraducible::setVisible(visible);
+}
+
 void TFormListaCartas::showEvent(QShowEvent* evento) {
   if (!evento->spontaneous()) {
-    tk::RestauraPosForm(this);
     if (!FMostrada) {
       FMostrada = true;
       RecargaLista();

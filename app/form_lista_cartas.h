@@ -118,6 +118,8 @@ class TFormListaCartas : public tk::TFormTraducible<QDialog> {
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  public:
+  // Placed where it was left before it is shown.
+  void setVisible(bool visible) override;
   // Every way of closing stores the window's placement.
   void done(int resultado) override;
 

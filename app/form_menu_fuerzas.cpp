@@ -18,7 +18,9 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -65,6 +67,7 @@
 #include "toolkit/core/program.h"
 #include "toolkit/core/qt_strings.h"
 #include "toolkit/gui/controls.h"
+#include "toolkit/gui/monitors.h"
 #include "toolkit/gui/own_button.h"
 #include "toolkit/gui/window_positions.h"
 
@@ -154,15 +157,9 @@ TFormMenuFuerzas::TFormMenuFuerzas(QWidget* padre) : TFormTraducible<QMainWindow
   CreaControles();
   CreaDisposicion();
   Conecta();
-  setMinimumSize(kMedidas.AnchoMin, kMedidas.AltoMin);
-  resize(kMedidas.Ancho, kMedidas.Alto);
-  // Centred on the screen until a saved placement says otherwise.
-  if (const QScreen* pantalla = screen()) {
-    const QRect area = pantalla->availableGeometry();
-    move(area.left() + (area.width() - kMedidas.Ancho) / 2, area.top() + (area.height() - kMedidas.Alto) / 2);
-  }
+  ColocaAlCrear();
   // The creation size is laid out now, so the first wheel is drawn at the size it is shown.
-  FCentral->resize(kMedidas.Ancho, kMedidas.Alto);
+  FCentral->resize(size().expandedTo(FCentral->minimumSizeHint()));
   FCentral->layout()->activate();
   ColocaListas();
 
@@ -184,6 +181,31 @@ TFormMenuFuerzas::TFormMenuFuerzas(QWidget* padre) : TFormTraducible<QMainWindow
   // for the first wheel on screen (TerminaArranque).
 }
 
+void TFormMenuFuerzas::ColocaAlCrear() {
+  // The design size, or what the controls need in a larger font.
+  const QSize tamano = QSize(kMedidas.Ancho, kMedidas.Alto).expandedTo(FCentral->minimumSizeHint());
+  QSize minimo(kMedidas.AnchoMin, kMedidas.AltoMin);
+  const QScreen* pantalla = screen();
+  if (!pantalla) {
+    setMinimumSize(minimo);
+    resize(tamano);
+    return;
+  }
+  // Centred in the work area and fitted into it with its frame. The window manager has not
+  // framed the window yet: its title bar is taken as high as the style's.
+  const QRect area = pantalla->availableGeometry();
+  const QMargins marco(1, style()->pixelMetric(QStyle::PM_TitleBarHeight), 1, 1);
+  const QRect centrado(area.left() + (area.width() - tamano.width()) / 2,
+                       area.top() + (area.height() - tamano.height() - marco.top() - marco.bottom()) / 2 + marco.top(),
+                       tamano.width(), tamano.height());
+  const QRect r = tk::EncajaClienteEnArea(centrado, marco, area);
+  // On a screen smaller than the design minimum the window gives way; its panel scrolls.
+  setMinimumSize(minimo.boundedTo(r.size()));
+  resize(r.size());
+  // Still without a native window, move() places the frame.
+  move(r.left() - marco.left(), r.top() - marco.top());
+}
+
 TFormMenuFuerzas::~TFormMenuFuerzas() {
   qApp->removeEventFilter(this);
   // The edits lose the focus as the window's base class destroys them: no handler of this
@@ -193,9 +215,16 @@ TFormMenuFuerzas::~TFormMenuFuerzas() {
 }
 
 void TFormMenuFuerzas::CreaControles() {
-  FCentral = new QWidget(this);
+  FCentral = new QWidget;
   FCentral->setObjectName("PanelCentral");
-  setCentralWidget(FCentral);
+  // Where the screen is smaller than what the controls need (large fonts, a small screen),
+  // the window gives way and its panel scrolls, so every control stays in reach.
+  auto* desplaza = new QScrollArea(this);
+  desplaza->setObjectName("DesplazaPanelCentral");
+  desplaza->setFrameShape(QFrame::NoFrame);
+  desplaza->setWidgetResizable(true);
+  desplaza->setWidget(FCentral);
+  setCentralWidget(desplaza);
 
   BordeImagen = Marco("BordeImagen", FCentral);
   ImagenDoc = new TPaintBoxCarta(FCentral);
@@ -897,6 +926,9 @@ void TFormMenuFuerzas::PintadoImagenDoc() {
 }
 
 void TFormMenuFuerzas::TerminaArranque() {
+  // The window manager has framed the window by its first paint: the frame it drew, not the
+  // estimate, has to fit the work area.
+  tk::EncajaFormEnAreaTrabajo(this);
   // The place picker ready on the chart's place before it is first asked for.
   if (!FFormPoblacion) {
     const THoraYLugar& H = CartaActual.Datos.HoraYLugar[astro::CNatal];
@@ -945,9 +977,13 @@ bool TFormMenuFuerzas::eventFilter(QObject* objeto, QEvent* evento) {
   return TFormTraducible<QMainWindow>::eventFilter(objeto, evento);
 }
 
+void TFormMenuFuerzas::setVisible(bool visible) {
+  // Before the base class makes the native window (see tk::RestauraPosForm).
+  if (visible && !isVisible()) tk::RestauraPosForm(this);
+  TFormTraducible<QMainWindow>::setVisible(visible);
+}
+
 void TFormMenuFuerzas::showEvent(QShowEvent* evento) {
-  // Before the window is mapped, so it appears where it was left.
-  if (!evento->spontaneous()) tk::RestauraPosForm(this);
   TFormTraducible<QMainWindow>::showEvent(evento);
   if (!evento->spontaneous() && !FMostrada) {
     FMostrada = true;

@@ -82,6 +82,9 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   // window of a first run closed and the new-version check started.
   std::function<void()> AlTerminarArranque;
 
+  // Placed where it was left before it is shown.
+  void setVisible(bool visible) override;
+
  protected:
   void TraduceTextos() override;
   void showEvent(QShowEvent* evento) override;
@@ -93,6 +96,8 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   friend struct TAccesoMenuFuerzas;
 
   void CreaControles();
+  // The size and place of a new window: the design's, within the screen's work area.
+  void ColocaAlCrear();
   void CreaDisposicion();
   void Conecta();
 

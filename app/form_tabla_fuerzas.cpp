@@ -51,13 +51,13 @@ void TFormTablaFuerzas::AsignaCarta(astro::TCartaAstral carta) {
   PaintBox->PonImagenPantalla(informes::BitmapTablaFuerzas(FCarta, pixeles.width(), pixeles.height()));
 }
 
-void TFormTablaFuerzas::showEvent(QShowEvent* evento) {
-  if (!evento->spontaneous()) {
-    // Centred on the owner unless a placement was saved.
+void TFormTablaFuerzas::setVisible(bool visible) {
+  // Before the base class makes the native window (see tk::RestauraPosForm).
+  if (visible && !isVisible()) {
     if (QWidget* duenyo = parentWidget()) move(duenyo->frameGeometry().center() - rect().center());
     tk::RestauraPosForm(this);
   }
-  TFormTraducible<QDialog>::showEvent(evento);
+  TFormTraducible<QDialog>::setVisible(visible);
 }
 
 void TFormTablaFuerzas::resizeEvent(QResizeEvent* evento) {

@@ -26,9 +26,11 @@ class TFormTablaFuerzas : public tk::TFormTraducible<QDialog> {
 
   TPaintBoxCarta* PaintBox = nullptr;
 
+  // Placed before it is shown: centred on the owner unless a placement was saved.
+  void setVisible(bool visible) override;
+
  protected:
   void TraduceTextos() override;
-  void showEvent(QShowEvent* evento) override;
   void resizeEvent(QResizeEvent* evento) override;
   // Every way of closing (the title bar, Escape, a call) ends here: the placement is saved.
   void done(int resultado) override;

@@ -121,13 +121,7 @@ int ColorFondo(const QWidget* control) {
                        static_cast<std::uint8_t>(c.blue()));
 }
 
-void PonColorFondo(QWidget* control, int color) {
-  const tk::ColorRGB rgb = tk::ColorARGB(color);
-  const QColor c(rgb.r, rgb.g, rgb.b);
-  QPalette p = control->palette();
-  for (auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) p.setColor(grupo, QPalette::Base, c);
-  control->setPalette(p);
-}
+void PonColorFondo(QWidget* control, int color) { tk::FijaColorFondo(control, color, QPalette::Base); }
 
 std::string ClaveDeControl(const QWidget* control) {
   if (!control) return {};

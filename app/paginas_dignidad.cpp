@@ -19,14 +19,8 @@ int ColorFilaSigno(int signo) {
 }
 
 void PonColorCelda(QWidget* control, int color) {
-  const tk::ColorRGB rgb = tk::ColorARGB(color);
-  const QColor c(rgb.r, rgb.g, rgb.b);
-  QPalette p = control->palette();
-  for (auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    p.setColor(grupo, QPalette::Base, c);
-    p.setColor(grupo, QPalette::Button, c);
-  }
-  control->setPalette(p);
+  tk::FijaColorFondo(control, color, QPalette::Base);
+  tk::FijaColorFondo(control, color, QPalette::Button);
 }
 
 bd::TEditBD* NuevaCelda(QWidget* padre, const QString& nombre, int color, Qt::Alignment alineacion) {

@@ -327,9 +327,10 @@ void DibujaAspectos(TDibujo& t, const TCartaAstral& carta) {
   }
 }
 
-void DibujaCajasSolLunaAsc(doc::tDoc& d, const TGeometriaRueda& g, const TCalculosCarta& natal) {
+// On the picture's background, outside the wheel: black, or white on a dark background.
+void DibujaCajasSolLunaAsc(doc::tDoc& d, const TGeometriaRueda& g, const TCalculosCarta& natal, int colorFondo) {
   d.SetFont("", static_cast<float>(std::max(10 * g.Zoom, 12.0)), 0);
-  d.PrintSettings.Color = tk::clBlack;
+  d.PrintSettings.Color = tk::ColorTextoSobre(colorFondo);
   d.SetPosY(static_cast<float>(g.CY + 8.6 * g.Zoom - 3 * d.LineHeight()));
   d.SetLeftMargin(static_cast<float>(d.TextWidth(" ")));
   d.ResetPosX();
@@ -463,7 +464,7 @@ TPosicionesRueda PosicionesSimbolos(const astro::TCartaAstral& calculada, double
 }
 
 void DibujaRuedaEnDoc(doc::tDoc& d, const astro::TCartaAstral& carta, double zoom, const TEscalaPixeles& e,
-                      TInfosImagen& cajas, TPosicionesRueda* posiciones) {
+                      TInfosImagen& cajas, TPosicionesRueda* posiciones, int colorFondo) {
   CreaCacheSimbolos();
   d.SetTitle(tk::Traduce("scartaastral", "Carta Astral"));
   d.NewPageMode = doc::tnpForbidden;  // everything belongs on the one page
@@ -509,7 +510,7 @@ void DibujaRuedaEnDoc(doc::tDoc& d, const astro::TCartaAstral& carta, double zoo
   }
 
   DibujaAspectos(t, carta);
-  if (carta.Requisitos.InfoEsquinas) DibujaCajasSolLunaAsc(d, g, natal);
+  if (carta.Requisitos.InfoEsquinas) DibujaCajasSolLunaAsc(d, g, natal, colorFondo);
 }
 
 QImage DibujaCartaBitmap(int ancho, int alto, int colorFondo, astro::TCartaAstral carta, double zoom,
@@ -520,7 +521,7 @@ QImage DibujaCartaBitmap(int ancho, int alto, int colorFondo, astro::TCartaAstra
   if (calculada) *calculada = carta;
   if (ancho < 1 || alto < 1) return {};
   doc::tDoc d;
-  DibujaRuedaEnDoc(d, carta, zoom, EscalaDocAPixeles(ancho, alto), cajas);
+  DibujaRuedaEnDoc(d, carta, zoom, EscalaDocAPixeles(ancho, alto), cajas, nullptr, colorFondo);
   // Premultiplied: the raster engine fills it directly, several times faster than plain ARGB32.
   QImage bitmap(ancho, alto, QImage::Format_ARGB32_Premultiplied);
   if (bitmap.isNull()) return bitmap;

@@ -15,6 +15,7 @@
 #include "astro/ephemeris.h"
 #include "document/doc.h"
 #include "document/items.h"
+#include "toolkit/core/colors.h"
 #include "toolkit/core/polygons.h"
 
 namespace informes {
@@ -138,9 +139,10 @@ struct TPosicionesRueda {
 TPosicionesRueda PosicionesSimbolos(const astro::TCartaAstral& calculada, double zoom);
 
 // Builds the wheel page of a computed chart into `d` (a new document), recording the hover
-// boxes with `e` and, when asked, the glyph positions. DibujaCartaBitmap is this plus the
-// chart computation and the render.
+// boxes with `e` and, when asked, the glyph positions. The corner texts are written in a
+// colour readable on `colorFondo`, the picture's background. DibujaCartaBitmap is this plus
+// the chart computation and the render.
 void DibujaRuedaEnDoc(doc::tDoc& d, const astro::TCartaAstral& calculada, double zoom, const TEscalaPixeles& e,
-                      TInfosImagen& cajas, TPosicionesRueda* posiciones = nullptr);
+                      TInfosImagen& cajas, TPosicionesRueda* posiciones = nullptr, int colorFondo = tk::clWhite);
 
 }  // namespace informes

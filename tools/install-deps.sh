@@ -18,6 +18,7 @@ packages=(
 test_packages=(
   libgtest-dev libbenchmark-dev
   tzdata xvfb xauth poppler-utils
+  openbox xdotool
   python3
   swetest swe-basic-data swe-standard-data
   desktop-file-utils

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -215,6 +217,38 @@ TEST_F(Creditos, DonationButtonsOpenTheDonationPage) {
   QTest::mouseClick(f.ButtonCreditCard, Qt::LeftButton);
   QTest::mouseClick(f.ButtonPaypal, Qt::LeftButton);
   EXPECT_EQ(abiertos_, (std::vector<std::string>{"https://ejemplo.org/donar", "https://ejemplo.org/donar"}));
+}
+
+// As on a first run in English: the window over the main one, a key from the keyboard (through
+// the window system, to whatever has the focus). Enter and Escape close it; the language and
+// its setting stay as they were, and the focus starts on nothing that changes a setting.
+TEST_F(Creditos, EnterAndEscapeCloseTheWindowAndKeepTheLanguage) {
+  struct Caso {
+    const char* nombre;
+    Qt::Key tecla;
+    Qt::KeyboardModifiers modificadores;
+  };
+  const Caso casos[] = {
+      {"Enter of the main keys", Qt::Key_Return, Qt::NoModifier},
+      {"Enter of the keypad", Qt::Key_Enter, Qt::KeypadModifier},
+      {"Escape", Qt::Key_Escape, Qt::NoModifier},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_TRUE(tk::AplicaIdioma("en"));
+    astro::GuardaConfig("Idioma", "EN");
+    TFormCreditsDonar f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(foco), nullptr) << "focus on " << Texto(foco->objectName());
+    QTest::keyClick(f.windowHandle(), c.tecla, c.modificadores);
+    EXPECT_FALSE(f.isVisible()) << "closed";
+    EXPECT_EQ(Texto(f.windowTitle()), "Information");
+    EXPECT_EQ(astro::LeeConfigStr("Idioma", ""), "EN");
+  }
 }
 
 TEST_F(Creditos, EnglishButtonRelabelsThisAndTheOtherWindows) {

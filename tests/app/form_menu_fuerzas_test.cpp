@@ -16,7 +16,9 @@
 #include <QList>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -258,6 +260,48 @@ TEST_F(MenuFuerzas, OpensWithItsControlsAndDesignSizes) {
   const QColor fondo = Dentro(f).TxtPais->palette().color(QPalette::Base);
   EXPECT_EQ(Dentro(f).TxtOffset->palette().color(QPalette::Base), fondo);
   EXPECT_EQ(Dentro(f).TxtHoraUTC->palette().color(QPalette::Base), fondo);
+}
+
+// As with QT_FONT_DPI=192 on a 1366 x 768 screen: fonts twice the design's make the controls
+// need more than the screen. The window, title bar and all, opens inside the work area, and
+// every control can be brought into view (scrolled to, where the window scrolls) on screen.
+TEST_F(MenuFuerzas, WithLargeFontsTheWindowFitsTheScreenAndEveryControlIsInReach) {
+  const QFont anterior = QApplication::font();
+  QFont grande = anterior;
+  grande.setPointSizeF(anterior.pointSizeF() * 2);
+  QApplication::setFont(grande);
+  const auto restaura = qScopeGuard([&anterior] { QApplication::setFont(anterior); });
+  // Once the start is over, when the window has its frame and has been fitted with it.
+  TFormMenuFuerzas& f = Ventana();
+  bool arrancada = false;
+  f.AlTerminarArranque = [&arrancada] { arrancada = true; };
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  ASSERT_TRUE(EsperaHasta([&arrancada] { return arrancada; }));
+  Asienta(f);
+  const QRect area = f.screen()->availableGeometry();
+  const QRect marco = f.frameGeometry();
+  EXPECT_TRUE(area.contains(marco)) << "frame " << marco.x() << "," << marco.y() << " " << marco.width() << "x"
+                                    << marco.height() << " on a work area of " << area.width() << "x" << area.height();
+  for (const char* nombre : {"TxtNomCarta", "BotonPoblacion", "BotonCargaCarta", "BotonInformeFuerzasPlanetarias",
+                             "BotonConfigUsu", "BotonInformeCartaNatal", "BotonExpandirAspectosMostrar",
+                             "EtqInfoGrafico", "BotonAtrasUno", "BotonHaciaDelante", "BarraNumPeriodos", "BotonES",
+                             "BotonEN", "BotonInfoProg"}) {
+    SCOPED_TRACE(nombre);
+    auto* control = tk::FindControl<QWidget>(&f, nombre);
+    ASSERT_NE(control, nullptr);
+    for (QWidget* w = control->parentWidget(); w && w != &f; w = w->parentWidget())
+      if (auto* desplaza = qobject_cast<QScrollArea*>(w)) desplaza->ensureWidgetVisible(control, 0, 0);
+    Asienta(f);
+    const QRect enPantalla(control->mapToGlobal(QPoint(0, 0)), control->size());
+    const QRect visible(f.mapToGlobal(QPoint(0, 0)), f.size());
+    EXPECT_TRUE(visible.contains(enPantalla)) << "inside the window";
+    EXPECT_TRUE(area.contains(enPantalla)) << "on the screen";
+    // Not squeezed under the height its text needs, nothing overlapped (the buttons of a fixed
+    // design size keep it).
+    if (control->minimumHeight() != control->maximumHeight())
+      EXPECT_GE(control->height(), control->minimumSizeHint().height()) << "height";
+  }
 }
 
 // The layout rules at three window sizes.

@@ -55,7 +55,7 @@ TEST_F(FuerzasTest, VentanaTablaFuerzasSeRedimensionaYRedibuja) {
   EXPECT_TRUE(ventana.PaintBox->Imagen().isNull());
 }
 
-// However the window is closed, the next one opens where it was (places that fit the 800 x 600
+// However the window is closed, the next one opens where it was (places that fit the 1366 x 768
 // offscreen screen above a 42-pixel taskbar, so restoring does not move them).
 TEST_F(FuerzasTest, VentanaTablaFuerzasVuelveDondeEstabaComoQuieraQueSeCierre) {
   tk::ReiniciaRutaIni();

@@ -286,7 +286,7 @@ TEST_F(Programa, FirstPaintAndScreenshotOptionsEndAfterTheWheelIsShown) {
   ASSERT_TRUE(s.terminado);
   EXPECT_EQ(s.codigo, 0) << s.errores;
   const QImage imagen(QString::fromStdString(foto.string()));
-  // The offscreen screen (800 x 600) may narrow the window, never below its minimum.
+  // The program's offscreen screen (Qt's 800 x 800) may narrow the window, never below its minimum.
   EXPECT_GE(imagen.width(), 710);
   EXPECT_GE(imagen.height(), 618);
 }

@@ -1,7 +1,10 @@
 // The corner texts of the screen wheel name the Sun's and the Moon's computed places whatever
-// bodies the wheel shows, and never a place that was not computed.
+// bodies the wheel shows, and never a place that was not computed; they read on the box's
+// background, light or dark.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
@@ -15,6 +18,7 @@
 #include "reports/chart_wheel.h"
 #include "reports/symbol_glyphs.h"
 #include "tests/reports/support/wheel_fixture.h"
+#include "tests/support/contrast.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -85,6 +89,43 @@ TEST_F(EsquinasRueda, APlaceNotComputedIsNotNamed) {
   std::vector<std::string> esquinas, cajas;
   Dibuja(prueba::CartaRueda({}, /*infoEsquinas=*/true), esquinas, cajas);
   EXPECT_EQ(esquinas, (std::vector<std::string>{"Sol en Aries c1", "ASC en Aries"}));
+}
+
+// The corner texts' pixels are those the wheel drawn without them does not have; their
+// strongest contrast with the background is the text's own colour against it.
+TEST_F(EsquinasRueda, ReadOnTheBoxBackgroundLightOrDark) {
+  struct Caso {
+    const char* nombre;
+    int fondo;  // 0xBBGGRR
+  };
+  const Caso casos[] = {
+      {"Fusion's light window grey", 0xEFEFEF},
+      {"white", 0xFFFFFF},
+      {"Adwaita dark's window grey", 0x353535},
+      {"near black", 0x1E1E1E},
+      {"dark blue", 0x602010},
+  };
+  constexpr int kLado = 950;  // 50 pixels per cm: the 12 pt lines are about 20 pixels high
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    informes::TInfosImagen cajas;
+    const QImage con =
+        informes::DibujaCartaBitmap(kLado, kLado, c.fondo, prueba::CartaRueda({}, /*infoEsquinas=*/true), 1.0, cajas, ef_);
+    const QImage sin = informes::DibujaCartaBitmap(kLado, kLado, c.fondo, prueba::CartaRueda({}, /*infoEsquinas=*/false),
+                                                   1.0, cajas, ef_);
+    ASSERT_EQ(con.size(), sin.size());
+    const QColor fondo(c.fondo & 0xFF, (c.fondo >> 8) & 0xFF, (c.fondo >> 16) & 0xFF);
+    int distintos = 0;
+    double mejor = 1.0;
+    for (int y = 0; y < kLado; ++y)
+      for (int x = 0; x < kLado; ++x)
+        if (con.pixel(x, y) != sin.pixel(x, y)) {
+          ++distintos;
+          mejor = std::max(mejor, prueba::Contraste(con.pixelColor(x, y), fondo));
+        }
+    ASSERT_GT(distintos, 200) << "the corner texts were drawn";
+    EXPECT_GE(mejor, 4.5) << "text against the background " << fondo.name().toStdString();
+  }
 }
 
 }  // namespace

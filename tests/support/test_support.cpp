@@ -303,6 +303,15 @@ void PreparaEntorno() {
     std::filesystem::create_directories(ruta);
     setenv(v.nombre, ruta.c_str(), 1);
   }
+  // One screen of 1366 x 768 at 96 dpi, a laptop's, where every window's design size fits;
+  // Qt's own offscreen screen (800 x 800) is narrower than the main window.
+  const auto pantalla = hogar / "offscreen-screen.json";
+  {
+    std::ofstream json(pantalla);
+    json << R"({"screens": [{"name": "Offscreen", "x": 0, "y": 0, "width": 1366, "height": 768, )"
+         << R"("logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})" << "\n";
+  }
+  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + pantalla.string()).c_str(), 1);
   // With HOME unset the account's home is used: here, not the real one.
   std::filesystem::create_directories(hogar / "cuenta");
   tk::FijaCarpetaCuenta((hogar / "cuenta").string());

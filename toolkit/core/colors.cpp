@@ -156,6 +156,18 @@ int ColorContraste(int color) {
   return RGBAColor(mueve(c.r, 128), mueve(c.g, 64), mueve(c.b, 32));
 }
 
+int ColorTextoSobre(int fondo) {
+  // Relative luminance of sRGB (WCAG 2): black on it gives (L + 0.05) / 0.05, white
+  // 1.05 / (L + 0.05); they are equal at L = 0.179.
+  const ColorRGB c = ColorARGB(fondo);
+  auto lineal = [](uint8_t v) {
+    const double x = v / 255.0;
+    return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  const double l = 0.2126 * lineal(c.r) + 0.7152 * lineal(c.g) + 0.0722 * lineal(c.b);
+  return (l + 0.05) / 0.05 >= 1.05 / (l + 0.05) ? clBlack : clWhite;
+}
+
 tFlujoMemoria ToHex(std::string_view hex) {
   tFlujoMemoria flujo;
   flujo.Datos.reserve(hex.size() / 2);

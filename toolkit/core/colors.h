@@ -119,6 +119,9 @@ int RotaTono(int color, int delta);
 int AclaraColor(int color, int porcentaje);
 // Red +-128, green +-64, blue +-32: up when the channel is below the step, else down.
 int ColorContraste(int color);
+// Black, or white where white stands out more from the background (a dark one): the text
+// colour for any background a window or a picture fixes. System colours are resolved first.
+int ColorTextoSobre(int fondo);
 
 // A byte buffer read from a position: the memory stream of the hex-coded images.
 struct tFlujoMemoria {

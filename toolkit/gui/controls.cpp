@@ -128,6 +128,19 @@ bool ColorTextoControl(QWidget* control, int color) {
 
 bool PonColorTexto(QWidget* control, int color) { return ColorTextoControl(control, color); }
 
+void FijaColorFondo(QWidget* w, int color, QPalette::ColorRole rol) {
+  if (!w) return;
+  const QPalette::ColorRole texto = rol == QPalette::Base     ? QPalette::Text
+                                    : rol == QPalette::Button ? QPalette::ButtonText
+                                                              : QPalette::WindowText;
+  QPalette p = w->palette();
+  for (const auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    p.setColor(grupo, rol, toQColor(color));
+    if (grupo != QPalette::Disabled) p.setColor(grupo, texto, toQColor(ColorTextoSobre(color)));
+  }
+  w->setPalette(p);
+}
+
 void PulsaTecla(int tecla) {
   QWidget* foco = QApplication::focusWidget();
   if (!foco) return;

@@ -4,6 +4,7 @@
 // searching the application's own windows by caption.
 
 #include <QObject>
+#include <QPalette>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,11 @@ QLabel* Etiqueta(const char* nombre, QWidget* padre);
 // true; any other control false.
 bool ColorTextoControl(QWidget* control, int color);
 bool PonColorTexto(QWidget* control, int color);
+
+// Fixes the widget's background role (Base for edits and memos, Window for panels and labels,
+// Button for buttons) to `color` (0xBBGGRR) in every colour group, and the text role drawn on
+// it to ColorTextoSobre(color), so that a theme's light text never lands on a light box.
+void FijaColorFondo(QWidget* w, int color, QPalette::ColorRole rol);
 
 // Posts a press and a release of the Qt key to the focused widget, as the keyboard would;
 // they are handled when events are next processed. Nothing happens without a focused widget.

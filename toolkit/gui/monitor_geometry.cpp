@@ -50,6 +50,20 @@ QRect EncajaRect(const QRect& rect, const QRect& monitor, int barra) {
   return QRect(left, top, width, height);
 }
 
+QRect EncajaClienteEnArea(const QRect& cliente, const QMargins& marco, const QRect& area) {
+  const int anchoMarco = marco.left() + marco.right();
+  const int altoMarco = marco.top() + marco.bottom();
+  const int ancho = std::max(1, std::min(cliente.width(), area.width() - anchoMarco));
+  const int alto = std::max(1, std::min(cliente.height(), area.height() - altoMarco));
+  // The frame's left and top, kept inside: the right and bottom edges first, then the left
+  // and top ones, which win where the area is too small even so.
+  int left = cliente.left() - marco.left();
+  int top = cliente.top() - marco.top();
+  left = std::max(std::min(left, area.left() + area.width() - ancho - anchoMarco), area.left());
+  top = std::max(std::min(top, area.top() + area.height() - alto - altoMarco), area.top());
+  return QRect(left + marco.left(), top + marco.top(), ancho, alto);
+}
+
 int MonitorDeRect(const QRect& rect, const std::vector<tMonitor>& monitores, int porDefecto) {
   int mejor = porDefecto;
   long long area = 0;

@@ -4,6 +4,7 @@
 // rules are tested without real monitors. A rectangle is a window's frame position with its
 // client size, as QWidget::pos() and size() report them.
 
+#include <QMargins>
 #include <QRect>
 #include <vector>
 
@@ -34,6 +35,11 @@ QRect CentraRectEnMonitor(const QRect& rect, const QRect& monitor, int barra);
 // The size cut to the monitor (height less the taskbar); the position kept inside it, where
 // the window may hang past the left edge by half its width but never above the top.
 QRect EncajaRect(const QRect& rect, const QRect& monitor, int barra);
+
+// A window's client rectangle moved, and cut where it is larger, so that with its frame
+// (`marco` around the client) it lies inside the work area `area`; the frame's top-left
+// corner, and so the title bar, stays on the area.
+QRect EncajaClienteEnArea(const QRect& cliente, const QMargins& marco, const QRect& area);
 
 // Index of the monitor sharing the largest area with the rectangle; `porDefecto` when none
 // does.

@@ -76,4 +76,17 @@ void CentraFormEnMonitor(QWidget* form, int monitor) {
   form->move(CentraRectEnMonitor(RectVentana(form), mon.limites, AlturaBarraTareas(mon)).topLeft());
 }
 
+bool EncajaFormEnAreaTrabajo(QWidget* form) {
+  if (!form || !EstadoNormal(form) || !form->screen()) return false;
+  const QRect cliente = form->geometry();
+  const QRect marco = form->frameGeometry();
+  const QMargins bordes(cliente.left() - marco.left(), cliente.top() - marco.top(), marco.right() - cliente.right(),
+                        marco.bottom() - cliente.bottom());
+  const QRect r = EncajaClienteEnArea(cliente, bordes, form->screen()->availableGeometry());
+  if (r == cliente) return false;
+  form->setMinimumSize(form->minimumSize().boundedTo(r.size()));
+  form->setGeometry(r);
+  return true;
+}
+
 }  // namespace tk

@@ -36,4 +36,9 @@ void AjustaFormAMonitor(QWidget* form);
 // window's own monitor, else 0), raised by half the taskbar, then fitted as above.
 void CentraFormEnMonitor(QWidget* form, int monitor);
 
+// Only for a window in the normal state: moved and cut (EncajaClienteEnArea) so that its
+// frame, as the window manager drew it, lies in its monitor's work area; the window's minimum
+// size gives way where the area is smaller. True when anything changed.
+bool EncajaFormEnAreaTrabajo(QWidget* form);
+
 }  // namespace tk

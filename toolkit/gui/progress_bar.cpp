@@ -94,7 +94,8 @@ void TProgressBarQuz::paintEvent(QPaintEvent*) {
   }
   const QString texto = Texto();
   if (!texto.isEmpty()) {
-    p.setPen(palette().color(QPalette::WindowText));
+    // On the bar's own light colours, not the theme's text colour.
+    p.setPen(Qt::black);
     p.drawText(rect(), Qt::AlignCenter, texto);
   }
 }

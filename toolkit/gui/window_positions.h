@@ -74,7 +74,10 @@ bool EncajaFormEnMonitor(QWidget* form);
 bool GuardaPosForm(const QWidget* form, const std::string& ruta = {});
 // Every top-level window of the application with a name, shown or hidden, in one write.
 bool GuardaPosTodosForms(const std::string& ruta = {});
-// True only when a placement was saved for the window and applied.
+// True only when a placement was saved for the window and applied. Call it before the window
+// is shown (from setVisible, ahead of the base class), not from showEvent: on a first show the
+// native window exists by then, unframed, and the window manager puts its client area where
+// the frame belonged, higher by the title bar at every start.
 bool RestauraPosForm(QWidget* form, const std::string& ruta = {});
 
 // The scale factor of a window: always 1.0, since no window registers its own. Throws

@@ -66,6 +66,40 @@ TEST(EncajaRect, FitsSizeAndPosition) {
   }
 }
 
+// A client rectangle with the frame an X window manager draws (1 px borders, a 20 px title
+// bar) fitted into a 1366 x 768 work area: the whole frame inside, the title bar on screen.
+TEST(EncajaClienteEnArea, PutsTheWholeFrameInTheWorkArea) {
+  const QRect k1366(0, 0, 1366, 768);
+  const QMargins kMarco(1, 20, 1, 1);
+  struct Caso {
+    const char* que;
+    QRect cliente;
+    QMargins marco;
+    QRect area;
+    QRect esperado;
+  };
+  const Caso casos[] = {
+      {"inside already: unchanged", QRect(249, 95, 869, 618), kMarco, k1366, QRect(249, 95, 869, 618)},
+      {"title bar above the screen, bottom below it: cut to 768 - 21 and moved down",
+       QRect(32, -20, 1303, 927), kMarco, k1366, QRect(32, 20, 1303, 747)},
+      {"618 high on a 614 px logical screen (scale 1.25): below the design height",
+       QRect(112, 0, 869, 618), kMarco, QRect(0, 0, 1093, 614), QRect(112, 20, 869, 593)},
+      {"bottom below the screen: moved up by the frame too", QRect(100, 600, 800, 400), kMarco, k1366,
+       QRect(100, 367, 800, 400)},
+      {"right edge past the screen: moved left", QRect(1000, 100, 800, 400), kMarco, k1366,
+       QRect(565, 100, 800, 400)},
+      {"a 27 px panel at the top: below it", QRect(100, 10, 800, 400), kMarco, QRect(0, 27, 1366, 741),
+       QRect(100, 47, 800, 400)},
+      {"no frame (offscreen): the client fills the area", QRect(-5, -5, 900, 700), QMargins(), QRect(0, 0, 800, 600),
+       QRect(0, 0, 800, 600)},
+  };
+  for (const Caso& c : casos) {
+    const QRect r = tk::EncajaClienteEnArea(c.cliente, c.marco, c.area);
+    EXPECT_EQ(r, c.esperado) << c.que << ": " << Texto(c.cliente) << " in " << Texto(c.area) << " expected "
+                             << Texto(c.esperado) << " got " << Texto(r);
+  }
+}
+
 TEST(AjustaRectAMonitor, MovesUpAndLeftNeverBeforeTheMonitor) {
   struct Caso {
     const char* que;
