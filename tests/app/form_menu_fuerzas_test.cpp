@@ -299,8 +299,9 @@ TEST_F(MenuFuerzas, WithLargeFontsTheWindowFitsTheScreenAndEveryControlIsInReach
     EXPECT_TRUE(area.contains(enPantalla)) << "on the screen";
     // Not squeezed under the height its text needs, nothing overlapped (the buttons of a fixed
     // design size keep it).
-    if (control->minimumHeight() != control->maximumHeight())
+    if (control->minimumHeight() != control->maximumHeight()) {
       EXPECT_GE(control->height(), control->minimumSizeHint().height()) << "height";
+    }
   }
 }
 
