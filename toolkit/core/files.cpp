@@ -413,7 +413,9 @@ void HeredaPropietario(int fd, const std::string& carpeta) {
   }, propio{};
   if (::stat(carpeta.empty() ? "." : carpeta.c_str(), &dueno) != 0 || dueno.st_uid == 0 || ::fstat(fd, &propio) != 0)
     return;
-  if (propio.st_uid != dueno.st_uid || propio.st_gid != dueno.st_gid) (void)::fchown(fd, dueno.st_uid, dueno.st_gid);
+  if (propio.st_uid == dueno.st_uid && propio.st_gid == dueno.st_gid) return;
+  // Best effort: a file left root's is named with its owner when the user next cannot open it.
+  if (::fchown(fd, dueno.st_uid, dueno.st_gid) != 0) return;
 }
 
 int CreaCarpetas(const std::string& carpeta) {
