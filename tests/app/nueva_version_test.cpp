@@ -33,6 +33,9 @@ constexpr const char* kTextoHoy = "2026-03-05";
 class NuevaVersion : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A check an earlier test of this process started (the main window's) ends first: its
+    // thread would otherwise still be seen, and its flags land in this test.
+    EsperaHilo();
     carpeta_ = prueba::CarpetaNueva("version");
     ini_ = carpeta_ / "Merivant.ini";
     tk::ReiniciaRutaIni();
