@@ -42,17 +42,12 @@ constexpr double kPtPorMm = 72.0 / 25.4;
 constexpr double kA4Ancho = 210.0, kA4Alto = 297.0;  // mm
 constexpr double kMaxEscalaRaya = 8.0;
 
-// Windows-1252 0x80..0x9F: the code point of each byte (0 = unused).
-constexpr char32_t kCp1252Altos[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                       0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 int ByteCp1252(long codigo) {
   if (codigo > 0 && codigo < 0x80) return static_cast<int>(codigo);
   if (codigo >= 0xA0 && codigo <= 0xFF) return static_cast<int>(codigo);
   for (int i = 0; i < 32; ++i) {
-    if (kCp1252Altos[i] != 0 && static_cast<long>(kCp1252Altos[i]) == codigo) return 0x80 + i;
+    const char32_t c = tk::utf8::CodigoWindows1252(static_cast<unsigned char>(0x80 + i));
+    if (c != 0 && static_cast<long>(c) == codigo) return 0x80 + i;
   }
   return -1;
 }

@@ -63,20 +63,27 @@ bool EsValido(std::string_view s) {
   return true;
 }
 
+char32_t CodigoWindows1252(unsigned char byte) {
+  // Bytes 80..9F (Unicode's table CP1252.TXT; 0 where the code page leaves them undefined);
+  // the others are Latin-1, their own code points.
+  static constexpr char32_t k80a9F[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                          0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  return byte >= 0x80 && byte < 0xA0 ? k80a9F[byte - 0x80] : byte;
+}
+
 std::string DesdeWindows1252(std::string_view s) {
-  // Bytes 80..9F (Unicode's table CP1252.TXT); the others are Latin-1, their own code points.
-  static constexpr char16_t k80a9F[32] = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
   std::string r;
   r.reserve(s.size() + s.size() / 2);
   for (const char c : s) {
     const auto b = static_cast<unsigned char>(c);
-    if (b < 0x80)
+    if (b < 0x80) {
       r += c;
-    else
-      r += Codifica(b < 0xA0 ? k80a9F[b - 0x80] : b);
+    } else {
+      const char32_t codigo = CodigoWindows1252(b);
+      r += Codifica(codigo != 0 ? codigo : b);
+    }
   }
   return r;
 }

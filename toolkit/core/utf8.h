@@ -41,6 +41,10 @@ std::string Codifica(char32_t codigo);
 // Whether every character of the text is well formed (CodigoDe gives a code point).
 bool EsValido(std::string_view s);
 
+// The code point of a Windows-1252 byte; 0 for the five bytes the code page leaves undefined
+// (81 8D 8F 90 9D).
+char32_t CodigoWindows1252(unsigned char byte);
+
 // The bytes read as Windows-1252 (the code page of spreadsheet exports and older Windows
 // editors), in UTF-8. The five bytes the code page leaves undefined (81 8D 8F 90 9D) become
 // the control characters of the same number, so no byte is lost.
