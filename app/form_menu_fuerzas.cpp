@@ -182,7 +182,7 @@ TFormMenuFuerzas::TFormMenuFuerzas(QWidget* padre) : TFormTraducible<QMainWindow
 }
 
 void TFormMenuFuerzas::ColocaAlCrear() {
-  // The design size, or what the controls need in a larger font.
+  // Its own size (kMedidas), or what the controls need in a larger font.
   const QSize tamano = QSize(kMedidas.Ancho, kMedidas.Alto).expandedTo(FCentral->minimumSizeHint());
   QSize minimo(kMedidas.AnchoMin, kMedidas.AltoMin);
   const QScreen* pantalla = screen();
@@ -199,7 +199,7 @@ void TFormMenuFuerzas::ColocaAlCrear() {
                        area.top() + (area.height() - tamano.height() - marco.top() - marco.bottom()) / 2 + marco.top(),
                        tamano.width(), tamano.height());
   const QRect r = tk::EncajaClienteEnArea(centrado, marco, area);
-  // On a screen smaller than the design minimum the window gives way; its panel scrolls.
+  // On a screen smaller than its minimum the window gives way; its panel scrolls.
   setMinimumSize(minimo.boundedTo(r.size()));
   resize(r.size());
   // Still without a native window, move() places the frame.

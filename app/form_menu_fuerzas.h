@@ -96,7 +96,7 @@ class TFormMenuFuerzas : public tk::TFormTraducible<QMainWindow> {
   friend struct TAccesoMenuFuerzas;
 
   void CreaControles();
-  // The size and place of a new window: the design's, within the screen's work area.
+  // The size and place of a new window: its own size, within the screen's work area.
   void ColocaAlCrear();
   void CreaDisposicion();
   void Conecta();

@@ -262,7 +262,7 @@ TEST_F(MenuFuerzas, OpensWithItsControlsAndDesignSizes) {
   EXPECT_EQ(Dentro(f).TxtHoraUTC->palette().color(QPalette::Base), fondo);
 }
 
-// As with QT_FONT_DPI=192 on a 1366 x 768 screen: fonts twice the design's make the controls
+// As with QT_FONT_DPI=192 on a 1366 x 768 screen: fonts twice the usual size make the controls
 // need more than the screen. The window, title bar and all, opens inside the work area, and
 // every control can be brought into view (scrolled to, where the window scrolls) on screen.
 TEST_F(MenuFuerzas, WithLargeFontsTheWindowFitsTheScreenAndEveryControlIsInReach) {
@@ -298,7 +298,7 @@ TEST_F(MenuFuerzas, WithLargeFontsTheWindowFitsTheScreenAndEveryControlIsInReach
     EXPECT_TRUE(visible.contains(enPantalla)) << "inside the window";
     EXPECT_TRUE(area.contains(enPantalla)) << "on the screen";
     // Not squeezed under the height its text needs, nothing overlapped (the buttons of a fixed
-    // design size keep it).
+    // size keep it).
     if (control->minimumHeight() != control->maximumHeight()) {
       EXPECT_GE(control->height(), control->minimumSizeHint().height()) << "height";
     }

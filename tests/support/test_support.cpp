@@ -303,7 +303,7 @@ void PreparaEntorno() {
     std::filesystem::create_directories(ruta);
     setenv(v.nombre, ruta.c_str(), 1);
   }
-  // One screen of 1366 x 768 at 96 dpi, a laptop's, where every window's design size fits;
+  // One screen of 1366 x 768 at 96 dpi, a laptop's, where every window's own size fits;
   // Qt's own offscreen screen (800 x 800) is narrower than the main window.
   const auto pantalla = hogar / "offscreen-screen.json";
   {

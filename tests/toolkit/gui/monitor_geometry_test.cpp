@@ -82,7 +82,7 @@ TEST(EncajaClienteEnArea, PutsTheWholeFrameInTheWorkArea) {
       {"inside already: unchanged", QRect(249, 95, 869, 618), kMarco, k1366, QRect(249, 95, 869, 618)},
       {"title bar above the screen, bottom below it: cut to 768 - 21 and moved down",
        QRect(32, -20, 1303, 927), kMarco, k1366, QRect(32, 20, 1303, 747)},
-      {"618 high on a 614 px logical screen (scale 1.25): below the design height",
+      {"618 high on a 614 px logical screen (scale 1.25): below the window's own height",
        QRect(112, 0, 869, 618), kMarco, QRect(0, 0, 1093, 614), QRect(112, 20, 869, 593)},
       {"bottom below the screen: moved up by the frame too", QRect(100, 600, 800, 400), kMarco, k1366,
        QRect(100, 367, 800, 400)},
