@@ -491,6 +491,12 @@ constexpr std::initializer_list<int> kCuerposPrimeraEjecucion = {
     ptSol,     ptLuna,   ptMercurio,           ptVenus,           ptMarte, ptJupiter, ptSaturno, ptUrano,
     ptNeptuno, ptPluton, ptNodoNorteVerdadero, ptNodoSurVerdadero};
 
+// The first run's bodies, as reportdemo and the main window draw them, at a minute.
+astro::TCartaAstral CartaPrimeraEjecucion(int anyo, int mes, int dia, int hora, int minuto, double latitud,
+                                          double longitud, int revolucion = 0) {
+  return CartaReal(anyo, mes, dia, hora, latitud, longitud, revolucion, minuto, kCuerposPrimeraEjecucion);
+}
+
 // A straight line drawn across a ring, with half its pen's width (cm).
 struct Trazo {
   Segmento s;
@@ -626,10 +632,7 @@ int CompruebaLineasYCasas(const std::vector<Glifo>& glifos, const astro::TCartaA
 // return (the return's axis through the return Sun and Mars), Tokyo 2205 (Mercury, in house
 // 10, drawn on the Midheaven's arrow in house 9).
 TEST_F(DisposicionGlifos, GlyphsStayOffTheLinesInsideTheirHouses) {
-  const auto carta = [](int anyo, int mes, int dia, int hora, int minuto, double latitud, double longitud,
-                        int revolucion = 0) {
-    return CartaReal(anyo, mes, dia, hora, latitud, longitud, revolucion, minuto, kCuerposPrimeraEjecucion);
-  };
+  const auto carta = [](auto... a) { return CartaPrimeraEjecucion(a...); };
   struct Caso {
     const char* que;
     astro::TCartaAstral carta;
@@ -746,10 +749,7 @@ TEST_F(DisposicionGlifos, AGlyphAwayFromItsDegreeAlwaysHasItsLeader) {
 // their cusps), 1910 at 77.47N with its 1945 return (the return Moon), Bodø 1933 with its
 // 2048 return (the return's Midheaven 1.6º from its Ascendant: "10", "11" and "12" stacked).
 TEST_F(DisposicionGlifos, NarrowHousesKeepGlyphsAndNumbersOffTheLines) {
-  const auto carta = [](int anyo, int mes, int dia, int hora, int minuto, double latitud, double longitud,
-                        int revolucion = 0) {
-    return CartaReal(anyo, mes, dia, hora, latitud, longitud, revolucion, minuto, kCuerposPrimeraEjecucion);
-  };
+  const auto carta = [](auto... a) { return CartaPrimeraEjecucion(a...); };
   struct Caso {
     const char* que;
     astro::TCartaAstral carta;
