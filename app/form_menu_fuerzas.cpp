@@ -45,6 +45,7 @@
 #include "app/hover_box.h"
 #include "app/informe_fuerzas.h"
 #include "app/nueva_version.h"
+#include "app/report_wait.h"
 #include "app/step_panel.h"
 #include "astro/forces.h"
 #include "astro/places.h"
@@ -107,26 +108,6 @@ constexpr const char* kPaisRevolucionSolar = "ES";
 constexpr int kPoblacionRevolucionSolar = 3120514;
 
 std::string Texto(const QString& s) { return s.toStdString(); }
-
-// The wait cursor while a report or a picture is built, put back however the building ends;
-// so is what the building changed (the screen wheel's requirements).
-class TEsperaInforme {
- public:
-  explicit TEsperaInforme(std::function<void()> restaura) : FRestaura(std::move(restaura)) { tk::CursorEspera(); }
-  ~TEsperaInforme() {
-    // Nothing may leave a destructor that may run while an exception is on its way.
-    try {
-      FRestaura();
-    } catch (...) {
-    }
-    tk::CursorNormal();
-  }
-  TEsperaInforme(const TEsperaInforme&) = delete;
-  TEsperaInforme& operator=(const TEsperaInforme&) = delete;
-
- private:
-  std::function<void()> FRestaura;
-};
 
 QFrame* Marco(const char* nombre, QWidget* padre) {
   auto* f = new QFrame(padre);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "toolkit/core/program.h"
 #include "toolkit/img/hex_images.h"
@@ -322,27 +323,35 @@ bool tDoc::EndKeepTogether() {
   return KeepMoved;
 }
 
-tBloqueJunto::tBloqueJunto(tDoc& Doc, bool DiscardIfMoved)
-    : FDoc(Doc), FAbierto(!Doc.InKeepTogether()), FExcepciones(std::uncaught_exceptions()) {
+void tDoc::CompruebaBloques() {
+  if (!FFalloBloque) return;
+  const std::exception_ptr fallo = std::exchange(FFalloBloque, nullptr);
+  std::rethrow_exception(fallo);
+}
+
+tBloqueJunto::tBloqueJunto(tDoc& Doc, bool DiscardIfMoved) : FDoc(Doc), FAbierto(!Doc.InKeepTogether()) {
   if (FAbierto) FDoc.BeginKeepTogether(DiscardIfMoved);
 }
 
-tBloqueJunto::~tBloqueJunto() noexcept(false) {
-  if (std::uncaught_exceptions() <= FExcepciones) {
-    Cierra();
-    return;
-  }
-  // An exception is on its way: a second one leaving here would end the program.
+tBloqueJunto::~tBloqueJunto() {
+  if (!FAbierto) return;
+  FAbierto = false;
   try {
-    Cierra();
+    FDoc.EndKeepTogether();
   } catch (...) {
+    // The first failure is the one to report; a later one is most often its consequence.
+    if (!FDoc.FFalloBloque) FDoc.FFalloBloque = std::current_exception();
   }
 }
 
 bool tBloqueJunto::Cierra() {
-  if (!FAbierto) return false;
-  FAbierto = false;
-  return FDoc.EndKeepTogether();
+  bool movido = false;
+  if (FAbierto) {
+    FAbierto = false;
+    movido = FDoc.EndKeepTogether();
+  }
+  FDoc.CompruebaBloques();
+  return movido;
 }
 
 int tDoc::DeletePage() {

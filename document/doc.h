@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <array>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -184,6 +185,10 @@ class tDoc {
   void BeginKeepTogether(bool DiscardIfMoved);
   bool EndKeepTogether();
   bool InKeepTogether() const { return InKeep; }
+  // Raises the first failure a block's destructor met while closing since the last check,
+  // and forgets it; nothing when there was none. A report checks before it hands its
+  // document on.
+  void CompruebaBloques();
 
   // Settings.
   // Name replaces the font when not empty, Size when above 0; Style always.
@@ -363,29 +368,31 @@ class tDoc {
   const tPage* FPaginaLinea = nullptr;
   std::size_t FInicioLinea = 0;
   const tPage* FPaginaBloque = nullptr;  // the page KeepBlock records on
+  // What a tBloqueJunto's destructor met while closing, until CompruebaBloques raises it.
+  std::exception_ptr FFalloBloque;
+
+  friend class tBloqueJunto;
 };
 
 // A keep-together block held by a scope: it opens on construction and closes on destruction
 // (or earlier, with Cierra). Made while a block is open it opens none and does nothing, so
-// what it holds stays in the block already open. Leaving the scope by an exception ends the
-// block and lets only that exception out; otherwise a failure of the closing is raised, so
-// hold it as a local: inside a std::optional (whose destructor is noexcept) that failure ends
-// the program.
+// what it holds stays in the block already open. Its destructor never raises: a failure of
+// the closing there is kept in the document for its next check (Cierra or CompruebaBloques).
 class tBloqueJunto {
  public:
   explicit tBloqueJunto(tDoc& Doc, bool DiscardIfMoved = false);
-  ~tBloqueJunto() noexcept(false);
+  ~tBloqueJunto();
   tBloqueJunto(const tBloqueJunto&) = delete;
   tBloqueJunto& operator=(const tBloqueJunto&) = delete;
 
-  // Closes the block this one opened; true when it moved to a new page. False when it opened
-  // none or is closed already.
+  // Closes the block this one opened, then checks the document (CompruebaBloques): raises a
+  // failure of this closing or one kept before. True when the block moved to a new page;
+  // false when it opened none or is closed already.
   bool Cierra();
 
  private:
   tDoc& FDoc;
   bool FAbierto;
-  int FExcepciones;  // exceptions on their way when it opened
 };
 
 }  // namespace doc

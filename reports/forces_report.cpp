@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 
 #include "astro/chart_points.h"
@@ -189,24 +190,16 @@ void EscribeTablaFuerzas(doc::tDoc& d, const astro::TFuerzasPlanetas& f, float x
 }
 
 void EscribeCabeceraGrupo(doc::tDoc& d, const std::string& titulo, const std::string& texto, bool juntos) {
-  const auto escribe = [&] {
-    d.SetFont("", -1, doc::fsBold);
-    d.WriteLn(tk::MayusculasUTF8(titulo));
-    d.SetFont("", -1, 0);
-    d.MoveDown(0.1f);
-    doc::tTextMultiFormat runs = TextoConSimbolos(texto, d.GetFontFormat(), tk::clNone, /*soloPrimera=*/false,
-                                                  /*reemplazaNombres=*/false);
-    d.WriteRunsLn(runs);
-    d.NewLine();
-  };
-  // The block is held in a scope of its own, not in a std::optional: a failure of its closing
-  // must reach the caller, and the optional's destructor would end the program instead.
-  if (juntos) {
-    const doc::tBloqueJunto bloque(d);
-    escribe();
-  } else {
-    escribe();
-  }
+  std::optional<doc::tBloqueJunto> bloque;
+  if (juntos) bloque.emplace(d);
+  d.SetFont("", -1, doc::fsBold);
+  d.WriteLn(tk::MayusculasUTF8(titulo));
+  d.SetFont("", -1, 0);
+  d.MoveDown(0.1f);
+  doc::tTextMultiFormat runs = TextoConSimbolos(texto, d.GetFontFormat(), tk::clNone, /*soloPrimera=*/false,
+                                                /*reemplazaNombres=*/false);
+  d.WriteRunsLn(runs);
+  d.NewLine();
 }
 
 std::vector<astro::TCasoDignidad> CasosEnOrden(const astro::TDatosFuerzaPlaneta& a) {
@@ -423,6 +416,7 @@ std::unique_ptr<doc::tDoc> ConstruyeInformeFuerzas(astro::TCartaAstral carta, in
       if (f.Requisitos.Astros[static_cast<std::size_t>(code)] && f.Astros[static_cast<std::size_t>(code)].Calculado)
         EscribeDetalleAstro(d, f, code, verbosidad);
   }
+  d.CompruebaBloques();
   return documento;
 }
 

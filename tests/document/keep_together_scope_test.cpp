@@ -5,11 +5,14 @@
 
 #include <QFontDatabase>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/doc.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -19,6 +22,12 @@ bool HayFuentes() { return QFontDatabase::families().contains("Liberation Mono")
   if (!HayFuentes()) GTEST_SKIP() << "fonts-liberation2 is not installed"
 
 using Paginas = std::vector<std::vector<std::string>>;
+
+// The text of the exception a call raises; "" when it raises none.
+template <class F>
+std::string Error(F&& llamada) {
+  return prueba::Error<std::exception>(std::forward<F>(llamada));
+}
 
 Paginas TextosPorPagina(const doc::tDoc& d) {
   Paginas r;
@@ -130,19 +139,65 @@ TEST(BloqueJunto, AClosingThatFailsWhileAnExceptionLeavesLetsOnlyThatOneOut) {
     recibido = e.what();
   }
   EXPECT_EQ(recibido, "primera") << "the scope's exception, not the closing's (two at once end the program)";
+  EXPECT_EQ(Error([&] { d->CompruebaBloques(); }), "[tDoc]: encontrado CRLF al imprimir cadena simple")
+      << "the closing's failure is kept for the next check";
 }
 
-TEST(BloqueJunto, AFailureOfTheClosingIsRaised) {
+TEST(BloqueJunto, AnExplicitCloseRaisesItsFailure) {
   REQUIERE_FUENTES();
   auto d = DocCercaDelFinal(5.5);
   std::string recibido;
-  try {
-    const doc::tBloqueJunto bloque(*d);
+  {
+    doc::tBloqueJunto bloque(*d);
     AnadeRunSinSitio(*d);
-  } catch (const std::exception& e) {
-    recibido = e.what();
+    recibido = Error([&] { bloque.Cierra(); });
   }
   EXPECT_EQ(recibido, "[tDoc]: encontrado CRLF al imprimir cadena simple");
+  EXPECT_EQ(Error([&] { d->CompruebaBloques(); }), "") << "reported once";
+}
+
+// The destructor of a block whose closing fails raises nothing, wherever the block is held;
+// the document's next check raises that failure once.
+TEST(BloqueJunto, AFailureTheDestructorMeetsIsReportedByTheNextCheck) {
+  REQUIERE_FUENTES();
+  constexpr const char* kFallo = "[tDoc]: encontrado CRLF al imprimir cadena simple";
+  struct Caso {
+    const char* nombre;
+    void (*sostiene)(doc::tDoc&);  // opens a block, makes its closing fail, leaves the scope
+    void (*comprueba)(doc::tDoc&);
+  };
+  const Caso casos[] = {
+      {"a local, checked by the document",
+       [](doc::tDoc& d) {
+         const doc::tBloqueJunto bloque(d);
+         AnadeRunSinSitio(d);
+       },
+       [](doc::tDoc& d) { d.CompruebaBloques(); }},
+      {"an optional, checked by the document",
+       [](doc::tDoc& d) {
+         std::optional<doc::tBloqueJunto> bloque;
+         bloque.emplace(d);
+         AnadeRunSinSitio(d);
+       },
+       [](doc::tDoc& d) { d.CompruebaBloques(); }},
+      {"a local, checked by the next block's close",
+       [](doc::tDoc& d) {
+         const doc::tBloqueJunto bloque(d);
+         AnadeRunSinSitio(d);
+       },
+       [](doc::tDoc& d) {
+         d.PendingRuns.Clear();
+         doc::tBloqueJunto siguiente(d);
+         siguiente.Cierra();
+       }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    auto d = DocCercaDelFinal(5.5);
+    EXPECT_EQ(Error([&] { c.sostiene(*d); }), "") << "nothing leaves the destructor";
+    EXPECT_EQ(Error([&] { c.comprueba(*d); }), kFallo);
+    EXPECT_EQ(Error([&] { d->CompruebaBloques(); }), "") << "reported once";
+  }
 }
 
 }  // namespace
