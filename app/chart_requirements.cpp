@@ -37,9 +37,13 @@ astro::TConjuntoAstros AstrosMostrados(std::span<const int> astrosMarcados, cons
   return r;
 }
 
+void FijaRequisitosCarta(astro::TRequisitosCarta& R, const TAjustesRequisitos& ajustes) {
+  R.OrbeCasaSiguiente = ajustes.OrbeCasaSiguiente;
+}
+
 void FijaRequisitosPantalla(astro::TRequisitosCarta& R, std::span<const int> astrosMarcados,
                             std::span<const int> aspectosMarcados, const TAjustesRequisitos& ajustes) {
-  R.OrbeCasaSiguiente = ajustes.OrbeCasaSiguiente;
+  FijaRequisitosCarta(R, ajustes);
   R.Astros = AstrosMostrados(astrosMarcados, ajustes);
   astro::BorraAspectosMostrar(R);
   astro::TAspectosMostrar A;
@@ -58,6 +62,7 @@ void FijaRequisitosPantalla(astro::TRequisitosCarta& R, std::span<const int> ast
 }
 
 void FijaRequisitosFuerzas(astro::TRequisitosCarta& R, const TAjustesRequisitos& ajustes) {
+  FijaRequisitosCarta(R, ajustes);
   R.NodosVerdaderos = ajustes.NodosVerdaderos;
   R.Astros.reset();
   for (const int code : kAstrosPuntuados) R.Astros.set(code);
@@ -66,7 +71,6 @@ void FijaRequisitosFuerzas(astro::TRequisitosCarta& R, const TAjustesRequisitos&
   if (!ajustes.PuntuaTranspersonales)
     for (const int code : {astro::ptUrano, astro::ptNeptuno, astro::ptPluton}) R.Astros.reset(code);
   R.PuntuaTranspersonales = ajustes.PuntuaTranspersonales;
-  R.OrbeCasaSiguiente = ajustes.OrbeCasaSiguiente;
   astro::BorraAspectosMostrar(R);
   for (std::size_t i = 0; i < kAspectosPuntuados.size(); ++i) {
     const TAspectoPuntuado& q = kAspectosPuntuados[i];

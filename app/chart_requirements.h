@@ -67,6 +67,9 @@ TAjustesRequisitos LeeAjustesRequisitos();
 // settings ask for them; codes outside 1..32 are left out.
 astro::TConjuntoAstros AstrosMostrados(std::span<const int> astrosMarcados, const TAjustesRequisitos& ajustes);
 
+// What every chart takes from the settings whatever it shows: the next-house orb. The other
+// builders start from it; a tool that computes a chart of its own choice takes it from here.
+void FijaRequisitosCarta(astro::TRequisitosCarta& R, const TAjustesRequisitos& ajustes);
 // The screen wheel: the ticked bodies, and the ticked aspect types (others left out) within
 // 5º from the ticked planets to the ticked bodies and the two angles, with corner texts. The
 // return's year and the nodes' copy are left as they are.

@@ -206,6 +206,25 @@ TEST(RequisitosCarta, TheForcesNodeCasesTakeTheNodesTheSettingsName) {
   }
 }
 
+// A chart of a tool's own choice takes the next-house orb and nothing else.
+TEST(RequisitosCarta, EveryChartTakesTheNextHouseOrb) {
+  TAjustesRequisitos ajustes;
+  ajustes.OrbeCasaSiguiente = 4.5;
+  ajustes.NodosVerdaderos = true;
+  ajustes.PuntuaTranspersonales = true;
+  astro::TRequisitosCarta R = Usados();
+  R.NodosVerdaderos = false;
+  FijaRequisitosCarta(R, ajustes);
+  EXPECT_DOUBLE_EQ(R.OrbeCasaSiguiente, 4.5);
+  EXPECT_EQ(Codigos(R.Astros), Codigos({ptVesta}));
+  EXPECT_EQ(R.Aspectos.size(), 3u);
+  EXPECT_FALSE(R.NodosVerdaderos);
+  EXPECT_FALSE(R.PuntuaTranspersonales);
+  EXPECT_FALSE(R.InfoEsquinas);
+  EXPECT_TRUE(R.RevolucionSolar);
+  EXPECT_EQ(R.AnyoRevolucion, 2031);
+}
+
 TEST(RequisitosCarta, TheForcesPictureShowsTheScreensBodiesAndEveryScoredOne) {
   TAjustesRequisitos ajustes;
   astro::TRequisitosCarta R = Usados();
