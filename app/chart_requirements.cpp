@@ -62,14 +62,20 @@ void FijaRequisitosPantalla(astro::TRequisitosCarta& R, std::span<const int> ast
 }
 
 void FijaRequisitosFuerzas(astro::TRequisitosCarta& R, const TAjustesRequisitos& ajustes) {
+  astro::TConjuntoAstros astros;
+  for (const int code : kAstrosPuntuados) astros.set(code);
+  astros.set(NodoSegunAjustes(astro::ptNodoNorte, ajustes));
+  astros.set(NodoSegunAjustes(astro::ptNodoSur, ajustes));
+  FijaRequisitosFuerzas(R, ajustes, astros);
+}
+
+void FijaRequisitosFuerzas(astro::TRequisitosCarta& R, const TAjustesRequisitos& ajustes,
+                           const astro::TConjuntoAstros& astros) {
   FijaRequisitosCarta(R, ajustes);
   R.NodosVerdaderos = ajustes.NodosVerdaderos;
-  R.Astros.reset();
-  for (const int code : kAstrosPuntuados) R.Astros.set(code);
-  R.Astros.set(NodoSegunAjustes(astro::ptNodoNorte, ajustes));
-  R.Astros.set(NodoSegunAjustes(astro::ptNodoSur, ajustes));
-  if (!ajustes.PuntuaTranspersonales)
-    for (const int code : {astro::ptUrano, astro::ptNeptuno, astro::ptPluton}) R.Astros.reset(code);
+  R.Astros = astros;
+  for (const int code : {astro::ptUrano, astro::ptNeptuno, astro::ptPluton})
+    R.Astros.set(code, ajustes.PuntuaTranspersonales);
   R.PuntuaTranspersonales = ajustes.PuntuaTranspersonales;
   astro::BorraAspectosMostrar(R);
   for (std::size_t i = 0; i < kAspectosPuntuados.size(); ++i) {
