@@ -595,7 +595,7 @@ TEST_F(Puntuacion, TheRequirementsDecideTheOuterPlanetsAndTheNextHouseOrb) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
     Prepara();
-    Pon({6, 26});
+    Pon({ptMarte, 26});
     PonAjustes(c.ajustes);
     TAjustesRequisitos requisitos;
     requisitos.PuntuaTranspersonales = c.transpersonales;
@@ -603,13 +603,13 @@ TEST_F(Puntuacion, TheRequirementsDecideTheOuterPlanetsAndTheNextHouseOrb) {
     FijaRequisitosFuerzas(carta_.Requisitos, requisitos, carta_.Requisitos.Astros);
     astro::TFuerzasPlanetas f;
     astro::CalculaFuerzas(f, carta_, ef_);
-    for (const int code : {9, 10, 11}) {
+    for (const int code : {ptUrano, ptNeptuno, ptPluton}) {
       EXPECT_EQ(f.Requisitos.Astros[code], c.uranoPuntuado) << "body " << code;
       EXPECT_EQ(f.Astros[code].Calculado, c.uranoPuntuado) << "body " << code;
     }
-    EXPECT_EQ(f.Astros[6].Casa, 1);
-    EXPECT_EQ(f.Astros[6].CasaConOrbe, c.casaMarte);
-    EXPECT_EQ(Casos(f, 6, kCasas), c.casoCasa);
+    EXPECT_EQ(f.Astros[ptMarte].Casa, 1);
+    EXPECT_EQ(f.Astros[ptMarte].CasaConOrbe, c.casaMarte);
+    EXPECT_EQ(Casos(f, ptMarte, kCasas), c.casoCasa);
   }
 }
 
@@ -778,7 +778,7 @@ TEST_F(Puntuacion, InvariantsOnRealCharts) {
             << donde << " body " << code << " case " << c.Caso;
       }
       EXPECT_EQ(d.Puntos, suma) << donde << " body " << code;
-      const bool planeta = code >= 1 && code <= 11 && code != 5;
+      const bool planeta = code >= ptSol && code <= ptPluton && code != ptTierra;
       if (planeta) {
         EXPECT_TRUE(d.Calculado) << donde << " body " << code;
         EXPECT_FALSE(d.Dignidades.empty()) << donde << " body " << code;
