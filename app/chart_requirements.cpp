@@ -37,9 +37,13 @@ astro::TConjuntoAstros AstrosMostrados(std::span<const int> astrosMarcados, cons
   return r;
 }
 
+void FijaRequisitosCarta(astro::TRequisitosCarta& R, const TAjustesRequisitos& ajustes) {
+  R.OrbeCasaSiguiente = ajustes.OrbeCasaSiguiente;
+}
+
 void FijaRequisitosPantalla(astro::TRequisitosCarta& R, std::span<const int> astrosMarcados,
                             std::span<const int> aspectosMarcados, const TAjustesRequisitos& ajustes) {
-  R.OrbeCasaSiguiente = ajustes.OrbeCasaSiguiente;
+  FijaRequisitosCarta(R, ajustes);
   R.Astros = AstrosMostrados(astrosMarcados, ajustes);
   astro::BorraAspectosMostrar(R);
   astro::TAspectosMostrar A;
@@ -58,15 +62,21 @@ void FijaRequisitosPantalla(astro::TRequisitosCarta& R, std::span<const int> ast
 }
 
 void FijaRequisitosFuerzas(astro::TRequisitosCarta& R, const TAjustesRequisitos& ajustes) {
+  astro::TConjuntoAstros astros;
+  for (const int code : kAstrosPuntuados) astros.set(code);
+  astros.set(NodoSegunAjustes(astro::ptNodoNorte, ajustes));
+  astros.set(NodoSegunAjustes(astro::ptNodoSur, ajustes));
+  FijaRequisitosFuerzas(R, ajustes, astros);
+}
+
+void FijaRequisitosFuerzas(astro::TRequisitosCarta& R, const TAjustesRequisitos& ajustes,
+                           const astro::TConjuntoAstros& astros) {
+  FijaRequisitosCarta(R, ajustes);
   R.NodosVerdaderos = ajustes.NodosVerdaderos;
-  R.Astros.reset();
-  for (const int code : kAstrosPuntuados) R.Astros.set(code);
-  R.Astros.set(NodoSegunAjustes(astro::ptNodoNorte, ajustes));
-  R.Astros.set(NodoSegunAjustes(astro::ptNodoSur, ajustes));
-  if (!ajustes.PuntuaTranspersonales)
-    for (const int code : {astro::ptUrano, astro::ptNeptuno, astro::ptPluton}) R.Astros.reset(code);
+  R.Astros = astros;
+  for (const int code : {astro::ptUrano, astro::ptNeptuno, astro::ptPluton})
+    R.Astros.set(code, ajustes.PuntuaTranspersonales);
   R.PuntuaTranspersonales = ajustes.PuntuaTranspersonales;
-  R.OrbeCasaSiguiente = ajustes.OrbeCasaSiguiente;
   astro::BorraAspectosMostrar(R);
   for (std::size_t i = 0; i < kAspectosPuntuados.size(); ++i) {
     const TAspectoPuntuado& q = kAspectosPuntuados[i];

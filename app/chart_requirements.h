@@ -67,6 +67,9 @@ TAjustesRequisitos LeeAjustesRequisitos();
 // settings ask for them; codes outside 1..32 are left out.
 astro::TConjuntoAstros AstrosMostrados(std::span<const int> astrosMarcados, const TAjustesRequisitos& ajustes);
 
+// What every chart takes from the settings whatever it shows: the next-house orb. The other
+// builders start from it; a tool that computes a chart of its own choice takes it from here.
+void FijaRequisitosCarta(astro::TRequisitosCarta& R, const TAjustesRequisitos& ajustes);
 // The screen wheel: the ticked bodies, and the ticked aspect types (others left out) within
 // 5º from the ticked planets to the ticked bodies and the two angles, with corner texts. The
 // return's year and the nodes' copy are left as they are.
@@ -75,7 +78,13 @@ void FijaRequisitosPantalla(astro::TRequisitosCarta& R, std::span<const int> ast
 // The forces scoring: the scored bodies and the nodes it takes, whether the outer planets are
 // scored (which the forces report's rows and groups follow too), the next-house orb, and
 // kAspectosPuntuados from every planet, without corner texts. The return's year is left as it is.
+// The scoring takes the bodies as given, so every caller that scores builds them here.
 void FijaRequisitosFuerzas(astro::TRequisitosCarta& R, const TAjustesRequisitos& ajustes);
+// The same over a set of bodies of the caller's choice instead of kAstrosPuntuados and the
+// nodes (a tool's --bodies, a test's points): Uranus, Neptune and Pluto are put in when the
+// outer planets are scored and taken out when not, the other bodies are kept as given.
+void FijaRequisitosFuerzas(astro::TRequisitosCarta& R, const TAjustesRequisitos& ajustes,
+                           const astro::TConjuntoAstros& astros);
 // The forces report's wheel: the screen's requirements with every scored body added, and no
 // corner texts.
 void FijaRequisitosImagenFuerzas(astro::TRequisitosCarta& R, std::span<const int> astrosMarcados,

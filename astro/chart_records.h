@@ -39,14 +39,17 @@ struct TAspectosMostrar {
   TConjuntoAstros AstrosB;
 };
 
-// What to compute and show for a chart.
+// What to compute and show for a chart. The copies of the settings are written by the
+// requirement builders (app/chart_requirements), never by hand; until then they hold what a
+// reader gives for an absent key, not the first-run values ("TransOKpuntuar" 1,
+// "OrbeCasaSiguiente" 5).
 struct TRequisitosCarta {
   bool RevolucionSolar = false;
   int32_t AnyoRevolucion = 0;
-  bool NodosVerdaderos = false;            // the caller's copy of the setting "NodosVerdaderos"
-  double OrbeCasaSiguiente = 0;            // the caller's copy of "OrbeCasaSiguiente", degrees
-  bool PuntuaTranspersonales = false;      // the caller's copy of "TransOKpuntuar": the forces
-                                           // score Uranus, Neptune and Pluto
+  bool NodosVerdaderos = false;            // the setting "NodosVerdaderos"
+  double OrbeCasaSiguiente = 0;            // "OrbeCasaSiguiente", degrees
+  bool PuntuaTranspersonales = false;      // "TransOKpuntuar": the forces' Astros hold Uranus,
+                                           // Neptune and Pluto, and the report shows their rows
   bool InfoEsquinas = false;               // corner texts of the wheel
   TConjuntoAstros Astros;                  // the points to compute
   std::vector<TAspectosMostrar> Aspectos;  // in order; the first matching requirement decides

@@ -149,8 +149,6 @@ void CalculaFuerzas(TFuerzasPlanetas& out, TCartaAstral carta, const Efemeride& 
   out.Latitud = H.Latitud;
   out.Longitud = H.Longitud;
   out.Requisitos = std::move(carta.Requisitos);
-  for (const int c : {ptUrano, ptNeptuno, ptPluton})
-    out.Requisitos.Astros.set(static_cast<std::size_t>(c), out.Requisitos.PuntuaTranspersonales);
   const TConjuntoAstros& set = out.Requisitos.Astros;
 
   const TFechaJuliana antes = FechaJulianaMenosDias(out.Instante, 1);

@@ -16,8 +16,9 @@
 namespace astro {
 
 // Scores the chart's natal moment and place into `out` (emptied first). The set scored is the
-// chart's Astros with Urano, Neptuno and Plutón added when Requisitos.PuntuaTranspersonales is
-// on and removed when it is off; a body's house with the orb takes Requisitos.OrbeCasaSiguiente.
+// chart's Astros as given: whether Urano, Neptuno and Plutón are in it is the requirements'
+// decision (FijaRequisitosFuerzas), not the scoring's. A body's house with the orb takes
+// Requisitos.OrbeCasaSiguiente.
 // Cases go to codes 1..4 and 6..11. ErrorAstro of the houses, the retrograde test and the real
 // motion passes to the caller.
 void CalculaFuerzas(TFuerzasPlanetas& out, TCartaAstral carta, const Efemeride& ef = EfemerideReal());

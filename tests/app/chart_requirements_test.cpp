@@ -206,6 +206,60 @@ TEST(RequisitosCarta, TheForcesNodeCasesTakeTheNodesTheSettingsName) {
   }
 }
 
+// Over a set of the caller's choice the outer planets follow the settings, in or out, and the
+// other bodies are kept as given; the rest is as for the scored set.
+TEST(RequisitosCarta, TheForcesOverTheCallersBodiesPutTheOuterPlanetsAsTheSettingsSay) {
+  struct Caso {
+    const char* nombre;
+    bool transpersonales;
+    std::initializer_list<int> dados;
+    std::string esperados;
+  };
+  const Caso casos[] = {
+      {"scored: added to a set without them", true, {ptSol, ptMarte, ptCeres},
+       Codigos({ptSol, ptMarte, ptUrano, ptNeptuno, ptPluton, ptCeres})},
+      {"scored: kept in a set with one of them", true, {ptLuna, ptNeptuno, ptNodoNorteVerdadero},
+       Codigos({ptLuna, ptUrano, ptNeptuno, ptPluton, ptNodoNorteVerdadero})},
+      {"not scored: taken out of a set with them", false, {ptVenus, ptUrano, ptPluton, ptSpica},
+       Codigos({ptVenus, ptSpica})},
+      {"not scored: a set without them is kept", false, {ptJupiter, ptAlgol}, Codigos({ptJupiter, ptAlgol})},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    astro::TConjuntoAstros dados;
+    for (const int code : c.dados) dados.set(code);
+    astro::TRequisitosCarta R = Usados();
+    FijaRequisitosFuerzas(R, AjustesFuerzas(/*verdaderos=*/true, c.transpersonales), dados);
+    EXPECT_EQ(Codigos(R.Astros), c.esperados);
+    EXPECT_EQ(R.PuntuaTranspersonales, c.transpersonales);
+    EXPECT_TRUE(R.NodosVerdaderos);
+    EXPECT_DOUBLE_EQ(R.OrbeCasaSiguiente, 3);
+    EXPECT_FALSE(R.InfoEsquinas);
+    EXPECT_FALSE(R.RevolucionSolar);
+    EXPECT_EQ(R.AnyoRevolucion, 2031);
+    EXPECT_EQ(R.Aspectos.size(), 11u);
+  }
+}
+
+// A chart of a tool's own choice takes the next-house orb and nothing else.
+TEST(RequisitosCarta, EveryChartTakesTheNextHouseOrb) {
+  TAjustesRequisitos ajustes;
+  ajustes.OrbeCasaSiguiente = 4.5;
+  ajustes.NodosVerdaderos = true;
+  ajustes.PuntuaTranspersonales = true;
+  astro::TRequisitosCarta R = Usados();
+  R.NodosVerdaderos = false;
+  FijaRequisitosCarta(R, ajustes);
+  EXPECT_DOUBLE_EQ(R.OrbeCasaSiguiente, 4.5);
+  EXPECT_EQ(Codigos(R.Astros), Codigos({ptVesta}));
+  EXPECT_EQ(R.Aspectos.size(), 3u);
+  EXPECT_FALSE(R.NodosVerdaderos);
+  EXPECT_FALSE(R.PuntuaTranspersonales);
+  EXPECT_FALSE(R.InfoEsquinas);
+  EXPECT_TRUE(R.RevolucionSolar);
+  EXPECT_EQ(R.AnyoRevolucion, 2031);
+}
+
 TEST(RequisitosCarta, TheForcesPictureShowsTheScreensBodiesAndEveryScoredOne) {
   TAjustesRequisitos ajustes;
   astro::TRequisitosCarta R = Usados();

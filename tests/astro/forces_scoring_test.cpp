@@ -125,7 +125,7 @@ class Puntuacion : public ::testing::Test {
   }
   // The scoring with the requirements the chart callers hand it under the settings now.
   astro::TFuerzasPlanetas Calcula() {
-    prueba::PonDecisionesDeAjustes(carta_.Requisitos);
+    prueba::FijaRequisitosFuerzas(carta_.Requisitos);
     astro::TFuerzasPlanetas f;
     astro::CalculaFuerzas(f, carta_, ef_);
     return f;
@@ -595,19 +595,51 @@ TEST_F(Puntuacion, TheRequirementsDecideTheOuterPlanetsAndTheNextHouseOrb) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
     Prepara();
-    Pon({6, 26});
+    Pon({ptMarte, 26});
     PonAjustes(c.ajustes);
-    carta_.Requisitos.PuntuaTranspersonales = c.transpersonales;
-    carta_.Requisitos.OrbeCasaSiguiente = c.orbe;
+    TAjustesRequisitos requisitos;
+    requisitos.PuntuaTranspersonales = c.transpersonales;
+    requisitos.OrbeCasaSiguiente = c.orbe;
+    FijaRequisitosFuerzas(carta_.Requisitos, requisitos, carta_.Requisitos.Astros);
     astro::TFuerzasPlanetas f;
     astro::CalculaFuerzas(f, carta_, ef_);
-    for (const int code : {9, 10, 11}) {
+    for (const int code : {ptUrano, ptNeptuno, ptPluton}) {
       EXPECT_EQ(f.Requisitos.Astros[code], c.uranoPuntuado) << "body " << code;
       EXPECT_EQ(f.Astros[code].Calculado, c.uranoPuntuado) << "body " << code;
     }
-    EXPECT_EQ(f.Astros[6].Casa, 1);
-    EXPECT_EQ(f.Astros[6].CasaConOrbe, c.casaMarte);
-    EXPECT_EQ(Casos(f, 6, kCasas), c.casoCasa);
+    EXPECT_EQ(f.Astros[ptMarte].Casa, 1);
+    EXPECT_EQ(f.Astros[ptMarte].CasaConOrbe, c.casaMarte);
+    EXPECT_EQ(Casos(f, ptMarte, kCasas), c.casoCasa);
+  }
+}
+
+// The scoring takes the bodies it is handed: a set that holds the outer planets has them
+// scored, and one without them has none, whatever the requirements' flag and the setting say.
+// Uranus at 80 lies in house 3 (case 27).
+TEST_F(Puntuacion, TheScoringScoresTheBodiesItIsHanded) {
+  struct Caso {
+    const char* que;
+    bool conTranspersonales;  // Uranus, Neptune and Pluto in Astros
+    bool bandera;             // Requisitos.PuntuaTranspersonales and "TransOKpuntuar"
+    const char* casosUrano;
+  };
+  const Caso casos[] = {
+      {"outer planets in the set, flag off", true, false, "27[3 0 0 0 2]"},
+      {"outer planets out of the set, flag on", false, true, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    Prepara();
+    PonAjustes(c.bandera ? "TransOKpuntuar=1" : "TransOKpuntuar=0");
+    carta_.Requisitos.PuntuaTranspersonales = c.bandera;
+    for (const int code : {ptUrano, ptNeptuno, ptPluton}) carta_.Requisitos.Astros.set(code, c.conTranspersonales);
+    astro::TFuerzasPlanetas f;
+    astro::CalculaFuerzas(f, carta_, ef_);
+    for (const int code : {ptUrano, ptNeptuno, ptPluton}) {
+      EXPECT_EQ(f.Requisitos.Astros[code], c.conTranspersonales) << "body " << code;
+      EXPECT_EQ(f.Astros[code].Calculado, c.conTranspersonales) << "body " << code;
+    }
+    EXPECT_EQ(Casos(f, ptUrano, kCasas), c.casosUrano);
   }
 }
 
@@ -730,7 +762,7 @@ TEST_F(Puntuacion, InvariantsOnRealCharts) {
     for (const int c : {ptSol, ptLuna, ptMercurio, ptVenus, ptMarte, ptJupiter, ptSaturno, ptUrano, ptNeptuno, ptPluton,
                         ptNodoNorteVerdadero, ptNodoSurVerdadero, ptSpica, ptRegulus, ptAlgol})
       carta.Requisitos.Astros.set(c);
-    prueba::PonDecisionesDeAjustes(carta.Requisitos);
+    prueba::FijaRequisitosFuerzas(carta.Requisitos);
     astro::TFuerzasPlanetas f;
     astro::CalculaFuerzas(f, carta, astro::EfemerideReal());
     const std::string donde =
@@ -746,7 +778,7 @@ TEST_F(Puntuacion, InvariantsOnRealCharts) {
             << donde << " body " << code << " case " << c.Caso;
       }
       EXPECT_EQ(d.Puntos, suma) << donde << " body " << code;
-      const bool planeta = code >= 1 && code <= 11 && code != 5;
+      const bool planeta = code >= ptSol && code <= ptPluton && code != ptTierra;
       if (planeta) {
         EXPECT_TRUE(d.Calculado) << donde << " body " << code;
         EXPECT_FALSE(d.Dignidades.empty()) << donde << " body " << code;

@@ -68,7 +68,7 @@ class FuerzasTest : public ::testing::Test {
                            astro::ptJupiter, astro::ptSaturno, astro::ptUrano, astro::ptNeptuno, astro::ptPluton,
                            astro::ptNodoNorte, astro::ptNodoSur, astro::ptSpica, astro::ptRegulus, astro::ptAlgol})
       c.Requisitos.Astros.set(code);
-    PonDecisionesDeAjustes(c.Requisitos);
+    FijaRequisitosFuerzas(c.Requisitos);
     return c;
   }
   // The same chart at noon UTC on 1 June of `anyo`.

@@ -75,7 +75,7 @@ class FuerzasFijadasTest : public prueba::FuerzasIdiomasTest {
           astro::ptSaturno, astro::ptUrano, astro::ptNeptuno, astro::ptPluton, astro::ptNodoNorteVerdadero,
           astro::ptNodoSurVerdadero, astro::ptSpica, astro::ptRegulus, astro::ptAlgol})
       c.Requisitos.Astros.set(code);
-    prueba::PonDecisionesDeAjustes(c.Requisitos);
+    prueba::FijaRequisitosFuerzas(c.Requisitos);
     return c;
   }
 

@@ -503,7 +503,7 @@ astro::TCartaAstral CartaConNodosEnMadrid(const CartaConNodos& c, bool verdadero
                                    : std::vector<int>{astro::ptNodoNorte, astro::ptNodoSur})
     carta.Requisitos.Astros.set(static_cast<std::size_t>(code));
   carta.Requisitos.NodosVerdaderos = verdaderos;
-  prueba::PonDecisionesDeAjustes(carta.Requisitos);
+  prueba::FijaRequisitosFuerzas(carta.Requisitos);
   return carta;
 }
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <string>
 
+#include "app/chart_requirements.h"
 #include "astro/forces_scoring.h"
 #include "astro/settings_store.h"
 #include "document/doc.h"
@@ -39,7 +40,10 @@ TEST_F(FuerzasTest, TheTableAndTheGroupsFollowTheRequirementsNotTheSetting) {
     SCOPED_TRACE(c.que);
     astro::TCartaAstral carta = CartaMadrid();
     astro::PonConfig("TransOKpuntuar", c.ajuste);
-    carta.Requisitos.PuntuaTranspersonales = c.transpersonales;
+    // Requirements built with the other answer than the setting's.
+    TAjustesRequisitos ajustes = LeeAjustesRequisitos();
+    ajustes.PuntuaTranspersonales = c.transpersonales;
+    FijaRequisitosFuerzas(carta.Requisitos, ajustes, carta.Requisitos.Astros);
 
     astro::TFuerzasPlanetas f;
     astro::CalculaFuerzas(f, carta);

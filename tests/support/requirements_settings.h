@@ -1,18 +1,17 @@
 #pragma once
-// For tests that build a chart's requirements by hand: the decisions the program's callers
-// take from the settings into the requirements (app/chart_requirements), as the settings hold
-// them now.
+// For tests that pick a chart's points by hand: the forces requirements the program's builder
+// (app/chart_requirements) makes of them under the settings as they are now.
 
 #include "app/chart_requirements.h"
 #include "astro/chart_records.h"
 
 namespace prueba {
 
-// Whether the outer planets are scored and the next-house orb.
-inline void PonDecisionesDeAjustes(astro::TRequisitosCarta& R) {
-  const TAjustesRequisitos a = LeeAjustesRequisitos();
-  R.PuntuaTranspersonales = a.PuntuaTranspersonales;
-  R.OrbeCasaSiguiente = a.OrbeCasaSiguiente;
+// The points the test put in R.Astros, with Uranus, Neptune and Pluto as "TransOKpuntuar" says,
+// and every other decision of the forces taken from the settings.
+inline void FijaRequisitosFuerzas(astro::TRequisitosCarta& R) {
+  const astro::TConjuntoAstros astros = R.Astros;
+  ::FijaRequisitosFuerzas(R, LeeAjustesRequisitos(), astros);
 }
 
 }  // namespace prueba

@@ -72,9 +72,8 @@ astro::TCartaAstral CartaDiagnostico(astro::TFechaHora utc, double lat, double l
     carta.Requisitos.AnyoRevolucion = anyoRevolucion;
     carta.Datos.HoraYLugar[astro::CRevol] = H;
   }
+  FijaRequisitosCarta(carta.Requisitos, LeeAjustesRequisitos());
   for (const int code : cuerpos) carta.Requisitos.Astros.set(code);
-  // The next-house orb of the settings, as the program reads it.
-  carta.Requisitos.OrbeCasaSiguiente = LeeAjustesRequisitos().OrbeCasaSiguiente;
   astro::TAspectosMostrar todos;
   for (int tipo = 1; tipo <= 7; ++tipo) todos.Aspectos.set(tipo);
   todos.AstrosA = carta.Requisitos.Astros;

@@ -21,17 +21,6 @@ namespace {
 
 bool EsPlanetaPuntuado(int code) { return code >= astro::ptSol && code <= astro::ptPluton && code != astro::ptTierra; }
 
-// The set the chart callers ask the forces for: the planets, the stars and the nodes the
-// options name.
-std::vector<int> CuerposFuerzas() {
-  const bool verdaderos = astro::LeeConfigBool("NodosVerdaderos");
-  std::vector<int> r = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11};
-  r.push_back(verdaderos ? astro::ptNodoNorteVerdadero : astro::ptNodoNorte);
-  r.push_back(verdaderos ? astro::ptNodoSurVerdadero : astro::ptNodoSur);
-  for (const int c : {astro::ptSpica, astro::ptRegulus, astro::ptAlgol}) r.push_back(c);
-  return r;
-}
-
 }  // namespace
 
 int ComandoForces(const std::vector<std::string>& args) {
@@ -46,7 +35,7 @@ int ComandoForces(const std::vector<std::string>& args) {
     if (igual != std::string::npos) astro::PonConfig(linea.substr(0, igual), linea.substr(igual + 1));
   }
   AplicaAjustes(a);
-  const std::vector<int> cuerpos = a.Tiene("bodies") ? LeeCuerpos(a.Valor("bodies")) : CuerposFuerzas();
+  const std::vector<int> cuerpos = a.Tiene("bodies") ? LeeCuerpos(a.Valor("bodies")) : std::vector<int>{};
   PreparaTablas(a);
 
   TSalida s;
@@ -55,11 +44,15 @@ int ComandoForces(const std::vector<std::string>& args) {
   H.FechaHoraUTC = LeeMomentoUTC(a, s, lat, lon);
   H.Latitud = lat;
   H.Longitud = lon;
-  for (const int code : cuerpos) carta.Requisitos.Astros.set(code);
-  // Whether the outer planets are scored and the next-house orb, as the program decides them.
+  // The set the program scores, or the asked bodies with the outer planets as the settings say.
   const TAjustesRequisitos ajustes = LeeAjustesRequisitos();
-  carta.Requisitos.PuntuaTranspersonales = ajustes.PuntuaTranspersonales;
-  carta.Requisitos.OrbeCasaSiguiente = ajustes.OrbeCasaSiguiente;
+  if (a.Tiene("bodies")) {
+    astro::TConjuntoAstros astros;
+    for (const int code : cuerpos) astros.set(code);
+    FijaRequisitosFuerzas(carta.Requisitos, ajustes, astros);
+  } else {
+    FijaRequisitosFuerzas(carta.Requisitos, ajustes);
+  }
   astro::TFuerzasPlanetas f;
   astro::CalculaFuerzas(f, carta);
 
