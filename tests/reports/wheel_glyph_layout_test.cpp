@@ -861,8 +861,8 @@ TEST(SeparaSimbolos, MovesCrowdedGlyphsByTheRule) {
       // m = 0.8 > 1.5 g = 0.75: nothing.
       {"apart", 1, 2, 5, 5.8, 180, 5, 5, 5, 5.8},
       // The Ascendant and the Midheaven never move anything, nor are moved.
-      {"Ascendente", 16, 2, 5, 5, 90, 5, 5, 5, 5},
-      {"Medio Cielo", 1, 17, 5, 5, 90, 5, 5, 5, 5},
+      {"Ascendente", astro::ptAscendente, 2, 5, 5, 90, 5, 5, 5, 5},
+      {"Medio Cielo", 1, astro::ptMedioCielo, 5, 5, 90, 5, 5, 5, 5},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
