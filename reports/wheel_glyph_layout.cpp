@@ -14,6 +14,9 @@ namespace {
 
 // Clearance between two glyph boxes, and between a box and a circle or a house number, cm.
 constexpr double kHolgura = 0.05;
+// Between two glyph boxes, and a box and a circle or a house number, in a house that has no
+// room for its glyphs with the clearance above, cm.
+constexpr double kHolguraEstrecha = 0.01;
 // Between a box and a line drawn across the band (a cusp, an axis), beyond the line's width.
 constexpr double kHolguraLinea = 0.02;
 // Between two glyphs of one track with a track further in: room for the line of the glyph
@@ -55,6 +58,17 @@ constexpr double kPasoRadialDestino = 0.05;
 constexpr double kSitiosEnUnaPista = 2.0;
 constexpr double kPuntosCruce = 1000;
 constexpr double kPuntosSolape = 1e6;
+// The places tried for the glyphs of a house the tracks cannot hold: steps along a radius,
+// cm, and along a circle, degrees; a step in along the radius weighs as much as this many
+// degrees along the circle per cm; at most this many boxes compared before the search gives up.
+constexpr double kPasoRadialSitio = 0.05;
+constexpr double kPasoAngularSitio = 0.25;
+constexpr double kPesoRadialSitio = 2.0;
+constexpr long kPresupuestoSitios = 2000000;
+// The places nearest its degree tried for a glyph besides the first on each radius, and the
+// rounds of moving each glyph nearer its degree.
+constexpr int kCercanosSitio = 6;
+constexpr int kVueltasSitio = 12;
 
 struct Rect {
   double l = 0, t = 0, r = 0, b = 0;
@@ -69,8 +83,7 @@ bool Dibujado(const TPosSimbolo& p) { return p.Colocado && !EsEje(p.Astro); }
 
 // An angle's cosine and sine, for the searches along one radius.
 struct Direccion {
-  explicit Direccion(double angulo)
-      : c(std::cos(angulo * tk::kGradARad)), s(std::sin(angulo * tk::kGradARad)) {}
+  explicit Direccion(double angulo) : c(std::cos(angulo * tk::kGradARad)), s(std::sin(angulo * tk::kGradARad)) {}
   double c, s;
 };
 
@@ -301,8 +314,7 @@ bool MismaCasa(const TMiembro& x, const TMiembro& y) { return std::fabs(x.sector
 // on that side, or past it while that one, like a house of a few degrees between two cusps
 // or beside an axis' arrowhead, has no place for the member's box alone at or below its
 // radius; and whether it holds it.
-std::pair<TSector, bool> Destino(const TMiembro& x, bool antes, const TGeometriaRueda& g,
-                                 const TBandaSimbolos& banda) {
+std::pair<TSector, bool> Destino(const TMiembro& x, bool antes, const TGeometriaRueda& g, const TBandaSimbolos& banda) {
   const double margen = kHolguraLinea + SemigrosorMaximo(banda);
   const auto cabe = [&](const TSector& s) {
     for (double rho = x.tope; rho > banda.Interior; rho -= kPasoRadialDestino) {
@@ -503,6 +515,15 @@ class TDisposicion {
       Reparte(q, fin);
       q = fin;
     }
+    // A house whose glyphs the tracks leave on a line, out of it or over each other.
+    for (std::size_t q = 0; q < n;) {
+      std::size_t fin = q + 1;
+      while (fin < n && MismaCasa(m_[fin], m_[q])) ++fin;
+      bool falta = false;
+      for (std::size_t r = q; r < fin && !falta; ++r) falta = !Libre(r);
+      if (falta && m_[q].sector.Desde > -1e17 && !BuscaSitios(q, fin, kHolgura)) BuscaSitios(q, fin, kHolguraEstrecha);
+      q = fin;
+    }
   }
 
   // Whether member q lies clear of the band's circles, lines and obstacles and of the other
@@ -589,6 +610,131 @@ class TDisposicion {
     std::copy(elegido.begin(), elegido.end(), m_.begin() + static_cast<std::ptrdiff_t>(i0));
   }
 
+  // Members [i0, i1), the glyphs of one house, laid anywhere in its sector of the band, each
+  // clear of the band's circles, lines and obstacles (by `holgura`) and of the other glyphs,
+  // further along the ring than the one before it in the order of their bodies. Glyph by glyph,
+  // each tries its first free place on each radius and its free places nearest its degree, kept
+  // only while every later glyph still has a free place after it, the earlier ones trying their
+  // next places where that fails; every layout found then has each glyph in turn moved to the
+  // free place nearest its degree between its neighbours, and the first whose lines to the
+  // degrees pass clear of the other glyphs is taken. The search stops after a bounded number of
+  // boxes compared. True when it took a layout.
+  bool BuscaSitios(std::size_t i0, std::size_t i1, double holgura) {
+    struct Sitio {
+      double theta, rho, coste;
+      Rect caja;
+    };
+    const std::size_t n = i1 - i0;
+    // Each glyph's places by radius, outermost first, each radius' places by angle; and all
+    // of them by their distance from the glyph's degree.
+    std::vector<std::vector<std::vector<Sitio>>> filas(n);
+    std::vector<std::vector<const Sitio*>> porCoste(n);
+    for (std::size_t j = 0; j < n; ++j) {
+      const TMiembro& x = m_[i0 + j];
+      for (double rho = banda_.Exterior; rho > banda_.Interior; rho -= kPasoRadialSitio) {
+        std::vector<Sitio> fila;
+        const auto [desde, hasta] = LimitesEnSector(*x.p, rho, x.sector, margenCuspide_, g_);
+        for (double t = desde; t <= hasta; t += kPasoAngularSitio) {
+          const Rect c = CajaEn(*x.p, EnRueda(g_, t, rho));
+          if (!CabeEnBanda(c, g_, banda_, holgura)) continue;
+          bool libre = true;
+          for (std::size_t r = 0; r < m_.size() && libre; ++r)
+            if ((r < i0 || r >= i1) && Solapan(c, Caja(r), holgura)) libre = false;
+          if (libre) fila.push_back({t, rho, std::fabs(t - x.a) + kPesoRadialSitio * std::fabs(x.tope - rho), c});
+        }
+        if (!fila.empty()) filas[j].push_back(std::move(fila));
+      }
+      for (const std::vector<Sitio>& fila : filas[j])
+        for (const Sitio& s : fila) porCoste[j].push_back(&s);
+      if (porCoste[j].empty()) return false;
+      std::stable_sort(porCoste[j].begin(), porCoste[j].end(),
+                       [](const Sitio* u, const Sitio* v) { return u->coste < v->coste; });
+    }
+    long presupuesto = kPresupuestoSitios;
+    const auto libre = [&](const Sitio& s, const std::vector<const Sitio*>& puestos, std::size_t salvo) {
+      for (std::size_t i = 0; i < puestos.size(); ++i) {
+        if (i == salvo || !puestos[i]) continue;
+        --presupuesto;
+        if (Solapan(s.caja, puestos[i]->caja, holgura)) return false;
+      }
+      return true;
+    };
+    // Glyph j's places tried after angle `despues`: the first free one on each radius and the
+    // free ones nearest its degree.
+    const auto opciones = [&](std::size_t j, double despues, const std::vector<const Sitio*>& puestos) {
+      std::vector<const Sitio*> r;
+      for (const std::vector<Sitio>& fila : filas[j])
+        for (const Sitio& s : fila)
+          if (s.theta > despues && libre(s, puestos, n)) {
+            r.push_back(&s);
+            break;
+          }
+      int cercanos = 0;
+      for (const Sitio* s : porCoste[j]) {
+        if (cercanos >= kCercanosSitio || presupuesto < 0) break;
+        if (s->theta > despues && libre(*s, puestos, n)) {
+          r.push_back(s);
+          ++cercanos;
+        }
+      }
+      return r;
+    };
+    // Whether glyph l has a free place after angle `despues`.
+    const auto tieneSitio = [&](std::size_t l, double despues, const std::vector<const Sitio*>& puestos) {
+      for (const Sitio* s : porCoste[l])
+        if (s->theta > despues && libre(*s, puestos, n)) return true;
+      return false;
+    };
+    // Each glyph in turn moved to the free place nearest its degree between its neighbours.
+    const auto acerca = [&](std::vector<const Sitio*>& puestos) {
+      for (int vuelta = 0; vuelta < kVueltasSitio; ++vuelta) {
+        bool cambio = false;
+        for (std::size_t j = 0; j < n; ++j) {
+          const double desde = j ? puestos[j - 1]->theta : -1e18, hasta = j + 1 < n ? puestos[j + 1]->theta : 1e18;
+          for (const Sitio* s : porCoste[j]) {
+            if (s->coste >= puestos[j]->coste || presupuesto < 0) break;
+            if (s->theta > desde && s->theta < hasta && libre(*s, puestos, j)) {
+              puestos[j] = s;
+              cambio = true;
+              break;
+            }
+          }
+        }
+        if (!cambio) break;
+      }
+    };
+    const std::vector<TMiembro> antes(m_.begin() + static_cast<std::ptrdiff_t>(i0),
+                                      m_.begin() + static_cast<std::ptrdiff_t>(i1));
+    const double puntosAntes = Puntos(i0, i1, 1e18);
+    // A layout is taken only when every line to a degree passes clear of the other glyphs.
+    const auto toma = [&](std::vector<const Sitio*> puestos) {
+      acerca(puestos);
+      for (std::size_t j = 0; j < n; ++j) {
+        m_[i0 + j].theta = puestos[j]->theta;
+        m_[i0 + j].rho = puestos[j]->rho;
+      }
+      presupuesto -= static_cast<long>(n * m_.size());
+      const double p = Puntos(i0, i1, 1e18);
+      if (p < kPuntosCruce && p < puntosAntes) return true;
+      std::copy(antes.begin(), antes.end(), m_.begin() + static_cast<std::ptrdiff_t>(i0));
+      return false;
+    };
+    std::vector<const Sitio*> puestos;
+    const auto coloca = [&](const auto& sigue, std::size_t j, double despues) -> bool {
+      if (j == n) return toma(puestos);
+      for (const Sitio* s : opciones(j, despues, puestos)) {
+        if (presupuesto < 0) return false;
+        puestos.push_back(s);
+        bool cabenLosDemas = true;
+        for (std::size_t l = j + 1; l < n && cabenLosDemas; ++l) cabenLosDemas = tieneSitio(l, s->theta, puestos);
+        if (cabenLosDemas && sigue(sigue, j + 1, s->theta)) return true;
+        puestos.pop_back();
+      }
+      return false;
+    };
+    return coloca(coloca, 0, -1e18);
+  }
+
   // The angles at which the lines of the members leave the lane for their glyphs (see Codo),
   // growing with the members' order so the lines never cross.
   std::vector<double> Codos() const {
@@ -657,8 +803,8 @@ class TDisposicion {
   bool Desplazado(std::size_t q) const { return std::fabs(m_[q].theta - m_[q].a) > kToleranciaAngulo; }
   // The boxes member q's line, leaving the lane at angle `codo`, passes through.
   int CrucesDeLinea(std::size_t q, double codo) const {
-    const std::vector<Punto> l = LineaConCodo(*m_[q].p, EnRueda(g_, m_[q].theta, m_[q].rho), m_[q].a,
-                                              banda_.RadioGrado, codo, radioCodo_, g_);
+    const std::vector<Punto> l =
+        LineaConCodo(*m_[q].p, EnRueda(g_, m_[q].theta, m_[q].rho), m_[q].a, banda_.RadioGrado, codo, radioCodo_, g_);
     int cruces = 0;
     for (std::size_t k = 0; k + 1 < l.size(); ++k) {
       for (std::size_t r = 0; r < m_.size(); ++r)
@@ -1089,8 +1235,10 @@ void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, cons
   TBandaSimbolos conCarril = banda;
   const bool haciaDentro = banda.RadioGrado >= banda.Exterior - 1e-9;
   const double radioCodo = banda.RadioGrado + (haciaDentro ? -kCarril : kCarril);
-  if (haciaDentro) conCarril.Exterior = std::min(banda.Exterior, radioCodo);
-  else conCarril.Interior = std::max(banda.Interior, radioCodo);
+  if (haciaDentro)
+    conCarril.Exterior = std::min(banda.Exterior, radioCodo);
+  else
+    conCarril.Interior = std::max(banda.Interior, radioCodo);
   TDisposicion disposicion(m, g, conCarril, radioCodo);
   const auto dispone = [&] {
     for (TMiembro& x : m) {
@@ -1163,9 +1311,9 @@ void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, cons
 }
 
 TLineaGrado LineaAlGrado(const TPosSimbolo& p, const TGeometriaRueda& g, double anguloRueda, double radioGrado) {
-  const std::vector<Punto> l =
-      p.ConCodo ? LineaConCodo(p, {p.X, p.Y}, anguloRueda, radioGrado, p.AnguloCodo, p.RadioCodo, g)
-                : LineaGrado(p, {p.X, p.Y}, anguloRueda, radioGrado, g);
+  const std::vector<Punto> l = p.ConCodo
+                                   ? LineaConCodo(p, {p.X, p.Y}, anguloRueda, radioGrado, p.AnguloCodo, p.RadioCodo, g)
+                                   : LineaGrado(p, {p.X, p.Y}, anguloRueda, radioGrado, g);
   TLineaGrado r;
   for (const Punto& x : l) r.Puntos.push_back({static_cast<float>(x.x), static_cast<float>(x.y)});
   return r;

@@ -152,7 +152,8 @@ struct Segmento {
 struct LineasDePagina {
   explicit LineasDePagina(const doc::tDoc& d) {
     for (const auto& it : d.Pages[0]->Items)
-      if (it->ItemType == doc::itLine) lineas.push_back({it->Left, it->Top, it->Left + it->Width, it->Top + it->Height});
+      if (it->ItemType == doc::itLine)
+        lineas.push_back({it->Left, it->Top, it->Left + it->Width, it->Top + it->Height});
     for (std::size_t k = 0; k < lineas.size(); ++k) {
       extremos.push_back({lineas[k].x1, k});
       extremos.push_back({lineas[k].x2, k});
@@ -212,8 +213,10 @@ bool Atraviesa(const Segmento& s, const Caja& c) {
       continue;
     }
     const double t = q[e] / p[e];
-    if (p[e] < 0) t0 = std::max(t0, t);
-    else t1 = std::min(t1, t);
+    if (p[e] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
     if (t0 >= t1) return false;
   }
   return true;
@@ -477,8 +480,8 @@ TEST_F(DisposicionGlifos, LinesToTheDegreesPassClearOfTheOtherGlyphs) {
     bool revolucion;
     int cruzan = 0;
   };
-  const CasoDiez diez[] = {{355, false}, {100, false, 2}, {85, false}, {265, false},   {175, false},
-                           {220, false, 1}, {40, false, 1}, {85, true},  {355, true}, {220, true}};
+  const CasoDiez diez[] = {{355, false},    {100, false, 2}, {85, false}, {265, false}, {175, false},
+                           {220, false, 1}, {40, false, 1},  {85, true},  {355, true},  {220, true}};
   for (const CasoDiez& c : diez) {
     SCOPED_TRACE("ten bodies from " + std::to_string(c.desde) + (c.revolucion ? " with a return" : ""));
     cruces += CompruebaLineas(*d_, DibujaDiezCuerpos(c.desde, c.revolucion), c.cruzan);
@@ -543,10 +546,9 @@ std::pair<double, double> Sector(const std::vector<double>& cuspides, double ang
 // Whether `anchoGrados` of a ring hold n glyphs: a glyph with its degree label needs 0.85 cm
 // along its ring, and every ring holds two tracks of them; a house holds its n glyphs when its
 // arc, on the circle 0.9 of the way out its ring (where a glyph alone is drawn), is at least
-// that for each glyph of the fuller track and one more (the room its cusps' lines and an
-// axis' arrowhead take).
+// that for each glyph of the fuller track, and 0.3 cm more for its cusps' lines.
 bool Caben(double anchoGrados, const Anillo& a, int n) {
-  return anchoGrados * kRad * 0.9 * a.exterior >= 0.85 * ((n + 1) / 2 + 1);
+  return anchoGrados * kRad * 0.9 * a.exterior >= 0.85 * ((n + 1) / 2) + 0.3;
 }
 
 // Whether `dentro` holds for a house beside `casa` (first cusp, width), or for the one past
@@ -610,7 +612,7 @@ int CompruebaLineasYCasas(const std::vector<Glifo>& glifos, const astro::TCartaA
       return true;
     };
     const bool enLaSuya = dentro({propio, anchoPropio});
-    if (vecino      ? !dentro(anterior) && !dentro(siguiente)
+    if (vecino       ? !dentro(anterior) && !dentro(siguiente)
         : puedeSalir ? !enLaSuya && !DentroDeVecina(cuspides, {propio, anchoPropio}, g.anillo, dentro)
                      : !enLaSuya) {
       ADD_FAILURE() << (vecino ? "outside the houses beside its own " : "outside its house ") << propio << "º + "
@@ -642,9 +644,9 @@ TEST_F(DisposicionGlifos, GlyphsStayOffTheLinesInsideTheirHouses) {
     std::vector<EnLaCasaVecina> vecinos = {};
   };
   // The stellium's house 4 (276º-309º of the drawing) in the narrow natal ring of a return
-  // wheel holds four of its six glyphs with their labels: the Moon's and the Sun's, nearest
-  // the IC, go over it into house 3.
-  const std::vector<EnLaCasaVecina> estelio = {{"Luna", false}, {"Sol", false}};
+  // wheel holds five of its six glyphs with their labels: the Moon's, nearest the IC, goes
+  // over it into house 3.
+  const std::vector<EnLaCasaVecina> estelio = {{"Luna", false}};
   const Caso casos[] = {
       {"Oslo 2025-03-21 13:12 UTC", carta(2025, 3, 21, 13, 12, 59.91, 10.75)},
       {"1788-12-01 11:11 UTC at 70.66N 23.68E", carta(1788, 12, 1, 11, 11, 70.66, 23.68), 1},
@@ -748,15 +750,20 @@ TEST_F(DisposicionGlifos, AGlyphAwayFromItsDegreeAlwaysHasItsLeader) {
 // 67.6S (Uranus on the cusp-2 line and the Ascendant's arrowhead, the "1" and "7" struck by
 // their cusps), 1910 at 77.47N with its 1945 return (the return Moon), Bodø 1933 with its
 // 2048 return (the return's Midheaven 1.6º from its Ascendant: "10", "11" and "12" stacked).
+// In the 1910 wheel the natal house 12, 14.5º under the Ascendant's arrowhead and beside its
+// number, has no room for Jupiter and the Moon in their order: the Moon goes over its cusp.
 TEST_F(DisposicionGlifos, NarrowHousesKeepGlyphsAndNumbersOffTheLines) {
   const auto carta = [](auto... a) { return CartaPrimeraEjecucion(a...); };
   struct Caso {
     const char* que;
     astro::TCartaAstral carta;
+    std::vector<EnLaCasaVecina> sinSitio = {};
   };
   const Caso casos[] = {
       {"1911-02-28 18:11 UTC at 67.6S 62.87E", carta(1911, 2, 28, 18, 11, -67.6, 62.87)},
-      {"1910-02-27 05:03 UTC at 77.47N 69.23W with its 1945 return", carta(1910, 2, 27, 5, 3, 77.47, -69.23, 1945)},
+      {"1910-02-27 05:03 UTC at 77.47N 69.23W with its 1945 return",
+       carta(1910, 2, 27, 5, 3, 77.47, -69.23, 1945),
+       {{"Luna", false}}},
       {"Bodø 1933-01-21 12:00 UTC with its 2048 return", carta(1933, 1, 21, 12, 0, 67.28, 14.40, 2048)},
   };
   int fallos = 0, numeros = 0;
@@ -764,11 +771,38 @@ TEST_F(DisposicionGlifos, NarrowHousesKeepGlyphsAndNumbersOffTheLines) {
     SCOPED_TRACE(c.que);
     const std::vector<Glifo> glifos = Dibuja(c.carta, astro::EfemerideReal());
     CompruebaGlifos(*d_, glifos, c.carta.Requisitos.RevolucionSolar ? 24 : 12, Tendido(12, 4.57));
-    fallos += CompruebaLineasYCasas(glifos, calculada_, {}, SinSitioEnSuCasa(glifos, calculada_));
+    std::vector<EnLaCasaVecina> sinSitio = SinSitioEnSuCasa(glifos, calculada_);
+    sinSitio.insert(sinSitio.end(), c.sinSitio.begin(), c.sinSitio.end());
+    fallos += CompruebaLineasYCasas(glifos, calculada_, {}, sinSitio);
     numeros += CompruebaNumeros(*d_, calculada_);
   }
   EXPECT_EQ(fallos, 0);
   EXPECT_EQ(numeros, 0);
+}
+
+// Crowded houses of solar-return wheels, whose glyphs the fixed track patterns could not lay
+// in the narrow natal ring: four wheels of the random sample. Every glyph is drawn inside its
+// own house.
+TEST_F(DisposicionGlifos, CrowdedReturnHousesKeepTheirGlyphs) {
+  const auto carta = [](auto... a) { return CartaPrimeraEjecucion(a...); };
+  struct Caso {
+    const char* que;
+    astro::TCartaAstral carta;
+  };
+  const Caso casos[] = {
+      {"1929-12-26 07:21 UTC at 5.94N 2.40E with its 1948 return", carta(1929, 12, 26, 7, 21, 5.94, 2.40, 1948)},
+      {"1945-06-20 11:29 UTC at 2.01N 28.58E with its 1950 return", carta(1945, 6, 20, 11, 29, 2.01, 28.58, 1950)},
+      {"1947-06-16 13:21 UTC at 2.91S 64.20W with its 1975 return", carta(1947, 6, 16, 13, 21, -2.91, -64.20, 1975)},
+      {"2061-12-12 19:04 UTC at 8.48N 167.35W with its 2085 return", carta(2061, 12, 12, 19, 4, 8.48, -167.35, 2085)},
+  };
+  int fallos = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    const std::vector<Glifo> glifos = Dibuja(c.carta, astro::EfemerideReal());
+    CompruebaGlifos(*d_, glifos, 24, Tendido(12, 4.57));
+    fallos += CompruebaLineasYCasas(glifos, calculada_);
+  }
+  EXPECT_EQ(fallos, 0);
 }
 
 // Wheels as the first run draws them at random moments of 1900–2097 and places at 34ºS–60ºN,
@@ -799,9 +833,9 @@ TEST_P(MuestraRuedas, RandomWheelsKeepEveryGlyphInItsHouse) {
     if (revolucion) que += " --return " + std::to_string(revolucion);
     SCOPED_TRACE(que);
     const int antes = resultado.total_part_count();
-    const std::vector<Glifo> glifos = Dibuja(
-        CartaReal(anyo, mes, dia, hora, latitud, longitud, revolucion, minuto, kCuerposPrimeraEjecucion),
-        astro::EfemerideReal());
+    const std::vector<Glifo> glifos =
+        Dibuja(CartaReal(anyo, mes, dia, hora, latitud, longitud, revolucion, minuto, kCuerposPrimeraEjecucion),
+               astro::EfemerideReal());
     CompruebaGlifos(*d_, glifos, revolucion ? 24 : 12, Tendido(12, 4.57));
     CompruebaLineasYCasas(glifos, calculada_, {}, SinSitioEnSuCasa(glifos, calculada_));
     CompruebaNumeros(*d_, calculada_);
@@ -861,8 +895,8 @@ TEST(SeparaSimbolos, MovesCrowdedGlyphsByTheRule) {
       // m = 0.8 > 1.5 g = 0.75: nothing.
       {"apart", 1, 2, 5, 5.8, 180, 5, 5, 5, 5.8},
       // The Ascendant and the Midheaven never move anything, nor are moved.
-      {"Ascendente", 16, 2, 5, 5, 90, 5, 5, 5, 5},
-      {"Medio Cielo", 1, 17, 5, 5, 90, 5, 5, 5, 5},
+      {"Ascendente", astro::ptAscendente, 2, 5, 5, 90, 5, 5, 5, 5},
+      {"Medio Cielo", 1, astro::ptMedioCielo, 5, 5, 90, 5, 5, 5, 5},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
