@@ -171,7 +171,7 @@ void TFormConfigTerminos::CargaSiPrimeraVez() {
 }
 
 void TFormConfigTerminos::BotonResetConfigClick() {
-  if (!PreguntaRestablecerDignidad(this)) return;
+  if (!PreguntaRestablecerPagina(this, /*tipo=*/0)) return;
   RestablecePagina(this);
   AjustaTodosTerminos();
 }
