@@ -7,7 +7,7 @@
 #include "document/gui/glyph_drawing.h"
 #include "document/gui/preview_glyphs.h"
 #include "toolkit/gui/own_button.h"
-#include "toolkit/img/hex_images.h"
+#include "toolkit/img/png_decoder.h"
 
 namespace {
 

@@ -116,7 +116,7 @@ TFormConfigDomicilio::TFormConfigDomicilio(QWidget* padre) : TPaginaConfig(padre
 }
 
 void TFormConfigDomicilio::BotonResetConfigClick() {
-  if (PreguntaRestablecerDignidad(this)) RestablecePagina(this);
+  if (PreguntaRestablecerPagina(this, /*tipo=*/0)) RestablecePagina(this);
 }
 
 void TFormConfigDomicilio::ComboConfigChange(QComboBox* combo) { ComboConfigDomicilioExaltacionChange(combo); }

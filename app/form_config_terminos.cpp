@@ -34,20 +34,6 @@ constexpr const char* kPtolomeo = QT_TRANSLATE_NOOP("TFormConfigTerminos", "Tabl
 constexpr std::initializer_list<int> kRegentes = {astro::ptMercurio, astro::ptVenus, astro::ptMarte, astro::ptJupiter,
                                                   astro::ptSaturno};
 
-// Ptolemy's terms: the last degree of terms 1..4 and the rulers of terms 1..5, canonical.
-constexpr int kFinPtolomeo[12][4] = {
-    {5, 13, 20, 25}, {7, 14, 21, 25}, {6, 12, 20, 24}, {5, 12, 19, 26}, {5, 12, 18, 24}, {6, 12, 17, 23},
-    {5, 10, 18, 23}, {5, 13, 20, 26}, {7, 13, 18, 24}, {5, 11, 18, 24}, {5, 11, 19, 24}, {7, 13, 19, 25},
-};
-constexpr const char* kRegentesPtolomeo[12][5] = {
-    {"Jupiter", "Venus", "Mercurio", "Marte", "Saturno"}, {"Venus", "Mercurio", "Jupiter", "Saturno", "Marte"},
-    {"Mercurio", "Jupiter", "Venus", "Saturno", "Marte"}, {"Marte", "Jupiter", "Mercurio", "Venus", "Saturno"},
-    {"Saturno", "Mercurio", "Venus", "Jupiter", "Marte"}, {"Mercurio", "Venus", "Jupiter", "Saturno", "Marte"},
-    {"Saturno", "Venus", "Jupiter", "Mercurio", "Marte"}, {"Marte", "Jupiter", "Venus", "Mercurio", "Saturno"},
-    {"Jupiter", "Venus", "Mercurio", "Saturno", "Marte"}, {"Venus", "Mercurio", "Jupiter", "Marte", "Saturno"},
-    {"Saturno", "Mercurio", "Venus", "Jupiter", "Marte"}, {"Venus", "Jupiter", "Mercurio", "Marte", "Saturno"},
-};
-
 constexpr int kAltoFila = 19;
 
 std::string Nombre(const QObject* o) { return o->objectName().toStdString(); }
@@ -154,15 +140,7 @@ TFormConfigTerminos::TFormConfigTerminos(QWidget* padre) : TPaginaConfig(padre) 
 
 std::string TFormConfigTerminos::TablaDoroteo() { return astro::BloqueConfigPorDefecto(astro::bcTerminos); }
 
-std::string TFormConfigTerminos::TablaPtolomeo() {
-  std::string r;
-  for (int s = 0; s < 12; ++s) {
-    const std::string base = "Termino" + astro::NomConfigSigno(s);
-    for (int n = 0; n < 4; ++n) r += base + std::to_string(n + 1) + "fin=" + std::to_string(kFinPtolomeo[s][n]) + "\n";
-    for (int n = 0; n < 5; ++n) r += base + "Planeta" + std::to_string(n + 1) + "=" + kRegentesPtolomeo[s][n] + "\n";
-  }
-  return r;
-}
+std::string TFormConfigTerminos::TablaPtolomeo() { return astro::TablaTerminos(astro::ttPtolomeo); }
 
 void TFormConfigTerminos::CargaSiPrimeraVez() {
   const bool primera = PrimeraVez();
@@ -171,7 +149,7 @@ void TFormConfigTerminos::CargaSiPrimeraVez() {
 }
 
 void TFormConfigTerminos::BotonResetConfigClick() {
-  if (!PreguntaRestablecerDignidad(this)) return;
+  if (!PreguntaRestablecerPagina(this, /*tipo=*/0)) return;
   RestablecePagina(this);
   AjustaTodosTerminos();
 }

@@ -115,7 +115,7 @@ TFormConfigTriplicidadDecanatos::TFormConfigTriplicidadDecanatos(QWidget* padre)
 }
 
 void TFormConfigTriplicidadDecanatos::BotonResetConfigClick() {
-  if (PreguntaRestablecerDignidad(this)) RestablecePagina(this);
+  if (PreguntaRestablecerPagina(this, /*tipo=*/0)) RestablecePagina(this);
 }
 
 void TFormConfigTriplicidadDecanatos::ComboConfigTripDecaChange(QComboBox* combo) {

@@ -288,6 +288,16 @@ std::vector<astro::TBloqueConfig> BloquesDePagina(std::string_view nombrePagina)
   return r;
 }
 
+bool PreguntaRestablecerPagina(QWidget* pagina, unsigned char tipo) {
+  const std::string pregunta =
+      QCoreApplication::translate("TPaginaConfig",
+                                  "¿Quieres BORRAR todas las configuraciones de esta página y \r\n"
+                                  "restablecer las opciones originales?")
+          .toStdString();
+  const std::string titulo = QCoreApplication::translate("TPaginaConfig", "Confirmar").toStdString();
+  return tk::PreguntaSiNo(pagina, pregunta, titulo, tipo);
+}
+
 void RestablecePagina(QWidget* pagina) {
   if (!pagina) return;
   for (astro::TBloqueConfig b : BloquesDePagina(Nombre(pagina)))
@@ -426,13 +436,7 @@ void TPaginaConfig::CargaSiPrimeraVez() {
 }
 
 void TPaginaConfig::BotonResetConfigClick() {
-  const std::string pregunta =
-      QCoreApplication::translate("TPaginaConfig",
-                                  "¿Quieres BORRAR todas las configuraciones de esta página y \r\n"
-                                  "restablecer las opciones originales?")
-          .toStdString();
-  const std::string titulo = QCoreApplication::translate("TPaginaConfig", "Confirmar").toStdString();
-  if (tk::PreguntaSiNo(this, pregunta, titulo)) RestablecePagina(this);
+  if (PreguntaRestablecerPagina(this, /*tipo=*/3)) RestablecePagina(this);
 }
 
 void TPaginaConfig::TerminaEdicion() {

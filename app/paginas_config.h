@@ -150,6 +150,9 @@ void ColoreaTxtPuntos(bd::TEditBD* edit);
 void ColoreaTxtOrbe(bd::TEditBD* edit);
 // The default blocks a page name selects, in writing order.
 std::vector<astro::TBloqueConfig> BloquesDePagina(std::string_view nombrePagina);
+// The reset question every page asks before RestablecePagina, with the box kind `tipo` of
+// tk::PreguntaSiNo (the dignity pages' warning, the others' question); true on yes.
+bool PreguntaRestablecerPagina(QWidget* pagina, unsigned char tipo);
 // Stores the page's default blocks, then fills and tints it again.
 void RestablecePagina(QWidget* pagina);
 // The display name of the body of a stored value; empty, "x" and "X" come back as they are.

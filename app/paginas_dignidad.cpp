@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFont>
 #include <QListView>
 #include <QPalette>
@@ -10,7 +9,6 @@
 #include "astro/chart_points.h"
 #include "data/gui/edit_bd.h"
 #include "toolkit/core/colors.h"
-#include "toolkit/core/messages.h"
 #include "toolkit/gui/controls.h"
 
 int ColorFilaSigno(int signo) {
@@ -74,16 +72,6 @@ void RellenaItemsAstros(QComboBox* combo, std::initializer_list<int> astros, boo
   for (int code : astros) combo->setItemText(i++, QString::fromStdString(astro::NombreAstro(code)));
   // Adding the first item chooses it; until a value is put in, nothing is chosen.
   if (nuevo) combo->setCurrentIndex(-1);
-}
-
-bool PreguntaRestablecerDignidad(QWidget* pagina) {
-  const std::string pregunta =
-      QCoreApplication::translate("TPaginaConfig",
-                                  "¿Quieres BORRAR todas las configuraciones de esta página y \r\n"
-                                  "restablecer las opciones originales?")
-          .toStdString();
-  const std::string titulo = QCoreApplication::translate("TPaginaConfig", "Confirmar").toStdString();
-  return tk::PreguntaSiNo(pagina, pregunta, titulo, /*tipo=*/0);
 }
 
 bd::TEditBD* BuscaEdit(const QWidget* pagina, std::string_view nombre) {

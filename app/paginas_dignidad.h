@@ -35,7 +35,5 @@ QComboBox* NuevoComboAstros(QWidget* padre, const QString& nombre, int color, bo
 // Item 0 "x" when conX, then the display names of the bodies; the chosen item stays chosen and
 // shows in the current language.
 void RellenaItemsAstros(QComboBox* combo, std::initializer_list<int> astros, bool conX);
-// The reset question of every page, asked with the warning icon; true on yes.
-bool PreguntaRestablecerDignidad(QWidget* pagina);
 // The window's edit of that name (ignoring case); null when there is none or it is no TEditBD.
 bd::TEditBD* BuscaEdit(const QWidget* pagina, std::string_view nombre);

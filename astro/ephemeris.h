@@ -87,7 +87,6 @@ TMatriz3 MatrizPrecesion(const TFechaJuliana& F);
 TVector3 AplicaMatriz(const TMatriz3& P, const TVector3& v);
 // Equator to ecliptic by an obliquity in radians.
 TVector3 RotaAEclipticaFecha(const TVector3& v, double oblicuidad);
-constexpr double ArcsecToRadians(double x) { return x / 3600.0 * kGradARad; }
 
 // The positions and houses the chart computation and the scoring read.
 class Efemeride {

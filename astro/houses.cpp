@@ -10,8 +10,6 @@ namespace astro {
 
 namespace {
 
-constexpr double kSegundosArcoARad = kPi / 648000.0;
-
 double Grados(double radianes) { return ReduceGrados(radianes * kRadAGrad); }
 
 // The intermediate cusps: index 1..12, fraction, below the horizon, forward, and the first

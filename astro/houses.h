@@ -23,7 +23,7 @@ inline constexpr int kMaxIteracionesPlacidus = 30;
 // minute the reports print. From about 55° of latitude the slowest cusps reach the cap before
 // the tolerance, up to 4" from their limit just below the polar circles; beyond them a cusp
 // whose iteration swings between estimates moves by degrees.
-inline constexpr double kToleranciaAsentadaPlacidus = 10.0 / 3600.0 * kGradARad;  // radians
+inline constexpr double kToleranciaAsentadaPlacidus = ArcsecToRadians(10.0);  // radians
 
 // The twelve cusps. The output is cleared first. False (cusps all 0) only for a latitude or
 // longitude that is not finite or a latitude beyond ±90°; otherwise true, also at polar

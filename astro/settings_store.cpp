@@ -93,18 +93,43 @@ constexpr const char* kExaltaciones[12][2] = {
     {"Sol", "x"},     {"Luna", "x"},  {"x", "x"}, {"Jupiter", "x"},    {"x", "Neptuno"}, {"Mercurio", "x"},
     {"Saturno", "x"}, {"x", "Urano"}, {"x", "x"}, {"Marte", "Pluton"}, {"x", "x"},       {"Venus", "x"},
 };
-constexpr int kFinTerminos[12][4] = {
-    {5, 11, 19, 24}, {7, 13, 21, 26}, {5, 11, 16, 23},  {6, 12, 18, 25}, {5, 10, 17, 23}, {6, 16, 20, 27},
-    {5, 13, 20, 27}, {6, 10, 18, 23}, {11, 16, 20, 25}, {6, 13, 21, 25}, {6, 12, 19, 24}, {11, 15, 18, 27},
+// The terms of each sign, by Dorotheus (the defaults) and by Ptolemy: the last degree of
+// terms 1..4 and the rulers of terms 1..5, canonical.
+struct TTerminosSigno {
+  int fin[4];
+  const char* regentes[5];
 };
-constexpr const char* kRegentesTerminos[12][5] = {
-    {"Jupiter", "Venus", "Mercurio", "Marte", "Saturno"}, {"Venus", "Mercurio", "Jupiter", "Saturno", "Marte"},
-    {"Mercurio", "Jupiter", "Venus", "Marte", "Saturno"}, {"Marte", "Venus", "Mercurio", "Jupiter", "Saturno"},
-    {"Jupiter", "Venus", "Saturno", "Mercurio", "Marte"}, {"Mercurio", "Venus", "Jupiter", "Marte", "Saturno"},
-    {"Saturno", "Mercurio", "Jupiter", "Venus", "Marte"}, {"Marte", "Venus", "Mercurio", "Jupiter", "Saturno"},
-    {"Jupiter", "Venus", "Mercurio", "Saturno", "Marte"}, {"Mercurio", "Jupiter", "Venus", "Saturno", "Marte"},
-    {"Mercurio", "Venus", "Jupiter", "Marte", "Saturno"}, {"Venus", "Jupiter", "Mercurio", "Marte", "Saturno"},
-};
+constexpr TTerminosSigno kTerminos[2][12] = {
+    {
+        // ttDoroteo
+        {{5, 11, 19, 24}, {"Jupiter", "Venus", "Mercurio", "Marte", "Saturno"}},
+        {{7, 13, 21, 26}, {"Venus", "Mercurio", "Jupiter", "Saturno", "Marte"}},
+        {{5, 11, 16, 23}, {"Mercurio", "Jupiter", "Venus", "Marte", "Saturno"}},
+        {{6, 12, 18, 25}, {"Marte", "Venus", "Mercurio", "Jupiter", "Saturno"}},
+        {{5, 10, 17, 23}, {"Jupiter", "Venus", "Saturno", "Mercurio", "Marte"}},
+        {{6, 16, 20, 27}, {"Mercurio", "Venus", "Jupiter", "Marte", "Saturno"}},
+        {{5, 13, 20, 27}, {"Saturno", "Mercurio", "Jupiter", "Venus", "Marte"}},
+        {{6, 10, 18, 23}, {"Marte", "Venus", "Mercurio", "Jupiter", "Saturno"}},
+        {{11, 16, 20, 25}, {"Jupiter", "Venus", "Mercurio", "Saturno", "Marte"}},
+        {{6, 13, 21, 25}, {"Mercurio", "Jupiter", "Venus", "Saturno", "Marte"}},
+        {{6, 12, 19, 24}, {"Mercurio", "Venus", "Jupiter", "Marte", "Saturno"}},
+        {{11, 15, 18, 27}, {"Venus", "Jupiter", "Mercurio", "Marte", "Saturno"}},
+    },
+    {
+        // ttPtolomeo
+        {{5, 13, 20, 25}, {"Jupiter", "Venus", "Mercurio", "Marte", "Saturno"}},
+        {{7, 14, 21, 25}, {"Venus", "Mercurio", "Jupiter", "Saturno", "Marte"}},
+        {{6, 12, 20, 24}, {"Mercurio", "Jupiter", "Venus", "Saturno", "Marte"}},
+        {{5, 12, 19, 26}, {"Marte", "Jupiter", "Mercurio", "Venus", "Saturno"}},
+        {{5, 12, 18, 24}, {"Saturno", "Mercurio", "Venus", "Jupiter", "Marte"}},
+        {{6, 12, 17, 23}, {"Mercurio", "Venus", "Jupiter", "Saturno", "Marte"}},
+        {{5, 10, 18, 23}, {"Saturno", "Venus", "Jupiter", "Mercurio", "Marte"}},
+        {{5, 13, 20, 26}, {"Marte", "Jupiter", "Venus", "Mercurio", "Saturno"}},
+        {{7, 13, 18, 24}, {"Jupiter", "Venus", "Mercurio", "Saturno", "Marte"}},
+        {{5, 11, 18, 24}, {"Venus", "Mercurio", "Jupiter", "Marte", "Saturno"}},
+        {{5, 11, 19, 24}, {"Saturno", "Mercurio", "Venus", "Jupiter", "Marte"}},
+        {{7, 13, 19, 25}, {"Venus", "Jupiter", "Mercurio", "Marte", "Saturno"}},
+    }};
 // Day, night and participating ruler of each element.
 constexpr const char* kTriplicidades[4][3] = {
     {"Sol", "Jupiter", "Saturno"},
@@ -464,6 +489,17 @@ void AvisaConfigSinGuardar() {
                /*modal=*/false);
 }
 
+std::string TablaTerminos(TTablaTerminos tabla) {
+  std::string r;
+  for (int s = 0; s < 12; ++s) {
+    const TTerminosSigno& t = kTerminos[tabla][s];
+    const std::string base = "Termino" + NomConfigSigno(s);
+    for (int n = 0; n < 4; ++n) Linea(r, base + std::to_string(n + 1) + "fin", std::to_string(t.fin[n]));
+    for (int n = 0; n < 5; ++n) Linea(r, base + "Planeta" + std::to_string(n + 1), t.regentes[n]);
+  }
+  return r;
+}
+
 std::string BloqueConfigPorDefecto(TBloqueConfig bloque) {
   std::string r;
   switch (bloque) {
@@ -486,13 +522,7 @@ std::string BloqueConfigPorDefecto(TBloqueConfig bloque) {
     case bcOrbes: return Pares(kOrbes);
     case bcInterruptores: return Pares(kInterruptores);
     case bcPuntos: return Pares(kPuntos);
-    case bcTerminos:
-      for (int s = 0; s < 12; ++s) {
-        const std::string base = "Termino" + NomConfigSigno(s);
-        for (int n = 0; n < 4; ++n) Linea(r, base + std::to_string(n + 1) + "fin", std::to_string(kFinTerminos[s][n]));
-        for (int n = 0; n < 5; ++n) Linea(r, base + "Planeta" + std::to_string(n + 1), kRegentesTerminos[s][n]);
-      }
-      break;
+    case bcTerminos: return TablaTerminos(ttDoroteo);
     case bcTriplicidades: {
       static const char* const kTipos[3] = {"Dia", "Noche", "Participante"};
       for (int e = 0; e < 4; ++e)

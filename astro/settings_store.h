@@ -105,6 +105,10 @@ enum TBloqueConfig : int {
 inline constexpr int kNumBloquesConfig = 10;
 // "Key=Value" lines of one block, each ended by LF; body names in canonical form.
 std::string BloqueConfigPorDefecto(TBloqueConfig bloque);
+// The tables of terms the terms page loads; Dorotheus' is the bcTerminos block.
+enum TTablaTerminos : int { ttDoroteo, ttPtolomeo };
+// Its "Term..." lines as BloqueConfigPorDefecto writes them.
+std::string TablaTerminos(TTablaTerminos tabla);
 // The ten blocks in order (329 lines).
 std::string BloquesPorDefecto();
 void GuardaConfigPorDefecto();

@@ -16,7 +16,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Beyond this many days a date-time is no date of years 1..9999 and its whole part may not
 // fit the integer arithmetic.
 constexpr double kDiasMaximos = 1.0e9;
-constexpr double kSegundosArcoARad = kPi / 648000.0;
 
 bool EsDiaUtil(double fechaHora) { return std::isfinite(fechaHora) && std::fabs(fechaHora) < kDiasMaximos; }
 
@@ -199,7 +198,7 @@ double TiempoSidereoAparenteLocal(const TFechaJuliana& F, double longitud) {
 double OblicuidadMedia(const TFechaJuliana& F) {
   const double U = SiglosTT(F) / 100.0;
   const double e0 = 84381.448 + U * (-4680.93 + U * (-1.55 + U * (1999.25 + U * (-51.38 - 249.67 * U))));
-  return e0 / 3600.0 * kGradARad;
+  return ArcsecToRadians(e0);
 }
 
 namespace {

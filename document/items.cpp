@@ -1,21 +1,16 @@
 #include "document/items.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "document/default_font.h"
-#include "toolkit/core/angle_constants.h"
+#include "document/rotation.h"
 
 namespace doc {
 namespace {
 
-// Turns p about c by `grados` anticlockwise on a page whose y grows downwards.
 tPointF Gira(tPointF p, tPointF c, double grados) {
-  // grados * pi / 180, not grados * kGradARad: the two can differ in the last bit.
-  const double a = grados * tk::kPi / 180.0;
-  const double dx = p.X - c.X, dy = p.Y - c.Y;
-  return {static_cast<float>(c.X + dx * std::cos(a) + dy * std::sin(a)),
-          static_cast<float>(c.Y - dx * std::sin(a) + dy * std::cos(a))};
+  const tPuntoGirado g = GiraPunto(c.X, c.Y, p.X - c.X, p.Y - c.Y, grados);
+  return {static_cast<float>(g.X), static_cast<float>(g.Y)};
 }
 
 tCajaCm CajaDe(const std::vector<tPointF>& puntos) {

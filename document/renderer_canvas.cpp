@@ -16,8 +16,8 @@
 #include <cmath>
 
 #include "document/page_output.h"
+#include "document/rotation.h"
 #include "document/text_measure.h"
-#include "toolkit/core/angle_constants.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/qt_strings.h"
 #include "toolkit/img/qt_colors.h"
@@ -172,14 +172,10 @@ class SalidaLienzo final : public SalidaPagina {
 
   void TextoGirado(double x, double y, double ancho, double alto, double grados, std::string_view texto) override {
     if (!fuenteVisible_ || texto.empty()) return;
-    // The start (x - ancho/2, y - alto/2) turned about (x, y); y grows downwards.
-    // grados * pi / 180, not grados * kGradARad: the two can differ in the last bit.
-    const double a = grados * tk::kPi / 180.0;
-    const double dx = -ancho / 2, dy = -alto / 2;
-    const double sx = x + dx * std::cos(a) + dy * std::sin(a);
-    const double sy = y - dx * std::sin(a) + dy * std::cos(a);
+    // The start (x - ancho/2, y - alto/2) turned about (x, y).
+    const tPuntoGirado inicio = GiraPunto(x, y, -ancho / 2, -alto / 2, grados);
     p_.save();
-    p_.translate(Entero(sx), Entero(sy));
+    p_.translate(Entero(inicio.X), Entero(inicio.Y));
     p_.rotate(-grados);
     DibujaTexto(QPointF(0, -AltoTexto() / 8), Q(texto));
     p_.restore();

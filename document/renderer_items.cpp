@@ -10,7 +10,7 @@
 #include "document/doc_error.h"
 #include "document/page_output.h"
 #include "document/renderer.h"
-#include "toolkit/core/angle_constants.h"
+#include "document/rotation.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/text_utils.h"
 #include "toolkit/core/utf8.h"
@@ -27,12 +27,9 @@ struct Conversion {
   QPointF P(double x, double y) const { return {X(x), Y(y)}; }
 };
 
-// p turned `grados` anticlockwise about c, y downwards.
 QPointF Gira(QPointF p, QPointF c, double grados) {
-  // grados * pi / 180, not grados * kGradARad: the two can differ in the last bit.
-  const double a = grados * tk::kPi / 180.0;
-  const double dx = p.x() - c.x(), dy = p.y() - c.y();
-  return {c.x() + dx * std::cos(a) + dy * std::sin(a), c.y() - dx * std::sin(a) + dy * std::cos(a)};
+  const tPuntoGirado g = GiraPunto(c.x(), c.y(), p.x() - c.x(), p.y() - c.y(), grados);
+  return {g.X, g.Y};
 }
 
 void Subraya(SalidaPagina& s, double x, double y, double largo) {

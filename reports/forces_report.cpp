@@ -12,6 +12,7 @@
 #include "reports/chart_wheel.h"
 #include "reports/forces_texts.h"
 #include "reports/logo.h"
+#include "reports/report_page.h"
 #include "reports/text_glyphs.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/language.h"
@@ -343,13 +344,7 @@ std::unique_ptr<doc::tDoc> ConstruyeInformeFuerzas(astro::TCartaAstral carta, in
   const std::string titulo = TituloInformeFuerzas();
   auto documento = std::make_unique<doc::tDoc>(titulo);
   doc::tDoc& d = *documento;
-  d.SetWidth(doc::kA4Width);
-  d.SetHeight(doc::kA4Height);
-  d.SetTopMargin(kMargenSuperior);
-  d.SetHeader(0);
-  d.SetBottomMargin(kMargenInferior);
-  d.SetLeftMargin(kMargenLateral);
-  d.SetRightMargin(kMargenLateral);
+  PreparaPaginaA4(d, kMargenSuperior, kMargenInferior, kMargenLateral);
 
   d.GoToTop(doc::tAlignment::Left);
   d.SetPosX(d.Width() - d.RightMargin() - kAnchoLogo);

@@ -15,6 +15,7 @@
 #include "document/text_layout.h"
 #include "reports/chart_wheel.h"
 #include "reports/logo.h"
+#include "reports/report_page.h"
 #include "reports/text_glyphs.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/format_patterns.h"
@@ -526,13 +527,7 @@ std::unique_ptr<doc::tDoc> ConstruyeInformeCartaNatal(astro::TCartaAstral carta,
   const std::string titulo = tk::Capitaliza(tk::Traduce("scartanatal", "Carta natal"), /*minusculasResto=*/true);
   auto documento = std::make_unique<doc::tDoc>(titulo);
   doc::tDoc& d = *documento;
-  d.SetWidth(doc::kA4Width);
-  d.SetHeight(doc::kA4Height);
-  d.SetTopMargin(kMargenSuperiorNatal);
-  d.SetHeader(0);
-  d.SetBottomMargin(kMargenInferiorNatal);
-  d.SetLeftMargin(kMargenLateralNatal);
-  d.SetRightMargin(kMargenLateralNatal);
+  PreparaPaginaA4(d, kMargenSuperiorNatal, kMargenInferiorNatal, kMargenLateralNatal);
   d.PrintSettings.Alignment = doc::tAlignment::Left;
   d.GoToTop(doc::tAlignment::Left);
 

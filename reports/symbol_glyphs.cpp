@@ -16,6 +16,7 @@
 #include "toolkit/core/files.h"
 #include "toolkit/core/program.h"
 #include "toolkit/img/hex_images.h"
+#include "toolkit/img/png_decoder.h"
 
 namespace informes {
 namespace {

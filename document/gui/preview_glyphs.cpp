@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "document/gui/glyph_drawing.h"
-#include "toolkit/img/hex_images.h"
+#include "toolkit/img/png_decoder.h"
 
 namespace doc {
 namespace {

@@ -478,16 +478,6 @@ bool CargaFicheroIni(const std::string& ruta, IniFile& ini) {
   }
 }
 
-bool GuardaFicheroIni(const std::string& ruta, const IniFile& ini) {
-  try {
-    if (ruta.empty() || SinEscritura(ruta) || FicheroSoloLectura(ruta)) return false;
-    BloqueoIni bloqueo(ruta);
-    return bloqueo.Tomado() && EscribeFicheroSeguro(ruta, ini.Texto());
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-}
-
 bool ActualizaFicheroIni(const std::string& ruta, const std::function<bool(IniFile&)>& cambia) {
   try {
     // A rename would replace a read-only file; the write must fail as it would in place.

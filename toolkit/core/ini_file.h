@@ -128,13 +128,10 @@ std::string LeeIni(const std::string& seccion, const std::string& clave, const s
 bool LeeSeccionIni(const std::string& seccion, std::vector<std::string>& claves, std::vector<std::string>& valores,
                    const std::string& ruta = {});
 
-// For callers that read or write many keys at once (window placement): the file read whole
-// (a missing file reads as empty; false when it cannot be read), and written back whole
-// through a temporary file under the lock (false for a read-only file or a failed write;
-// always for the settings path in SoloLectura). A change of some keys goes through
+// For callers that read many keys at once (window placement): the file read whole (a missing
+// file reads as empty; false when it cannot be read). A change of some keys goes through
 // ActualizaFicheroIni, so nothing written between the read and the write is lost.
 bool CargaFicheroIni(const std::string& ruta, IniFile& ini);
-bool GuardaFicheroIni(const std::string& ruta, const IniFile& ini);
 // One read-change-write under the lock: the file read whole (missing: empty), `cambia`
 // applied, the text written back when it changed or the file was missing. False, with
 // nothing written, for a read-only or unreadable file, a lock not had within five seconds,

@@ -15,13 +15,6 @@ inline constexpr int kPuntosPorMetro96 = 3780;
 
 // The image as Format_ARGB32 at 96 dpi (a null image stays null).
 QImage ImagenARGB32(const QImage& imagen);
-// PNG bytes, or the PNG file at `ruta` (a resource path too, main thread), decoded by libpng
-// itself into the pixels Qt's PNG reader gives: no image plugin is loaded or asked to guess,
-// and the bytes are decoded on any thread, before the application object exists too (no
-// QObject is made). Format_ARGB32 at 96 dpi; null when the bytes are not a whole PNG, or its
-// picture would take more than 256 MB.
-QImage DecodificaPng(std::string_view bytes);
-QImage LeePng(const QString& ruta);
 // A new transparent Format_ARGB32 image at 96 dpi.
 QImage NuevaImagenARGB32(int ancho, int alto);
 

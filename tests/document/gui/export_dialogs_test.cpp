@@ -20,6 +20,7 @@
 #include "document/gui/print_dialog.h"
 #include "document/gui/printer_backend.h"
 #include "document/gui/qt_printer.h"
+#include "tests/support/qt_messages.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/files.h"
 #include "toolkit/core/ini_file.h"
@@ -29,6 +30,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using prueba::AvisosQt;
 
 std::string Carpeta(const fs::path& p) { return p.generic_string() + "/"; }
 
@@ -218,23 +220,6 @@ TEST_F(DialogosExportacion, PrintShowsTheDialogThenPrintsTheChosenPages) {
   EXPECT_FALSE(doc::Print(*d, nullptr, nullptr, 1, 10, 1, 1));
   EXPECT_FALSE(fs::exists(pdf)) << "cancelled: nothing printed";
 }
-
-// Qt's warnings while it lives.
-class AvisosQt {
- public:
-  AvisosQt() : anterior_(qInstallMessageHandler(&AvisosQt::Anota)) { Lista().clear(); }
-  ~AvisosQt() { qInstallMessageHandler(anterior_); }
-  static std::vector<std::string>& Lista() {
-    static std::vector<std::string> l;
-    return l;
-  }
-
- private:
-  static void Anota(QtMsgType, const QMessageLogContext&, const QString& texto) {
-    Lista().push_back(texto.toStdString());
-  }
-  QtMessageHandler anterior_;
-};
 
 TEST_F(DialogosExportacion, PrintingThatCannotStartSaysSoAndPutsThePrinterSettingsBack) {
   ImpresoraPdf sinFichero;  // what Qt gives when no printer is installed

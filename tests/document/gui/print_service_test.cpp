@@ -31,6 +31,7 @@
 #include "document/gui/printer_backend.h"
 #include "document/gui/qt_printer.h"
 #include "tests/document/poppler_tools.h"
+#include "tests/support/qt_messages.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/language.h"
 #include "toolkit/core/program.h"
@@ -39,6 +40,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using prueba::AvisosQt;
 
 // Queues by hand: name, state and own settings; every one is printed on the fixture's PDF
 // printer.
@@ -152,23 +154,6 @@ std::unique_ptr<QTimer> AlAbrirseModal(QWidget* bajo, std::function<void(QWidget
   v->start();
   return vigia;
 }
-
-// Qt's console messages while it lives.
-class AvisosQt {
- public:
-  AvisosQt() : anterior_(qInstallMessageHandler(&AvisosQt::Anota)) { Lista().clear(); }
-  ~AvisosQt() { qInstallMessageHandler(anterior_); }
-  static std::vector<std::string>& Lista() {
-    static std::vector<std::string> l;
-    return l;
-  }
-
- private:
-  static void Anota(QtMsgType, const QMessageLogContext&, const QString& texto) {
-    Lista().push_back(texto.toStdString());
-  }
-  QtMessageHandler anterior_;
-};
 
 // The dialog's words for the CUPS attributes "printer-state" and "printer-is-accepting-jobs"
 // (RFC 8011 5.4.11: 3 idle, 4 processing, 5 stopped), in the four languages of its table.

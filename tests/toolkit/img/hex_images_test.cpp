@@ -11,6 +11,7 @@
 
 #include "toolkit/core/colors.h"
 #include "toolkit/img/hex_images.h"
+#include "toolkit/img/png_decoder.h"
 #include "toolkit/img/qt_colors.h"
 
 namespace {
