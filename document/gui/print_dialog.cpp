@@ -293,8 +293,8 @@ TFormPrintDialog::TFormPrintDialog(QWidget* padre, const std::string& codigoIdio
 
 TFormPrintDialog::~TFormPrintDialog() = default;
 
-std::string TFormPrintDialog::PalabraEstado(int estado) const {
-  return FCaptions.estados[(estado >= 0 && estado <= 3) ? estado : 4];
+std::string TFormPrintDialog::PalabraEstado(tEstadoCola estado) const {
+  return FCaptions.estados[std::min<std::size_t>(static_cast<std::size_t>(estado), 4)];
 }
 
 int TFormPrintDialog::ItemDuplex(std::int64_t valor) {

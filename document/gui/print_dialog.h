@@ -30,7 +30,7 @@ namespace doc {
 struct CaptionsImpresion {
   std::string titulo, impresora, intervalo, copias, numCopias, nombre, todo, paginas, seleccion, de, a, propiedades, ok,
       cancelar, estado, tipo, ubicacion, comentario;
-  std::string estados[5];  // undefined, ready, printing, stopped, unknown
+  std::string estados[5];  // by tEstadoCola: undefined, ready, printing, stopped, unknown
   std::string duplex, duplex0, duplex1, duplex2;
   std::string idiomaQt;  // Qt's catalogue for the dialogs of Qt's it opens: "es", "ca", "fr", "en"
 };
@@ -64,7 +64,7 @@ class TFormPrintDialog : public QDialog {
   void AlPulsarOK();
   void AlCambiarDuplex();
   // The word of a printer state in the dialog's language.
-  std::string PalabraEstado(int estado) const;
+  std::string PalabraEstado(tEstadoCola estado) const;
 
   // Caller's settings.
   std::string Title;

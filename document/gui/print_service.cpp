@@ -50,9 +50,9 @@ class ServicioCups final : public ServicioImpresion {
 
   std::string ColaPorDefecto() const override { return QPrinterInfo::defaultPrinterName().toStdString(); }
 
-  int Estado(const std::string& cola) const override {
+  tEstadoCola Estado(const std::string& cola) const override {
     const DestinoCups destino(cola);
-    if (!destino) return 0;
+    if (!destino) return tEstadoCola::Indefinido;
     return EstadoDeCola(destino.Opcion("printer-state"), destino.Opcion("printer-is-accepting-jobs"));
   }
 
@@ -130,13 +130,13 @@ class ServicioCups final : public ServicioImpresion {
 
 std::unique_ptr<ServicioImpresion> NuevoServicioCups() { return std::make_unique<ServicioCups>(); }
 
-int EstadoDeCola(std::string_view printerState, std::string_view aceptaTrabajos) {
-  if (printerState.empty()) return 0;
+tEstadoCola EstadoDeCola(std::string_view printerState, std::string_view aceptaTrabajos) {
+  if (printerState.empty()) return tEstadoCola::Indefinido;
   // A queue that refuses jobs prints nothing, whatever its printer is doing.
-  if (printerState == "5" || aceptaTrabajos == "false") return 3;
-  if (printerState == "3") return 1;
-  if (printerState == "4") return 2;
-  return 4;
+  if (printerState == "5" || aceptaTrabajos == "false") return tEstadoCola::Detenida;
+  if (printerState == "3") return tEstadoCola::Lista;
+  if (printerState == "4") return tEstadoCola::Imprimiendo;
+  return tEstadoCola::Desconocido;
 }
 
 tEnvioTrabajo EnvioDeEstadoIpp(int estadoIpp, const std::string& mensaje) {

@@ -244,9 +244,9 @@ void QtPrinterBackend::SetCurrentPrinter(int index) {
   FijaImpresoraActual(p_.get());
 }
 
-int QtPrinterBackend::State(int index) const {
+tEstadoCola QtPrinterBackend::State(int index) const {
   const std::vector<std::string> lista = Printers();
-  if (index < 0 || index >= static_cast<int>(lista.size())) return 0;
+  if (index < 0 || index >= static_cast<int>(lista.size())) return tEstadoCola::Indefinido;
   return servicio_->Estado(lista[static_cast<std::size_t>(index)]);
 }
 

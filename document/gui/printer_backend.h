@@ -66,7 +66,6 @@ std::int64_t GetDevModeField(const PrinterSettingsRecord& record, std::uint32_t 
 // value; -1 and no change otherwise. The flag is never added to dmFields.
 std::int64_t SetDevModeField(PrinterSettingsRecord& record, std::uint32_t flag, std::int64_t value);
 
-// Printer states: 0 undefined, 1 ready, 2 printing, 3 stopped, anything else unknown.
 class PrinterBackend {
  public:
   virtual ~PrinterBackend() = default;
@@ -78,7 +77,8 @@ class PrinterBackend {
   virtual int DefaultPrinter() const { return -1; }
   // The printer becomes current with its own settings (its default paper and sides, portrait).
   virtual void SetCurrentPrinter(int index) = 0;
-  virtual int State(int index) const = 0;
+  // Undefined for an index outside Printers.
+  virtual tEstadoCola State(int index) const = 0;
   // Of the current printer; false when it cannot be opened.
   virtual bool Info(std::string& driver, std::string& location, std::string& comment) const = 0;
   // Of the current printer; false when it cannot be opened (none is installed).
@@ -120,7 +120,7 @@ class QtPrinterBackend final : public PrinterBackend {
   int CurrentPrinter() const override;
   int DefaultPrinter() const override;
   void SetCurrentPrinter(int index) override;
-  int State(int index) const override;
+  tEstadoCola State(int index) const override;
   bool Info(std::string& driver, std::string& location, std::string& comment) const override;
   bool ReadRecord(PrinterSettingsRecord& record) const override;
   bool WriteRecord(const PrinterSettingsRecord& record) override;

@@ -47,7 +47,7 @@ class ServicioFalso final : public doc::ServicioImpresion {
   struct Cola {
     std::string nombre;
     QPageSize::PageSizeId papel = QPageSize::A4;
-    int estado = 1;
+    doc::tEstadoCola estado = doc::tEstadoCola::Lista;
   };
   std::vector<Cola> colas;
   std::string defecto;
@@ -58,9 +58,9 @@ class ServicioFalso final : public doc::ServicioImpresion {
     return r;
   }
   std::string ColaPorDefecto() const override { return defecto; }
-  int Estado(const std::string& cola) const override {
+  doc::tEstadoCola Estado(const std::string& cola) const override {
     const Cola* c = Busca(cola);
-    return c ? c->estado : 0;
+    return c ? c->estado : doc::tEstadoCola::Indefinido;
   }
   bool Info(const std::string& cola, std::string& driver, std::string&, std::string&) const override {
     if (!Busca(cola)) return false;
@@ -192,7 +192,7 @@ TEST(EstadoCola, StoppedAndRefusingQueuesReadStopped) {
   const doc::TFormPrintDialog es(nullptr, "ES"), ca(nullptr, "CA"), fr(nullptr, "FR"), en(nullptr, "EN");
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.donde) + ": printer-state " + c.estado + ", accepting " + c.acepta);
-    const int estado = doc::EstadoDeCola(c.estado, c.acepta);
+    const doc::tEstadoCola estado = doc::EstadoDeCola(c.estado, c.acepta);
     EXPECT_EQ(es.PalabraEstado(estado), c.es);
     EXPECT_EQ(ca.PalabraEstado(estado), c.ca);
     EXPECT_EQ(fr.PalabraEstado(estado), c.fr);
