@@ -73,9 +73,9 @@ class ServicioCups final : public ServicioImpresion {
     a.papel = info.defaultPageSize();
     switch (info.defaultDuplexMode()) {
       case QPrinter::DuplexAuto:  // two-sided as the pages stand: portrait, the long edge
-      case QPrinter::DuplexLongSide: a.duplex = 2; break;
-      case QPrinter::DuplexShortSide: a.duplex = 3; break;
-      default: a.duplex = 1; break;
+      case QPrinter::DuplexLongSide: a.duplex = tDuplex::BordeLargo; break;
+      case QPrinter::DuplexShortSide: a.duplex = tDuplex::BordeCorto; break;
+      default: a.duplex = tDuplex::UnaCara; break;
     }
     return a;
   }

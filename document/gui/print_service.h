@@ -5,6 +5,7 @@
 // Qt and libcups; tests give their own.
 
 #include <QPageSize>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,10 +35,20 @@ enum class tPresenciaCola { Listada, NoListada, SinRespuesta };
 // A queue's state as the print dialog words it, in the order of its state words.
 enum class tEstadoCola { Indefinido = 0, Lista = 1, Imprimiendo = 2, Detenida = 3, Desconocido = 4 };
 
+// The sides a job prints on, numbered as the settings record's duplex field holds them.
+enum class tDuplex : std::int16_t { UnaCara = 1, BordeLargo = 2, BordeCorto = 3 };
+
+// The sides of a duplex field's value: one-sided for anything but 2 and 3 (-1: no field).
+constexpr tDuplex DuplexDeValor(std::int64_t valor) {
+  if (valor == static_cast<std::int64_t>(tDuplex::BordeLargo)) return tDuplex::BordeLargo;
+  if (valor == static_cast<std::int64_t>(tDuplex::BordeCorto)) return tDuplex::BordeCorto;
+  return tDuplex::UnaCara;
+}
+
 // A queue's own settings, which a printer starts from when it is chosen.
 struct tAjustesCola {
   QPageSize papel;  // invalid when the queue names none
-  int duplex = 1;   // 1 one-sided, 2 long edge, 3 short edge
+  tDuplex duplex = tDuplex::UnaCara;
 };
 
 class ServicioImpresion {

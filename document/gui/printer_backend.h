@@ -47,7 +47,7 @@ struct PrinterSettingsRecord {
   std::int16_t dmDefaultSource = 0;
   std::int16_t dmPrintQuality = 0;  // dots per inch
   std::int16_t dmColor = 0;         // 1 monochrome, 2 colour
-  std::int16_t dmDuplex = 0;        // 1 one-sided, 2 long edge, 3 short edge
+  std::int16_t dmDuplex = 0;        // a tDuplex: 1 one-sided, 2 long edge, 3 short edge
   std::int16_t dmYResolution = 0;
   std::int16_t dmTTOption = 0;
   std::int16_t dmCollate = 0;

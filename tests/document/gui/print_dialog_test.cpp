@@ -161,7 +161,7 @@ TEST_F(DialogoImprimir, StateWordsInformationAndDuplexOfTheSelectedPrinter) {
   EXPECT_EQ(f.EtqInfo1->text().toStdString(), "HP LaserJet");
   EXPECT_EQ(f.EtqInfo3->text().toStdString(), "a; b") << "two comment lines joined";
   EXPECT_EQ(f.OpcDuplex->ItemIndex(), 1) << "duplex 2 is item 1";
-  EXPECT_EQ(f.Duplex, 2);
+  EXPECT_EQ(f.Duplex, doc::tDuplex::BordeLargo);
 
   f.PrintersCombo->setCurrentIndex(1);
   EXPECT_EQ(b.actual, 1) << "the selected printer becomes the current one";
@@ -172,7 +172,7 @@ TEST_F(DialogoImprimir, StateWordsInformationAndDuplexOfTheSelectedPrinter) {
   EXPECT_EQ(f.EtqInfo->text().toStdString(), "Printing");
   EXPECT_EQ(f.EtqInfo1->text().toStdString(), "");
   EXPECT_EQ(f.OpcDuplex->ItemIndex(), 0);
-  EXPECT_EQ(f.Duplex, 1);
+  EXPECT_EQ(f.Duplex, doc::tDuplex::UnaCara);
 }
 
 // A comment of two lines as CUPS gives it (lpadmin -D with a line feed) shows on one line and

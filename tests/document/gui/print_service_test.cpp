@@ -302,7 +302,7 @@ TEST_F(ImpresionServicio, PropertiesWithoutAPrinterDoNothing) {
   EXPECT_FALSE(f.BotonConfig->isEnabled()) << "nothing to set up";
 
   const int copias = f.SpinCopias->value();
-  const int duplex = f.Duplex;
+  const doc::tDuplex duplex = f.Duplex;
   const AvisosQt avisos;
   std::string abierto;
   {
