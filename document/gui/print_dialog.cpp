@@ -392,7 +392,7 @@ void TFormPrintDialog::AlPulsarPropiedades() {
   bool ok = false;
   {
     // The printer's settings dialog is Qt's: it speaks this dialog's language.
-    const tk::TextosQtEnIdioma idioma(FCaptions.idiomaQt);
+    const tk::TTextosQtEnIdioma idioma(FCaptions.idiomaQt);
     ok = PrinterPropertiesDialog(r, false);
   }
   FWorking = std::move(r);

@@ -51,9 +51,9 @@ struct tAjustesCola {
   tDuplex duplex = tDuplex::UnaCara;
 };
 
-class ServicioImpresion {
+class tServicioImpresion {
  public:
-  virtual ~ServicioImpresion() = default;
+  virtual ~tServicioImpresion() = default;
   virtual std::vector<std::string> Colas() const = 0;
   // The system's default queue; empty when there is none.
   virtual std::string ColaPorDefecto() const = 0;
@@ -73,7 +73,7 @@ class ServicioImpresion {
 };
 
 // CUPS through QPrinterInfo and libcups.
-std::unique_ptr<ServicioImpresion> NuevoServicioCups();
+std::unique_ptr<tServicioImpresion> NuevoServicioCups();
 
 // The dialog's state of a CUPS queue from its "printer-state" (3 idle, 4 processing,
 // 5 stopped) and "printer-is-accepting-jobs" ("true", "false") attributes as CUPS gives them:

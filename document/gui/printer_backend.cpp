@@ -206,7 +206,7 @@ void AplicaRegistroQt(QPrinter& p, const PrinterSettingsRecord& r) {
 QtPrinterBackend::QtPrinterBackend()
     : QtPrinterBackend(NuevoServicioCups(), std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
 
-QtPrinterBackend::QtPrinterBackend(std::unique_ptr<ServicioImpresion> servicio, std::unique_ptr<QPrinter> impresora)
+QtPrinterBackend::QtPrinterBackend(std::unique_ptr<tServicioImpresion> servicio, std::unique_ptr<QPrinter> impresora)
     : servicio_(std::move(servicio)), p_(std::move(impresora)) {
   const std::string defecto = servicio_->ColaPorDefecto();
   if (!defecto.empty()) EligeCola(defecto);

@@ -114,7 +114,7 @@ class QtPrinterBackend final : public PrinterBackend {
   // Over CUPS, with a printer of high resolution on the system's default queue.
   QtPrinterBackend();
   // Over `servicio` with `impresora` as the working printer (tests: a PDF printer).
-  QtPrinterBackend(std::unique_ptr<ServicioImpresion> servicio, std::unique_ptr<QPrinter> impresora);
+  QtPrinterBackend(std::unique_ptr<tServicioImpresion> servicio, std::unique_ptr<QPrinter> impresora);
   ~QtPrinterBackend() override;
   std::vector<std::string> Printers() const override;
   int CurrentPrinter() const override;
@@ -132,7 +132,7 @@ class QtPrinterBackend final : public PrinterBackend {
   bool Instalada() const { return CurrentPrinter() >= 0; }
   // `cola` becomes the queue jobs go to, from its own settings.
   void EligeCola(const std::string& cola);
-  std::unique_ptr<ServicioImpresion> servicio_;
+  std::unique_ptr<tServicioImpresion> servicio_;
   std::unique_ptr<QPrinter> p_;
   std::string actual_;  // the queue jobs go to; empty before one is chosen
 };

@@ -42,7 +42,7 @@ namespace fs = std::filesystem;
 
 // Queues by hand: name, state and own settings; every one is printed on the fixture's PDF
 // printer.
-class ServicioFalso final : public doc::ServicioImpresion {
+class ServicioFalso final : public doc::tServicioImpresion {
  public:
   struct Cola {
     std::string nombre;
