@@ -25,7 +25,7 @@ constexpr std::array<TOpcionQt, 22> kOpcionesQt = {{
     {"sync", false, false},
 }};
 
-enum class Lectura { Nuestra, DeQt, Desconocida };
+enum class TLectura { Nuestra, DeQt, Desconocida };
 
 }  // namespace
 
@@ -33,8 +33,8 @@ TLineaOrdenes LeeLineaOrdenes(int argc, const char* const* argv) {
   TLineaOrdenes o;
   bool ayuda = false, version = false;
   auto falla = [&o](std::string texto) {
-    if (o.accion != TLineaOrdenes::Accion::Error) {
-      o.accion = TLineaOrdenes::Accion::Error;
+    if (o.accion != TLineaOrdenes::TAccion::Error) {
+      o.accion = TLineaOrdenes::TAccion::Error;
       o.error = std::move(texto);
     }
   };
@@ -88,11 +88,11 @@ TLineaOrdenes LeeLineaOrdenes(int argc, const char* const* argv) {
         falla("option '" + std::string(arg) + "' needs a value");
     }
   }
-  if (o.accion != TLineaOrdenes::Accion::Error) {
+  if (o.accion != TLineaOrdenes::TAccion::Error) {
     if (ayuda)
-      o.accion = TLineaOrdenes::Accion::Ayuda;
+      o.accion = TLineaOrdenes::TAccion::Ayuda;
     else if (version)
-      o.accion = TLineaOrdenes::Accion::Version;
+      o.accion = TLineaOrdenes::TAccion::Version;
   }
   return o;
 }

@@ -6,8 +6,8 @@
 
 // What the options ask for. The texts point into the argument list.
 struct TLineaOrdenes {
-  enum class Accion { Arrancar, Ayuda, Version, Error };
-  Accion accion = Accion::Arrancar;
+  enum class TAccion { Arrancar, Ayuda, Version, Error };
+  TAccion accion = TAccion::Arrancar;
   // For Error: what is wrong, naming the argument ("unknown option '--fo'").
   std::string error;
   bool salirTrasMostrar = false;  // --quit-after-show

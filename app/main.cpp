@@ -196,17 +196,17 @@ int main(int argc, char** argv) {
   const auto inicio = std::chrono::steady_clock::now();
   const TLineaOrdenes prueba = LeeLineaOrdenes(argc, argv);
   switch (prueba.accion) {
-    case TLineaOrdenes::Accion::Error:
+    case TLineaOrdenes::TAccion::Error:
       std::fprintf(stderr, "merivant: %s\nTry 'merivant --help' for the options.\n", prueba.error.c_str());
       return 2;
-    case TLineaOrdenes::Accion::Ayuda:
+    case TLineaOrdenes::TAccion::Ayuda:
       std::fputs(TextoAyudaLineaOrdenes().c_str(), stdout);
       return 0;
-    case TLineaOrdenes::Accion::Version:
+    case TLineaOrdenes::TAccion::Version:
       // All four parts, untrimmed: "Merivant 1.0.0.648".
       std::printf("%s %s\n", tk::NombrePrograma().c_str(), tk::AppVersionString({.recorta = false}).c_str());
       return 0;
-    case TLineaOrdenes::Accion::Arrancar: break;
+    case TLineaOrdenes::TAccion::Arrancar: break;
   }
   if (prueba.momento && !FijaRelojEn(prueba.momento)) {
     std::fprintf(stderr, "--at: not a moment YYYY-MM-DDTHH:MM: %s\n", prueba.momento);

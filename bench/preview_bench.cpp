@@ -62,10 +62,10 @@ struct TInforme {
 constexpr TInforme kInformes[] = {{"forces report (Mayor)", "BotonInformeFuerzasPlanetarias"},
                                   {"natal report", "BotonInformeCartaNatal"}};
 
-using Reloj = std::chrono::steady_clock;
+using TReloj = std::chrono::steady_clock;
 
-double MsDesde(Reloj::time_point inicio) {
-  return std::chrono::duration<double, std::milli>(Reloj::now() - inicio).count();
+double MsDesde(TReloj::time_point inicio) {
+  return std::chrono::duration<double, std::milli>(TReloj::now() - inicio).count();
 }
 
 // The preview on screen, when one is.
@@ -112,7 +112,7 @@ class TVigilaPreview : public QObject {
 // One step of the preview, as a button press painted at once.
 void Paso(const char* etiqueta, doc::TFormDocQuzPreview& p, QAbstractButton* boton) {
   const double cpu = banco::CpuProcesoMs();
-  const auto inicio = Reloj::now();
+  const auto inicio = TReloj::now();
   boton->click();
   p.PaintBoxDoc->repaint();
   QCoreApplication::processEvents();
@@ -143,7 +143,7 @@ int Hijo(int argc, char** argv, const char* boton, const char* foto) {
   for (int i = 0; i < kPulsaciones; ++i) {
     bool visto = false;
     const double cpu = banco::CpuProcesoMs();
-    const auto inicio = Reloj::now();
+    const auto inicio = TReloj::now();
     vigia.Pintados = 0;
     vigia.AlAsentar = [&, i](doc::TFormDocQuzPreview& p) {
       const double ms = MsDesde(inicio), cpuMs = banco::CpuProcesoMs() - cpu;

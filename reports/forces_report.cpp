@@ -117,14 +117,13 @@ void EscribeLineaResumen(doc::tDoc& d, const std::string& etiqueta, double valor
 
 }  // namespace
 
-int VerbosidadInforme(int verbosidad) { return std::clamp(verbosidad, 0, 2); }
-
-float EspacioTrasCaso(int verbosidad) {
-  switch (VerbosidadInforme(verbosidad)) {
-    case 0: return 0.0f;
-    case 1: return 0.06f;
-    default: return 0.12f;
+float EspacioTrasCaso(TVerbosidad verbosidad) {
+  switch (verbosidad) {
+    case TVerbosidad::Breve: return 0.0f;
+    case TVerbosidad::Media: return 0.06f;
+    case TVerbosidad::Mayor: break;
   }
+  return 0.12f;
 }
 
 std::string TituloInformeFuerzas() { return tk::CapitalizaMinusculas(Tr(kTitulo)); }
@@ -217,8 +216,7 @@ std::vector<astro::TCasoDignidad> CasosEnOrden(const astro::TDatosFuerzaPlaneta&
 }
 
 void EscribeCasoDignidad(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int code, const astro::TCasoDignidad& caso,
-                         int verbosidad) {
-  verbosidad = VerbosidadInforme(verbosidad);
+                         TVerbosidad verbosidad) {
   const int colorAntes = d.GetFontFormat().Color;
   const int color = ColorCasoDignidad(caso.Puntos);
   PonColor(d, color);
@@ -271,7 +269,7 @@ void EscribeNombreAstro(doc::tDoc& d, const astro::TDatosFuerzaPlaneta& a, int c
 // The section's case lines, the note for a body with only negative dignities and the sums.
 // The sums go with the body's last case line (or the line saying it has none) in one block,
 // which is the section's own while that is still open.
-void EscribeCasosYResumen(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int code, int verbosidad) {
+void EscribeCasosYResumen(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int code, TVerbosidad verbosidad) {
   const astro::TDatosFuerzaPlaneta& a = f.Astros[static_cast<std::size_t>(code)];
   double total = 0, esencial = 0, accidental = 0;
   const std::vector<astro::TCasoDignidad> casos = CasosEnOrden(a);
@@ -293,8 +291,8 @@ void EscribeCasosYResumen(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int co
     EscribeCaso(casos.back());
 
   const bool transpersonal = code >= astro::ptUrano && code <= astro::ptPluton;
-  if (verbosidad >= 1 && !transpersonal && !astro::EsPeregrino(f, code) && !astro::TieneDignidadPositiva(f, code) &&
-      astro::TieneDignidadNegativa(f, code)) {
+  if (verbosidad >= TVerbosidad::Media && !transpersonal && !astro::EsPeregrino(f, code) &&
+      !astro::TieneDignidadPositiva(f, code) && astro::TieneDignidadNegativa(f, code)) {
     d.WriteLn("  " + TextoFuerzasGenero(code, "snoperegrinop"));
     if (espacio > 0) d.MoveDown(espacio);
   }
@@ -311,10 +309,9 @@ void EscribeCasosYResumen(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int co
 
 }  // namespace
 
-void EscribeDetalleAstro(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int code, int verbosidad) {
-  verbosidad = VerbosidadInforme(verbosidad);
+void EscribeDetalleAstro(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int code, TVerbosidad verbosidad) {
   const astro::TDatosFuerzaPlaneta& a = f.Astros[static_cast<std::size_t>(code)];
-  if (verbosidad == 2) {
+  if (verbosidad == TVerbosidad::Mayor) {
     // The name and position lines go with the body's meaning; the sums go with the last case
     // line.
     {
@@ -337,7 +334,7 @@ void EscribeDetalleAstro(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int cod
 }
 
 std::unique_ptr<doc::tDoc> ConstruyeInformeFuerzas(astro::TCartaAstral carta, int verbosidad, const QImage& imagen) {
-  verbosidad = VerbosidadInforme(verbosidad);
+  const TVerbosidad extension = VerbosidadInforme(verbosidad);
   astro::TFuerzasPlanetas f;
   astro::CalculaFuerzas(f, carta);
 
@@ -404,12 +401,12 @@ std::unique_ptr<doc::tDoc> ConstruyeInformeFuerzas(astro::TCartaAstral carta, in
     grupos.push_back({&kTranspersonales, TextoGrupoTranspersonales, kAstrosTranspersonales});
   for (const Grupo& g : grupos) {
     // A heading never ends a page: each is kept with its text.
-    if (verbosidad == 2) EscribeCabeceraGrupo(d, Tr(*g.titulo), g.texto(), /*juntos=*/true);
+    if (extension == TVerbosidad::Mayor) EscribeCabeceraGrupo(d, Tr(*g.titulo), g.texto(), /*juntos=*/true);
     // A body without a position (outside its table's years) is not scored and, like a body
     // left unscored, has no section.
     for (const int code : g.astros)
       if (f.Requisitos.Astros[static_cast<std::size_t>(code)] && f.Astros[static_cast<std::size_t>(code)].Calculado)
-        EscribeDetalleAstro(d, f, code, verbosidad);
+        EscribeDetalleAstro(d, f, code, extension);
   }
   d.CompruebaBloques();
   return documento;

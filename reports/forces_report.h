@@ -16,6 +16,7 @@
 #include "astro/chart_records.h"
 #include "astro/forces.h"
 #include "document/doc.h"
+#include "reports/forces_texts.h"
 
 namespace informes {
 
@@ -24,14 +25,13 @@ inline constexpr int kAnchoImagenInforme = 2200;
 // Left edge of the forces table on the report's first page, cm.
 inline constexpr float kXTablaInforme = 3.4f;
 
-// Verbosity clamped to 0..2.
-int VerbosidadInforme(int verbosidad);
-// Space after each case line, cm: 0 at verbosity 0, 0.06 at 1, 0.12 at 2.
-float EspacioTrasCaso(int verbosidad);
+// Space after each case line, cm: 0 brief, 0.06 medium, 0.12 long.
+float EspacioTrasCaso(TVerbosidad verbosidad);
 // "Fuerzas planetarias": the translated title, first letter upper-cased, the rest lower.
 std::string TituloInformeFuerzas();
 
-// The report of a chart: scores it (CalculaFuerzas), then lays out every page. `imagen` is the
+// The report of a chart at the stored verbosity `verbosidad` (VerbosidadInforme): scores it
+// (CalculaFuerzas), then lays out every page. `imagen` is the
 // chart picture to put on page 1 (the caller keeps it); a null image draws the wheel at
 // kAnchoImagenInforme pixels on white. A body without a position has no section. Scoring and
 // layout failures pass to the caller.
@@ -54,14 +54,14 @@ void EscribeCabeceraGrupo(doc::tDoc& d, const std::string& titulo, const std::st
 // order within.
 std::vector<astro::TCasoDignidad> CasosEnOrden(const astro::TDatosFuerzaPlaneta& d);
 
-// The section of one body: glyph and name, position and house, its meaning (verbosity 2),
-// its case lines, the note for a body with only negative essential dignities (verbosity
-// >= 1), and the sums. Kept on one page below verbosity 2.
-void EscribeDetalleAstro(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int code, int verbosidad);
+// The section of one body: glyph and name, position and house, its meaning (long), its case
+// lines, the note for a body with only negative essential dignities (medium and long), and the
+// sums. Kept on one page unless long.
+void EscribeDetalleAstro(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int code, TVerbosidad verbosidad);
 // One case line: "[points]" (a bullet before it for an essential case) and the text, wrapped
 // 1.0 cm in, navy for points above 0.01, maroon otherwise, the glyph after the first mention
 // of each body and sign. Kept on one page unless a block is already open.
 void EscribeCasoDignidad(doc::tDoc& d, const astro::TFuerzasPlanetas& f, int code, const astro::TCasoDignidad& caso,
-                         int verbosidad);
+                         TVerbosidad verbosidad);
 
 }  // namespace informes

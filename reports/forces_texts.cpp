@@ -263,9 +263,10 @@ std::string TextoFuerzasGenero(int code, std::string_view base) {
 
 std::string TextoEtiqueta(std::string_view etiqueta) { return std::string(etiqueta) + tk::Traduce("sdospuntos", ": "); }
 
-TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int code, const astro::TCasoDignidad& caso, int verbosidad,
-                       const astro::Efemeride& ef) {
-  verbosidad = std::clamp(verbosidad, 0, 2);
+TVerbosidad VerbosidadInforme(int verbosidad) { return static_cast<TVerbosidad>(std::clamp(verbosidad, 0, 2)); }
+
+TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int code, const astro::TCasoDignidad& caso,
+                       TVerbosidad verbosidad, const astro::Efemeride& ef) {
   TTextosCaso r;
   if (code < 0 || code > astro::kUltimoAstro) return r;
   const auto& d = f.Astros[code];
@@ -415,8 +416,8 @@ TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int code, const astro::
       if (caso.Caso >= astro::cfCasa1 && caso.Caso <= astro::cfCasa12) {
         const int h = d.CasaConOrbe;
         const std::string nc = astro::TextoNumeroCasa(h);
-        r.Titulo =
-            verbosidad >= 1 ? T("sencasa") + " " + nc + " (" + TipoCasa(h) + ")." : T("sencasa") + " " + nc + ".";
+        r.Titulo = verbosidad >= TVerbosidad::Media ? T("sencasa") + " " + nc + " (" + TipoCasa(h) + ")."
+                                                    : T("sencasa") + " " + nc + ".";
         if (h != d.Casa)
           r.Explicacion = T("sestaa") + " " + Grados(astro::DistanciaAngular(d.Longitud, astro::Cuspide(f, h))) + " " +
                           T("sdelacasa") + " " + nc + ".";
@@ -427,11 +428,10 @@ TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int code, const astro::
   return r;
 }
 
-std::string TextoLineaCaso(const TTextosCaso& t, int verbosidad) {
-  verbosidad = std::clamp(verbosidad, 0, 2);
+std::string TextoLineaCaso(const TTextosCaso& t, TVerbosidad verbosidad) {
   std::string r = t.Titulo;
-  if (verbosidad >= 1 && !t.Explicacion.empty()) r += " " + t.Explicacion;
-  if (verbosidad >= 2 && !t.Consecuencia.empty()) r += " " + t.Consecuencia;
+  if (verbosidad >= TVerbosidad::Media && !t.Explicacion.empty()) r += " " + t.Explicacion;
+  if (verbosidad == TVerbosidad::Mayor && !t.Consecuencia.empty()) r += " " + t.Consecuencia;
   return r;
 }
 

@@ -32,6 +32,12 @@ std::string TextoFuerzasGenero(int code, std::string_view base);
 // "Force : ").
 std::string TextoEtiqueta(std::string_view etiqueta);
 
+// How long the report's texts are, as the forces window's "Breve", "Media" and "Mayor" number
+// it in the "VerbosidadFuerzas" setting.
+enum class TVerbosidad : int { Breve = 0, Media = 1, Mayor = 2 };
+// The verbosity of a stored number: below 0 brief, above 2 long.
+TVerbosidad VerbosidadInforme(int verbosidad);
+
 // The three sentences of one case line; an empty explanation or consequence is left out.
 struct TTextosCaso {
   std::string Titulo;
@@ -39,15 +45,15 @@ struct TTextosCaso {
   std::string Consecuencia;
 };
 
-// The texts of a case of the body `code` of the record. Verbosity (clamped to 0..2) changes
-// only the house titles; the caller decides which sentences to write. The real speed of the
-// speed cases comes from `ef`.
-TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int code, const astro::TCasoDignidad& caso, int verbosidad,
-                       const astro::Efemeride& ef = astro::EfemerideReal());
+// The texts of a case of the body `code` of the record. Verbosity changes only the house
+// titles; the caller decides which sentences to write. The real speed of the speed cases comes
+// from `ef`.
+TTextosCaso TextosCaso(const astro::TFuerzasPlanetas& f, int code, const astro::TCasoDignidad& caso,
+                       TVerbosidad verbosidad, const astro::Efemeride& ef = astro::EfemerideReal());
 
-// The case line's text: the title; at verbosity 1 and 2 the explanation, at verbosity 2 the
-// consequence, each after a blank and only when not empty.
-std::string TextoLineaCaso(const TTextosCaso& t, int verbosidad);
+// The case line's text: the title; from medium on the explanation, at long the consequence,
+// each after a blank and only when not empty.
+std::string TextoLineaCaso(const TTextosCaso& t, TVerbosidad verbosidad);
 // The case's points as the line shows them: "+" in front from 1 up ("+5", "0", "-3").
 std::string TextoPuntosCaso(int puntos);
 

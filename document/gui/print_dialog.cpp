@@ -293,14 +293,23 @@ TFormPrintDialog::TFormPrintDialog(QWidget* padre, const std::string& codigoIdio
 
 TFormPrintDialog::~TFormPrintDialog() = default;
 
-std::string TFormPrintDialog::PalabraEstado(int estado) const {
-  return FCaptions.estados[(estado >= 0 && estado <= 3) ? estado : 4];
+std::string TFormPrintDialog::PalabraEstado(tEstadoCola estado) const {
+  return FCaptions.estados[std::min<std::size_t>(static_cast<std::size_t>(estado), 4)];
 }
 
-int TFormPrintDialog::ItemDuplex(std::int64_t valor) {
-  if (valor == 2) return 1;
-  if (valor == 3) return 2;
+int TFormPrintDialog::ItemDuplex(tDuplex duplex) {
+  switch (duplex) {
+    case tDuplex::BordeLargo: return 1;
+    case tDuplex::BordeCorto: return 2;
+    case tDuplex::UnaCara: break;
+  }
   return 0;
+}
+
+tDuplex TFormPrintDialog::DuplexDeItem(int item) {
+  if (item == 1) return tDuplex::BordeLargo;
+  if (item == 2) return tDuplex::BordeCorto;
+  return tDuplex::UnaCara;
 }
 
 void TFormPrintDialog::ActivaEdiciones() {
@@ -310,10 +319,7 @@ void TFormPrintDialog::ActivaEdiciones() {
   OpcSeleccion->setEnabled(false);
 }
 
-void TFormPrintDialog::AlCambiarDuplex() {
-  const int item = OpcDuplex->ItemIndex();
-  Duplex = item == 1 ? 2 : item == 2 ? 3 : 1;
-}
+void TFormPrintDialog::AlCambiarDuplex() { Duplex = DuplexDeItem(OpcDuplex->ItemIndex()); }
 
 void TFormPrintDialog::PreparaDialogo() {
   PrinterBackend& b = BackendImpresora();
@@ -375,7 +381,7 @@ void TFormPrintDialog::AlSeleccionarImpresora(int indice) {
   PonInfo(EtqInfo1, OneLineText(driver));
   PonInfo(EtqInfo2, OneLineText(ubicacion));
   PonInfo(EtqInfo3, OneLineText(comentario));
-  OpcDuplex->FijaItemIndex(ItemDuplex(GetPrinterSetting(DM_DUPLEX)));
+  OpcDuplex->FijaItemIndex(ItemDuplex(DuplexDeValor(GetPrinterSetting(DM_DUPLEX))));
   AlCambiarDuplex();
   if (FImpresoraTrabajo != indice) FWorking.reset();
 }
@@ -386,7 +392,7 @@ void TFormPrintDialog::AlPulsarPropiedades() {
   bool ok = false;
   {
     // The printer's settings dialog is Qt's: it speaks this dialog's language.
-    const tk::TextosQtEnIdioma idioma(FCaptions.idiomaQt);
+    const tk::TTextosQtEnIdioma idioma(FCaptions.idiomaQt);
     ok = PrinterPropertiesDialog(r, false);
   }
   FWorking = std::move(r);
@@ -397,7 +403,7 @@ void TFormPrintDialog::AlPulsarPropiedades() {
     SpinCopias->setValue(static_cast<int>(copias));
     SetDevModeField(*FWorking, DM_COPIES, 1);  // the program makes the copies itself
   }
-  OpcDuplex->FijaItemIndex(ItemDuplex(GetDevModeField(*FWorking, DM_DUPLEX)));
+  OpcDuplex->FijaItemIndex(ItemDuplex(DuplexDeValor(GetDevModeField(*FWorking, DM_DUPLEX))));
   AlCambiarDuplex();
 }
 
@@ -439,7 +445,7 @@ void TFormPrintDialog::AlPulsarOK() {
     FImpresoraTrabajo = PrintersCombo->currentIndex();
   }
   if (FWorking) {
-    SetDevModeField(*FWorking, DM_DUPLEX, Duplex);
+    SetDevModeField(*FWorking, DM_DUPLEX, static_cast<std::int64_t>(Duplex));
     SetPrinterDevMode(*FWorking);
   }
   FAccepted = true;

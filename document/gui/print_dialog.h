@@ -30,7 +30,7 @@ namespace doc {
 struct CaptionsImpresion {
   std::string titulo, impresora, intervalo, copias, numCopias, nombre, todo, paginas, seleccion, de, a, propiedades, ok,
       cancelar, estado, tipo, ubicacion, comentario;
-  std::string estados[5];  // undefined, ready, printing, stopped, unknown
+  std::string estados[5];  // by tEstadoCola: undefined, ready, printing, stopped, unknown
   std::string duplex, duplex0, duplex1, duplex2;
   std::string idiomaQt;  // Qt's catalogue for the dialogs of Qt's it opens: "es", "ca", "fr", "en"
 };
@@ -64,7 +64,7 @@ class TFormPrintDialog : public QDialog {
   void AlPulsarOK();
   void AlCambiarDuplex();
   // The word of a printer state in the dialog's language.
-  std::string PalabraEstado(int estado) const;
+  std::string PalabraEstado(tEstadoCola estado) const;
 
   // Caller's settings.
   std::string Title;
@@ -72,7 +72,7 @@ class TFormPrintDialog : public QDialog {
   int Copies = 1;
   int MinPage = 1, MaxPage = 1, FromPage = 1, ToPage = 1, CurrentPage = 1;
   int PrintRange = 2;  // 0 all, 1 selection, 2 range
-  int Duplex = 1;      // 1 one-sided, 2 long edge, 3 short edge
+  tDuplex Duplex = tDuplex::UnaCara;
   bool AllowClose() const { return FAllowClose; }
   bool Accepted() const { return FAccepted; }
   const PrinterSettingsRecord* SavedRecord() const { return FSaved.get(); }
@@ -101,7 +101,9 @@ class TFormPrintDialog : public QDialog {
 
  private:
   void ActivaEdiciones();
-  static int ItemDuplex(std::int64_t valor);
+  // OpcDuplex's items in order: one-sided, long edge, short edge.
+  static int ItemDuplex(tDuplex duplex);
+  static tDuplex DuplexDeItem(int item);
   const CaptionsImpresion& FCaptions;
   bool FAllowClose = true, FAccepted = false, FLlenando = false;
   int FImpresoraInicial = -1, FImpresoraTrabajo = -1, FImpresoraGuardada = -1;

@@ -17,19 +17,19 @@ const auto kOpcionesCups = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // A CUPS destination by its Qt name ("queue" or "queue/instance"); null when the service does
 // not know it.
-class DestinoCups {
+class tDestinoCups {
  public:
-  explicit DestinoCups(const std::string& cola) {
+  explicit tDestinoCups(const std::string& cola) {
     const std::size_t barra = cola.find('/');
     const std::string nombre = cola.substr(0, barra);
     const std::string instancia = barra == std::string::npos ? std::string() : cola.substr(barra + 1);
     d_ = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nombre.c_str(), instancia.empty() ? nullptr : instancia.c_str());
   }
-  ~DestinoCups() {
+  ~tDestinoCups() {
     if (d_) cupsFreeDests(1, d_);
   }
-  DestinoCups(const DestinoCups&) = delete;
-  DestinoCups& operator=(const DestinoCups&) = delete;
+  tDestinoCups(const tDestinoCups&) = delete;
+  tDestinoCups& operator=(const tDestinoCups&) = delete;
   explicit operator bool() const { return d_ != nullptr; }
   std::string_view Opcion(const char* nombre) const {
     const char* v = d_ ? cupsGetOption(nombre, d_->num_options, d_->options) : nullptr;
@@ -40,7 +40,7 @@ class DestinoCups {
   cups_dest_t* d_ = nullptr;
 };
 
-class ServicioCups final : public ServicioImpresion {
+class tServicioCups final : public tServicioImpresion {
  public:
   std::vector<std::string> Colas() const override {
     std::vector<std::string> r;
@@ -50,9 +50,9 @@ class ServicioCups final : public ServicioImpresion {
 
   std::string ColaPorDefecto() const override { return QPrinterInfo::defaultPrinterName().toStdString(); }
 
-  int Estado(const std::string& cola) const override {
-    const DestinoCups destino(cola);
-    if (!destino) return 0;
+  tEstadoCola Estado(const std::string& cola) const override {
+    const tDestinoCups destino(cola);
+    if (!destino) return tEstadoCola::Indefinido;
     return EstadoDeCola(destino.Opcion("printer-state"), destino.Opcion("printer-is-accepting-jobs"));
   }
 
@@ -73,9 +73,9 @@ class ServicioCups final : public ServicioImpresion {
     a.papel = info.defaultPageSize();
     switch (info.defaultDuplexMode()) {
       case QPrinter::DuplexAuto:  // two-sided as the pages stand: portrait, the long edge
-      case QPrinter::DuplexLongSide: a.duplex = 2; break;
-      case QPrinter::DuplexShortSide: a.duplex = 3; break;
-      default: a.duplex = 1; break;
+      case QPrinter::DuplexLongSide: a.duplex = tDuplex::BordeLargo; break;
+      case QPrinter::DuplexShortSide: a.duplex = tDuplex::BordeCorto; break;
+      default: a.duplex = tDuplex::UnaCara; break;
     }
     return a;
   }
@@ -88,7 +88,7 @@ class ServicioCups final : public ServicioImpresion {
     // (the service's defaults with lpoptions's), which lp honours: its pages per sheet and
     // their order go with the job, as Qt's own page setup would give them.
     if (p.outputFormat() == QPrinter::NativeFormat) {
-      const DestinoCups destino(cola);
+      const tDestinoCups destino(cola);
       QStringList opciones;
       for (const char* opcion : {"number-up", "number-up-layout"}) {
         const std::string_view valor = destino.Opcion(opcion);
@@ -128,15 +128,15 @@ class ServicioCups final : public ServicioImpresion {
 
 }  // namespace
 
-std::unique_ptr<ServicioImpresion> NuevoServicioCups() { return std::make_unique<ServicioCups>(); }
+std::unique_ptr<tServicioImpresion> NuevoServicioCups() { return std::make_unique<tServicioCups>(); }
 
-int EstadoDeCola(std::string_view printerState, std::string_view aceptaTrabajos) {
-  if (printerState.empty()) return 0;
+tEstadoCola EstadoDeCola(std::string_view printerState, std::string_view aceptaTrabajos) {
+  if (printerState.empty()) return tEstadoCola::Indefinido;
   // A queue that refuses jobs prints nothing, whatever its printer is doing.
-  if (printerState == "5" || aceptaTrabajos == "false") return 3;
-  if (printerState == "3") return 1;
-  if (printerState == "4") return 2;
-  return 4;
+  if (printerState == "5" || aceptaTrabajos == "false") return tEstadoCola::Detenida;
+  if (printerState == "3") return tEstadoCola::Lista;
+  if (printerState == "4") return tEstadoCola::Imprimiendo;
+  return tEstadoCola::Desconocido;
 }
 
 tEnvioTrabajo EnvioDeEstadoIpp(int estadoIpp, const std::string& mensaje) {

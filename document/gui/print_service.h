@@ -5,6 +5,7 @@
 // Qt and libcups; tests give their own.
 
 #include <QPageSize>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,20 +32,32 @@ struct tEnvioTrabajo {
 // Whether the print service answers, and whether it lists a queue.
 enum class tPresenciaCola { Listada, NoListada, SinRespuesta };
 
+// A queue's state as the print dialog words it, in the order of its state words.
+enum class tEstadoCola { Indefinido = 0, Lista = 1, Imprimiendo = 2, Detenida = 3, Desconocido = 4 };
+
+// The sides a job prints on, numbered as the settings record's duplex field holds them.
+enum class tDuplex : std::int16_t { UnaCara = 1, BordeLargo = 2, BordeCorto = 3 };
+
+// The sides of a duplex field's value: one-sided for anything but 2 and 3 (-1: no field).
+constexpr tDuplex DuplexDeValor(std::int64_t valor) {
+  if (valor == static_cast<std::int64_t>(tDuplex::BordeLargo)) return tDuplex::BordeLargo;
+  if (valor == static_cast<std::int64_t>(tDuplex::BordeCorto)) return tDuplex::BordeCorto;
+  return tDuplex::UnaCara;
+}
+
 // A queue's own settings, which a printer starts from when it is chosen.
 struct tAjustesCola {
   QPageSize papel;  // invalid when the queue names none
-  int duplex = 1;   // 1 one-sided, 2 long edge, 3 short edge
+  tDuplex duplex = tDuplex::UnaCara;
 };
 
-class ServicioImpresion {
+class tServicioImpresion {
  public:
-  virtual ~ServicioImpresion() = default;
+  virtual ~tServicioImpresion() = default;
   virtual std::vector<std::string> Colas() const = 0;
   // The system's default queue; empty when there is none.
   virtual std::string ColaPorDefecto() const = 0;
-  // 0 undefined, 1 ready, 2 printing, 3 stopped, anything else unknown.
-  virtual int Estado(const std::string& cola) const = 0;
+  virtual tEstadoCola Estado(const std::string& cola) const = 0;
   // False when the queue cannot be read.
   virtual bool Info(const std::string& cola, std::string& driver, std::string& ubicacion,
                     std::string& comentario) const = 0;
@@ -60,12 +73,13 @@ class ServicioImpresion {
 };
 
 // CUPS through QPrinterInfo and libcups.
-std::unique_ptr<ServicioImpresion> NuevoServicioCups();
+std::unique_ptr<tServicioImpresion> NuevoServicioCups();
 
 // The dialog's state of a CUPS queue from its "printer-state" (3 idle, 4 processing,
 // 5 stopped) and "printer-is-accepting-jobs" ("true", "false") attributes as CUPS gives them:
-// a stopped queue and one that refuses jobs are stopped (3); no state is undefined (0).
-int EstadoDeCola(std::string_view printerState, std::string_view aceptaTrabajos);
+// a stopped queue and one that refuses jobs are stopped; no state is undefined, any other
+// unknown.
+tEstadoCola EstadoDeCola(std::string_view printerState, std::string_view aceptaTrabajos);
 
 // The answer to a job from the IPP status of its request (RFC 8011 section 4.1.6; libcups gives
 // 0x0500 when it cannot reach the scheduler or find the queue) and the service's message.

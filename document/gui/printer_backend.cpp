@@ -67,6 +67,24 @@ void DejaSoloElPapel(QPageSetupDialog& dialogo) {
   if (auto* w = dialogo.findChild<QWidget*>("pagesPerSheetButtonGroup")) w->hide();
 }
 
+QPrinter::DuplexMode ModoDuplexQt(tDuplex duplex) {
+  switch (duplex) {
+    case tDuplex::BordeLargo: return QPrinter::DuplexLongSide;
+    case tDuplex::BordeCorto: return QPrinter::DuplexShortSide;
+    case tDuplex::UnaCara: break;
+  }
+  return QPrinter::DuplexNone;
+}
+
+// The sides a printer is set to print on; one-sided for Qt's "as the pages stand" too.
+tDuplex DuplexDeModoQt(QPrinter::DuplexMode modo) {
+  switch (modo) {
+    case QPrinter::DuplexLongSide: return tDuplex::BordeLargo;
+    case QPrinter::DuplexShortSide: return tDuplex::BordeCorto;
+    default: return tDuplex::UnaCara;
+  }
+}
+
 }  // namespace
 
 std::int64_t GetDevModeField(const PrinterSettingsRecord& record, std::uint32_t flag) {
@@ -167,11 +185,7 @@ PrinterSettingsRecord LeeRegistroQt(const QPrinter& p) {
   r.dmPrintQuality = static_cast<std::int16_t>(p.resolution());
   r.dmYResolution = static_cast<std::int16_t>(p.resolution());
   r.dmColor = p.colorMode() == QPrinter::Color ? 2 : 1;
-  switch (p.duplex()) {
-    case QPrinter::DuplexLongSide: r.dmDuplex = 2; break;
-    case QPrinter::DuplexShortSide: r.dmDuplex = 3; break;
-    default: r.dmDuplex = 1; break;
-  }
+  r.dmDuplex = static_cast<std::int16_t>(DuplexDeModoQt(p.duplex()));
   r.dmCollate = p.collateCopies() ? 1 : 0;
   return r;
 }
@@ -185,18 +199,14 @@ void AplicaRegistroQt(QPrinter& p, const PrinterSettingsRecord& r) {
   }
   if (r.dmFields & DM_COPIES) p.setCopyCount(std::max<int>(1, r.dmCopies));
   if (r.dmFields & DM_COLOR) p.setColorMode(r.dmColor == 2 ? QPrinter::Color : QPrinter::GrayScale);
-  if (r.dmFields & DM_DUPLEX) {
-    p.setDuplex(r.dmDuplex == 2   ? QPrinter::DuplexLongSide
-                : r.dmDuplex == 3 ? QPrinter::DuplexShortSide
-                                  : QPrinter::DuplexNone);
-  }
+  if (r.dmFields & DM_DUPLEX) p.setDuplex(ModoDuplexQt(DuplexDeValor(r.dmDuplex)));
   if (r.dmFields & DM_COLLATE) p.setCollateCopies(r.dmCollate != 0);
 }
 
 QtPrinterBackend::QtPrinterBackend()
     : QtPrinterBackend(NuevoServicioCups(), std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
 
-QtPrinterBackend::QtPrinterBackend(std::unique_ptr<ServicioImpresion> servicio, std::unique_ptr<QPrinter> impresora)
+QtPrinterBackend::QtPrinterBackend(std::unique_ptr<tServicioImpresion> servicio, std::unique_ptr<QPrinter> impresora)
     : servicio_(std::move(servicio)), p_(std::move(impresora)) {
   const std::string defecto = servicio_->ColaPorDefecto();
   if (!defecto.empty()) EligeCola(defecto);
@@ -212,9 +222,7 @@ void QtPrinterBackend::EligeCola(const std::string& cola) {
   const tAjustesCola propios = servicio_->AjustesPropios(cola);
   p_->setPageSize(propios.papel.isValid() ? propios.papel : QPageSize(QPageSize::A4));
   p_->setPageOrientation(QPageLayout::Portrait);
-  p_->setDuplex(propios.duplex == 2   ? QPrinter::DuplexLongSide
-                : propios.duplex == 3 ? QPrinter::DuplexShortSide
-                                      : QPrinter::DuplexNone);
+  p_->setDuplex(ModoDuplexQt(propios.duplex));
 }
 
 QtPrinterBackend::~QtPrinterBackend() {
@@ -244,9 +252,9 @@ void QtPrinterBackend::SetCurrentPrinter(int index) {
   FijaImpresoraActual(p_.get());
 }
 
-int QtPrinterBackend::State(int index) const {
+tEstadoCola QtPrinterBackend::State(int index) const {
   const std::vector<std::string> lista = Printers();
-  if (index < 0 || index >= static_cast<int>(lista.size())) return 0;
+  if (index < 0 || index >= static_cast<int>(lista.size())) return tEstadoCola::Indefinido;
   return servicio_->Estado(lista[static_cast<std::size_t>(index)]);
 }
 

@@ -47,7 +47,7 @@ struct PrinterSettingsRecord {
   std::int16_t dmDefaultSource = 0;
   std::int16_t dmPrintQuality = 0;  // dots per inch
   std::int16_t dmColor = 0;         // 1 monochrome, 2 colour
-  std::int16_t dmDuplex = 0;        // 1 one-sided, 2 long edge, 3 short edge
+  std::int16_t dmDuplex = 0;        // a tDuplex: 1 one-sided, 2 long edge, 3 short edge
   std::int16_t dmYResolution = 0;
   std::int16_t dmTTOption = 0;
   std::int16_t dmCollate = 0;
@@ -66,7 +66,6 @@ std::int64_t GetDevModeField(const PrinterSettingsRecord& record, std::uint32_t 
 // value; -1 and no change otherwise. The flag is never added to dmFields.
 std::int64_t SetDevModeField(PrinterSettingsRecord& record, std::uint32_t flag, std::int64_t value);
 
-// Printer states: 0 undefined, 1 ready, 2 printing, 3 stopped, anything else unknown.
 class PrinterBackend {
  public:
   virtual ~PrinterBackend() = default;
@@ -78,7 +77,8 @@ class PrinterBackend {
   virtual int DefaultPrinter() const { return -1; }
   // The printer becomes current with its own settings (its default paper and sides, portrait).
   virtual void SetCurrentPrinter(int index) = 0;
-  virtual int State(int index) const = 0;
+  // Undefined for an index outside Printers.
+  virtual tEstadoCola State(int index) const = 0;
   // Of the current printer; false when it cannot be opened.
   virtual bool Info(std::string& driver, std::string& location, std::string& comment) const = 0;
   // Of the current printer; false when it cannot be opened (none is installed).
@@ -114,13 +114,13 @@ class QtPrinterBackend final : public PrinterBackend {
   // Over CUPS, with a printer of high resolution on the system's default queue.
   QtPrinterBackend();
   // Over `servicio` with `impresora` as the working printer (tests: a PDF printer).
-  QtPrinterBackend(std::unique_ptr<ServicioImpresion> servicio, std::unique_ptr<QPrinter> impresora);
+  QtPrinterBackend(std::unique_ptr<tServicioImpresion> servicio, std::unique_ptr<QPrinter> impresora);
   ~QtPrinterBackend() override;
   std::vector<std::string> Printers() const override;
   int CurrentPrinter() const override;
   int DefaultPrinter() const override;
   void SetCurrentPrinter(int index) override;
-  int State(int index) const override;
+  tEstadoCola State(int index) const override;
   bool Info(std::string& driver, std::string& location, std::string& comment) const override;
   bool ReadRecord(PrinterSettingsRecord& record) const override;
   bool WriteRecord(const PrinterSettingsRecord& record) override;
@@ -132,7 +132,7 @@ class QtPrinterBackend final : public PrinterBackend {
   bool Instalada() const { return CurrentPrinter() >= 0; }
   // `cola` becomes the queue jobs go to, from its own settings.
   void EligeCola(const std::string& cola);
-  std::unique_ptr<ServicioImpresion> servicio_;
+  std::unique_ptr<tServicioImpresion> servicio_;
   std::unique_ptr<QPrinter> p_;
   std::string actual_;  // the queue jobs go to; empty before one is chosen
 };

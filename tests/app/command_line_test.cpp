@@ -7,19 +7,19 @@
 
 namespace {
 
-using Accion = TLineaOrdenes::Accion;
+using TAccion = TLineaOrdenes::TAccion;
 
 TLineaOrdenes Lee(std::vector<const char*> argumentos) {
   argumentos.insert(argumentos.begin(), "Merivant");
   return LeeLineaOrdenes(static_cast<int>(argumentos.size()), argumentos.data());
 }
 
-const char* NombreAccion(Accion a) {
+const char* NombreAccion(TAccion a) {
   switch (a) {
-    case Accion::Arrancar: return "start";
-    case Accion::Ayuda: return "help";
-    case Accion::Version: return "version";
-    case Accion::Error: return "error";
+    case TAccion::Arrancar: return "start";
+    case TAccion::Ayuda: return "help";
+    case TAccion::Version: return "version";
+    case TAccion::Error: return "error";
   }
   return "?";
 }
@@ -29,41 +29,41 @@ const char* NombreAccion(Accion a) {
 TEST(LineaOrdenes, HelpVersionOursAndQtsAreTakenAnythingElseIsNamed) {
   struct Caso {
     std::vector<const char*> argumentos;
-    Accion accion;
+    TAccion accion;
     const char* error;
   };
   const Caso casos[] = {
-      {{}, Accion::Arrancar, ""},
-      {{"--help"}, Accion::Ayuda, ""},
-      {{"-h"}, Accion::Ayuda, ""},
-      {{"--version"}, Accion::Version, ""},
-      {{"-v"}, Accion::Version, ""},
-      {{"--version", "--help"}, Accion::Ayuda, ""},
-      {{"--quit-after-show"}, Accion::Arrancar, ""},
-      {{"--at", "1984-07-09T21:05", "--screenshot", "a.png", "--show-bodies"}, Accion::Arrancar, ""},
+      {{}, TAccion::Arrancar, ""},
+      {{"--help"}, TAccion::Ayuda, ""},
+      {{"-h"}, TAccion::Ayuda, ""},
+      {{"--version"}, TAccion::Version, ""},
+      {{"-v"}, TAccion::Version, ""},
+      {{"--version", "--help"}, TAccion::Ayuda, ""},
+      {{"--quit-after-show"}, TAccion::Arrancar, ""},
+      {{"--at", "1984-07-09T21:05", "--screenshot", "a.png", "--show-bodies"}, TAccion::Arrancar, ""},
       {{"--export-reports", "dir", "--open-place-picker", "US", "--quit-after-first-paint", "--show-about"},
-       Accion::Arrancar, ""},
-      {{"-platform", "offscreen", "--version"}, Accion::Version, ""},
-      {{"--platform", "xcb"}, Accion::Arrancar, ""},
-      {{"-style", "fusion", "-style=fusion", "--stylesheet=s.qss", "-stylesheet", "s.qss"}, Accion::Arrancar, ""},
+       TAccion::Arrancar, ""},
+      {{"-platform", "offscreen", "--version"}, TAccion::Version, ""},
+      {{"--platform", "xcb"}, TAccion::Arrancar, ""},
+      {{"-style", "fusion", "-style=fusion", "--stylesheet=s.qss", "-stylesheet", "s.qss"}, TAccion::Arrancar, ""},
       {{"-display", ":0", "-qwindowgeometry", "800x600+0+0", "-qwindowtitle", "T", "-qwindowicon", "i.png"},
-       Accion::Arrancar, ""},
+       TAccion::Arrancar, ""},
       {{"-platformtheme", "gtk3", "-platformpluginpath", "/p", "-plugin", "evdevtouch", "-session", "s"},
-       Accion::Arrancar, ""},
-      {{"-reverse", "-widgetcount", "-qmljsdebugger=port:1234", "-geometry", "100x100"}, Accion::Arrancar, ""},
+       TAccion::Arrancar, ""},
+      {{"-reverse", "-widgetcount", "-qmljsdebugger=port:1234", "-geometry", "100x100"}, TAccion::Arrancar, ""},
       // A value is taken as it comes, even when it starts with a dash.
-      {{"--screenshot", "--show-bodies"}, Accion::Arrancar, ""},
-      {{"--frobnicate"}, Accion::Error, "unknown option '--frobnicate'"},
-      {{"-x", "--help"}, Accion::Error, "unknown option '-x'"},
-      {{"--help", "--verbose"}, Accion::Error, "unknown option '--verbose'"},
-      {{"--versión"}, Accion::Error, "unknown option '--versión'"},
-      {{"-platform=xcb"}, Accion::Error, "unknown option '-platform=xcb'"},
-      {{"-qmljsdebugger"}, Accion::Error, "unknown option '-qmljsdebugger'"},
-      {{"-"}, Accion::Error, "unexpected argument '-'"},
-      {{"chart.txt"}, Accion::Error, "unexpected argument 'chart.txt'"},
-      {{"--at"}, Accion::Error, "option '--at' needs a value"},
-      {{"--screenshot"}, Accion::Error, "option '--screenshot' needs a value"},
-      {{"-platform"}, Accion::Error, "option '-platform' needs a value"},
+      {{"--screenshot", "--show-bodies"}, TAccion::Arrancar, ""},
+      {{"--frobnicate"}, TAccion::Error, "unknown option '--frobnicate'"},
+      {{"-x", "--help"}, TAccion::Error, "unknown option '-x'"},
+      {{"--help", "--verbose"}, TAccion::Error, "unknown option '--verbose'"},
+      {{"--versión"}, TAccion::Error, "unknown option '--versión'"},
+      {{"-platform=xcb"}, TAccion::Error, "unknown option '-platform=xcb'"},
+      {{"-qmljsdebugger"}, TAccion::Error, "unknown option '-qmljsdebugger'"},
+      {{"-"}, TAccion::Error, "unexpected argument '-'"},
+      {{"chart.txt"}, TAccion::Error, "unexpected argument 'chart.txt'"},
+      {{"--at"}, TAccion::Error, "option '--at' needs a value"},
+      {{"--screenshot"}, TAccion::Error, "option '--screenshot' needs a value"},
+      {{"-platform"}, TAccion::Error, "option '-platform' needs a value"},
   };
   for (const Caso& c : casos) {
     std::string linea;

@@ -90,7 +90,7 @@ TEST(FalloArranque, TheSettingsFolderFailureIsToldInTheLanguageAppliedAfterwards
   ASSERT_TRUE(tk::AplicaIdioma("Engli"));
   EXPECT_EQ(error->Texto(),
             "Cannot create the folder: " + (d / "config").string() + "/QuzSoft/Merivant/\r\nNot a directory");
-  EXPECT_EQ(tk::ErrorCarpetaIni(tk::ErrorCarpetaIni::Tipo::SinHogar, "", 0).Texto(),
+  EXPECT_EQ(tk::ErrorCarpetaIni(tk::ErrorCarpetaIni::TTipo::SinHogar, "", 0).Texto(),
             "There is nowhere to keep the settings: neither HOME nor the user's account gives a home folder.\r\n"
             "Set HOME to a folder of yours and open the program again.");
   tk::ReiniciaIdioma();

@@ -328,15 +328,16 @@ TEST_F(FuerzasTest, LineasDeCasoPorVerbosidad) {
       "Desde la Tierra, parece moverse en sentido contrario a su dirección habitual. •\tDignidades esenciales:[2] "
       "•\tDignidades accidentales:[2] •\tFuerza:[4] ";
   const astro::TFuerzasPlanetas f = Registro(astro::ptSol, kCasosMezclados);
-  for (const auto& [v, esperado] : {std::pair{0, v0}, std::pair{1, v1}}) {
+  for (const auto& [v, esperado] :
+       {std::pair{informes::TVerbosidad::Breve, v0}, std::pair{informes::TVerbosidad::Media, v1}}) {
     doc::tDoc d;
     d.SetFont("Arial", 10, 0);
     informes::EscribeDetalleAstro(d, f, astro::ptSol, v);
-    EXPECT_EQ(TextoCorrido(d), esperado) << "verbosity " << v;
+    EXPECT_EQ(TextoCorrido(d), esperado) << "verbosity " << static_cast<int>(v);
   }
   doc::tDoc d;
   d.SetFont("Arial", 10, 0);
-  informes::EscribeDetalleAstro(d, f, astro::ptSol, 2);
+  informes::EscribeDetalleAstro(d, f, astro::ptSol, informes::TVerbosidad::Mayor);
   const std::string texto = TextoCorrido(d);
   for (const char* trozo :
        {"Sol Leo 10º 00' - Casa 5 El Sol representa el ego consciente, el poder,",
@@ -352,19 +353,20 @@ TEST_F(FuerzasTest, NotaDeSoloDignidadesNegativas) {
     const char* nombre;
     int code;
     std::vector<std::pair<int, int>> casos;
-    int verbosidad;
+    informes::TVerbosidad verbosidad;
     const char* nota;  // empty: none
   };
   const char* masculina = "  No es peregrino, pero solo tiene dignidades esenciales negativas.";
   const char* femenina = "  No es peregrina, pero solo tiene dignidades esenciales negativas.";
+  using V = informes::TVerbosidad;
   const std::vector<Caso> casos = {
-      {"Moon in detriment", astro::ptLuna, {{37, -5}, {29, 3}}, 1, femenina},
-      {"Mars in fall", astro::ptMarte, {{38, -4}}, 2, masculina},
-      {"brief text", astro::ptMarte, {{38, -4}}, 0, ""},
-      {"also a positive essential", astro::ptMarte, {{38, -4}, {4, 2}}, 1, ""},
-      {"peregrine", astro::ptMarte, {{39, -5}, {37, -5}}, 1, ""},
-      {"outer planet", astro::ptUrano, {{37, -5}}, 1, ""},
-      {"only accidental", astro::ptMarte, {{40, -5}}, 1, ""},
+      {"Moon in detriment", astro::ptLuna, {{37, -5}, {29, 3}}, V::Media, femenina},
+      {"Mars in fall", astro::ptMarte, {{38, -4}}, V::Mayor, masculina},
+      {"brief text", astro::ptMarte, {{38, -4}}, V::Breve, ""},
+      {"also a positive essential", astro::ptMarte, {{38, -4}, {4, 2}}, V::Media, ""},
+      {"peregrine", astro::ptMarte, {{39, -5}, {37, -5}}, V::Media, ""},
+      {"outer planet", astro::ptUrano, {{37, -5}}, V::Media, ""},
+      {"only accidental", astro::ptMarte, {{40, -5}}, V::Media, ""},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -384,7 +386,7 @@ TEST_F(FuerzasTest, NotaDeSoloDignidadesNegativas) {
 TEST_F(FuerzasTest, SinCasosDestacables) {
   const astro::TFuerzasPlanetas f = Registro(astro::ptMercurio, {{4, 0}});
   doc::tDoc d;
-  informes::EscribeDetalleAstro(d, f, astro::ptMercurio, 1);
+  informes::EscribeDetalleAstro(d, f, astro::ptMercurio, informes::TVerbosidad::Media);
   EXPECT_NE(d.GetText().find("Sin datos de dignidades destacables"), std::string::npos) << d.GetText();
 }
 
@@ -610,13 +612,16 @@ TEST_F(FuerzasTest, PlutonSinPosicionNoTieneSeccion) {
 }
 
 TEST(VerbosidadInformeTest, LimitesYEspacios) {
+  using V = informes::TVerbosidad;
   struct Caso {
-    int v, esperada;
+    int v;
+    V esperada;
     float espacio;
   };
-  for (const Caso c : {Caso{-3, 0, 0.0f}, Caso{0, 0, 0.0f}, Caso{1, 1, 0.06f}, Caso{2, 2, 0.12f}, Caso{7, 2, 0.12f}}) {
+  for (const Caso c : {Caso{-3, V::Breve, 0.0f}, Caso{0, V::Breve, 0.0f}, Caso{1, V::Media, 0.06f},
+                       Caso{2, V::Mayor, 0.12f}, Caso{7, V::Mayor, 0.12f}}) {
     EXPECT_EQ(informes::VerbosidadInforme(c.v), c.esperada) << c.v;
-    EXPECT_FLOAT_EQ(informes::EspacioTrasCaso(c.v), c.espacio) << c.v;
+    EXPECT_FLOAT_EQ(informes::EspacioTrasCaso(informes::VerbosidadInforme(c.v)), c.espacio) << c.v;
   }
 }
 

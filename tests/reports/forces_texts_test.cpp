@@ -25,6 +25,7 @@ using astro::TFuerzasPlanetas;
 using informes::TextoFuerzas;
 using informes::TextoLineaCaso;
 using informes::TextosCaso;
+using informes::TVerbosidad;
 
 // Every position comes out 0.3 degrees behind the record's, so the real motion is 14.4º a day.
 class EfemerideFija final : public astro::Efemeride {
@@ -190,11 +191,11 @@ TEST(TextosCasoTest, ComposicionPorVerbosidad) {
        "(Mercurio y Venus) se consideran más débiles cuanto están orientales."},
   };
   for (const auto& fila : filas) {
-    const auto t = TextosCaso(f, fila.code, fila.caso, 1, ef);
-    const auto t0 = TextosCaso(f, fila.code, fila.caso, 0, ef);
-    EXPECT_EQ(TextoLineaCaso(t0, 0), fila.verbosidad0) << fila.nombre;
-    EXPECT_EQ(TextoLineaCaso(t, 1), fila.verbosidad1) << fila.nombre;
-    EXPECT_EQ(TextoLineaCaso(t, 2), fila.verbosidad2) << fila.nombre;
+    const auto t = TextosCaso(f, fila.code, fila.caso, TVerbosidad::Media, ef);
+    const auto t0 = TextosCaso(f, fila.code, fila.caso, TVerbosidad::Breve, ef);
+    EXPECT_EQ(TextoLineaCaso(t0, TVerbosidad::Breve), fila.verbosidad0) << fila.nombre;
+    EXPECT_EQ(TextoLineaCaso(t, TVerbosidad::Media), fila.verbosidad1) << fila.nombre;
+    EXPECT_EQ(TextoLineaCaso(t, TVerbosidad::Mayor), fila.verbosidad2) << fila.nombre;
   }
 }
 
@@ -218,7 +219,7 @@ TEST(TextosCasoTest, VelocidadConElSeparadorDelSistema) {
   };
   for (const Fila& fila : filas) {
     const SeparadoresDelProceso separadores(fila.decimal);
-    EXPECT_EQ(TextosCaso(f, fila.code, Caso(fila.caso, 2), 1, ef).Explicacion, fila.explicacion)
+    EXPECT_EQ(TextosCaso(f, fila.code, Caso(fila.caso, 2), TVerbosidad::Media, ef).Explicacion, fila.explicacion)
         << "decimal '" << fila.decimal << "', body " << fila.code << ", case " << fila.caso;
   }
 }
@@ -249,7 +250,8 @@ TEST(TextosCasoTest, ConjuncionConElNodoPuntuado) {
        "Débil por conjunción con el Nodo Sur. A 2º 21' del aspecto exacto."},
   };
   for (const Fila& fila : filas)
-    EXPECT_EQ(TextoLineaCaso(TextosCaso(f, fila.code, fila.caso, 1), 1), fila.linea) << fila.nombre;
+    EXPECT_EQ(TextoLineaCaso(TextosCaso(f, fila.code, fila.caso, TVerbosidad::Media), TVerbosidad::Media), fila.linea)
+        << fila.nombre;
 }
 
 // The title follows the sign of the points (0 counts as strong); the consequence is the
@@ -276,7 +278,8 @@ TEST(TextosCasoTest, ConjuncionConPuntoPorSignoDeLosPuntos) {
        "Demonio\", es una estrella fija con fama de ser un signo de violencia, muerte y desastres."},
   };
   for (const Fila& fila : filas)
-    EXPECT_EQ(TextoLineaCaso(TextosCaso(f, fila.code, fila.caso, 2), 2), fila.linea) << fila.nombre;
+    EXPECT_EQ(TextoLineaCaso(TextosCaso(f, fila.code, fila.caso, TVerbosidad::Mayor), TVerbosidad::Mayor), fila.linea)
+        << fila.nombre;
 }
 
 // Leo's terms end at 6, 11, 18, 24 and 30 degrees: the third one runs from 11 to 18.
@@ -289,7 +292,7 @@ TEST(TextosCasoTest, TerminoConSusLimites) {
   }
   astro::CargaOpcionesFuerzas();
   const TFuerzasPlanetas f = Fuerzas();
-  EXPECT_EQ(TextoLineaCaso(TextosCaso(f, astro::ptSol, Caso(4, 2, 3), 2), 2),
+  EXPECT_EQ(TextoLineaCaso(TextosCaso(f, astro::ptSol, Caso(4, 2, 3), TVerbosidad::Mayor), TVerbosidad::Mayor),
             "En término. Está en su propio término de Leo. El término 3 está entre 11º y 18º del signo. Cuando un "
             "planeta se encuentra en su término, recibe una fuerza y una influencia significativas.");
   astro::ReiniciaOpcionesFuerzas();
@@ -299,7 +302,7 @@ TEST(TextosCasoTest, TerminoConSusLimites) {
 TEST(TextosCasoTest, CasoFueraDeLaTablaNoTieneTextos) {
   const TFuerzasPlanetas f = Fuerzas();
   for (int id : {-1, 53, 100}) {
-    const auto t = TextosCaso(f, astro::ptSol, Caso(id), 2);
+    const auto t = TextosCaso(f, astro::ptSol, Caso(id), TVerbosidad::Mayor);
     EXPECT_TRUE(t.Titulo.empty() && t.Explicacion.empty() && t.Consecuencia.empty()) << id;
   }
 }
@@ -308,7 +311,7 @@ TEST(TextosCasoTest, CadaCasoTieneTitulo) {
   const TFuerzasPlanetas f = Fuerzas();
   const EfemerideFija ef(f);
   for (int id = 0; id < astro::kNumCasosDignidad; ++id) {
-    const auto t = TextosCaso(f, astro::ptSol, Caso(id, 1, 1, astro::ptMarte), 1, ef);
+    const auto t = TextosCaso(f, astro::ptSol, Caso(id, 1, 1, astro::ptMarte), TVerbosidad::Media, ef);
     EXPECT_FALSE(t.Titulo.empty()) << id;
     EXPECT_EQ(t.Titulo.find("  "), std::string::npos) << id;
   }
@@ -397,9 +400,9 @@ TEST(TextosInformeTest, TraduceConElCatalogoEnVigor) {
   tk::FijaCatalogoActivo(cat);
   const TFuerzasPlanetas f = Fuerzas();
   const EfemerideFija ef(f);
-  EXPECT_EQ(TextosCaso(f, astro::ptSol, Caso(0, 5), 0).Titulo, "In domicile.");
-  EXPECT_EQ(TextosCaso(f, astro::ptLuna, Caso(8, 2), 0, ef).Titulo, "Fast and direct.");
-  EXPECT_EQ(TextosCaso(f, astro::ptSol, Caso(8, 2), 0, ef).Titulo, "Rápido y directo.");
+  EXPECT_EQ(TextosCaso(f, astro::ptSol, Caso(0, 5), TVerbosidad::Breve).Titulo, "In domicile.");
+  EXPECT_EQ(TextosCaso(f, astro::ptLuna, Caso(8, 2), TVerbosidad::Breve, ef).Titulo, "Fast and direct.");
+  EXPECT_EQ(TextosCaso(f, astro::ptSol, Caso(8, 2), TVerbosidad::Breve, ef).Titulo, "Rápido y directo.");
   tk::FijaCatalogoActivo(nullptr);
 }
 
@@ -433,10 +436,16 @@ TEST(TextosInformeTest, FrasesCompuestasEnLosCatalogosEnviados) {
   const EfemerideFija ef(f);
   for (const auto& fila : filas) {
     tk::FijaCatalogoActivo(CatalogoEnviado(fila.idioma));
-    EXPECT_EQ(TextoLineaCaso(TextosCaso(f, astro::ptSol, Caso(0, 5), 1), 1), fila.domicilio) << fila.idioma;
-    EXPECT_EQ(TextoLineaCaso(TextosCaso(f, astro::ptSol, Caso(9, 5, 0, astro::ptVenus), 1), 1), fila.conjuncion)
+    EXPECT_EQ(TextoLineaCaso(TextosCaso(f, astro::ptSol, Caso(0, 5), TVerbosidad::Media), TVerbosidad::Media),
+              fila.domicilio)
         << fila.idioma;
-    EXPECT_EQ(TextoLineaCaso(TextosCaso(f, astro::ptLuna, Caso(8, 2), 1, ef), 1), fila.rapida) << fila.idioma;
+    EXPECT_EQ(TextoLineaCaso(TextosCaso(f, astro::ptSol, Caso(9, 5, 0, astro::ptVenus), TVerbosidad::Media),
+                             TVerbosidad::Media),
+              fila.conjuncion)
+        << fila.idioma;
+    EXPECT_EQ(TextoLineaCaso(TextosCaso(f, astro::ptLuna, Caso(8, 2), TVerbosidad::Media, ef), TVerbosidad::Media),
+              fila.rapida)
+        << fila.idioma;
     // Every text of the report is translated, and sentences stay sentences.
     for (const auto& t : informes::TextosInformeFuerzas()) {
       const std::string es = t.espanol;

@@ -92,7 +92,7 @@ TEST_F(PalabrasFuerzas, TheTextsACaseGivesEveryBodyReadForBodiesOfEitherGender) 
   for (const Fila& r : filas) {
     SCOPED_TRACE(std::string(r.que) + ", " + r.idioma);
     ASSERT_TRUE(tk::AplicaIdioma(r.idioma));
-    const informes::TTextosCaso t = informes::TextosCaso(f, r.code, Caso(r.caso, -2), 2);
+    const informes::TTextosCaso t = informes::TextosCaso(f, r.code, Caso(r.caso, -2), informes::TVerbosidad::Mayor);
     const std::string& texto =
         r.parte == Parte::Titulo ? t.Titulo : r.parte == Parte::Explicacion ? t.Explicacion : t.Consecuencia;
     EXPECT_EQ(texto, r.esperado);

@@ -31,8 +31,8 @@ std::string rutaIni;
 bool rutaFijada = false;
 TEstadoIni estadoIni;
 
-std::string TextoErrorCarpeta(ErrorCarpetaIni::Tipo tipo, const std::string& carpeta, int error) {
-  if (tipo == ErrorCarpetaIni::Tipo::SinHogar)
+std::string TextoErrorCarpeta(ErrorCarpetaIni::TTipo tipo, const std::string& carpeta, int error) {
+  if (tipo == ErrorCarpetaIni::TTipo::SinHogar)
     return Traduce("ssincarpetapersonal",
                    "No se sabe dónde guardar la configuración: ni HOME ni la cuenta del usuario dan una carpeta "
                    "personal.") +
@@ -44,7 +44,7 @@ std::string TextoErrorCarpeta(ErrorCarpetaIni::Tipo tipo, const std::string& car
 
 // The folder with its missing parents, or ErrorCarpetaIni NoSeCrea with the system's reason.
 void CreaCarpetaIni(const std::string& carpeta) {
-  if (const int error = CreaCarpetas(carpeta)) throw ErrorCarpetaIni(ErrorCarpetaIni::Tipo::NoSeCrea, carpeta, error);
+  if (const int error = CreaCarpetas(carpeta)) throw ErrorCarpetaIni(ErrorCarpetaIni::TTipo::NoSeCrea, carpeta, error);
 }
 
 bool FicheroLegible(const std::string& ruta) {
@@ -295,12 +295,12 @@ std::vector<bool> IniFile::EscribeVarios(std::string_view seccion,
 
   // One reading of the lines: where the section's keys are, and where a new key would go.
   // A key's line: an index into lineas_, or with `nueva` into the lines still to be added.
-  struct Sitio {
+  struct TSitio {
     std::size_t linea;
     bool nueva;
     std::string nombre;  // the key as the file spells it
   };
-  std::unordered_map<std::string, Sitio> sitios;
+  std::unordered_map<std::string, TSitio> sitios;
   bool dentro = false, enPrimera = false;
   std::size_t cabecera = std::string::npos;  // header of the first section of that name
   std::size_t ultimaClave = std::string::npos;
@@ -313,7 +313,7 @@ std::vector<bool> IniFile::EscribeVarios(std::string_view seccion,
       if (enPrimera) cabecera = i;
     } else if (dentro && a.tipo == TipoLinea::Clave) {
       // The first line of a key is the one read and written.
-      sitios.try_emplace(ClaveSinCasoASCII(a.nombre), Sitio{i, false, a.nombre});
+      sitios.try_emplace(ClaveSinCasoASCII(a.nombre), TSitio{i, false, a.nombre});
       if (enPrimera) ultimaClave = i;
     }
   }
@@ -326,8 +326,8 @@ std::vector<bool> IniFile::EscribeVarios(std::string_view seccion,
         c.front() == '[' || c.front() == ';' || c.front() == '#')
       continue;
     escritas[k] = true;
-    const auto [it, esNueva] = sitios.try_emplace(ClaveSinCasoASCII(c), Sitio{nuevas.size(), true, c});
-    const Sitio& sitio = it->second;
+    const auto [it, esNueva] = sitios.try_emplace(ClaveSinCasoASCII(c), TSitio{nuevas.size(), true, c});
+    const TSitio& sitio = it->second;
     std::string linea = sitio.nombre + "=" + valor;
     if (esNueva)
       nuevas.push_back(std::move(linea));
@@ -350,14 +350,14 @@ std::vector<bool> IniFile::EscribeVarios(std::string_view seccion,
   return escritas;
 }
 
-ErrorCarpetaIni::ErrorCarpetaIni(Tipo tipo, const std::string& carpeta, int error)
+ErrorCarpetaIni::ErrorCarpetaIni(TTipo tipo, const std::string& carpeta, int error)
     : std::runtime_error(TextoErrorCarpeta(tipo, carpeta, error)), tipo_(tipo), carpeta_(carpeta), error_(error) {}
 
 std::string ErrorCarpetaIni::Texto() const { return TextoErrorCarpeta(tipo_, carpeta_, error_); }
 
 std::string CarpetaAppData(const std::string& nombre, bool crear) {
   const std::string base = CarpetaDatosAplicacion();
-  if (base.empty()) throw ErrorCarpetaIni(ErrorCarpetaIni::Tipo::SinHogar, base, 0);
+  if (base.empty()) throw ErrorCarpetaIni(ErrorCarpetaIni::TTipo::SinHogar, base, 0);
   // A fresh account may have no ~/.config yet.
   CreaCarpetaIni(base);
   const std::string carpeta = base + "QuzSoft/" + NombreFicheroValido(nombre.empty() ? NombrePrograma() : nombre) + "/";

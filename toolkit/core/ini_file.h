@@ -22,9 +22,9 @@ namespace tk {
 // system's errno). what() holds the message in the language in force when it was raised.
 class ErrorCarpetaIni : public std::runtime_error {
  public:
-  enum class Tipo { SinHogar, NoSeCrea };
-  ErrorCarpetaIni(Tipo tipo, const std::string& carpeta, int error);
-  Tipo TipoError() const { return tipo_; }
+  enum class TTipo { SinHogar, NoSeCrea };
+  ErrorCarpetaIni(TTipo tipo, const std::string& carpeta, int error);
+  TTipo TipoError() const { return tipo_; }
   const std::string& Carpeta() const { return carpeta_; }
   int Error() const { return error_; }
   // The message in the language in force now: that there is no home and what to do, or "No se
@@ -32,7 +32,7 @@ class ErrorCarpetaIni : public std::runtime_error {
   std::string Texto() const;
 
  private:
-  Tipo tipo_;
+  TTipo tipo_;
   std::string carpeta_;
   int error_;
 };

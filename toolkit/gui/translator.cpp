@@ -65,14 +65,14 @@ void QuitaTraductor() {
   delete traductor;
 }
 
-TextosQtEnIdioma::TextosQtEnIdioma(const std::string& idioma) {
+TTextosQtEnIdioma::TTextosQtEnIdioma(const std::string& idioma) {
   if (!traductor) return;
   anterior_ = traductor->IdiomaQt();
   traductor->CargaTraduccionesQt(idioma);
   cambiado_ = true;
 }
 
-TextosQtEnIdioma::~TextosQtEnIdioma() {
+TTextosQtEnIdioma::~TTextosQtEnIdioma() {
   if (cambiado_ && traductor) traductor->CargaTraduccionesQt(anterior_);
 }
 

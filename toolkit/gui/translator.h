@@ -45,12 +45,12 @@ void QuitaTraductor();
 // While it lives, Qt's own texts come from Qt's catalogue for `idioma` ("es", "ca", "fr" or
 // "en"), whatever the interface shows: a dialog of Qt's made meanwhile speaks that language.
 // No window is told; nothing changes without the installed translator.
-class TextosQtEnIdioma {
+class TTextosQtEnIdioma {
  public:
-  explicit TextosQtEnIdioma(const std::string& idioma);
-  ~TextosQtEnIdioma();
-  TextosQtEnIdioma(const TextosQtEnIdioma&) = delete;
-  TextosQtEnIdioma& operator=(const TextosQtEnIdioma&) = delete;
+  explicit TTextosQtEnIdioma(const std::string& idioma);
+  ~TTextosQtEnIdioma();
+  TTextosQtEnIdioma(const TTextosQtEnIdioma&) = delete;
+  TTextosQtEnIdioma& operator=(const TTextosQtEnIdioma&) = delete;
 
  private:
   std::string anterior_;

@@ -59,7 +59,7 @@ TEST(LibreriaCups, ForwardsToTheLibrarysFunctions) {
   EXPECT_EQ(std::string(estado), "5");
   EXPECT_TRUE(sinUbicacion);
   // The queue's state the dialog shows from those two.
-  EXPECT_EQ(doc::EstadoDeCola(estado, acepta), 3);
+  EXPECT_EQ(doc::EstadoDeCola(estado, acepta), doc::tEstadoCola::Detenida);
 }
 
 }  // namespace

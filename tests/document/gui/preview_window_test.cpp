@@ -54,7 +54,7 @@ class BackendNulo final : public doc::PrinterBackend {
   std::vector<std::string> Printers() const override { return {"Nula"}; }
   int CurrentPrinter() const override { return 0; }
   void SetCurrentPrinter(int) override {}
-  int State(int) const override { return 1; }
+  doc::tEstadoCola State(int) const override { return doc::tEstadoCola::Lista; }
   bool Info(std::string&, std::string&, std::string&) const override { return true; }
   bool ReadRecord(doc::PrinterSettingsRecord&) const override { return true; }
   bool WriteRecord(const doc::PrinterSettingsRecord&) override { return true; }

@@ -29,7 +29,7 @@ class BackendFalso final : public doc::PrinterBackend {
  public:
   struct Impresora {
     std::string nombre;
-    int estado = 1;
+    doc::tEstadoCola estado = doc::tEstadoCola::Lista;
     std::string driver, ubicacion, comentario;
     PrinterSettingsRecord registro;
     bool abre = true;
@@ -49,7 +49,7 @@ class BackendFalso final : public doc::PrinterBackend {
   int CurrentPrinter() const override { return Instalada() ? actual : -1; }
   int DefaultPrinter() const override { return defecto; }
   void SetCurrentPrinter(int i) override { actual = i; }
-  int State(int i) const override { return impresoras[static_cast<std::size_t>(i)].estado; }
+  doc::tEstadoCola State(int i) const override { return impresoras[static_cast<std::size_t>(i)].estado; }
   bool Instalada() const { return actual >= 0 && actual < static_cast<int>(impresoras.size()); }
   bool Info(std::string& d, std::string& u, std::string& c) const override {
     if (!Instalada()) return false;
@@ -92,9 +92,10 @@ PrinterSettingsRecord Registro(int duplex, int copias = 1) {
 class DialogoImprimir : public ::testing::Test {
  protected:
   void SetUp() override {
-    b.impresoras = {{"Laser", 1, "HP LaserJet", "Oficina", "a\r\nb", Registro(2)},
-                    {"Tinta", 3, "Canon", "", "", Registro(3)},
-                    {"Rota", 2, "", "", "", Registro(1), false}};
+    using E = doc::tEstadoCola;
+    b.impresoras = {{"Laser", E::Lista, "HP LaserJet", "Oficina", "a\r\nb", Registro(2)},
+                    {"Tinta", E::Detenida, "Canon", "", "", Registro(3)},
+                    {"Rota", E::Imprimiendo, "", "", "", Registro(1), false}};
     doc::FijaBackendImpresora(&b);
   }
   void TearDown() override { doc::FijaBackendImpresora(nullptr); }
@@ -143,12 +144,16 @@ TEST_F(DialogoImprimir, TheRunTitleIsTheCallersAndTheLabelsStayInTheSystemLangua
 
 TEST_F(DialogoImprimir, StateWordsInformationAndDuplexOfTheSelectedPrinter) {
   doc::TFormPrintDialog f(nullptr, "EN");
-  const std::pair<int, std::string> estados[] = {{0, "Undefined status"}, {1, "Ready"},
-                                                 {2, "Printing"},         {3, "Stopped"},
-                                                 {7, "Unknown status"},   {-1, "Unknown status"}};
-  for (const auto& [estado, palabra] : estados) EXPECT_EQ(f.PalabraEstado(estado), palabra) << estado;
+  using E = doc::tEstadoCola;
+  const std::pair<E, std::string> estados[] = {{E::Indefinido, "Undefined status"},
+                                               {E::Lista, "Ready"},
+                                               {E::Imprimiendo, "Printing"},
+                                               {E::Detenida, "Stopped"},
+                                               {E::Desconocido, "Unknown status"}};
+  for (const auto& [estado, palabra] : estados)
+    EXPECT_EQ(f.PalabraEstado(estado), palabra) << static_cast<int>(estado);
   doc::TFormPrintDialog es(nullptr, "ES");
-  EXPECT_EQ(es.PalabraEstado(7), "Desconocido");
+  EXPECT_EQ(es.PalabraEstado(E::Desconocido), "Desconocido");
 
   Prepara(f, 10);
   EXPECT_EQ(f.PrintersCombo->count(), 3);
@@ -156,7 +161,7 @@ TEST_F(DialogoImprimir, StateWordsInformationAndDuplexOfTheSelectedPrinter) {
   EXPECT_EQ(f.EtqInfo1->text().toStdString(), "HP LaserJet");
   EXPECT_EQ(f.EtqInfo3->text().toStdString(), "a; b") << "two comment lines joined";
   EXPECT_EQ(f.OpcDuplex->ItemIndex(), 1) << "duplex 2 is item 1";
-  EXPECT_EQ(f.Duplex, 2);
+  EXPECT_EQ(f.Duplex, doc::tDuplex::BordeLargo);
 
   f.PrintersCombo->setCurrentIndex(1);
   EXPECT_EQ(b.actual, 1) << "the selected printer becomes the current one";
@@ -167,7 +172,7 @@ TEST_F(DialogoImprimir, StateWordsInformationAndDuplexOfTheSelectedPrinter) {
   EXPECT_EQ(f.EtqInfo->text().toStdString(), "Printing");
   EXPECT_EQ(f.EtqInfo1->text().toStdString(), "");
   EXPECT_EQ(f.OpcDuplex->ItemIndex(), 0);
-  EXPECT_EQ(f.Duplex, 1);
+  EXPECT_EQ(f.Duplex, doc::tDuplex::UnaCara);
 }
 
 // A comment of two lines as CUPS gives it (lpadmin -D with a line feed) shows on one line and
@@ -179,8 +184,8 @@ TEST_F(DialogoImprimir, ATwoLineCommentShowsOnOneLineWithoutWideningTheDialog) {
   const std::string visto =
       "Impresora del despacho del fondo, junto a la ventana que da al patio interior; "
       "Solo papel reciclado de 80 gramos: cargar la bandeja 2 por detrás";
-  b.impresoras = {{"Laser", 1, "HP LaserJet", "Oficina", "", Registro(1)},
-                  {"Despacho", 1, "HP LaserJet", "Oficina", largo, Registro(1)}};
+  b.impresoras = {{"Laser", doc::tEstadoCola::Lista, "HP LaserJet", "Oficina", "", Registro(1)},
+                  {"Despacho", doc::tEstadoCola::Lista, "HP LaserJet", "Oficina", largo, Registro(1)}};
   doc::TFormPrintDialog f(nullptr, "ES");
   Prepara(f, 2);
   f.show();
@@ -261,7 +266,7 @@ TEST_F(DialogoImprimir, EachOpeningListsThePrintersAfreshAndSelectsAnInstalledOn
   doc::TFormPrintDialog f(nullptr, "EN");
   for (const Caso& c : casos) {
     b.impresoras.clear();
-    for (const std::string& n : c.instaladas) b.impresoras.push_back({n, 1, "driver " + n, "", "", Registro(1)});
+    for (const std::string& n : c.instaladas) b.impresoras.push_back({n, doc::tEstadoCola::Lista, "driver " + n, "", "", Registro(1)});
     b.actual = c.actual;
     b.defecto = c.defecto;
     f.ImpresoraPedida = c.pedida;

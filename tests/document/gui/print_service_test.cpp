@@ -44,12 +44,12 @@ using prueba::AvisosQt;
 
 // Queues by hand: name, state and own settings; every one is printed on the fixture's PDF
 // printer.
-class ServicioFalso final : public doc::ServicioImpresion {
+class ServicioFalso final : public doc::tServicioImpresion {
  public:
   struct Cola {
     std::string nombre;
     QPageSize::PageSizeId papel = QPageSize::A4;
-    int estado = 1;
+    doc::tEstadoCola estado = doc::tEstadoCola::Lista;
   };
   std::vector<Cola> colas;
   std::string defecto;
@@ -60,9 +60,9 @@ class ServicioFalso final : public doc::ServicioImpresion {
     return r;
   }
   std::string ColaPorDefecto() const override { return defecto; }
-  int Estado(const std::string& cola) const override {
+  doc::tEstadoCola Estado(const std::string& cola) const override {
     const Cola* c = Busca(cola);
-    return c ? c->estado : 0;
+    return c ? c->estado : doc::tEstadoCola::Indefinido;
   }
   bool Info(const std::string& cola, std::string& driver, std::string&, std::string&) const override {
     if (!Busca(cola)) return false;
@@ -177,7 +177,7 @@ TEST(EstadoCola, StoppedAndRefusingQueuesReadStopped) {
   const doc::TFormPrintDialog es(nullptr, "ES"), ca(nullptr, "CA"), fr(nullptr, "FR"), en(nullptr, "EN");
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.donde) + ": printer-state " + c.estado + ", accepting " + c.acepta);
-    const int estado = doc::EstadoDeCola(c.estado, c.acepta);
+    const doc::tEstadoCola estado = doc::EstadoDeCola(c.estado, c.acepta);
     EXPECT_EQ(es.PalabraEstado(estado), c.es);
     EXPECT_EQ(ca.PalabraEstado(estado), c.ca);
     EXPECT_EQ(fr.PalabraEstado(estado), c.fr);
@@ -287,7 +287,7 @@ TEST_F(ImpresionServicio, PropertiesWithoutAPrinterDoNothing) {
   EXPECT_FALSE(f.BotonConfig->isEnabled()) << "nothing to set up";
 
   const int copias = f.SpinCopias->value();
-  const int duplex = f.Duplex;
+  const doc::tDuplex duplex = f.Duplex;
   const AvisosQt avisos;
   std::string abierto;
   {
