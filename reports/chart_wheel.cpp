@@ -277,7 +277,7 @@ void DibujaSimbolosAstros(TDibujo& t, const TPosicionesSimbolos& pos, const TCal
     AnyadeCajaRectangulo(t.Cajas, t.E, p.X, p.Y, p.Ancho, p.Alto,
                          astro::NombreAstro(p.Astro) + " - " + astro::TextoGrados(grados));
     d.PrintSettings.Color = tk::clMaroon;
-    d.SetFont("", static_cast<float>(5 * z), 0);
+    d.SetFont("", static_cast<float>(5 * z * p.Escala), 0);
     const double x = izquierda + p.Ancho;
     double y = arriba + p.Alto / 3;
     if (datos.Retrogrado) y -= d.LineHeight() / 2;
@@ -453,6 +453,7 @@ void PosicionaSimboloAstro(TPosicionesSimbolos& pos, const TGeometriaRueda& g, i
   p.Colocado = true;
   p.Astro = code;
   p.ConCodo = false;
+  p.Escala = 1;
 }
 
 TPosicionesRueda PosicionesSimbolos(const astro::TCartaAstral& calculada, double zoom) {

@@ -109,6 +109,9 @@ struct TPosSimbolo {
   // degree to angle AnguloCodo (degrees) at radius RadioCodo (cm), then runs straight to the box.
   bool ConCodo = false;
   double AnguloCodo = 0, RadioCodo = 0;
+  // The glyph and its degree label are drawn at this share of their size (Ancho, Alto and the
+  // box above are already that size): below 1 in a house too crowded for them at full size.
+  double Escala = 1;
 };
 using TPosicionesSimbolos = std::array<TPosSimbolo, astro::kUltimoAstro + 1>;
 

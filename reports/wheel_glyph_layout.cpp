@@ -69,6 +69,9 @@ constexpr long kPresupuestoSitios = 2000000;
 // rounds of moving each glyph nearer its degree.
 constexpr int kCercanosSitio = 6;
 constexpr int kVueltasSitio = 12;
+// The sizes, shares of the full one, tried in turn for the glyphs of a house with no room for
+// them at full size; the last is the least that still reads on paper and on screen.
+constexpr double kEscalasApretadas[] = {0.9, 0.8, 0.7};
 
 struct Rect {
   double l = 0, t = 0, r = 0, b = 0;
@@ -306,7 +309,23 @@ struct TMiembro {
   double minimo = -1e18, maximo = 1e18;
   double rhoLimites = -1;
   bool mudado = false;  // laid in the next house, its own one too narrow
+  // Its glyph's size and box at full size, and the share of it it is drawn at (see Escala).
+  double ancho = 0, alto = 0, izquierda = 0, arriba = 0, derecha = 0, abajo = 0;
+  double escala = 1;
 };
+
+// Draws member x's glyph with its degree label at share `escala` of their full size, the box
+// shrinking about the glyph's centre.
+void Escala(TMiembro& x, double escala) {
+  TPosSimbolo& p = *x.p;
+  x.escala = p.Escala = escala;
+  p.Ancho = x.ancho * escala;
+  p.Alto = x.alto * escala;
+  p.CajaIzq = x.izquierda * escala;
+  p.CajaArriba = x.arriba * escala;
+  p.CajaDer = x.derecha * escala;
+  p.CajaAbajo = x.abajo * escala;
+}
 
 bool MismaCasa(const TMiembro& x, const TMiembro& y) { return std::fabs(x.sector.Desde - y.sector.Desde) < 1e-9; }
 
@@ -521,7 +540,9 @@ class TDisposicion {
       while (fin < n && MismaCasa(m_[fin], m_[q])) ++fin;
       bool falta = false;
       for (std::size_t r = q; r < fin && !falta; ++r) falta = !Libre(r);
-      if (falta && m_[q].sector.Desde > -1e17 && !BuscaSitios(q, fin, kHolgura)) BuscaSitios(q, fin, kHolguraEstrecha);
+      if (falta && m_[q].sector.Desde > -1e17 && !BuscaSitios(q, fin, kHolgura) &&
+          !BuscaSitios(q, fin, kHolguraEstrecha))
+        Encoge(q, fin);
       q = fin;
     }
   }
@@ -608,6 +629,18 @@ class TDisposicion {
     // One track stays when every split overlaps worse.
     if (puntosUnaPista < mejor) elegido = unaPista;
     std::copy(elegido.begin(), elegido.end(), m_.begin() + static_cast<std::ptrdiff_t>(i0));
+  }
+
+  // Members [i0, i1), the glyphs of one house that has no room for them at full size, drawn
+  // smaller, by steps down to a least size, until BuscaSitios finds them places in the house;
+  // at full size again when even the least does not. True when they found places.
+  bool Encoge(std::size_t i0, std::size_t i1) {
+    for (const double escala : kEscalasApretadas) {
+      for (std::size_t q = i0; q < i1; ++q) Escala(m_[q], escala);
+      if (BuscaSitios(i0, i1, kHolgura)) return true;
+    }
+    for (std::size_t q = i0; q < i1; ++q) Escala(m_[q], 1);
+    return false;
   }
 
   // Members [i0, i1), the glyphs of one house, laid anywhere in its sector of the band, each
@@ -1209,6 +1242,12 @@ void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, cons
     x.p = &p;
     x.a = astro::ReduceGrados(A);
     x.tope = FactorRadioSimbolo(A) * radio;
+    x.ancho = p.Ancho;
+    x.alto = p.Alto;
+    x.izquierda = p.CajaIzq;
+    x.arriba = p.CajaArriba;
+    x.derecha = p.CajaDer;
+    x.abajo = p.CajaAbajo;
     m.push_back(x);
   }
   const std::size_t n = m.size();
@@ -1247,6 +1286,7 @@ void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, cons
       x.minimo = -1e18;
       x.maximo = 1e18;
       x.rhoLimites = -1;
+      Escala(x, 1);
     }
     disposicion.Dispone();
   };
@@ -1292,7 +1332,10 @@ void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, cons
     const std::vector<TMiembro> conCasas = m;
     for (TMiembro& x : m) x.sector = {};
     dispone();
-    if (enFalta() >= faltan) m = conCasas;
+    if (enFalta() >= faltan) {
+      m = conCasas;
+      for (TMiembro& x : m) Escala(x, x.escala);
+    }
   }
   // The lines are laid out again once the lone glyphs are back in their places.
   DevuelveASuSitio(m, disposicion.Codos(), radioCodo, g, banda);

@@ -97,6 +97,9 @@ struct Glifo {
   Anillo anillo{};
 };
 
+// A glyph's degree label (or its "R"): 5 pt, or down to 70% of that in a house drawn smaller.
+bool EsEtiquetaDeGrado(const doc::tItem& it) { return it.FontSize <= 5.0f && it.FontSize >= 3.5f - 1e-4f; }
+
 // The body glyphs of a wheel page: the pictures after the twelve signs, each with the small
 // texts that follow it, paired in order with the rectangle hover boxes after the signs (the
 // natal bodies, then the return bodies after the return's two axis boxes). `angulos` gives
@@ -111,7 +114,7 @@ std::vector<Glifo> LeeGlifos(const doc::tDoc& d, const TInfosImagen& cajas,
       Glifo g;
       g.imagen = g.entera = DeItem(*it);
       glifos.push_back(g);
-    } else if (it->ItemType == doc::itText && it->FontSize == 5.0f && !glifos.empty()) {
+    } else if (it->ItemType == doc::itText && EsEtiquetaDeGrado(*it) && !glifos.empty()) {
       glifos.back().entera = Une(glifos.back().entera, DeItem(*it));
     }
   }
@@ -292,6 +295,8 @@ void CompruebaGlifos(const doc::tDoc& d, const std::vector<Glifo>& glifos, std::
     const Glifo& g = glifos[i];
     SCOPED_TRACE(g.nombre + " " + Texto(g.entera));
     ASSERT_FALSE(std::isnan(g.angulo));
+    // Drawn at 0.5 cm (the geometric mean of its sides), or no smaller than 70% of that.
+    EXPECT_GE(std::sqrt((g.imagen.r - g.imagen.l) * (g.imagen.b - g.imagen.t)), 0.35 - 1e-3) << "too small to read";
     for (std::size_t j = i + 1; j < glifos.size(); ++j)
       EXPECT_FALSE(Cortan(g.entera, glifos[j].entera)) << "over " << glifos[j].nombre << " " << Texto(glifos[j].entera);
     for (const Caja& n : numeros) EXPECT_FALSE(Cortan(g.entera, n)) << "over the house number at " << Texto(n);
@@ -544,11 +549,12 @@ std::pair<double, double> Sector(const std::vector<double>& cuspides, double ang
 }
 
 // Whether `anchoGrados` of a ring hold n glyphs: a glyph with its degree label needs 0.85 cm
-// along its ring, and every ring holds two tracks of them; a house holds its n glyphs when its
-// arc, on the circle 0.9 of the way out its ring (where a glyph alone is drawn), is at least
-// that for each glyph of the fuller track, and 0.3 cm more for its cusps' lines.
+// along its ring at full size, 0.75 cm drawn smaller in a crowded house, and every ring holds two
+// tracks of them; a house holds its n glyphs when its arc, on the circle 0.9 of the way out its
+// ring (where a glyph alone is drawn), is at least that for each glyph of the fuller track, and
+// 0.3 cm more for its cusps' lines.
 bool Caben(double anchoGrados, const Anillo& a, int n) {
-  return anchoGrados * kRad * 0.9 * a.exterior >= 0.85 * ((n + 1) / 2) + 0.3;
+  return anchoGrados * kRad * 0.9 * a.exterior >= 0.75 * ((n + 1) / 2) + 0.3;
 }
 
 // Whether `dentro` holds for a house beside `casa` (first cusp, width), or for the one past
@@ -567,7 +573,7 @@ bool DentroDeVecina(const std::vector<double>& cuspides, std::pair<double, doubl
   return false;
 }
 
-// A glyph its house cannot hold, drawn in the house next to it.
+// A glyph its house cannot hold, allowed in the house next to it.
 struct EnLaCasaVecina {
   std::string nombre;
   bool deRevolucion;
@@ -575,10 +581,9 @@ struct EnLaCasaVecina {
 
 // Every glyph with its degree label clear of every line drawn across its ring, by more than
 // the line's half width, and inside the sector of its body's house: the angle of each corner of
-// its box lies between the house's two cusps; those of `vecinos` inside the house before or
-// after it instead, and those of `sinSitio` in either. Returns how many glyphs fail.
+// its box lies between the house's two cusps, or for those of `sinSitio` in a house beside it.
+// Returns how many glyphs fail.
 int CompruebaLineasYCasas(const std::vector<Glifo>& glifos, const astro::TCartaAstral& carta,
-                          const std::vector<EnLaCasaVecina>& vecinos = {},
                           const std::vector<EnLaCasaVecina>& sinSitio = {}) {
   const double asc = carta.Calculos[astro::CNatal].Ascendente;
   int fallos = 0;
@@ -601,9 +606,8 @@ int CompruebaLineasYCasas(const std::vector<Glifo>& glifos, const astro::TCartaA
         return v.nombre == g.nombre && v.deRevolucion == deRevolucion;
       });
     };
-    const bool vecino = esta(vecinos), puedeSalir = esta(sinSitio);
+    const bool puedeSalir = esta(sinSitio);
     const auto [propio, anchoPropio] = Sector(cuspides, g.angulo);
-    const auto anterior = Sector(cuspides, propio - 1e-6), siguiente = Sector(cuspides, propio + anchoPropio + 1e-6);
     const auto dentro = [&](std::pair<double, double> casa) {
       for (const double x : {g.entera.l, g.entera.r})
         for (const double y : {g.entera.t, g.entera.b})
@@ -612,11 +616,8 @@ int CompruebaLineasYCasas(const std::vector<Glifo>& glifos, const astro::TCartaA
       return true;
     };
     const bool enLaSuya = dentro({propio, anchoPropio});
-    if (vecino       ? !dentro(anterior) && !dentro(siguiente)
-        : puedeSalir ? !enLaSuya && !DentroDeVecina(cuspides, {propio, anchoPropio}, g.anillo, dentro)
-                     : !enLaSuya) {
-      ADD_FAILURE() << (vecino ? "outside the houses beside its own " : "outside its house ") << propio << "º + "
-                    << anchoPropio << "º (its body at " << g.angulo << "º)";
+    if (puedeSalir ? !enLaSuya && !DentroDeVecina(cuspides, {propio, anchoPropio}, g.anillo, dentro) : !enLaSuya) {
+      ADD_FAILURE() << "outside its house " << propio << "º + " << anchoPropio << "º (its body at " << g.angulo << "º)";
       bien = false;
     }
     if (!bien) ++fallos;
@@ -638,24 +639,20 @@ TEST_F(DisposicionGlifos, GlyphsStayOffTheLinesInsideTheirHouses) {
   struct Caso {
     const char* que;
     astro::TCartaAstral carta;
-    // Glyphs whose line to the degree crosses another glyph whichever way it runs; glyphs
-    // their house cannot hold.
+    // Glyphs whose line to the degree crosses another glyph whichever way it runs.
     int cruzan = 0;
-    std::vector<EnLaCasaVecina> vecinos = {};
   };
   // The stellium's house 4 (276º-309º of the drawing) in the narrow natal ring of a return
-  // wheel holds five of its six glyphs with their labels: the Moon's, nearest the IC, goes
-  // over it into house 3.
-  const std::vector<EnLaCasaVecina> estelio = {{"Luna", false}};
+  // wheel holds its six glyphs with their labels drawn smaller, the Moon's too.
   const Caso casos[] = {
       {"Oslo 2025-03-21 13:12 UTC", carta(2025, 3, 21, 13, 12, 59.91, 10.75)},
       {"1788-12-01 11:11 UTC at 70.66N 23.68E", carta(1788, 12, 1, 11, 11, 70.66, 23.68), 1},
       {"Madrid 1984-07-09 21:05 UTC", carta(1984, 7, 9, 21, 5, 40.4168, -3.7038)},
       {"Washington 1984-07-09 21:05 UTC", carta(1984, 7, 9, 21, 5, 38.895, -77.0367)},
       {"stellium 1962-02-05 00:00 UTC Madrid", carta(1962, 2, 5, 0, 0, 40.42, -3.70)},
-      {"stellium with its 2031 return", carta(1962, 2, 5, 0, 0, 40.42, -3.70, 2031), 0, estelio},
+      {"stellium with its 2031 return", carta(1962, 2, 5, 0, 0, 40.42, -3.70, 2031)},
       {"Tokyo 2205-07-25 01:12 UTC", carta(2205, 7, 25, 1, 12, 35.68, 139.69)},
-      {"stellium with its 2024 return", carta(1962, 2, 5, 0, 0, 40.42, -3.70, 2024), 0, estelio},
+      {"stellium with its 2024 return", carta(1962, 2, 5, 0, 0, 40.42, -3.70, 2024)},
       {"Tokyo 2150-01-01 12:00 UTC", carta(2150, 1, 1, 12, 0, 35.68, 139.69)},
       {"Tromsø 2005-06-21 03:13 UTC (Porphyry)", carta(2005, 6, 21, 3, 13, 69.65, 18.96)},
       {"Tromsø 1990-06-21 15:00 UTC with its 2026 return", carta(1990, 6, 21, 15, 0, 69.65, 18.96, 2026), 1},
@@ -670,7 +667,7 @@ TEST_F(DisposicionGlifos, GlyphsStayOffTheLinesInsideTheirHouses) {
     const std::vector<Glifo> glifos = Dibuja(c.carta, astro::EfemerideReal());
     const std::size_t cuantos = c.carta.Requisitos.RevolucionSolar ? 24 : 12;
     CompruebaGlifos(*d_, glifos, cuantos, Tendido(12, 4.57));
-    fallos += CompruebaLineasYCasas(glifos, calculada_, c.vecinos);
+    fallos += CompruebaLineasYCasas(glifos, calculada_);
     cruces += CompruebaLineas(*d_, glifos, c.cruzan);
   }
   EXPECT_EQ(fallos, 0);
@@ -751,19 +748,16 @@ TEST_F(DisposicionGlifos, AGlyphAwayFromItsDegreeAlwaysHasItsLeader) {
 // their cusps), 1910 at 77.47N with its 1945 return (the return Moon), Bodø 1933 with its
 // 2048 return (the return's Midheaven 1.6º from its Ascendant: "10", "11" and "12" stacked).
 // In the 1910 wheel the natal house 12, 14.5º under the Ascendant's arrowhead and beside its
-// number, has no room for Jupiter and the Moon in their order: the Moon goes over its cusp.
+// number, holds Jupiter and the Moon drawn smaller.
 TEST_F(DisposicionGlifos, NarrowHousesKeepGlyphsAndNumbersOffTheLines) {
   const auto carta = [](auto... a) { return CartaPrimeraEjecucion(a...); };
   struct Caso {
     const char* que;
     astro::TCartaAstral carta;
-    std::vector<EnLaCasaVecina> sinSitio = {};
   };
   const Caso casos[] = {
       {"1911-02-28 18:11 UTC at 67.6S 62.87E", carta(1911, 2, 28, 18, 11, -67.6, 62.87)},
-      {"1910-02-27 05:03 UTC at 77.47N 69.23W with its 1945 return",
-       carta(1910, 2, 27, 5, 3, 77.47, -69.23, 1945),
-       {{"Luna", false}}},
+      {"1910-02-27 05:03 UTC at 77.47N 69.23W with its 1945 return", carta(1910, 2, 27, 5, 3, 77.47, -69.23, 1945)},
       {"Bodø 1933-01-21 12:00 UTC with its 2048 return", carta(1933, 1, 21, 12, 0, 67.28, 14.40, 2048)},
   };
   int fallos = 0, numeros = 0;
@@ -771,9 +765,7 @@ TEST_F(DisposicionGlifos, NarrowHousesKeepGlyphsAndNumbersOffTheLines) {
     SCOPED_TRACE(c.que);
     const std::vector<Glifo> glifos = Dibuja(c.carta, astro::EfemerideReal());
     CompruebaGlifos(*d_, glifos, c.carta.Requisitos.RevolucionSolar ? 24 : 12, Tendido(12, 4.57));
-    std::vector<EnLaCasaVecina> sinSitio = SinSitioEnSuCasa(glifos, calculada_);
-    sinSitio.insert(sinSitio.end(), c.sinSitio.begin(), c.sinSitio.end());
-    fallos += CompruebaLineasYCasas(glifos, calculada_, {}, sinSitio);
+    fallos += CompruebaLineasYCasas(glifos, calculada_, SinSitioEnSuCasa(glifos, calculada_));
     numeros += CompruebaNumeros(*d_, calculada_);
   }
   EXPECT_EQ(fallos, 0);
@@ -781,8 +773,10 @@ TEST_F(DisposicionGlifos, NarrowHousesKeepGlyphsAndNumbersOffTheLines) {
 }
 
 // Crowded houses of solar-return wheels, whose glyphs the fixed track patterns could not lay
-// in the narrow natal ring: four wheels of the random sample. Every glyph is drawn inside its
-// own house.
+// in the narrow natal ring: four wheels of the random sample; four glyphs in a 20º house
+// (Barcelona, the Sun 16º59' Taurus before cusp 6) and five in a 22º one (Sevilla, the Sun,
+// Mercury, Neptune, Uranus and Saturn in house 10), drawn smaller to fit. Every glyph is drawn
+// inside its own house.
 TEST_F(DisposicionGlifos, CrowdedReturnHousesKeepTheirGlyphs) {
   const auto carta = [](auto... a) { return CartaPrimeraEjecucion(a...); };
   struct Caso {
@@ -794,6 +788,8 @@ TEST_F(DisposicionGlifos, CrowdedReturnHousesKeepTheirGlyphs) {
       {"1945-06-20 11:29 UTC at 2.01N 28.58E with its 1950 return", carta(1945, 6, 20, 11, 29, 2.01, 28.58, 1950)},
       {"1947-06-16 13:21 UTC at 2.91S 64.20W with its 1975 return", carta(1947, 6, 16, 13, 21, -2.91, -64.20, 1975)},
       {"2061-12-12 19:04 UTC at 8.48N 167.35W with its 2085 return", carta(2061, 12, 12, 19, 4, 8.48, -167.35, 2085)},
+      {"Barcelona 1986-05-07 20:37 UTC with its 2046 return", carta(1986, 5, 7, 20, 37, 41.39, 2.17, 2046)},
+      {"Sevilla 1988-12-18 12:02 UTC with its 2029 return", carta(1988, 12, 18, 12, 2, 37.39, -5.98, 2029)},
   };
   int fallos = 0;
   for (const Caso& c : casos) {
@@ -837,7 +833,7 @@ TEST_P(MuestraRuedas, RandomWheelsKeepEveryGlyphInItsHouse) {
         Dibuja(CartaReal(anyo, mes, dia, hora, latitud, longitud, revolucion, minuto, kCuerposPrimeraEjecucion),
                astro::EfemerideReal());
     CompruebaGlifos(*d_, glifos, revolucion ? 24 : 12, Tendido(12, 4.57));
-    CompruebaLineasYCasas(glifos, calculada_, {}, SinSitioEnSuCasa(glifos, calculada_));
+    CompruebaLineasYCasas(glifos, calculada_, SinSitioEnSuCasa(glifos, calculada_));
     CompruebaNumeros(*d_, calculada_);
     if (resultado.total_part_count() > antes) malas += "\n  " + que;
   }
