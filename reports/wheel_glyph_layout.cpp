@@ -6,6 +6,8 @@
 
 #include "astro/angles.h"
 #include "astro/chart_points.h"
+#include "reports/symbol_glyphs.h"
+#include "toolkit/core/colors.h"
 #include "toolkit/core/angle_constants.h"
 
 namespace informes {
@@ -1327,6 +1329,90 @@ void MarcaDesplazados(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const 
     const double A = calculos.Astros[static_cast<std::size_t>(p.Astro)].AnguloRueda;
     p.Desplazado = astro::DistanciaAngular(angulo, A) > kToleranciaAngulo;
   }
+}
+
+namespace {
+
+// Places the glyphs of a chart: the bodies asked for (every computed one when `todos`), then
+// always the Ascendant and the Midheaven.
+void PosicionaSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCartaAstral& carta,
+                       const astro::TCalculosCarta& calculos, double radio, bool todos) {
+  for (TPosSimbolo& p : pos) p.Colocado = false;
+  for (int code = 0; code <= astro::kUltimoAstro; ++code) {
+    if (code == astro::ptAscendente || code == astro::ptMedioCielo) continue;
+    const bool pedido = todos || carta.Requisitos.Astros.test(static_cast<std::size_t>(code));
+    if (pedido && calculos.Astros[static_cast<std::size_t>(code)].Calculado)
+      PosicionaSimboloAstro(pos, g, code, calculos, radio);
+  }
+  PosicionaSimboloAstro(pos, g, astro::ptAscendente, calculos, radio);
+  PosicionaSimboloAstro(pos, g, astro::ptMedioCielo, calculos, radio);
+}
+
+// The box of each placed glyph with its degree label, as DibujaSimbolosAstros writes it.
+void MideSimbolos(doc::tDoc& d, TPosicionesSimbolos& pos, const astro::TCalculosCarta& calculos, double zoom) {
+  d.PushSettings();
+  d.SetFont("", static_cast<float>(5 * zoom), 0);
+  const double linea = d.LineHeight(), alto = d.FontHeight();
+  const double anchoR = d.TextWidth("R", "", -1, /*UseStyle=*/true, doc::fsBold);
+  for (TPosSimbolo& p : pos) {
+    if (!p.Colocado) continue;
+    const astro::TDatosAstro& datos = calculos.Astros[static_cast<std::size_t>(p.Astro)];
+    const double ancho = d.TextWidth(std::to_string(static_cast<int>(GradosEnSigno(datos.Longitud))) + "º");
+    double arriba = -p.Alto / 2 + p.Alto / 3, abajo = arriba + alto, derecha = ancho;
+    if (datos.Retrogrado) {
+      arriba -= linea / 2;
+      abajo = arriba + linea + alto;
+      derecha = std::max(derecha, anchoR);
+    }
+    p.CajaIzq = -p.Ancho / 2;
+    p.CajaDer = p.Ancho / 2 + derecha;
+    p.CajaArriba = std::min(-p.Alto / 2, arriba);
+    p.CajaAbajo = std::max(p.Alto / 2, abajo);
+  }
+  d.PopSettings();
+}
+
+}  // namespace
+
+double GradosEnSigno(double longitud) {
+  int signo = 0;
+  double grados = 0;
+  astro::SignoYGrados(longitud, signo, grados);
+  if (std::fabs(grados - 30.0) < 1e-9) grados = 0;
+  return grados;
+}
+
+double FactorRadioSimbolo(double A) { return (A < 35 || A > 325) ? 0.9 : (A < 55 || A > 305) ? 0.915 : 0.93; }
+
+void PosicionaSimboloAstro(TPosicionesSimbolos& pos, const TGeometriaRueda& g, int code,
+                           const astro::TCalculosCarta& calculos, double radio) {
+  if (code < 0 || code > astro::kUltimoAstro) return;
+  const double A = calculos.Astros[static_cast<std::size_t>(code)].AnguloRueda;
+  const double f = FactorRadioSimbolo(A);
+  TPosSimbolo& p = pos[static_cast<std::size_t>(code)];
+  const double a = A * tk::kGradARad;
+  p.X = g.CX + f * radio * std::cos(a);
+  p.Y = g.CY - f * radio * std::sin(a);
+  TamanoSimbolo tam = EscalaSimbolo(SimboloAstro(code, astro::ColorAstro(code), tk::clNone), kTamanoSimbolo * g.Zoom);
+  // Without any picture the body keeps a square of the nominal size for its box and label.
+  if (!(tam.ancho > 0 && tam.alto > 0)) tam = {kTamanoSimbolo * g.Zoom, kTamanoSimbolo * g.Zoom};
+  p.Ancho = tam.ancho;
+  p.Alto = tam.alto;
+  p.Colocado = true;
+  p.Astro = code;
+  p.ConCodo = false;
+}
+
+// The glyph positions of one chart in its band: the single separating pass where it leaves
+// every glyph clear of the others, of the circles, of the house numbers and of the lines drawn
+// across the band, in its house; else spread out.
+void ColocaSimbolos(doc::tDoc& d, TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCartaAstral& carta,
+                    const astro::TCalculosCarta& calculos, double radio, bool todos, const TBandaSimbolos& banda) {
+  PosicionaSimbolos(pos, g, carta, calculos, radio, todos);
+  MideSimbolos(d, pos, calculos, g.Zoom);
+  SeparaTodosSimbolos(pos, g, calculos);
+  if (!SimbolosSinSolapes(pos, g, calculos, banda)) DistribuyeSimbolos(pos, g, calculos, banda, radio);
+  MarcaDesplazados(pos, g, calculos);
 }
 
 }  // namespace informes
