@@ -1201,8 +1201,13 @@ bool SimbolosSinSolapes(const TPosicionesSimbolos& pos, const TGeometriaRueda& g
   return true;
 }
 
-void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos,
-                        const TBandaSimbolos& banda, double radio) {
+namespace {
+
+// The drawn glyphs as members in the order of their bodies' angles, from the widest gap between
+// two neighbours on (so no group spans the cut), their angles unwrapped so the sequence grows;
+// each starts at its body's angle in its body's house, PosicionaSimboloAstro's radius its top.
+std::vector<TMiembro> MiembrosEnOrden(TPosicionesSimbolos& pos, const astro::TCalculosCarta& calculos,
+                                      const TBandaSimbolos& banda, double radio) {
   std::vector<TMiembro> m;
   for (TPosSimbolo& p : pos) {
     if (!Dibujado(p)) continue;
@@ -1214,9 +1219,8 @@ void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, cons
     m.push_back(x);
   }
   const std::size_t n = m.size();
-  if (n == 0) return;
+  if (n == 0) return m;
   std::stable_sort(m.begin(), m.end(), [](const TMiembro& x, const TMiembro& y) { return x.a < y.a; });
-  // The circle is cut at the widest gap between two neighbours, so no group spans the cut.
   std::size_t inicio = 0;
   double mayor = m.front().a + 360 - m.back().a;
   for (std::size_t q = 0; q + 1 < n; ++q)
@@ -1231,37 +1235,54 @@ void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, cons
     x.theta = x.a;
     x.sector = SectorDe(banda, x.a);
   }
+  return m;
+}
 
-  // The lane lies inside the band's outer circle when the degrees are there (natal), else
-  // outside its inner one (a solar return's ring).
-  TBandaSimbolos conCarril = banda;
+// The band with the lane along its degree circle taken off, and the radius the lines follow in
+// it: inside the band's outer circle when the degrees are there (natal), else outside its inner
+// one (a solar return's ring).
+struct TBandaConCarril {
+  TBandaSimbolos Banda;
+  double RadioCodo = 0;
+};
+TBandaConCarril ConCarril(const TBandaSimbolos& banda) {
+  TBandaConCarril r{banda, 0};
   const bool haciaDentro = banda.RadioGrado >= banda.Exterior - 1e-9;
-  const double radioCodo = banda.RadioGrado + (haciaDentro ? -kCarril : kCarril);
+  r.RadioCodo = banda.RadioGrado + (haciaDentro ? -kCarril : kCarril);
   if (haciaDentro)
-    conCarril.Exterior = std::min(banda.Exterior, radioCodo);
+    r.Banda.Exterior = std::min(banda.Exterior, r.RadioCodo);
   else
-    conCarril.Interior = std::max(banda.Interior, radioCodo);
-  TDisposicion disposicion(m, g, conCarril, radioCodo);
-  const auto dispone = [&] {
-    for (TMiembro& x : m) {
-      x.theta = x.a;
-      x.rho = x.tope;
-      x.minimo = -1e18;
-      x.maximo = 1e18;
-      x.rhoLimites = -1;
-    }
-    disposicion.Dispone();
-  };
-  const auto enFalta = [&] {
-    std::size_t c = 0;
-    for (std::size_t q = 0; q < n; ++q) c += disposicion.Libre(q) ? 0 : 1;
-    return c;
-  };
-  // A house too narrow for a glyph beside an axis' arrowhead, or one whose glyphs fill every
-  // track, cannot hold them all: the one nearest a cusp of such a house goes over that cusp
-  // into the next house, and the glyphs are laid again.
+    r.Banda.Interior = std::max(banda.Interior, r.RadioCodo);
+  return r;
+}
+
+// Lays the members out again from their bodies' angles, each at its top radius.
+void DisponeDesdeSusAngulos(std::vector<TMiembro>& m, TDisposicion& disposicion) {
+  for (TMiembro& x : m) {
+    x.theta = x.a;
+    x.rho = x.tope;
+    x.minimo = -1e18;
+    x.maximo = 1e18;
+    x.rhoLimites = -1;
+  }
+  disposicion.Dispone();
+}
+
+// How many members the layout leaves unclear.
+std::size_t CuantosEnFalta(std::size_t n, const TDisposicion& disposicion) {
+  std::size_t c = 0;
+  for (std::size_t q = 0; q < n; ++q) c += disposicion.Libre(q) ? 0 : 1;
+  return c;
+}
+
+// Lays the members out; a house too narrow for a glyph beside an axis' arrowhead, or one whose
+// glyphs fill every track, cannot hold them all: the one nearest a cusp of such a house goes
+// over that cusp into the next house, and the glyphs are laid again, at most kMaxMudanzas times.
+void DisponeMudandoLosQueNoCaben(std::vector<TMiembro>& m, TDisposicion& disposicion, const TGeometriaRueda& g,
+                                 const TBandaSimbolos& banda) {
+  const std::size_t n = m.size();
   for (std::size_t mudanzas = 0;; ++mudanzas) {
-    dispone();
+    DisponeDesdeSusAngulos(m, disposicion);
     if (mudanzas >= kMaxMudanzas) break;
     std::size_t q = 0;
     while (q < n && disposicion.Libre(q)) ++q;
@@ -1289,17 +1310,23 @@ void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, cons
     x.mudado = true;
     x.sector = Destino(x, antes, g, banda).first;
   }
-  // A ring too crowded for its houses: laid without them, if that leaves fewer glyphs unclear.
-  if (const std::size_t faltan = enFalta(); faltan > 0 && !banda.Cuspides.empty()) {
-    const std::vector<TMiembro> conCasas = m;
-    for (TMiembro& x : m) x.sector = {};
-    dispone();
-    if (enFalta() >= faltan) m = conCasas;
-  }
-  // The lines are laid out again once the lone glyphs are back in their places.
-  DevuelveASuSitio(m, disposicion.Codos(), radioCodo, g, banda);
-  const std::vector<double> codos = disposicion.Codos();
-  for (std::size_t q = 0; q < n; ++q) {
+}
+
+// A ring too crowded for its houses: the members laid without them, kept so if that leaves
+// fewer glyphs unclear.
+void DisponeSinCasasSiAyuda(std::vector<TMiembro>& m, TDisposicion& disposicion, const TBandaSimbolos& banda) {
+  const std::size_t faltan = CuantosEnFalta(m.size(), disposicion);
+  if (faltan == 0 || banda.Cuspides.empty()) return;
+  const std::vector<TMiembro> conCasas = m;
+  for (TMiembro& x : m) x.sector = {};
+  DisponeDesdeSusAngulos(m, disposicion);
+  if (CuantosEnFalta(m.size(), disposicion) >= faltan) m = conCasas;
+}
+
+// Writes the members' places and their lines' elbows back to their glyphs.
+void EscribePosiciones(const std::vector<TMiembro>& m, const std::vector<double>& codos, double radioCodo,
+                       const TGeometriaRueda& g) {
+  for (std::size_t q = 0; q < m.size(); ++q) {
     TPosSimbolo& p = *m[q].p;
     p.AnguloCodo = astro::ReduceGrados(codos[q]);
     p.RadioCodo = radioCodo;
@@ -1310,6 +1337,21 @@ void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, cons
     x.p->X = c.x;
     x.p->Y = c.y;
   }
+}
+
+}  // namespace
+
+void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos,
+                        const TBandaSimbolos& banda, double radio) {
+  std::vector<TMiembro> m = MiembrosEnOrden(pos, calculos, banda, radio);
+  if (m.empty()) return;
+  const TBandaConCarril carril = ConCarril(banda);
+  TDisposicion disposicion(m, g, carril.Banda, carril.RadioCodo);
+  DisponeMudandoLosQueNoCaben(m, disposicion, g, banda);
+  DisponeSinCasasSiAyuda(m, disposicion, banda);
+  // The lines are laid out again once the lone glyphs are back in their places.
+  DevuelveASuSitio(m, disposicion.Codos(), carril.RadioCodo, g, banda);
+  EscribePosiciones(m, disposicion.Codos(), carril.RadioCodo, g);
 }
 
 TLineaGrado LineaAlGrado(const TPosSimbolo& p, const TGeometriaRueda& g, double anguloRueda, double radioGrado) {
