@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "astro/angles.h"
@@ -156,22 +157,26 @@ bool CabeEnBanda(const Rect& c, const TGeometriaRueda& g, const TBandaSimbolos& 
   return !TocaLinea(c, banda, std::min(holgura, kHolguraLinea));
 }
 
-// A house's sector of the band, in drawing degrees from its first cusp to the next.
+// A house's sector of the band, in drawing degrees from its first cusp to the next. Where a
+// sector is optional, none is the whole circle: a band without houses.
 struct TSector {
-  double Desde = -1e18, Hasta = 1e18;
+  double Desde = 0, Hasta = 0;
 };
 
+// An angle bound that never binds, degrees.
+constexpr double kSinLimite = 1e18;
+
 // The sector of the house holding drawing angle `angulo`, its cusps unwrapped around it (so
-// Desde <= angulo < Hasta); the whole circle when the band has no houses.
-TSector SectorDe(const TBandaSimbolos& banda, double angulo) {
+// Desde <= angulo < Hasta); none when the band has no houses.
+std::optional<TSector> SectorDe(const TBandaSimbolos& banda, double angulo) {
   const std::vector<double>& c = banda.Cuspides;
-  if (c.size() != 12) return {};
+  if (c.size() != 12) return std::nullopt;
   for (std::size_t k = 0; k < 12; ++k) {
     const double ancho = astro::ReduceGrados(c[(k + 1) % 12] - c[k]);
     const double dentro = astro::ReduceGrados(angulo - c[k]);
-    if (dentro < ancho) return {angulo - dentro, angulo - dentro + ancho};
+    if (dentro < ancho) return TSector{angulo - dentro, angulo - dentro + ancho};
   }
-  return {};
+  return std::nullopt;
 }
 
 // The least and the greatest angle (degrees, from θ) at which the centre sees a corner of the
@@ -191,12 +196,14 @@ std::pair<double, double> Abarca(const TPosSimbolo& p, double theta, double rho,
   return {menor, mayor};
 }
 
-// The angles between which the box of p at radius ρ, grown by `margen`, stays inside sector s:
-// its least and its greatest centre angle (the first above the second when the sector is
-// narrower than the box). The box's reach turns slowly with its angle: a few steps settle it.
-std::pair<double, double> LimitesEnSector(const TPosSimbolo& p, double rho, const TSector& s, double margen,
-                                          const TGeometriaRueda& g) {
-  if (s.Desde < -1e17) return {-1e18, 1e18};
+// The angles between which the box of p at radius ρ, grown by `margen`, stays inside sector
+// `sector`: its least and its greatest centre angle (the first above the second when the sector
+// is narrower than the box); bounds that never bind for the whole circle. The box's reach turns
+// slowly with its angle: a few steps settle it.
+std::pair<double, double> LimitesEnSector(const TPosSimbolo& p, double rho, const std::optional<TSector>& sector,
+                                          double margen, const TGeometriaRueda& g) {
+  if (!sector) return {-kSinLimite, kSinLimite};
+  const TSector& s = *sector;
   double desde = s.Desde, hasta = s.Hasta;
   for (int paso = 0; paso < 6; ++paso) {
     desde = s.Desde - Abarca(p, desde, rho, margen, g).first;
@@ -302,20 +309,23 @@ struct TMiembro {
   double tope = 0;   // the radius PosicionaSimboloAstro gives it
   double theta = 0;  // the angle it is laid at
   double rho = 0;    // the radius it is laid at
-  TSector sector;    // its body's house
+  std::optional<TSector> sector;  // its body's house
   // The angles between which it stays in that house at radius rho, clear of the cusps, and
   // the radius they were found for.
-  double minimo = -1e18, maximo = 1e18;
+  double minimo = -kSinLimite, maximo = kSinLimite;
   double rhoLimites = -1;
   bool mudado = false;  // laid in the next house, its own one too narrow
 };
 
-bool MismaCasa(const TMiembro& x, const TMiembro& y) { return std::fabs(x.sector.Desde - y.sector.Desde) < 1e-9; }
+bool MismaCasa(const TMiembro& x, const TMiembro& y) {
+  if (!x.sector || !y.sector) return !x.sector && !y.sector;
+  return std::fabs(x.sector->Desde - y.sector->Desde) < 1e-9;
+}
 
 // The house a member goes into over the cusp before (`antes`) or after its house: the next one
 // on that side, or past it while that one, like a house of a few degrees between two cusps
 // or beside an axis' arrowhead, has no place for the member's box alone at or below its
-// radius; and whether it holds it.
+// radius; and whether it holds it. For a member of a house, in a band with houses.
 std::pair<TSector, bool> Destino(const TMiembro& x, bool antes, const TGeometriaRueda& g, const TBandaSimbolos& banda) {
   const double margen = kHolguraLinea + SemigrosorMaximo(banda);
   const auto cabe = [&](const TSector& s) {
@@ -326,12 +336,15 @@ std::pair<TSector, bool> Destino(const TMiembro& x, bool antes, const TGeometria
     }
     return false;
   };
-  TSector s = x.sector;
+  const auto vecina = [&](const TSector& s) {
+    return SectorDe(banda, antes ? s.Desde - 1e-7 : s.Hasta + 1e-7).value_or(s);
+  };
+  TSector s = *x.sector;
   for (int paso = 0; paso < kMaxSaltosCasa; ++paso) {
-    s = SectorDe(banda, antes ? s.Desde - 1e-7 : s.Hasta + 1e-7);
+    s = vecina(s);
     if (cabe(s)) return {s, true};
   }
-  return {SectorDe(banda, antes ? x.sector.Desde - 1e-7 : x.sector.Hasta + 1e-7), false};
+  return {vecina(*x.sector), false};
 }
 
 // How the members of a crowded group share k tracks: in turn from the first, from the second,
@@ -523,7 +536,7 @@ class TDisposicion {
       while (fin < n && MismaCasa(m_[fin], m_[q])) ++fin;
       bool falta = false;
       for (std::size_t r = q; r < fin && !falta; ++r) falta = !Libre(r);
-      if (falta && m_[q].sector.Desde > -1e17 && !BuscaSitios(q, fin, kHolgura)) BuscaSitios(q, fin, kHolguraEstrecha);
+      if (falta && m_[q].sector && !BuscaSitios(q, fin, kHolgura)) BuscaSitios(q, fin, kHolguraEstrecha);
       q = fin;
     }
   }
@@ -799,8 +812,9 @@ class TDisposicion {
   // Whether member q's box lies inside its house's sector.
   bool EnSuCasa(std::size_t q) const {
     const TMiembro& x = m_[q];
+    if (!x.sector) return true;
     const auto [menor, mayor] = Abarca(*x.p, x.theta, x.rho, 0, g_);
-    return x.theta + menor >= x.sector.Desde && x.theta + mayor <= x.sector.Hasta;
+    return x.theta + menor >= x.sector->Desde && x.theta + mayor <= x.sector->Hasta;
   }
   bool Desplazado(std::size_t q) const { return std::fabs(m_[q].theta - m_[q].a) > kToleranciaAngulo; }
   // The boxes member q's line, leaving the lane at angle `codo`, passes through.
@@ -890,7 +904,7 @@ class TDisposicion {
                          : CabeEnAngulo(q, theta);
       };
       auto [minimo, maximo] = LimitesEnSector(*x.p, x.rho, x.sector, margenCuspide_, g_);
-      if (x.sector.Desde < -1e17) {
+      if (!x.sector) {
         x.minimo = minimo;
         x.maximo = maximo;
         continue;
@@ -1114,7 +1128,7 @@ std::vector<doc::tPointF> ColocaNumerosCasa(const std::vector<doc::tCajaCm>& caj
     const double rho0 = std::hypot(centro.x - g.CX, centro.y - g.CY);
     const double theta0 = std::atan2(g.CY - centro.y, centro.x - g.CX) / tk::kGradARad;
     const double haciaMedio = rho0 < medio ? 1.0 : -1.0;
-    const TSector casa = SectorDe(banda, theta0);
+    const std::optional<TSector> casa = SectorDe(banda, theta0);
     const auto caja = [&](double theta, double rho) {
       const Punto c = EnRueda(g, theta, rho);
       return Rect{c.x - mitadAncho, c.y - mitadAlto, c.x + mitadAncho, c.y + mitadAlto};
@@ -1135,8 +1149,7 @@ std::vector<doc::tPointF> ColocaNumerosCasa(const std::vector<doc::tCajaCm>& caj
           const double angulo = theta0 + j * kPasoNumeroAngular;
           const double desvio = std::fabs(j * kPasoNumeroAngular) * tk::kGradARad * radio + i * kPasoNumeroRadial;
           double coste = desvio;
-          const double dentro = astro::ReduceGrados(angulo - casa.Desde);
-          if (casa.Desde > -1e17 && dentro >= casa.Hasta - casa.Desde) coste += kPesoNumeroFuera;
+          if (casa && astro::ReduceGrados(angulo - casa->Desde) >= casa->Hasta - casa->Desde) coste += kPesoNumeroFuera;
           if (k > 0 && astro::ReduceGrados(angulo - anguloAnterior) > 180) coste += kPesoNumeroDesordenado;
           if (coste >= mejor || !libre(caja(angulo, radio), true)) continue;
           mejor = coste;
@@ -1192,9 +1205,10 @@ bool SimbolosSinSolapes(const TPosicionesSimbolos& pos, const TGeometriaRueda& g
     const Rect ci = CajaEn(pos[i], {pos[i].X, pos[i].Y});
     if (!CabeEnBanda(ci, g, banda, 0)) return false;
     // Off the cusps, its centre's angle tells its house.
-    const TSector casa = SectorDe(banda, calculos.Astros[static_cast<std::size_t>(pos[i].Astro)].AnguloRueda);
+    const std::optional<TSector> casa =
+        SectorDe(banda, calculos.Astros[static_cast<std::size_t>(pos[i].Astro)].AnguloRueda);
     const double angulo = std::atan2(g.CY - pos[i].Y, pos[i].X - g.CX) / tk::kGradARad;
-    if (casa.Desde > -1e17 && astro::ReduceGrados(angulo - casa.Desde) >= casa.Hasta - casa.Desde) return false;
+    if (casa && astro::ReduceGrados(angulo - casa->Desde) >= casa->Hasta - casa->Desde) return false;
     for (std::size_t j = i + 1; j < pos.size(); ++j)
       if (Dibujado(pos[j]) && Solapan(ci, CajaEn(pos[j], {pos[j].X, pos[j].Y}), 0)) return false;
   }
@@ -1261,8 +1275,8 @@ void DisponeDesdeSusAngulos(std::vector<TMiembro>& m, TDisposicion& disposicion)
   for (TMiembro& x : m) {
     x.theta = x.a;
     x.rho = x.tope;
-    x.minimo = -1e18;
-    x.maximo = 1e18;
+    x.minimo = -kSinLimite;
+    x.maximo = kSinLimite;
     x.rhoLimites = -1;
   }
   disposicion.Dispone();
@@ -1293,7 +1307,9 @@ void DisponeMudandoLosQueNoCaben(std::vector<TMiembro>& m, TDisposicion& disposi
     while (hasta < n && MismaCasa(m[hasta], m[q])) ++hasta;
     TMiembro& primero = m[desde];
     TMiembro& ultimo = m[hasta - 1];
-    bool antes = primero.a - primero.sector.Desde <= ultimo.sector.Hasta - ultimo.a;
+    // In a band without houses there is no cusp to go over.
+    if (!primero.sector || !ultimo.sector) break;
+    bool antes = primero.a - primero.sector->Desde <= ultimo.sector->Hasta - ultimo.a;
     if ((antes ? primero : ultimo).mudado) antes = !antes;
     // Over the cusp on that side, or on the other where only that side, or that side nearer
     // the body, has a house with room for it.
@@ -1318,7 +1334,7 @@ void DisponeSinCasasSiAyuda(std::vector<TMiembro>& m, TDisposicion& disposicion,
   const std::size_t faltan = CuantosEnFalta(m.size(), disposicion);
   if (faltan == 0 || banda.Cuspides.empty()) return;
   const std::vector<TMiembro> conCasas = m;
-  for (TMiembro& x : m) x.sector = {};
+  for (TMiembro& x : m) x.sector = std::nullopt;
   DisponeDesdeSusAngulos(m, disposicion);
   if (CuantosEnFalta(m.size(), disposicion) >= faltan) m = conCasas;
 }
