@@ -1166,8 +1166,7 @@ std::vector<doc::tPointF> ColocaNumerosCasa(const std::vector<doc::tCajaCm>& caj
   return r;
 }
 
-void SeparaSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& /*g*/, const astro::TCalculosCarta& calculos,
-                    int a, int b) {
+void SeparaSimbolos(TPosicionesSimbolos& pos, const astro::TCalculosCarta& calculos, int a, int b) {
   if (EsEje(a) || EsEje(b)) return;
   if (a < 0 || b < 0 || a > astro::kUltimoAstro || b > astro::kUltimoAstro) return;
   TPosSimbolo& pa = pos[static_cast<std::size_t>(a)];
@@ -1191,11 +1190,11 @@ void SeparaSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& /*g*/, cons
   }
 }
 
-void SeparaTodosSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos) {
+void SeparaTodosSimbolos(TPosicionesSimbolos& pos, const astro::TCalculosCarta& calculos) {
   for (int i = 0; i <= astro::kUltimoAstro; ++i)
     for (int j = 0; j <= astro::kUltimoAstro; ++j)
       if (i != j && pos[static_cast<std::size_t>(i)].Colocado && pos[static_cast<std::size_t>(j)].Colocado)
-        SeparaSimbolos(pos, g, calculos, i, j);
+        SeparaSimbolos(pos, calculos, i, j);
 }
 
 bool SimbolosSinSolapes(const TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos,
@@ -1468,7 +1467,7 @@ void ColocaSimbolos(doc::tDoc& d, TPosicionesSimbolos& pos, const TGeometriaRued
                     const astro::TCalculosCarta& calculos, double radio, bool todos, const TBandaSimbolos& banda) {
   PosicionaSimbolos(pos, g, carta, calculos, radio, todos);
   MideSimbolos(d, pos, calculos, g.Zoom);
-  SeparaTodosSimbolos(pos, g, calculos);
+  SeparaTodosSimbolos(pos, calculos);
   if (!SimbolosSinSolapes(pos, g, calculos, banda)) DistribuyeSimbolos(pos, g, calculos, banda, radio);
   MarcaDesplazados(pos, g, calculos);
 }

@@ -29,10 +29,9 @@ void PosicionaSimboloAstro(TPosicionesSimbolos& pos, const TGeometriaRueda& g, i
 
 // Moves glyphs a and b apart (or b towards the centre) when they crowd each other; nothing
 // for the Ascendant and the Midheaven.
-void SeparaSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos, int a,
-                    int b);
+void SeparaSimbolos(TPosicionesSimbolos& pos, const astro::TCalculosCarta& calculos, int a, int b);
 // The single pass over every ordered pair of placed glyphs.
-void SeparaTodosSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos);
+void SeparaTodosSimbolos(TPosicionesSimbolos& pos, const astro::TCalculosCarta& calculos);
 
 // A straight line drawn across the ring (a cusp, an axis, a side of an axis' arrowhead), with
 // half its pen's width.

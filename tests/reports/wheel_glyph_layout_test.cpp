@@ -905,7 +905,7 @@ TEST(SeparaSimbolos, MovesCrowdedGlyphsByTheRule) {
     calculos.Astros[static_cast<std::size_t>(c.b)].AnguloRueda = c.anguloB;
     pos[static_cast<std::size_t>(c.a)] = {true, c.a, 5, 5, 0.5, 0.5};
     pos[static_cast<std::size_t>(c.b)] = {true, c.b, c.bx, c.by, 0.5, 0.5};
-    informes::SeparaSimbolos(pos, informes::GeometriaRueda(1.0, false), calculos, c.a, c.b);
+    informes::SeparaSimbolos(pos, calculos, c.a, c.b);
     const auto& a = pos[static_cast<std::size_t>(c.a)];
     const auto& b = pos[static_cast<std::size_t>(c.b)];
     EXPECT_NEAR(a.X, c.ax2, 1e-9);
