@@ -8,8 +8,8 @@
 #include "astro/angles.h"
 #include "astro/chart_points.h"
 #include "reports/symbol_glyphs.h"
-#include "toolkit/core/colors.h"
 #include "toolkit/core/angle_constants.h"
+#include "toolkit/core/colors.h"
 
 namespace informes {
 
@@ -309,7 +309,8 @@ struct TMiembro {
   double tope = 0;   // the radius PosicionaSimboloAstro gives it
   double theta = 0;  // the angle it is laid at
   double rho = 0;    // the radius it is laid at
-  std::optional<TSector> sector;  // its body's house
+  // Its body's house.
+  std::optional<TSector> sector;
   // The angles between which it stays in that house at radius rho, clear of the cusps, and
   // the radius they were found for.
   double minimo = -kSinLimite, maximo = kSinLimite;

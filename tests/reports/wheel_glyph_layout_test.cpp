@@ -915,7 +915,6 @@ TEST(SeparaSimbolos, MovesCrowdedGlyphsByTheRule) {
   }
 }
 
-
 // A band without houses (its glyphs free to go round the whole ring) too narrow for a glyph:
 // five glyphs of 0.5 x 0.5 cm at one angle are still spread apart, none left over another.
 TEST(DistribuyeSimbolos, ABandWithoutHousesStillSpreadsGlyphsItCannotHold) {
