@@ -22,8 +22,6 @@ namespace {
 using astro::TCalculosCarta;
 using astro::TCartaAstral;
 
-// Nominal glyph size, cm at zoom 1.
-constexpr double kTamanoSimbolo = 0.5;
 // Colours, 0xBBGGRR.
 constexpr int kColorEjeASC = 0x6090C0;
 constexpr int kColorEjeMC = 0xD09090;
@@ -47,15 +45,6 @@ int Redondea(double v) { return static_cast<int>(std::nearbyint(v)); }
 doc::tPointF PuntoRueda(const TGeometriaRueda& g, double angulo, double radio) {
   const double a = angulo * tk::kGradARad;
   return {static_cast<float>(g.CX + radio * std::cos(a)), static_cast<float>(g.CY - radio * std::sin(a))};
-}
-
-// Degrees within the sign of a longitude; a value at 30 within rounding noise counts as 0.
-double GradosEnSigno(double longitud) {
-  int signo = 0;
-  double grados = 0;
-  astro::SignoYGrados(longitud, signo, grados);
-  if (std::fabs(grados - 30.0) < 1e-9) grados = 0;
-  return grados;
 }
 
 // Pen width of the page, cm.
@@ -190,57 +179,6 @@ void DibujaEjes(TDibujo& t, double exterior, double interior, double anguloASC, 
                 double medioCielo, TBandaSimbolos& banda) {
   DibujaEje(t, anguloASC, exterior, interior, kColorEjeASC, "ASC", ascendente, banda);
   DibujaEje(t, anguloMC, exterior, interior, kColorEjeMC, "MC", medioCielo, banda);
-}
-
-// Places the glyphs of a chart: the bodies asked for (every computed one when `todos`), then
-// always the Ascendant and the Midheaven.
-void PosicionaSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const TCartaAstral& carta,
-                       const TCalculosCarta& calculos, double radio, bool todos) {
-  for (TPosSimbolo& p : pos) p.Colocado = false;
-  for (int code = 0; code <= astro::kUltimoAstro; ++code) {
-    if (code == astro::ptAscendente || code == astro::ptMedioCielo) continue;
-    const bool pedido = todos || carta.Requisitos.Astros.test(static_cast<std::size_t>(code));
-    if (pedido && calculos.Astros[static_cast<std::size_t>(code)].Calculado)
-      PosicionaSimboloAstro(pos, g, code, calculos, radio);
-  }
-  PosicionaSimboloAstro(pos, g, astro::ptAscendente, calculos, radio);
-  PosicionaSimboloAstro(pos, g, astro::ptMedioCielo, calculos, radio);
-}
-
-// The box of each placed glyph with its degree label, as DibujaSimbolosAstros writes it.
-void MideSimbolos(doc::tDoc& d, TPosicionesSimbolos& pos, const TCalculosCarta& calculos, double zoom) {
-  d.PushSettings();
-  d.SetFont("", static_cast<float>(5 * zoom), 0);
-  const double linea = d.LineHeight(), alto = d.FontHeight();
-  const double anchoR = d.TextWidth("R", "", -1, /*UseStyle=*/true, doc::fsBold);
-  for (TPosSimbolo& p : pos) {
-    if (!p.Colocado) continue;
-    const astro::TDatosAstro& datos = calculos.Astros[static_cast<std::size_t>(p.Astro)];
-    const double ancho = d.TextWidth(std::to_string(static_cast<int>(GradosEnSigno(datos.Longitud))) + "º");
-    double arriba = -p.Alto / 2 + p.Alto / 3, abajo = arriba + alto, derecha = ancho;
-    if (datos.Retrogrado) {
-      arriba -= linea / 2;
-      abajo = arriba + linea + alto;
-      derecha = std::max(derecha, anchoR);
-    }
-    p.CajaIzq = -p.Ancho / 2;
-    p.CajaDer = p.Ancho / 2 + derecha;
-    p.CajaArriba = std::min(-p.Alto / 2, arriba);
-    p.CajaAbajo = std::max(p.Alto / 2, abajo);
-  }
-  d.PopSettings();
-}
-
-// The glyph positions of one chart in its band: the single separating pass where it leaves
-// every glyph clear of the others, of the circles, of the house numbers and of the lines drawn
-// across the band, in its house; else spread out.
-void ColocaSimbolos(doc::tDoc& d, TPosicionesSimbolos& pos, const TGeometriaRueda& g, const TCartaAstral& carta,
-                    const TCalculosCarta& calculos, double radio, bool todos, const TBandaSimbolos& banda) {
-  PosicionaSimbolos(pos, g, carta, calculos, radio, todos);
-  MideSimbolos(d, pos, calculos, g.Zoom);
-  SeparaTodosSimbolos(pos, g, calculos);
-  if (!SimbolosSinSolapes(pos, g, calculos, banda)) DistribuyeSimbolos(pos, g, calculos, banda, radio);
-  MarcaDesplazados(pos, g, calculos);
 }
 
 // A glyph laid away from its body's angle is joined to its exact degree on `radioGrado` by a
@@ -416,44 +354,6 @@ std::array<doc::tPointF, 4> LineasParalelas(doc::tPointF p, doc::tPointF q) {
     return doc::tPointF{static_cast<float>(a.X + s * nx), static_cast<float>(a.Y + s * ny)};
   };
   return {mas(p, 1), mas(q, 1), mas(q, -1), mas(p, -1)};
-}
-
-TGeometriaRueda GeometriaRueda(double zoom, bool revolucion) {
-  TGeometriaRueda g;
-  g.Zoom = zoom;
-  g.Revolucion = revolucion;
-  g.RE = 8.6 * zoom;
-  g.RA = 6.6 * zoom;
-  g.RC = 3.6 * zoom;
-  g.RX = 8.6 * zoom;
-  if (revolucion) {
-    g.RE /= 1.3;
-    g.RA /= 1.3;
-    g.RC /= 1.3;
-  }
-  return g;
-}
-
-double FactorRadioSimbolo(double A) { return (A < 35 || A > 325) ? 0.9 : (A < 55 || A > 305) ? 0.915 : 0.93; }
-
-void PosicionaSimboloAstro(TPosicionesSimbolos& pos, const TGeometriaRueda& g, int code,
-                           const astro::TCalculosCarta& calculos, double radio) {
-  if (code < 0 || code > astro::kUltimoAstro) return;
-  const double A = calculos.Astros[static_cast<std::size_t>(code)].AnguloRueda;
-  const double f = FactorRadioSimbolo(A);
-  TPosSimbolo& p = pos[static_cast<std::size_t>(code)];
-  const double a = A * tk::kGradARad;
-  p.X = g.CX + f * radio * std::cos(a);
-  p.Y = g.CY - f * radio * std::sin(a);
-  TamanoSimbolo tam = EscalaSimbolo(SimboloAstro(code, astro::ColorAstro(code), tk::clNone), kTamanoSimbolo * g.Zoom);
-  // Without any picture the body keeps a square of the nominal size for its box and label.
-  if (!(tam.ancho > 0 && tam.alto > 0)) tam = {kTamanoSimbolo * g.Zoom, kTamanoSimbolo * g.Zoom};
-  p.Ancho = tam.ancho;
-  p.Alto = tam.alto;
-  p.Colocado = true;
-  p.Astro = code;
-  p.ConCodo = false;
-  p.Escala = 1;
 }
 
 TPosicionesRueda PosicionesSimbolos(const astro::TCartaAstral& calculada, double zoom) {

@@ -15,14 +15,11 @@
 #include "astro/ephemeris.h"
 #include "document/doc.h"
 #include "document/items.h"
+#include "reports/wheel_geometry.h"
 #include "toolkit/core/colors.h"
 #include "toolkit/core/polygons.h"
 
 namespace informes {
-
-// Page of the wheel, cm.
-inline constexpr double kLadoPaginaRueda = 19.0;
-inline constexpr double kMargenPaginaRueda = 1.0;
 
 // The kind of a hover box; the numbers are the stored values.
 enum class TTipoCaja : int32_t { Circulo = 0, Rectangulo = 1, Poligono = 2 };
@@ -95,45 +92,6 @@ int AnyadeCajaPoligono(TInfosImagen& cajas, const TEscalaPixeles& e, doc::tPoint
 // p - 0.2 n, n the unit normal (-(q.y - p.y), q.x - p.x) / |pq|; four times p when p = q.
 std::array<doc::tPointF, 4> LineasParalelas(doc::tPointF p, doc::tPointF q);
 
-// One glyph position of a drawing, indexed by astro code; centre and size in cm.
-struct TPosSimbolo {
-  bool Colocado = false;
-  int32_t Astro = 0;
-  double X = 0, Y = 0;
-  double Ancho = 0, Alto = 0;
-  // The glyph with its degree label, cm from (X, Y): left and top negative.
-  double CajaIzq = 0, CajaArriba = 0, CajaDer = 0, CajaAbajo = 0;
-  // Laid away from its body's angle: a line joins it to its exact degree.
-  bool Desplazado = false;
-  // Laid out with the others of a crowded band: that line follows the band's edge from the
-  // degree to angle AnguloCodo (degrees) at radius RadioCodo (cm), then runs straight to the box.
-  bool ConCodo = false;
-  double AnguloCodo = 0, RadioCodo = 0;
-  // The glyph and its degree label are drawn at this share of their size (Ancho, Alto and the
-  // box above are already that size): below 1 in a house too crowded for them at full size.
-  double Escala = 1;
-};
-using TPosicionesSimbolos = std::array<TPosSimbolo, astro::kUltimoAstro + 1>;
-
-// Geometry of one drawing, cm: the page centre, the radii and the zoom.
-struct TGeometriaRueda {
-  double CX = kLadoPaginaRueda / 2, CY = kLadoPaginaRueda / 2;
-  double Zoom = 1.0;
-  double RE = 0, RA = 0, RC = 0, RX = 0;  // RX: outer edge of the solar-return band
-  bool Revolucion = false;
-  double D = 0;  // solar-return Ascendant - natal Ascendant, degrees, not reduced
-};
-// The radii for a zoom: RE 8.6 z, RA 6.6 z, RC 3.6 z, RX 8.6 z; RE, RA, RC divided by 1.3 with
-// a solar return.
-TGeometriaRueda GeometriaRueda(double zoom, bool revolucion);
-
-// The radius factor of a glyph at stored AnguloRueda A: 0.9 when A < 35 or A > 325, 0.915
-// when A < 55 or A > 305, else 0.93.
-double FactorRadioSimbolo(double anguloRueda);
-// The glyph of `code` placed at radius factor f of `radio` along its stored AnguloRueda A,
-// sized from the cached glyph at 0.5 z cm.
-void PosicionaSimboloAstro(TPosicionesSimbolos& pos, const TGeometriaRueda& g, int code,
-                           const astro::TCalculosCarta& calculos, double radio);
 // The glyph positions of a computed chart as drawn: natal, then solar return (empty when
 // the chart is not a solar return). For the window's and the tests' use.
 struct TPosicionesRueda {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "astro/angles.h"
 #include "astro/chart_points.h"
+#include "reports/symbol_glyphs.h"
 #include "toolkit/core/angle_constants.h"
+#include "toolkit/core/colors.h"
 
 namespace informes {
 
@@ -157,22 +160,26 @@ bool CabeEnBanda(const Rect& c, const TGeometriaRueda& g, const TBandaSimbolos& 
   return !TocaLinea(c, banda, std::min(holgura, kHolguraLinea));
 }
 
-// A house's sector of the band, in drawing degrees from its first cusp to the next.
+// A house's sector of the band, in drawing degrees from its first cusp to the next. Where a
+// sector is optional, none is the whole circle: a band without houses.
 struct TSector {
-  double Desde = -1e18, Hasta = 1e18;
+  double Desde = 0, Hasta = 0;
 };
 
+// An angle bound that never binds, degrees.
+constexpr double kSinLimite = 1e18;
+
 // The sector of the house holding drawing angle `angulo`, its cusps unwrapped around it (so
-// Desde <= angulo < Hasta); the whole circle when the band has no houses.
-TSector SectorDe(const TBandaSimbolos& banda, double angulo) {
+// Desde <= angulo < Hasta); none when the band has no houses.
+std::optional<TSector> SectorDe(const TBandaSimbolos& banda, double angulo) {
   const std::vector<double>& c = banda.Cuspides;
-  if (c.size() != 12) return {};
+  if (c.size() != 12) return std::nullopt;
   for (std::size_t k = 0; k < 12; ++k) {
     const double ancho = astro::ReduceGrados(c[(k + 1) % 12] - c[k]);
     const double dentro = astro::ReduceGrados(angulo - c[k]);
-    if (dentro < ancho) return {angulo - dentro, angulo - dentro + ancho};
+    if (dentro < ancho) return TSector{angulo - dentro, angulo - dentro + ancho};
   }
-  return {};
+  return std::nullopt;
 }
 
 // The least and the greatest angle (degrees, from θ) at which the centre sees a corner of the
@@ -192,12 +199,14 @@ std::pair<double, double> Abarca(const TPosSimbolo& p, double theta, double rho,
   return {menor, mayor};
 }
 
-// The angles between which the box of p at radius ρ, grown by `margen`, stays inside sector s:
-// its least and its greatest centre angle (the first above the second when the sector is
-// narrower than the box). The box's reach turns slowly with its angle: a few steps settle it.
-std::pair<double, double> LimitesEnSector(const TPosSimbolo& p, double rho, const TSector& s, double margen,
-                                          const TGeometriaRueda& g) {
-  if (s.Desde < -1e17) return {-1e18, 1e18};
+// The angles between which the box of p at radius ρ, grown by `margen`, stays inside sector
+// `sector`: its least and its greatest centre angle (the first above the second when the sector
+// is narrower than the box); bounds that never bind for the whole circle. The box's reach turns
+// slowly with its angle: a few steps settle it.
+std::pair<double, double> LimitesEnSector(const TPosSimbolo& p, double rho, const std::optional<TSector>& sector,
+                                          double margen, const TGeometriaRueda& g) {
+  if (!sector) return {-kSinLimite, kSinLimite};
+  const TSector& s = *sector;
   double desde = s.Desde, hasta = s.Hasta;
   for (int paso = 0; paso < 6; ++paso) {
     desde = s.Desde - Abarca(p, desde, rho, margen, g).first;
@@ -303,10 +312,11 @@ struct TMiembro {
   double tope = 0;   // the radius PosicionaSimboloAstro gives it
   double theta = 0;  // the angle it is laid at
   double rho = 0;    // the radius it is laid at
-  TSector sector;    // its body's house
+  // Its body's house.
+  std::optional<TSector> sector;
   // The angles between which it stays in that house at radius rho, clear of the cusps, and
   // the radius they were found for.
-  double minimo = -1e18, maximo = 1e18;
+  double minimo = -kSinLimite, maximo = kSinLimite;
   double rhoLimites = -1;
   bool mudado = false;  // laid in the next house, its own one too narrow
   // Its glyph's size and box at full size, and the share of it it is drawn at (see Escala).
@@ -327,12 +337,15 @@ void Escala(TMiembro& x, double escala) {
   p.CajaAbajo = x.abajo * escala;
 }
 
-bool MismaCasa(const TMiembro& x, const TMiembro& y) { return std::fabs(x.sector.Desde - y.sector.Desde) < 1e-9; }
+bool MismaCasa(const TMiembro& x, const TMiembro& y) {
+  if (!x.sector || !y.sector) return !x.sector && !y.sector;
+  return std::fabs(x.sector->Desde - y.sector->Desde) < 1e-9;
+}
 
 // The house a member goes into over the cusp before (`antes`) or after its house: the next one
 // on that side, or past it while that one, like a house of a few degrees between two cusps
 // or beside an axis' arrowhead, has no place for the member's box alone at or below its
-// radius; and whether it holds it.
+// radius; and whether it holds it. For a member of a house, in a band with houses.
 std::pair<TSector, bool> Destino(const TMiembro& x, bool antes, const TGeometriaRueda& g, const TBandaSimbolos& banda) {
   const double margen = kHolguraLinea + SemigrosorMaximo(banda);
   const auto cabe = [&](const TSector& s) {
@@ -343,12 +356,15 @@ std::pair<TSector, bool> Destino(const TMiembro& x, bool antes, const TGeometria
     }
     return false;
   };
-  TSector s = x.sector;
+  const auto vecina = [&](const TSector& s) {
+    return SectorDe(banda, antes ? s.Desde - 1e-7 : s.Hasta + 1e-7).value_or(s);
+  };
+  TSector s = *x.sector;
   for (int paso = 0; paso < kMaxSaltosCasa; ++paso) {
-    s = SectorDe(banda, antes ? s.Desde - 1e-7 : s.Hasta + 1e-7);
+    s = vecina(s);
     if (cabe(s)) return {s, true};
   }
-  return {SectorDe(banda, antes ? x.sector.Desde - 1e-7 : x.sector.Hasta + 1e-7), false};
+  return {vecina(*x.sector), false};
 }
 
 // How the members of a crowded group share k tracks: in turn from the first, from the second,
@@ -540,8 +556,7 @@ class TDisposicion {
       while (fin < n && MismaCasa(m_[fin], m_[q])) ++fin;
       bool falta = false;
       for (std::size_t r = q; r < fin && !falta; ++r) falta = !Libre(r);
-      if (falta && m_[q].sector.Desde > -1e17 && !BuscaSitios(q, fin, kHolgura) &&
-          !BuscaSitios(q, fin, kHolguraEstrecha))
+      if (falta && m_[q].sector && !BuscaSitios(q, fin, kHolgura) && !BuscaSitios(q, fin, kHolguraEstrecha))
         Encoge(q, fin);
       q = fin;
     }
@@ -830,8 +845,9 @@ class TDisposicion {
   // Whether member q's box lies inside its house's sector.
   bool EnSuCasa(std::size_t q) const {
     const TMiembro& x = m_[q];
+    if (!x.sector) return true;
     const auto [menor, mayor] = Abarca(*x.p, x.theta, x.rho, 0, g_);
-    return x.theta + menor >= x.sector.Desde && x.theta + mayor <= x.sector.Hasta;
+    return x.theta + menor >= x.sector->Desde && x.theta + mayor <= x.sector->Hasta;
   }
   bool Desplazado(std::size_t q) const { return std::fabs(m_[q].theta - m_[q].a) > kToleranciaAngulo; }
   // The boxes member q's line, leaving the lane at angle `codo`, passes through.
@@ -921,7 +937,7 @@ class TDisposicion {
                          : CabeEnAngulo(q, theta);
       };
       auto [minimo, maximo] = LimitesEnSector(*x.p, x.rho, x.sector, margenCuspide_, g_);
-      if (x.sector.Desde < -1e17) {
+      if (!x.sector) {
         x.minimo = minimo;
         x.maximo = maximo;
         continue;
@@ -1145,7 +1161,7 @@ std::vector<doc::tPointF> ColocaNumerosCasa(const std::vector<doc::tCajaCm>& caj
     const double rho0 = std::hypot(centro.x - g.CX, centro.y - g.CY);
     const double theta0 = std::atan2(g.CY - centro.y, centro.x - g.CX) / tk::kGradARad;
     const double haciaMedio = rho0 < medio ? 1.0 : -1.0;
-    const TSector casa = SectorDe(banda, theta0);
+    const std::optional<TSector> casa = SectorDe(banda, theta0);
     const auto caja = [&](double theta, double rho) {
       const Punto c = EnRueda(g, theta, rho);
       return Rect{c.x - mitadAncho, c.y - mitadAlto, c.x + mitadAncho, c.y + mitadAlto};
@@ -1166,8 +1182,7 @@ std::vector<doc::tPointF> ColocaNumerosCasa(const std::vector<doc::tCajaCm>& caj
           const double angulo = theta0 + j * kPasoNumeroAngular;
           const double desvio = std::fabs(j * kPasoNumeroAngular) * tk::kGradARad * radio + i * kPasoNumeroRadial;
           double coste = desvio;
-          const double dentro = astro::ReduceGrados(angulo - casa.Desde);
-          if (casa.Desde > -1e17 && dentro >= casa.Hasta - casa.Desde) coste += kPesoNumeroFuera;
+          if (casa && astro::ReduceGrados(angulo - casa->Desde) >= casa->Hasta - casa->Desde) coste += kPesoNumeroFuera;
           if (k > 0 && astro::ReduceGrados(angulo - anguloAnterior) > 180) coste += kPesoNumeroDesordenado;
           if (coste >= mejor || !libre(caja(angulo, radio), true)) continue;
           mejor = coste;
@@ -1184,8 +1199,7 @@ std::vector<doc::tPointF> ColocaNumerosCasa(const std::vector<doc::tCajaCm>& caj
   return r;
 }
 
-void SeparaSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& /*g*/, const astro::TCalculosCarta& calculos,
-                    int a, int b) {
+void SeparaSimbolos(TPosicionesSimbolos& pos, const astro::TCalculosCarta& calculos, int a, int b) {
   if (EsEje(a) || EsEje(b)) return;
   if (a < 0 || b < 0 || a > astro::kUltimoAstro || b > astro::kUltimoAstro) return;
   TPosSimbolo& pa = pos[static_cast<std::size_t>(a)];
@@ -1209,11 +1223,11 @@ void SeparaSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& /*g*/, cons
   }
 }
 
-void SeparaTodosSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos) {
+void SeparaTodosSimbolos(TPosicionesSimbolos& pos, const astro::TCalculosCarta& calculos) {
   for (int i = 0; i <= astro::kUltimoAstro; ++i)
     for (int j = 0; j <= astro::kUltimoAstro; ++j)
       if (i != j && pos[static_cast<std::size_t>(i)].Colocado && pos[static_cast<std::size_t>(j)].Colocado)
-        SeparaSimbolos(pos, g, calculos, i, j);
+        SeparaSimbolos(pos, calculos, i, j);
 }
 
 bool SimbolosSinSolapes(const TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos,
@@ -1223,17 +1237,23 @@ bool SimbolosSinSolapes(const TPosicionesSimbolos& pos, const TGeometriaRueda& g
     const Rect ci = CajaEn(pos[i], {pos[i].X, pos[i].Y});
     if (!CabeEnBanda(ci, g, banda, 0)) return false;
     // Off the cusps, its centre's angle tells its house.
-    const TSector casa = SectorDe(banda, calculos.Astros[static_cast<std::size_t>(pos[i].Astro)].AnguloRueda);
+    const std::optional<TSector> casa =
+        SectorDe(banda, calculos.Astros[static_cast<std::size_t>(pos[i].Astro)].AnguloRueda);
     const double angulo = std::atan2(g.CY - pos[i].Y, pos[i].X - g.CX) / tk::kGradARad;
-    if (casa.Desde > -1e17 && astro::ReduceGrados(angulo - casa.Desde) >= casa.Hasta - casa.Desde) return false;
+    if (casa && astro::ReduceGrados(angulo - casa->Desde) >= casa->Hasta - casa->Desde) return false;
     for (std::size_t j = i + 1; j < pos.size(); ++j)
       if (Dibujado(pos[j]) && Solapan(ci, CajaEn(pos[j], {pos[j].X, pos[j].Y}), 0)) return false;
   }
   return true;
 }
 
-void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos,
-                        const TBandaSimbolos& banda, double radio) {
+namespace {
+
+// The drawn glyphs as members in the order of their bodies' angles, from the widest gap between
+// two neighbours on (so no group spans the cut), their angles unwrapped so the sequence grows;
+// each starts at its body's angle in its body's house, PosicionaSimboloAstro's radius its top.
+std::vector<TMiembro> MiembrosEnOrden(TPosicionesSimbolos& pos, const astro::TCalculosCarta& calculos,
+                                      const TBandaSimbolos& banda, double radio) {
   std::vector<TMiembro> m;
   for (TPosSimbolo& p : pos) {
     if (!Dibujado(p)) continue;
@@ -1251,9 +1271,8 @@ void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, cons
     m.push_back(x);
   }
   const std::size_t n = m.size();
-  if (n == 0) return;
+  if (n == 0) return m;
   std::stable_sort(m.begin(), m.end(), [](const TMiembro& x, const TMiembro& y) { return x.a < y.a; });
-  // The circle is cut at the widest gap between two neighbours, so no group spans the cut.
   std::size_t inicio = 0;
   double mayor = m.front().a + 360 - m.back().a;
   for (std::size_t q = 0; q + 1 < n; ++q)
@@ -1268,38 +1287,55 @@ void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, cons
     x.theta = x.a;
     x.sector = SectorDe(banda, x.a);
   }
+  return m;
+}
 
-  // The lane lies inside the band's outer circle when the degrees are there (natal), else
-  // outside its inner one (a solar return's ring).
-  TBandaSimbolos conCarril = banda;
+// The band with the lane along its degree circle taken off, and the radius the lines follow in
+// it: inside the band's outer circle when the degrees are there (natal), else outside its inner
+// one (a solar return's ring).
+struct TBandaConCarril {
+  TBandaSimbolos Banda;
+  double RadioCodo = 0;
+};
+TBandaConCarril ConCarril(const TBandaSimbolos& banda) {
+  TBandaConCarril r{banda, 0};
   const bool haciaDentro = banda.RadioGrado >= banda.Exterior - 1e-9;
-  const double radioCodo = banda.RadioGrado + (haciaDentro ? -kCarril : kCarril);
+  r.RadioCodo = banda.RadioGrado + (haciaDentro ? -kCarril : kCarril);
   if (haciaDentro)
-    conCarril.Exterior = std::min(banda.Exterior, radioCodo);
+    r.Banda.Exterior = std::min(banda.Exterior, r.RadioCodo);
   else
-    conCarril.Interior = std::max(banda.Interior, radioCodo);
-  TDisposicion disposicion(m, g, conCarril, radioCodo);
-  const auto dispone = [&] {
-    for (TMiembro& x : m) {
-      x.theta = x.a;
-      x.rho = x.tope;
-      x.minimo = -1e18;
-      x.maximo = 1e18;
-      x.rhoLimites = -1;
-      Escala(x, 1);
-    }
-    disposicion.Dispone();
-  };
-  const auto enFalta = [&] {
-    std::size_t c = 0;
-    for (std::size_t q = 0; q < n; ++q) c += disposicion.Libre(q) ? 0 : 1;
-    return c;
-  };
-  // A house too narrow for a glyph beside an axis' arrowhead, or one whose glyphs fill every
-  // track, cannot hold them all: the one nearest a cusp of such a house goes over that cusp
-  // into the next house, and the glyphs are laid again.
+    r.Banda.Interior = std::max(banda.Interior, r.RadioCodo);
+  return r;
+}
+
+// Lays the members out again from their bodies' angles, each at its top radius.
+void DisponeDesdeSusAngulos(std::vector<TMiembro>& m, TDisposicion& disposicion) {
+  for (TMiembro& x : m) {
+    x.theta = x.a;
+    x.rho = x.tope;
+    x.minimo = -kSinLimite;
+    x.maximo = kSinLimite;
+    x.rhoLimites = -1;
+    Escala(x, 1);
+  }
+  disposicion.Dispone();
+}
+
+// How many members the layout leaves unclear.
+std::size_t CuantosEnFalta(std::size_t n, const TDisposicion& disposicion) {
+  std::size_t c = 0;
+  for (std::size_t q = 0; q < n; ++q) c += disposicion.Libre(q) ? 0 : 1;
+  return c;
+}
+
+// Lays the members out; a house too narrow for a glyph beside an axis' arrowhead, or one whose
+// glyphs fill every track, cannot hold them all: the one nearest a cusp of such a house goes
+// over that cusp into the next house, and the glyphs are laid again, at most kMaxMudanzas times.
+void DisponeMudandoLosQueNoCaben(std::vector<TMiembro>& m, TDisposicion& disposicion, const TGeometriaRueda& g,
+                                 const TBandaSimbolos& banda) {
+  const std::size_t n = m.size();
   for (std::size_t mudanzas = 0;; ++mudanzas) {
-    dispone();
+    DisponeDesdeSusAngulos(m, disposicion);
     if (mudanzas >= kMaxMudanzas) break;
     std::size_t q = 0;
     while (q < n && disposicion.Libre(q)) ++q;
@@ -1310,7 +1346,9 @@ void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, cons
     while (hasta < n && MismaCasa(m[hasta], m[q])) ++hasta;
     TMiembro& primero = m[desde];
     TMiembro& ultimo = m[hasta - 1];
-    bool antes = primero.a - primero.sector.Desde <= ultimo.sector.Hasta - ultimo.a;
+    // In a band without houses there is no cusp to go over.
+    if (!primero.sector || !ultimo.sector) break;
+    bool antes = primero.a - primero.sector->Desde <= ultimo.sector->Hasta - ultimo.a;
     if ((antes ? primero : ultimo).mudado) antes = !antes;
     // Over the cusp on that side, or on the other where only that side, or that side nearer
     // the body, has a house with room for it.
@@ -1327,20 +1365,26 @@ void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, cons
     x.mudado = true;
     x.sector = Destino(x, antes, g, banda).first;
   }
-  // A ring too crowded for its houses: laid without them, if that leaves fewer glyphs unclear.
-  if (const std::size_t faltan = enFalta(); faltan > 0 && !banda.Cuspides.empty()) {
-    const std::vector<TMiembro> conCasas = m;
-    for (TMiembro& x : m) x.sector = {};
-    dispone();
-    if (enFalta() >= faltan) {
-      m = conCasas;
-      for (TMiembro& x : m) Escala(x, x.escala);
-    }
+}
+
+// A ring too crowded for its houses: the members laid without them, kept so if that leaves
+// fewer glyphs unclear.
+void DisponeSinCasasSiAyuda(std::vector<TMiembro>& m, TDisposicion& disposicion, const TBandaSimbolos& banda) {
+  const std::size_t faltan = CuantosEnFalta(m.size(), disposicion);
+  if (faltan == 0 || banda.Cuspides.empty()) return;
+  const std::vector<TMiembro> conCasas = m;
+  for (TMiembro& x : m) x.sector = std::nullopt;
+  DisponeDesdeSusAngulos(m, disposicion);
+  if (CuantosEnFalta(m.size(), disposicion) >= faltan) {
+    m = conCasas;
+    for (TMiembro& x : m) Escala(x, x.escala);
   }
-  // The lines are laid out again once the lone glyphs are back in their places.
-  DevuelveASuSitio(m, disposicion.Codos(), radioCodo, g, banda);
-  const std::vector<double> codos = disposicion.Codos();
-  for (std::size_t q = 0; q < n; ++q) {
+}
+
+// Writes the members' places and their lines' elbows back to their glyphs.
+void EscribePosiciones(const std::vector<TMiembro>& m, const std::vector<double>& codos, double radioCodo,
+                       const TGeometriaRueda& g) {
+  for (std::size_t q = 0; q < m.size(); ++q) {
     TPosSimbolo& p = *m[q].p;
     p.AnguloCodo = astro::ReduceGrados(codos[q]);
     p.RadioCodo = radioCodo;
@@ -1351,6 +1395,21 @@ void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, cons
     x.p->X = c.x;
     x.p->Y = c.y;
   }
+}
+
+}  // namespace
+
+void DistribuyeSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos,
+                        const TBandaSimbolos& banda, double radio) {
+  std::vector<TMiembro> m = MiembrosEnOrden(pos, calculos, banda, radio);
+  if (m.empty()) return;
+  const TBandaConCarril carril = ConCarril(banda);
+  TDisposicion disposicion(m, g, carril.Banda, carril.RadioCodo);
+  DisponeMudandoLosQueNoCaben(m, disposicion, g, banda);
+  DisponeSinCasasSiAyuda(m, disposicion, banda);
+  // The lines are laid out again once the lone glyphs are back in their places.
+  DevuelveASuSitio(m, disposicion.Codos(), carril.RadioCodo, g, banda);
+  EscribePosiciones(m, disposicion.Codos(), carril.RadioCodo, g);
 }
 
 TLineaGrado LineaAlGrado(const TPosSimbolo& p, const TGeometriaRueda& g, double anguloRueda, double radioGrado) {
@@ -1370,6 +1429,91 @@ void MarcaDesplazados(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const 
     const double A = calculos.Astros[static_cast<std::size_t>(p.Astro)].AnguloRueda;
     p.Desplazado = astro::DistanciaAngular(angulo, A) > kToleranciaAngulo;
   }
+}
+
+namespace {
+
+// Places the glyphs of a chart: the bodies asked for (every computed one when `todos`), then
+// always the Ascendant and the Midheaven.
+void PosicionaSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCartaAstral& carta,
+                       const astro::TCalculosCarta& calculos, double radio, bool todos) {
+  for (TPosSimbolo& p : pos) p.Colocado = false;
+  for (int code = 0; code <= astro::kUltimoAstro; ++code) {
+    if (code == astro::ptAscendente || code == astro::ptMedioCielo) continue;
+    const bool pedido = todos || carta.Requisitos.Astros.test(static_cast<std::size_t>(code));
+    if (pedido && calculos.Astros[static_cast<std::size_t>(code)].Calculado)
+      PosicionaSimboloAstro(pos, g, code, calculos, radio);
+  }
+  PosicionaSimboloAstro(pos, g, astro::ptAscendente, calculos, radio);
+  PosicionaSimboloAstro(pos, g, astro::ptMedioCielo, calculos, radio);
+}
+
+// The box of each placed glyph with its degree label, as DibujaSimbolosAstros writes it.
+void MideSimbolos(doc::tDoc& d, TPosicionesSimbolos& pos, const astro::TCalculosCarta& calculos, double zoom) {
+  d.PushSettings();
+  d.SetFont("", static_cast<float>(5 * zoom), 0);
+  const double linea = d.LineHeight(), alto = d.FontHeight();
+  const double anchoR = d.TextWidth("R", "", -1, /*UseStyle=*/true, doc::fsBold);
+  for (TPosSimbolo& p : pos) {
+    if (!p.Colocado) continue;
+    const astro::TDatosAstro& datos = calculos.Astros[static_cast<std::size_t>(p.Astro)];
+    const double ancho = d.TextWidth(std::to_string(static_cast<int>(GradosEnSigno(datos.Longitud))) + "º");
+    double arriba = -p.Alto / 2 + p.Alto / 3, abajo = arriba + alto, derecha = ancho;
+    if (datos.Retrogrado) {
+      arriba -= linea / 2;
+      abajo = arriba + linea + alto;
+      derecha = std::max(derecha, anchoR);
+    }
+    p.CajaIzq = -p.Ancho / 2;
+    p.CajaDer = p.Ancho / 2 + derecha;
+    p.CajaArriba = std::min(-p.Alto / 2, arriba);
+    p.CajaAbajo = std::max(p.Alto / 2, abajo);
+  }
+  d.PopSettings();
+}
+
+}  // namespace
+
+double GradosEnSigno(double longitud) {
+  int signo = 0;
+  double grados = 0;
+  astro::SignoYGrados(longitud, signo, grados);
+  if (std::fabs(grados - 30.0) < 1e-9) grados = 0;
+  return grados;
+}
+
+double FactorRadioSimbolo(double A) { return (A < 35 || A > 325) ? 0.9 : (A < 55 || A > 305) ? 0.915 : 0.93; }
+
+void PosicionaSimboloAstro(TPosicionesSimbolos& pos, const TGeometriaRueda& g, int code,
+                           const astro::TCalculosCarta& calculos, double radio) {
+  if (code < 0 || code > astro::kUltimoAstro) return;
+  const double A = calculos.Astros[static_cast<std::size_t>(code)].AnguloRueda;
+  const double f = FactorRadioSimbolo(A);
+  TPosSimbolo& p = pos[static_cast<std::size_t>(code)];
+  const double a = A * tk::kGradARad;
+  p.X = g.CX + f * radio * std::cos(a);
+  p.Y = g.CY - f * radio * std::sin(a);
+  TamanoSimbolo tam = EscalaSimbolo(SimboloAstro(code, astro::ColorAstro(code), tk::clNone), kTamanoSimbolo * g.Zoom);
+  // Without any picture the body keeps a square of the nominal size for its box and label.
+  if (!(tam.ancho > 0 && tam.alto > 0)) tam = {kTamanoSimbolo * g.Zoom, kTamanoSimbolo * g.Zoom};
+  p.Ancho = tam.ancho;
+  p.Alto = tam.alto;
+  p.Colocado = true;
+  p.Astro = code;
+  p.ConCodo = false;
+  p.Escala = 1;
+}
+
+// The glyph positions of one chart in its band: the single separating pass where it leaves
+// every glyph clear of the others, of the circles, of the house numbers and of the lines drawn
+// across the band, in its house; else spread out.
+void ColocaSimbolos(doc::tDoc& d, TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCartaAstral& carta,
+                    const astro::TCalculosCarta& calculos, double radio, bool todos, const TBandaSimbolos& banda) {
+  PosicionaSimbolos(pos, g, carta, calculos, radio, todos);
+  MideSimbolos(d, pos, calculos, g.Zoom);
+  SeparaTodosSimbolos(pos, calculos);
+  if (!SimbolosSinSolapes(pos, g, calculos, banda)) DistribuyeSimbolos(pos, g, calculos, banda, radio);
+  MarcaDesplazados(pos, g, calculos);
 }
 
 }  // namespace informes

@@ -1,23 +1,37 @@
 #pragma once
-// Where the body glyphs of a wheel go when they crowd: first one pass over every pair, moving
-// two that crowd each other apart; where glyphs still overlap, spread along their band, on
-// inner tracks of the same band when the room along it runs short, each as near its own angle
-// as the room allows. Lengths in cm on the wheel page, angles in degrees (see chart_wheel.h).
+// Where the body glyphs of a wheel go: each at its body's angle, sized and measured with its
+// degree label; when they crowd, first one pass over every pair, moving two that crowd each
+// other apart; where glyphs still overlap, spread along their band, on inner tracks of the same
+// band when the room along it runs short, each as near its own angle as the room allows.
+// Lengths in cm on the wheel page, angles in degrees (see wheel_geometry.h).
 
 #include <vector>
 
+#include "astro/chart.h"
 #include "astro/chart_records.h"
+#include "document/doc.h"
 #include "document/items.h"
-#include "reports/chart_wheel.h"
+#include "reports/wheel_geometry.h"
 
 namespace informes {
 
+// Degrees within the sign of a longitude, as a glyph's label shows them; a value at 30 within
+// rounding noise counts as 0.
+double GradosEnSigno(double longitud);
+
+// The radius factor of a glyph at stored AnguloRueda A: 0.9 when A < 35 or A > 325, 0.915
+// when A < 55 or A > 305, else 0.93.
+double FactorRadioSimbolo(double anguloRueda);
+// The glyph of `code` placed at radius factor f of `radio` along its stored AnguloRueda A,
+// sized from the cached glyph at 0.5 z cm.
+void PosicionaSimboloAstro(TPosicionesSimbolos& pos, const TGeometriaRueda& g, int code,
+                           const astro::TCalculosCarta& calculos, double radio);
+
 // Moves glyphs a and b apart (or b towards the centre) when they crowd each other; nothing
 // for the Ascendant and the Midheaven.
-void SeparaSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos, int a,
-                    int b);
+void SeparaSimbolos(TPosicionesSimbolos& pos, const astro::TCalculosCarta& calculos, int a, int b);
 // The single pass over every ordered pair of placed glyphs.
-void SeparaTodosSimbolos(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos);
+void SeparaTodosSimbolos(TPosicionesSimbolos& pos, const astro::TCalculosCarta& calculos);
 
 // A straight line drawn across the ring (a cusp, an axis, a side of an axis' arrowhead), with
 // half its pen's width.
@@ -79,5 +93,13 @@ TLineaGrado LineaAlGrado(const TPosSimbolo& p, const TGeometriaRueda& g, double 
 // Marks each drawn glyph whose centre lies more than a degree from its body's angle: the
 // drawing joins it to its exact degree with a line.
 void MarcaDesplazados(TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCalculosCarta& calculos);
+
+// The glyph positions of one chart in its band `banda` at `radio`: the bodies asked for in the
+// chart's requirements (every computed one when `todos`) and the Ascendant and the Midheaven,
+// each at its angle, sized and measured with its degree label in `d`'s fonts; the single
+// separating pass where it leaves every glyph clear of the others, of the circles, of the
+// house numbers and of the lines drawn across the band, in its house; else spread out.
+void ColocaSimbolos(doc::tDoc& d, TPosicionesSimbolos& pos, const TGeometriaRueda& g, const astro::TCartaAstral& carta,
+                    const astro::TCalculosCarta& calculos, double radio, bool todos, const TBandaSimbolos& banda);
 
 }  // namespace informes

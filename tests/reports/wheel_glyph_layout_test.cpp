@@ -901,7 +901,7 @@ TEST(SeparaSimbolos, MovesCrowdedGlyphsByTheRule) {
     calculos.Astros[static_cast<std::size_t>(c.b)].AnguloRueda = c.anguloB;
     pos[static_cast<std::size_t>(c.a)] = {true, c.a, 5, 5, 0.5, 0.5};
     pos[static_cast<std::size_t>(c.b)] = {true, c.b, c.bx, c.by, 0.5, 0.5};
-    informes::SeparaSimbolos(pos, informes::GeometriaRueda(1.0, false), calculos, c.a, c.b);
+    informes::SeparaSimbolos(pos, calculos, c.a, c.b);
     const auto& a = pos[static_cast<std::size_t>(c.a)];
     const auto& b = pos[static_cast<std::size_t>(c.b)];
     EXPECT_NEAR(a.X, c.ax2, 1e-9);
@@ -909,6 +909,32 @@ TEST(SeparaSimbolos, MovesCrowdedGlyphsByTheRule) {
     EXPECT_NEAR(b.X, c.bx2, 1e-9);
     EXPECT_NEAR(b.Y, c.by2, 1e-9);
   }
+}
+
+// A band without houses (its glyphs free to go round the whole ring) too narrow for a glyph:
+// five glyphs of 0.5 x 0.5 cm at one angle are still spread apart, none left over another.
+TEST(DistribuyeSimbolos, ABandWithoutHousesStillSpreadsGlyphsItCannotHold) {
+  const int codes[] = {ptSol, ptLuna, ptMercurio, ptVenus, ptMarte};
+  informes::TPosicionesSimbolos pos{};
+  astro::TCalculosCarta calculos;
+  for (const int code : codes) {
+    calculos.Astros[static_cast<std::size_t>(code)].AnguloRueda = 90;
+    informes::TPosSimbolo& p = pos[static_cast<std::size_t>(code)];
+    p = {true, code, 9.5, 3.0, 0.5, 0.5};
+    p.CajaIzq = p.CajaArriba = -0.25;
+    p.CajaDer = p.CajaAbajo = 0.25;
+  }
+  // 0.3 cm between its circles: no 0.5 cm box fits.
+  const informes::TBandaSimbolos banda{6.0, 6.3, 6.3, {}, {}, {}};
+  informes::DistribuyeSimbolos(pos, informes::GeometriaRueda(1.0, false), calculos, banda, 6.6);
+  for (std::size_t i = 0; i < std::size(codes); ++i)
+    for (std::size_t j = i + 1; j < std::size(codes); ++j) {
+      const informes::TPosSimbolo& a = pos[static_cast<std::size_t>(codes[i])];
+      const informes::TPosSimbolo& b = pos[static_cast<std::size_t>(codes[j])];
+      EXPECT_TRUE(std::fabs(a.X - b.X) >= 0.5 || std::fabs(a.Y - b.Y) >= 0.5)
+          << astro::NombreAstro(codes[i]) << " at (" << a.X << ", " << a.Y << ") over " << astro::NombreAstro(codes[j])
+          << " at (" << b.X << ", " << b.Y << ")";
+    }
 }
 
 }  // namespace
