@@ -56,6 +56,7 @@
 #include "data/gui/radio_group.h"
 #include "document/doc.h"
 #include "document/gui/preview_window.h"
+#include "reports/forces_texts.h"
 #include "reports/natal_report.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/colors.h"
@@ -841,7 +842,7 @@ void TFormMenuFuerzas::BotonInformeFuerzasPlanetariasClick() {
 }
 
 void TFormMenuFuerzas::MuestraInformeFuerzas(const QImage& imagen) {
-  const int verbosidad = std::clamp(OpcVerbosidad->ItemIndex(), 0, 2);
+  const int verbosidad = static_cast<int>(informes::VerbosidadInforme(OpcVerbosidad->ItemIndex()));
   if (GeneraFuerzas) {
     GeneraFuerzas(CartaActual, verbosidad, imagen);
     return;
